@@ -5,9 +5,9 @@
 // exactly one placed tool labelled with its key, unknown keys place nothing, every "Flag" row
 // one flag whatever its name, and clearing leaves neither tools, flags nor needs behind.
 #include "common/DirHelper.h"
-#include "gui/FrameLayoutHandler.h"
-#include "gui/QuorToolBarToolBase.h"
 #include "platform/UnicodeText.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/QuorToolBarToolBase.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -3,10 +3,10 @@
 #include "app/QuorTuneController.h"
 #include "common/GeneralEvent.h"
 #include "common/SliderPosEvent.h"
-#include "gui/QuorToolBarToolBase.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/ThreadLogPlayer.h"
+#include "toolbars/QuorToolBarToolBase.h"
 
 #include <wx/toolbar.h>
 

@@ -22,13 +22,13 @@
 #include "editors/DifferentConfigDialog.h"
 #include "gui/BootModeDialog.h"
 #include "gui/ConfigValidatorBase.h"
-#include "gui/FrameLayoutHandler.h"
-#include "gui/TbTbSerialMode.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/EcuConfigText.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbSerialMode.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>

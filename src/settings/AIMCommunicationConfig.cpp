@@ -8,7 +8,7 @@
 #include "common/GeneralEvent.h"
 #include "config/ConfigFile.h"
 #include "device/AIMCommunicationThread.h"
-#include "gui/ProgramIcon.h"
+#include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -8,9 +8,9 @@
 #include "config/ConfigFile.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSDetectProcess.h"
-#include "settings/GPSConfigDialog2.h"
-#include "gui/ProgramIcon.h"
 #include "gui/ProgressBar.h"
+#include "settings/GPSConfigDialog2.h"
+#include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -6,8 +6,8 @@
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSCommunicationController.h"
 #include "gps/GPSCommunicationEvent.h"
-#include "gui/ProgramIcon.h"
 #include "gui/ProgressBar.h"
+#include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

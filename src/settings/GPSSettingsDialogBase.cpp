@@ -5,8 +5,8 @@
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "device/QuorTuneControllerIF.h"
-#include "gui/ProgramIcon.h"
 #include "gui/ProgressBar.h"
+#include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -5,16 +5,16 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/RecentQuorFiles.h"
 #include "common/SQLiteRegistry.h"
-#include "gui/FrameLayoutHandler.h"
+#include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"
 
-#include "widgets/wxHotKeyManager.h"
 #include "support/DamagedStoreBytes.h"
 #include "support/SetAsideCopies.h"
 #include "support/ShippedGroupsK5Window.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

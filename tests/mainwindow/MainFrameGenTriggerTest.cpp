@@ -1,8 +1,8 @@
 // The main window's "Generate Trigger waw" from the Tools menu, with the folder chooser
 // answered as a user answers it.
 #include "gui/DebugPanel.h"
-#include "gui/FrameLayoutHandler.h"
 #include "gui/UserLogWindow.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/FolderChooserAnswer.h"
 #include "support/SampleK5Window.h"

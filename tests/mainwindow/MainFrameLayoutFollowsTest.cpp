@@ -3,12 +3,12 @@
 // again fills its page, and leaving edit mode leaves the page where its gauges start.
 #include "config/DisplaySizeProvider.h"
 #include "gui/DisplayHelper.h"
-#include "gui/FrameLayoutHandler.h"
-#include "gui/TbTbEditMode.h"
+#include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbEditMode.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "loggraph/MultiValueGraph.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "support/SampleK5Window.h"

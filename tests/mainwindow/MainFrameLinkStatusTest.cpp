@@ -3,9 +3,9 @@
 #include "app/FilePlayCommander.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "device/QuorDeviceController.h"
-#include "gui/FrameLayoutHandler.h"
-#include "mainwindow/MainFrameCommands.h"
 #include "gauges/QuorFlagWidget.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/SampleK5Window.h"
 

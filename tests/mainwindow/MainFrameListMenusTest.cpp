@@ -1,8 +1,8 @@
 // The main window's list menus on a fresh tree: empty recent-file lists say so, View >
 // ToolBars shows and hides each tool bar, and the working-directory submenu offers its chooser.
 #include "common/RecentQuorFiles.h"
-#include "gui/FrameLayoutHandler.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/SampleK5Window.h"
 

@@ -16,13 +16,13 @@
 #include "config/MainGuiConfig.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/DebugPanel.h"
-#include "gui/FrameLayoutHandler.h"
 #include "gui/HelpHelper.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
@@ -31,8 +31,8 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
-#include "support/TempDir.h"
 #include "support/SampleK5Window.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

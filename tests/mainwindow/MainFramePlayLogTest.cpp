@@ -2,7 +2,7 @@
 // the window down and builds it again, at turns of the event loop of their own.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "common/ToolbarCode.h"
-#include "gui/FrameLayoutHandler.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/SampleK5Window.h"
 

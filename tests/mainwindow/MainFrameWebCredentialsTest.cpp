@@ -5,14 +5,14 @@
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/Logger.h"
 #include "gui/DebugPanel.h"
-#include "gui/FrameLayoutHandler.h"
 #include "gui/UserLogWindow.h"
 #include "gui/WebInterfacePanel.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
-#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 

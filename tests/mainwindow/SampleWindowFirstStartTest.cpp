@@ -11,9 +11,9 @@
 #include "editors/CurveEditor.h"
 #include "editors/STArrayViewerTextCtrl.h"
 #include "gui/DebugPanel.h"
-#include "gui/FrameLayoutHandler.h"
-#include "gui/TbTbGaugeGroup.h"
 #include "gui/UserLogWindow.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbGaugeGroup.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "bitmapcanvas/CanvasProbes.h"

@@ -1,11 +1,11 @@
 // Flags in the tool bars of the running window against the simulated K5, on a fresh tree with
 // the shipped layout: the main bar's flag, its menu's "Add a new flag", and the flag, width
 // and copies the layout store keeps for the next start.
-#include "gui/FrameLayoutHandler.h"
+#include "gauges/QuorFlagWidget.h"
+#include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
-#include "gauges/QuorFlagWidget.h"
 
 #include "support/SampleK5Window.h"
 

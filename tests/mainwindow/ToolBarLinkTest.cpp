@@ -4,12 +4,12 @@
 // follows the input whoever selected it.
 #include "mainwindow/MainFrameCommands.h"
 
-#include "gui/FrameLayoutHandler.h"
-#include "gui/QuorToolBarToolBase.h"
-#include "gui/TbTbDevices.h"
-#include "gui/TbTbECUState.h"
-#include "gui/TbTbInputSource.h"
-#include "gui/TbTbSerialMode.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/QuorToolBarToolBase.h"
+#include "toolbars/TbTbDevices.h"
+#include "toolbars/TbTbECUState.h"
+#include "toolbars/TbTbInputSource.h"
+#include "toolbars/TbTbSerialMode.h"
 
 #include "support/SampleK5Window.h"
 #include "support/ToolIcons.h"

@@ -1,0 +1,129 @@
+#include "toolbars/QuorToolBarToolBase.h"
+
+#include "common/DirHelper.h"
+#include "gui/DeferredAuiManager.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/toolbar.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(QuorToolBarToolBase, wxEvtHandler);
+
+QuorToolBarToolBase::QuorToolBarToolBase(int toolId) : m_toolId(toolId)
+{
+}
+
+QuorToolBarToolBase::~QuorToolBarToolBase() = default;
+
+void QuorToolBarToolBase::onToolBarEnter(wxCommandEvent& event)
+{
+    event.Skip();
+    // A bar that raises it under the tool's own id reaches OnToolEnter through that binding.
+    if (event.GetInt() == m_toolId && event.GetId() != m_toolId)
+        OnToolEnter(event);
+}
+
+void QuorToolBarToolBase::setStateBitmap(int state, wxBitmap* bitmap)
+{
+    m_bitmaps[state].reset(bitmap);
+}
+
+wxBitmap* QuorToolBarToolBase::getStateBitmap(int state) const
+{
+    const auto found = m_bitmaps.find(state);
+    return found != m_bitmaps.end() ? found->second.get() : nullptr;
+}
+
+wxBitmap* QuorToolBarToolBase::setToolBitmap(wxBitmap* bitmap, bool normal)
+{
+    if (bitmap == nullptr || m_toolBar == nullptr || !bitmap->IsOk())
+        return bitmap;
+    if (normal)
+        m_toolBar->SetToolNormalBitmap(m_toolId, *bitmap);
+    else
+        m_toolBar->SetToolDisabledBitmap(m_toolId, *bitmap);
+    if (m_auiManager != nullptr)
+        m_auiManager->updateLater();
+    return bitmap;
+}
+
+void QuorToolBarToolBase::setState(int state, bool normal)
+{
+    const auto found = m_bitmaps.find(state);
+    if (found == m_bitmaps.end())
+        return;
+    setToolBitmap(found->second.get(), normal);
+    m_state = state;
+}
+
+void QuorToolBarToolBase::applyHelp()
+{
+    if (m_toolBar == nullptr)
+        return;
+    m_toolBar->SetToolLongHelp(m_toolId, m_longHelp);
+    m_toolBar->SetToolShortHelp(m_toolId, m_shortHelp);
+}
+
+void QuorToolBarToolBase::addStateFiles(int state, const wxString& file, const wxString& smallFile)
+{
+    wxArrayString& files = m_bitmapFiles[state];
+    files.Clear();
+    files.Add(iconPath(file));
+    if (!smallFile.empty())
+        files.Add(iconPath(smallFile));
+}
+
+wxString QuorToolBarToolBase::iconPath(const wxString& file)
+{
+    return DirHelper::getDir(DirHelper::DIR_ICONS, true) + file;
+}
+
+wxString QuorToolBarToolBase::locationLine(const char* signature, int line)
+{
+    return wxString(signature).BeforeFirst('(') + wxString::Format("() in line:%d ", line);
+}
+
+void QuorToolBarToolBase::loadStateBitmaps()
+{
+    if (m_toolBar == nullptr)
+        return;
+    const wxSize size = m_toolBar->GetToolBitmapSize();
+    for (const auto& [state, files] : m_bitmapFiles)
+    {
+        wxBitmap* loaded = nullptr;
+        if (files.size() == 1)
+            loaded = loadToolBitmap(files[0], size, false);
+        else if (files.size() == 2)
+            loaded = loadToolBitmap(files[0], size, true, files[1], kSmallLimit);
+        else
+            continue;
+        // The item may still show the picture being replaced: it keeps its own copy.
+        m_bitmaps[state].reset(loaded);
+    }
+}
+
+wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize& size, bool smallAllowed,
+                                              const wxString& smallPath, int smallLimit) const
+{
+    // A missing picture is the tool's business, not a message box's.
+    wxLogNull quiet;
+    if (smallAllowed && size.GetWidth() <= smallLimit)
+    {
+        auto small = std::make_unique<wxBitmap>();
+        if (!small->LoadFile(smallPath, wxBITMAP_TYPE_ANY) || !small->IsOk())
+            return nullptr;
+        return small.release();
+    }
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return nullptr;
+    if (image.GetWidth() != size.GetWidth())
+    {
+        if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+            return nullptr;
+        image.Rescale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_BICUBIC);
+    }
+    auto bitmap = std::make_unique<wxBitmap>(image);
+    return bitmap->IsOk() ? bitmap.release() : nullptr;
+}
