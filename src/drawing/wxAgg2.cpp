@@ -1,3 +1,4 @@
+// wxAgg2, split by concern: the buffer, pens and brushes, fills and strokes, lines, rectangles and the curves.
 // GCC cannot see that AGG's vertex sources set the vertex they return before the rasterizer
 // reads it, and warns inside AGG's header wherever a path is added here.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -8,10 +9,8 @@
 
 #include "drawing/renderLinearGradient.h"
 
-#include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "drawing/AggColour.h"
-#include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
 #include "drawing/addDashPattern.h"
 #include "drawing/minOf.h"
@@ -19,20 +18,14 @@
 #include <agg_array.h>
 #include <agg_bezier_arc.h>
 #include <agg_conv_dash.h>
-#include <agg_conv_contour.h>
 #include <agg_conv_stroke.h>
 #include <agg_ellipse.h>
-#include <agg_font_cache_manager.h>
-#include <agg_gamma_functions.h>
-#include <agg_gsv_text.h>
 #include <agg_image_accessors.h>
 #include <agg_rounded_rect.h>
 #include <agg_span_allocator.h>
 #include <agg_span_gradient.h>
 #include <agg_span_interpolator_linear.h>
 #include <agg_span_pattern_rgba.h>
-
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,24 +83,6 @@ unsigned patternOffset(double anchor, int tileSize)
     const auto u = static_cast<std::uint32_t>(static_cast<std::int64_t>(anchor));
     const auto size = static_cast<std::uint32_t>(tileSize);
     return size - (u % size);
-}
-
-bool isSavedType(int type)
-{
-    switch (type)
-    {
-    case wxBITMAP_TYPE_BMP:
-    case wxBITMAP_TYPE_ICO:
-    case wxBITMAP_TYPE_CUR:
-    case wxBITMAP_TYPE_XPM:
-    case wxBITMAP_TYPE_PNG:
-    case wxBITMAP_TYPE_JPEG:
-    case wxBITMAP_TYPE_PNM:
-    case wxBITMAP_TYPE_PCX:
-        return true;
-    default:
-        return false;
-    }
 }
 }
 
@@ -568,185 +543,6 @@ wxColour wxAgg2::blendColour(const wxColour& c1, const wxColour& c2, double k)
                                   a.a + (b.a - a.a) * k));
 }
 
-wxImage* wxAgg2::getImage(bool withAlpha) const
-{
-    if (!m_valid)
-        return nullptr;
-    auto* image = new wxImage(m_width, m_height, false);
-    if (withAlpha)
-        image->InitAlpha();
-    copyPixels(image->GetData(), withAlpha ? image->GetAlpha() : nullptr);
-    return image;
-}
-
-void wxAgg2::fillExportArrays(const wxRect& rect, bool withAlpha)
-{
-    if (!m_valid)
-        return;
-    const wxRect area = rect.Intersect(wxRect(0, 0, m_width, m_height));
-    const size_t count = static_cast<size_t>(std::max(0, area.width)) * std::max(0, area.height);
-    if (withAlpha)
-        m_alphaExport.assign(count, 0);
-    m_rgbExport.assign(count * 3, 0);
-    size_t i = 0;
-    for (int row = 0; row < area.height; ++row)
-    {
-        const unsigned char* src = &m_pixels[(static_cast<size_t>(area.y + row) * m_width + area.x) * 4];
-        for (int col = 0; col < area.width; ++col, ++i, src += 4)
-        {
-            m_rgbExport[i * 3] = src[0];
-            m_rgbExport[i * 3 + 1] = src[1];
-            m_rgbExport[i * 3 + 2] = src[2];
-            if (withAlpha)
-                m_alphaExport[i] = src[3];
-        }
-    }
-}
-
-wxImage* wxAgg2::getSharedImage(bool withAlpha)
-{
-    if (!m_valid)
-        return nullptr;
-    fillExportArrays(wxRect(0, 0, m_width, m_height), withAlpha);
-    auto* image = new wxImage(m_width, m_height, m_rgbExport.data(), true);
-    if (withAlpha)
-        image->SetAlpha(m_alphaExport.data(), true);
-    return image;
-}
-
-void wxAgg2::copyPixels(unsigned char* rgb, unsigned char* alpha) const
-{
-    if (!m_valid || m_pixels.empty() || !rgb)
-        return;
-    const size_t count = static_cast<size_t>(m_width) * m_height;
-    for (size_t i = 0; i < count; ++i)
-    {
-        rgb[i * 3] = m_pixels[i * 4];
-        rgb[i * 3 + 1] = m_pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = m_pixels[i * 4 + 2];
-        if (alpha)
-            alpha[i] = m_pixels[i * 4 + 3];
-    }
-}
-
-bool wxAgg2::saveFile(const wxString& name, int type)
-{
-    if (!m_valid || name.empty() || !isSavedType(type))
-        return false;
-    fillExportArrays(wxRect(0, 0, m_width, m_height), true);
-    wxImage image(m_width, m_height, m_rgbExport.data(), true);
-    image.SetAlpha(m_alphaExport.data(), true);
-    // Encoded in memory first so that a failed save never leaves half a file behind.
-    wxMemoryOutputStream encoded;
-    if (!image.SaveFile(encoded, static_cast<wxBitmapType>(type)))
-        return false;
-    std::vector<char> bytes(encoded.GetSize());
-    if (!bytes.empty())
-        encoded.CopyTo(bytes.data(), bytes.size());
-    wxString reason;
-    if (FileHelper::writeAtomically(name, bytes.data(), bytes.size(), &reason))
-        return true;
-    Logger::log(Logger::LEVEL_ERROR, "wxAgg2::saveFile() cannot write " + name + ": " + reason);
-    return false;
-}
-
-void wxAgg2::drawImage(const wxImage& image, const wxPoint& position)
-{
-    if (!m_valid || !image.IsOk())
-        return;
-    const int imageWidth = image.GetWidth();
-    const int imageHeight = image.GetHeight();
-    if (position.x > m_width || position.y > m_height || position.x + imageWidth < 0 ||
-        position.y + imageHeight < 0)
-        return;
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.GetAlpha();
-    for (int r = 0; r < imageHeight; ++r)
-    {
-        const int y = position.y + r;
-        if (y < 0)
-            continue;
-        if (y >= m_height)
-            break;
-        for (int c = 0; c < imageWidth; ++c)
-        {
-            const int x = position.x + c;
-            if (x < 0)
-                continue;
-            if (x >= m_width)
-                break;
-            const size_t from = static_cast<size_t>(r) * imageWidth + c;
-            unsigned char* to = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
-            if (!alpha)
-            {
-                to[0] = rgb[from * 3];
-                to[1] = rgb[from * 3 + 1];
-                to[2] = rgb[from * 3 + 2];
-                to[3] = 255;
-                continue;
-            }
-            if (alpha[from] == 0)
-                continue;
-            const double f = alpha[from] / 255.0;
-            const double g = to[3] / 255.0;
-            const double resultAlpha = f + (1.0 - f) * g;
-            for (int k = 0; k < 3; ++k)
-                to[k] = static_cast<unsigned char>((f * rgb[from * 3 + k] + (1.0 - f) * g * to[k]) / resultAlpha);
-            to[3] = static_cast<unsigned char>(resultAlpha * 255.0);
-        }
-    }
-}
-
-void wxAgg2::drawBitmap(const wxBitmap& bitmap, const wxPoint& position)
-{
-    if (m_valid && bitmap.IsOk())
-        drawImage(bitmap.ConvertToImage(), position);
-}
-
-wxBitmap* wxAgg2::getBitmap(const wxRect& rect) const
-{
-    if (!m_valid)
-        return nullptr;
-    const wxRect whole(0, 0, m_width, m_height);
-    const wxRect area = (rect == wxDefaultRect) ? whole : rect.Intersect(whole);
-    if (area.IsEmpty())
-        return nullptr;
-    // Built through a wxImage: GTK's bitmaps take straight (not premultiplied) alpha that way.
-    wxImage image(area.width, area.height, false);
-    image.InitAlpha();
-    unsigned char* rgb = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    for (int row = 0; row < area.height; ++row)
-    {
-        const unsigned char* src = &m_pixels[(static_cast<size_t>(area.y + row) * m_width + area.x) * 4];
-        for (int col = 0; col < area.width; ++col, src += 4)
-        {
-            const size_t i = static_cast<size_t>(row) * area.width + col;
-            rgb[i * 3] = src[0];
-            rgb[i * 3 + 1] = src[1];
-            rgb[i * 3 + 2] = src[2];
-            alpha[i] = src[3];
-        }
-    }
-    auto* bitmap = new wxBitmap(image, 32);
-    if (!bitmap->IsOk())
-    {
-        delete bitmap;
-        return nullptr;
-    }
-    return bitmap;
-}
-
-void wxAgg2::blitTo(wxDC& dc, int x, int y) const
-{
-    if (!m_valid)
-        return;
-    const wxSize size = dc.GetSize();
-    std::unique_ptr<wxBitmap> bitmap(getBitmap(wxRect(0, 0, size.GetWidth() - x, size.GetHeight() - y)));
-    if (bitmap)
-        dc.DrawBitmap(*bitmap, x, y, true);
-}
-
 void wxAgg2::strokePath(const RealPointArray& points, bool closed)
 {
     if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT || points.GetCount() < 2)
@@ -895,183 +691,6 @@ void wxAgg2::drawInsetShadow(int count, int alpha, const wxRealRect& rect, const
 void wxAgg2::drawInsetShadow(int count, int alpha, const wxRect& rect, const wxColour& colour)
 {
     drawInsetShadow(count, alpha, wxRealRect(rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1), colour);
-}
-
-namespace
-{
-using FontManager = wxAggFont::GlyphCache;
-
-// The pen walk shared by drawing and measuring. glyphStep(glyph, x, y) runs for each glyph
-// at its pen position, after kerning, with the cache's adaptors set to it; it returns false
-// to stop after that glyph's advance. penX and penY end where the pen stopped.
-template <class GlyphStep>
-void layOutText(FontManager& manager, double lineHeight, double tabWidth, const wxString& text, double angle,
-                double x, double y, bool crBreaksLine, double& penX, double& penY, GlyphStep glyphStep)
-{
-    const double a = angle * kPi / 180.0;
-    const double dirX = std::cos(a);
-    const double dirY = std::sin(a);
-    const double downX = std::cos(a + kPi / 2.0);
-    const double downY = std::sin(a + kPi / 2.0);
-    double originX = x;
-    double originY = y;
-    penX = x;
-    penY = y;
-    int line = 1;
-    bool hadGlyph = false;
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-    {
-        const wxUint32 code = static_cast<wxUint32>((*it).GetValue());
-        if (code == 0)
-            continue;
-        if (code == 10 || (crBreaksLine && code == 13))
-        {
-            originX = penX = x + downX * lineHeight * line;
-            originY = penY = y + downY * lineHeight * line;
-            ++line;
-            continue;
-        }
-        if (code == 9)
-        {
-            // The distance along the baseline is a dot product, so a vertical text needs no
-            // division by cos a.
-            const double d = (penX - originX) * dirX + (penY - originY) * dirY;
-            const double stop = tabWidth > 0.0 ? (std::floor(d / tabWidth) + 1.0) * tabWidth : d;
-            penX = originX + dirX * stop;
-            penY = originY + dirY * stop;
-            continue;
-        }
-        const agg::glyph_cache* glyph = manager.glyph(code);
-        if (!glyph)
-            continue;
-        if (hadGlyph)
-            manager.add_kerning(&penX, &penY);
-        hadGlyph = true;
-        manager.init_embedded_adaptors(glyph, penX, penY);
-        const bool goOn = glyphStep(*glyph, penX, penY);
-        penX += glyph->advance_x;
-        penY += glyph->advance_y;
-        if (!goOn)
-            break;
-    }
-}
-}
-
-wxRealRect wxAgg2::drawText(double x, double y, const wxString& text, double angle)
-{
-    if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
-        return wxZeroRealRect;
-    wxAggFont* font = getFont();
-    if (!font || !font->isLoaded())
-        return wxZeroRealRect;
-    m_rasterizer.reset();
-    applyClip();
-    wxAggFont::Engine& engine = font->getEngine();
-    engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager& manager = font->getGlyphCache();
-    using Curves = agg::conv_curve<FontManager::path_adaptor_type>;
-    Curves curves(manager.path_adaptor());
-    curves.approximation_scale(2.0);
-    agg::conv_contour<Curves> contour(curves);
-    contour.auto_detect_orientation(false);
-    m_rasterizer.gamma(agg::gamma_none());
-
-    const double height = engine.height();
-    const double weight = font->getWeight();
-    const bool contoured = std::fabs(weight) > 0.01;
-    contour.width(height * weight * 0.05);
-    const double right = m_width - 0.5;
-    const double bottom = m_height - 0.5;
-    double penX = x;
-    double penY = y;
-    layOutText(manager, font->getLineSpacing() * height, font->getTabFactor() * height, text, angle, x, y, true,
-               penX, penY, [&](const agg::glyph_cache& glyph, double gx, double gy) {
-                   if (contoured)
-                       m_rasterizer.add_path(contour);
-                   else
-                       m_rasterizer.add_path(curves);
-                   // Once the pen leaves the buffer nothing further can show.
-                   return !(gx + glyph.advance_x > right || gy + glyph.advance_y > bottom);
-               });
-    agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
-    // In reals: the empty bounds would overflow an int.
-    const double minX = m_rasterizer.min_x();
-    const double minY = m_rasterizer.min_y();
-    return wxRealRect(minX, minY, m_rasterizer.max_x() - minX, m_rasterizer.max_y() - minY);
-}
-
-wxRealRect wxAgg2::getPartialTextExtents(const wxString& text, RealRectArray& rects, double angle, double x,
-                                         double y)
-{
-    if (!m_valid)
-        return wxZeroRealRect;
-    wxAggFont* font = getFont();
-    if (!font || !font->isLoaded())
-        return wxZeroRealRect;
-    wxAggFont::Engine& engine = font->getEngine();
-    engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager& manager = font->getGlyphCache();
-    const double height = engine.height();
-    double tallest = 0.0;
-    double penX = x;
-    double penY = y;
-    layOutText(manager, font->getLineSpacing() * height, font->getTabFactor() * height, text, angle, x, y, false,
-               penX, penY, [&](const agg::glyph_cache& glyph, double gx, double gy) {
-                   const double glyphHeight = std::abs(glyph.bounds.y2 - glyph.bounds.y1);
-                   rects.Add(wxRealRect(gx, gy, glyph.advance_x, glyphHeight));
-                   tallest = std::max(tallest, glyphHeight);
-                   return true;
-               });
-    const double a = angle * kPi / 180.0;
-    const double weight = font->getWeight();
-    return wxRealRect(x, y, (penX - x) + std::sin(a) * tallest + weight, (penY - y) + std::cos(a) * height + weight);
-}
-
-wxRealRect wxAgg2::getTextExtent(const wxString& text, double angle, double x, double y)
-{
-    RealRectArray scratch;
-    return getPartialTextExtents(text, scratch, angle, x, y);
-}
-
-double wxAgg2::getVectorTextWidth(const wxString& text, double height)
-{
-    agg::gsv_text vector;
-    vector.size(height, 0.0);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    vector.text(utf8.data() ? utf8.data() : "");
-    vector.start_point(0.0, 0.0);
-    vector.flip(true);
-    // AGG 2.6 moves to the start of every glyph, spaces included, so its bounding rectangle
-    // of all vertices would measure blank text. Only the ends of drawn segments count here:
-    // a text without strokes keeps the empty bounds (1, 0) and measures -1.
-    double x1 = 1.0, x2 = 0.0;
-    bool any = false;
-    auto include = [&](double x) {
-        x1 = any ? std::min(x1, x) : x;
-        x2 = any ? std::max(x2, x) : x;
-        any = true;
-    };
-    double fromX = 0.0;
-    bool moved = false;
-    double x = 0.0, y = 0.0;
-    unsigned cmd = 0;
-    vector.rewind(0);
-    while (!agg::is_stop(cmd = vector.vertex(&x, &y)))
-    {
-        if (agg::is_move_to(cmd))
-        {
-            fromX = x;
-            moved = true;
-        }
-        else if (agg::is_vertex(cmd))
-        {
-            if (moved)
-                include(fromX);
-            moved = false;
-            include(x);
-        }
-    }
-    return x2 - x1;
 }
 
 namespace
@@ -1246,24 +865,4 @@ void wxAgg2::drawArcThroughPoints(const wxRealPoint& p1, const wxRealPoint& p2, 
     const double rising = up3 - a1;
     const double sweep = std::trunc(std::fabs(rising)) < std::trunc(std::fabs(falling)) ? rising : falling;
     drawArc(cx, cy, radius, a1 * kPi / 180.0, sweep * kPi / 180.0);
-}
-
-wxRealRect wxAgg2::drawTextGetRect(const wxString& text, double x, double y, double angle)
-{
-    if (!m_valid)
-        return wxZeroRealRect;
-    return drawText(x, y, text, angle);
-}
-
-void wxAgg2::drawVectorText(const wxString& text, double x, double y, double /*reserved*/, double height,
-                            double lineWidth)
-{
-    if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
-        return;
-    AggVectorText::stroke(text, x, y, height, lineWidth, [this](agg::conv_stroke<agg::gsv_text>& strokes) {
-        m_rasterizer.reset();
-        applyClip();
-        m_rasterizer.add_path(strokes);
-        agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
-    });
 }

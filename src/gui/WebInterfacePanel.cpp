@@ -1,10 +1,10 @@
+// WebInterfacePanel, split by concern: construction, the server's and the local folder's package lists, list helpers.
 #include "gui/WebInterfacePanel.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
-#include "common/Utils.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrProxySettings.h"
 #include "gui/FileDropTarget.h"
@@ -37,38 +37,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 namespace
 {
-// Percentages of the progress display: to the nearest integer, halves away from zero; what is
-// not a finite value in the 32-bit range, or below zero, shows as 0.
-int webPanelPercent(double done, double all)
-{
-    const double value = done / all * 100.0;
-    if (!std::isfinite(value) || value > INT_MAX || value < INT_MIN)
-        return 0;
-    const double rounded = value >= 0 ? value + 0.5 : value - 0.5;
-    const int result = static_cast<int>(rounded);
-    return result < 0 ? 0 : result;
-}
-
-double webPanelNumber(const wxVariantHash& values, const char* key)
-{
-    const auto it = values.find(key);
-    if (it == values.end() || it->second.IsNull())
-        return 0;
-    double number = 0;
-    return it->second.Convert(&number) ? number : 0;
-}
-
-wxString webPanelText(const wxVariantHash& values, const char* key)
-{
-    const auto it = values.find(key);
-    return it == values.end() || it->second.IsNull() ? wxString() : it->second.GetString();
-}
-
 // The panel's own date forms first, then whatever the toolkit reads.
 bool webPanelParseDate(const wxString& text, wxDateTime& date)
 {
@@ -91,9 +63,9 @@ struct WebPanelRow
     bool hasDate = false;
     wxDateTime date;
 };
+}
 
-// Waits for a worker to end, its transfer aborted; a pass that does not return is abandoned.
-void finishWebWorker(ProcessBase* worker, TransferAbort* abort, int waitMs)
+void WebInterfacePanel::finishWebWorker(ProcessBase* worker, TransferAbort* abort, int waitMs)
 {
     if (!worker || !worker->isRunning())
         return;
@@ -104,7 +76,6 @@ void finishWebWorker(ProcessBase* worker, TransferAbort* abort, int waitMs)
         wxMilliSleep(1);
     if (worker->isRunning())
         worker->stop();
-}
 }
 
 WebInterfacePanel::WebInterfacePanel(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -582,8 +553,6 @@ void WebInterfacePanel::OnLocalListRightClick(wxListEvent&)
     PopupMenu(m_popupMenu.get());
 }
 
-// --- transfers -------------------------------------------------------------------------------
-
 std::vector<long> WebInterfacePanel::selectedRows(wxListCtrl* list)
 {
     std::vector<long> rows;
@@ -593,428 +562,6 @@ std::vector<long> WebInterfacePanel::selectedRows(wxListCtrl* list)
          row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         rows.push_back(row);
     return rows;
-}
-
-bool WebInterfacePanel::fetchRequestText(wxVariantHash&)
-{
-    m_requestAbort.passBegins();
-    const wxString body = httpGetText(m_requestDesc, m_requestAbort.flag(), m_desc.timeoutSec, kWebTextMaxBytes);
-    if (!m_requestAbort.isRaised())
-        postToSelf(ID_ADDRESS_REPLY, body);
-    m_requestAbort.passEnds();
-    return false;
-}
-
-void WebInterfacePanel::requestAddress(const wxString& url, int direction)
-{
-    // A cancelled request that has not returned yet ends within a poll of its transfer.
-    finishWebWorker(m_requestWorker.get(), &m_requestAbort, 5000);
-    m_requestDesc = serverDesc(url);
-    m_requestAbort.clear();
-    m_addressDirection = direction;
-    m_requestWorker = std::make_unique<ThreadProcessFunc<WebInterfacePanel>>(
-        this, &WebInterfacePanel::fetchRequestText, wxVariantHash());
-    m_requestWorker->start(50);
-}
-
-void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
-{
-    const int direction = m_addressDirection;
-    // A cancelled request's late answer is not taken.
-    if (direction == 0)
-        return;
-    m_addressDirection = 0;
-    const wxString address = event.GetString();
-    if (address.empty())
-    {
-        m_failures.Add("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler + ") gave no " +
-                       (direction == DataTransferMgr::DIRECTION_DOWNLOAD ? "download" : "upload") +
-                       " address; maybe it is offline or too slow.");
-        postToSelf(ID_TRANSFERS_DONE);
-        return;
-    }
-    beginTransfers(direction, address);
-}
-
-std::vector<WebInterfacePanel::TransferItem> WebInterfacePanel::transferItems(int direction, const wxString& address,
-                                                                            const wxArrayString& names,
-                                                                            const URLDesc& settings,
-                                                                            const wxString& localFolder)
-{
-    std::vector<TransferItem> items;
-    for (const wxString& name : names)
-    {
-        URLDesc item = direction == DataTransferMgr::DIRECTION_DOWNLOAD ? settings : URLDesc(address);
-        if (direction == DataTransferMgr::DIRECTION_DOWNLOAD)
-            item.m_host = address + "/" + name;
-        items.push_back({item, localFolder + "/" + name});
-    }
-    return items;
-}
-
-bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
-{
-    // The server names where packages come from or go to: that address is held to https too.
-    if (!ServerAddressPolicy::isAllowed(address))
-    {
-        m_pendingNames.Clear();
-        m_failures.Add(ServerAddressPolicy::refusal(address));
-        Logger::logMessage(0, "%s", "WebInterfacePanel " + m_failures.Last());
-        postToSelf(ID_TRANSFERS_DONE);
-        return false;
-    }
-    m_transferMgr->clearItems();
-    for (const TransferItem& item :
-         transferItems(direction, address, m_pendingNames, serverDesc(wxString()), m_desc.localFolder))
-        m_transferMgr->addItem(item.desc, item.localPath);
-    m_pendingNames.Clear();
-    return m_transferMgr->start(direction);
-}
-
-void WebInterfacePanel::OnCancelTimer(wxTimerEvent&)
-{
-    if (!m_downloadProgress)
-    {
-        m_cancelTimer.Stop();
-        return;
-    }
-    if (!m_downloadProgress->m_cancelled || m_cancelRequested)
-        return;
-    m_cancelRequested = true;
-    if (m_addressDirection != 0)
-    {
-        // The worker sees the flag within a poll; the GUI does not wait for it.
-        m_addressDirection = 0;
-        m_requestAbort.abortAndWait(0);
-        m_failures.Add("The download was cancelled.");
-        postToSelf(ID_TRANSFERS_DONE);
-        return;
-    }
-    if (m_transferMgr)
-        m_transferMgr->cancel();
-}
-
-void WebInterfacePanel::disableForTransfer()
-{
-    m_deviceChoice->Disable();
-    m_webList->Disable();
-    m_downloadedFiles.Clear();
-    m_failures.Clear();
-    m_cancelRequested = false;
-    if (m_downloadButton)
-        m_downloadButton->Disable();
-    if (m_uploadButton)
-        m_uploadButton->Disable();
-    if (m_installButton)
-        m_installButton->Disable();
-}
-
-bool WebInterfacePanel::startDownload()
-{
-    const std::vector<long> rows = selectedRows(m_webList);
-    // Nothing to move: the controls stay as they are.
-    if (rows.empty() || !m_transferMgr || m_addressDirection != 0)
-        return false;
-    double total = 0;
-    wxArrayString names;
-    for (long row : rows)
-    {
-        const wxString name = getItemText(m_webList, row, COL_NAME);
-        if (!PackageListReader::isSafeName(name))
-            continue;
-        total += parseSizeString(getItemText(m_webList, row, COL_SIZE));
-        names.Add(name);
-    }
-    if (names.empty())
-        return false;
-    disableForTransfer();
-    m_batchDirection = DataTransferMgr::DIRECTION_DOWNLOAD;
-    m_pendingNames = names;
-    m_transferMgr->clearItems();
-    m_transferMgr->m_totalBytes = total >= INT_MAX ? INT_MAX : static_cast<int>(total);
-    if (!m_downloadProgress)
-    {
-        // Not application-modal: the main window stays usable, and closing it ends the transfer.
-        m_downloadProgress = new bcProgressDialog("Download", "Install", 100, nullptr,
-                                                  wxPD_CAN_ABORT | wxPD_AUTO_HIDE | BCPD_SECOND_BAR, 400);
-        wxSafeYield(m_downloadProgress);
-        m_downloadProgress->SetRange2(100);
-        m_downloadProgress->Show();
-        m_downloadProgress->setValueFormat("%0.0f %%");
-        m_downloadProgress->setValueFormat2("%0.1f %%");
-        m_progressWatch.Start();
-    }
-    m_cancelTimer.Start(kCancelPollMs);
-    m_lastItemFailed = false;
-    if (m_desc.handler.empty())
-        return beginTransfers(DataTransferMgr::DIRECTION_DOWNLOAD, m_desc.baseServer);
-    requestAddress(m_desc.baseServer + "/" + m_desc.handler + "?command=url&type=" + currentTypeKey(),
-                   DataTransferMgr::DIRECTION_DOWNLOAD);
-    return true;
-}
-
-bool WebInterfacePanel::startUpload()
-{
-    const std::vector<long> rows = selectedRows(m_localList);
-    if (rows.empty() || !m_transferMgr || m_addressDirection != 0)
-        return false;
-    // Without one the batch ends at once and the controls come back with its end.
-    m_transferMgr->m_uploader = m_desc.uploader;
-    disableForTransfer();
-    m_batchDirection = DataTransferMgr::DIRECTION_UPLOAD;
-    m_pendingNames.Clear();
-    for (long row : rows)
-        m_pendingNames.Add(getItemText(m_localList, row, COL_NAME));
-    // The address comes from the server as it stands; no uploader is configured in the program.
-    requestAddress(m_desc.baseServer + "/" + m_desc.handler + "?command=path&type=" + currentTypeKey(),
-                   DataTransferMgr::DIRECTION_UPLOAD);
-    return true;
-}
-
-void WebInterfacePanel::notify(int value)
-{
-    if (value == 1)
-        postToSelf(ID_TRANSFERS_DONE);
-}
-
-void WebInterfacePanel::notify(const wxString& text)
-{
-    if (!m_lastItemFailed)
-        m_downloadedFiles.Add(text);
-    m_lastItemFailed = false;
-}
-
-void WebInterfacePanel::notify(wxVariantHash& values)
-{
-    if (values.find("cmd") != values.end())
-    {
-        // The end of one item; its path follows.
-        m_lastItemFailed = values.find("result") != values.end() && webPanelNumber(values, "result") == 0;
-        if (m_lastItemFailed)
-        {
-            const wxString error = webPanelText(values, "error");
-            m_failures.Add(AddressText::withoutUserInfo(webPanelText(values, "url")).AfterLast('/') + ": " +
-                           (error.empty() ? wxString("The transfer failed.") : error));
-        }
-        return;
-    }
-    if (!m_downloadProgress || m_progressWatch.Time() <= 19 || m_updatingProgress)
-        return;
-    m_filePercent = webPanelPercent(webPanelNumber(values, "curr_transmitted"), webPanelNumber(values, "curr_all"));
-    m_batchPercent =
-        webPanelPercent(webPanelNumber(values, "total_transmitted"), webPanelNumber(values, "total_all"));
-    // The update lets pending events run, the end of the batch among them, which must not take
-    // the dialog away under it.
-    m_updatingProgress = true;
-    m_downloadProgress->UpdateBoth(m_filePercent, m_batchPercent,
-                                   "Downloading: " + AddressText::withoutUserInfo(webPanelText(values, "curr_url")));
-    m_updatingProgress = false;
-    m_progressWatch.Start();
-    if (m_transfersDoneLater)
-    {
-        m_transfersDoneLater = false;
-        postToSelf(ID_TRANSFERS_DONE);
-    }
-}
-
-void WebInterfacePanel::OnTransfersDone(wxCommandEvent&)
-{
-    if (!m_initialised)
-        return;
-    // Posting it again from inside the update's event loop would be taken again at once, for
-    // ever: it is posted when the update returns.
-    if (m_updatingProgress)
-    {
-        m_transfersDoneLater = true;
-        return;
-    }
-    m_cancelTimer.Stop();
-    m_deviceChoice->Enable();
-    m_webList->Enable();
-    if (m_installButton)
-        m_installButton->Enable();
-    if (m_desc.flags & WebPanelDesc::FLAG_DOWNLOAD)
-    {
-        if (m_downloadButton)
-            m_downloadButton->Enable();
-        refreshLocalList();
-    }
-    if (m_desc.flags & WebPanelDesc::FLAG_UPLOAD)
-    {
-        if (m_uploadButton)
-            m_uploadButton->Enable();
-        startListFetch();
-    }
-    if (m_downloadProgress)
-    {
-        m_downloadProgress->Destroy();
-        m_downloadProgress = nullptr;
-    }
-    if (!m_failures.empty())
-    {
-        const bool upload = m_batchDirection == DataTransferMgr::DIRECTION_UPLOAD;
-        wxMessageBox((upload ? "Not everything was uploaded:\n" : "Not everything was downloaded:\n") +
-                         wxJoin(m_failures, '\n', 0),
-                     upload ? "Upload" : "Download", wxOK | wxICON_ERROR, this);
-    }
-    m_installQueue.Clear();
-    if (m_autoInstall->GetValue())
-        for (const wxString& path : m_downloadedFiles)
-            m_installQueue.Add(wxFileName(path).GetFullName());
-    if (!m_installQueue.empty())
-        installNext();
-}
-
-// --- install ---------------------------------------------------------------------------------
-
-bool WebInterfacePanel::installSelected()
-{
-    if (!m_desc.installService)
-        return false;
-    m_installQueue.Clear();
-    for (long row : selectedRows(m_localList))
-        m_installQueue.Add(getItemText(m_localList, row, COL_NAME));
-    if (!m_installQueue.empty())
-        installNext();
-    return true;
-}
-
-void WebInterfacePanel::installNext()
-{
-    if (m_installQueue.empty())
-    {
-        postToSelf(ID_INSTALL_DONE);
-        return;
-    }
-    wxVariantHash parameters;
-    parameters["filename"] = m_installQueue[0];
-    m_installQueue.RemoveAt(0);
-    const int remaining = static_cast<int>(m_installQueue.size());
-    if (!m_installProgress)
-    {
-        m_installProgress = new bcProgressDialog("Install", "Install", remaining + 1, nullptr,
-                                                 wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE, 200);
-        wxSafeYield(m_installProgress);
-        m_installProgress->setValueFormat(wxString());
-        m_installProgress->Show();
-    }
-    const int batch = m_installProgress->getMaximum();
-    m_installProgress->Update(batch - remaining, wxString::Format("Installing: %i / %i", batch - remaining, batch));
-    // The previous step has posted its end; its thread is about to go.
-    finishWebWorker(m_installWorker.get(), nullptr, 60000);
-    m_installWorker =
-        std::make_unique<ThreadProcessFunc<WebInterfacePanel>>(this, &WebInterfacePanel::installOne, parameters);
-    m_installWorker->start(50);
-}
-
-bool WebInterfacePanel::installOne(wxVariantHash& parameters)
-{
-    const wxString fileName = parameters["filename"].GetString();
-    wxString message = fileName;
-    if (m_desc.installService)
-    {
-        m_desc.installService->install(fileName, m_desc);
-        // The status follows the name after the last line break; names never end in one.
-        if (m_desc.statusChecker)
-            message += "\n" + m_desc.statusChecker->getStatus(fileName, m_desc);
-    }
-    wxCommandEvent event(wxEVT_TEXT_ENTER, ID_INSTALL_STEP);
-    event.SetString(wxString(message.wc_str()));
-    event.SetInt(m_desc.installService && m_desc.statusChecker ? 1 : 0);
-    AddPendingEvent(event);
-    return false;
-}
-
-void WebInterfacePanel::OnInstallStep(wxCommandEvent& event)
-{
-    if (event.GetId() == ID_INSTALL_DONE)
-    {
-        if (m_installProgress)
-        {
-            m_installProgress->Destroy();
-            m_installProgress = nullptr;
-        }
-        return;
-    }
-    if (event.GetId() != ID_INSTALL_STEP)
-        return;
-    if (event.GetInt() == 1)
-    {
-        const wxString text = event.GetString();
-        const size_t split = text.rfind('\n');
-        const wxString name = text.substr(0, split);
-        const long row = findItem(m_localList, COL_NAME, name);
-        if (row >= 0)
-            setItemText(m_localList, row, COL_STATUS, text.substr(split + 1));
-    }
-    if (m_installProgress && m_installProgress->m_cancelled)
-    {
-        m_installProgress->Destroy();
-        m_installProgress = nullptr;
-        m_installQueue.Clear();
-        return;
-    }
-    installNext();
-}
-
-bool WebInterfacePanel::installPackage(const wxString& name)
-{
-    if (!m_desc.installService)
-        return false;
-    const bool ok = m_desc.installService->install(name, m_desc) != 0;
-    const long row = findItem(m_localList, COL_NAME, name);
-    if (row >= 0 && m_desc.statusChecker)
-        setItemText(m_localList, row, COL_STATUS, m_desc.statusChecker->getStatus(name, m_desc));
-    return ok;
-}
-
-bool WebInterfacePanel::installItem(long row)
-{
-    const wxString name = getItemText(m_localList, row, COL_NAME);
-    if (name.empty())
-        return false;
-    return installPackage(name);
-}
-
-bool WebInterfacePanel::OnDropFiles(const wxArrayString& files)
-{
-    if (!m_initialised)
-        return true;
-    const wxString folder = m_desc.localPath();
-    for (const wxString& path : files)
-    {
-        if (!wxFileExists(path))
-            continue;
-        const wxFileName source(path);
-        const wxString name = source.GetFullName();
-        const wxString destination = folder + name;
-        if (!PackageListReader::isSafeName(name) || wxFileExists(destination) ||
-            !PackageListReader::matchesPattern(name, m_desc.filePattern))
-            continue;
-        if (!wxCopyFile(path, destination, true))
-            continue;
-        if (!m_desc.installService)
-            continue;
-        if (installPackage(name))
-        {
-            const wxFileName copied(destination);
-            const wxULongLong length = copied.GetSize();
-            const wxDateTime modified = copied.GetModificationTime();
-            addPackageRow(name + "|" + length.ToString() + "|" +
-                              (modified.IsValid() ? modified.Format("%Y.%m.%d. %H:%M") : wxString()),
-                          m_localList);
-        }
-    }
-    return true;
-}
-
-void WebInterfacePanel::OnAutoInstallClick(wxCommandEvent& event)
-{
-    if (ConfigFile* settings = getConfigFile(0))
-    {
-        settings->write("/webservice/auto_install", event.IsChecked());
-        settings->save();
-    }
 }
 
 void WebInterfacePanel::OnButton(wxCommandEvent& event)
@@ -1027,12 +574,6 @@ void WebInterfacePanel::OnButton(wxCommandEvent& event)
     case ID_CLOSE: Close(false); break;
     default: break;
     }
-}
-
-void WebInterfacePanel::OnInstallMenu(wxCommandEvent& event)
-{
-    if (event.GetId() == ID_INSTALL_MENU)
-        installSelected();
 }
 
 void WebInterfacePanel::OnClose(wxCloseEvent& event)

@@ -190,6 +190,8 @@ private:
     void disableForTransfer();
     void postToSelf(int id, const wxString& text = wxString());
     static std::vector<long> selectedRows(wxListCtrl* list);
+    // Waits for a worker to end, its transfer aborted; a pass that does not return is abandoned.
+    static void finishWebWorker(ProcessBase* worker, TransferAbort* abort, int waitMs);
 
     wxComboBox* m_deviceChoice = nullptr;
     wxCheckBox* m_autoInstall = nullptr;
