@@ -8,6 +8,7 @@
 #include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/UserLog.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "gui/Raw2HighConverterDialog.h"
@@ -129,21 +130,31 @@ void MainFrame::OnConvertAllLog(wxCommandEvent&)
 void MainFrame::OnOpenLastLog(wxCommandEvent&)
 {
     const wxString folder = DirHelper::getEcuSaveDir();
-    const wxArrayString logs = filesNewestFirst(folder, "*.csv");
-    if (logs.empty())
-    {
-        wxMessageBox("Couldn't find \"*.csv\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
-        return;
-    }
     ConfigFile* settings = getConfigFile(0);
     const wxString viewer =
         settings ? settings->read("/environment/ExtLogViewer", "QuorLogger.exe") : wxString("QuorLogger.exe");
     const wxString program = findProgram(viewer);
     if (program.empty())
     {
-        wxMessageBox("The external log viewer \"" + viewer +
-                         "\" cannot be started.\nSet ExtLogViewer in Preferences > Environment Config.",
-                     "Error", wxOK | wxICON_ERROR, this);
+        // The maker's viewer is a Windows program and a fresh tree names it: without the viewer
+        // the setting names, the newest recorded log opens in our own log viewer, in a frame of
+        // its own beside the live window.
+        const wxArrayString recorded = filesNewestFirst(folder, "*.quorlog");
+        if (recorded.empty())
+        {
+            wxMessageBox("Couldn't find \"*.quorlog\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
+            return;
+        }
+        UserLog::log(0, "The external log viewer \"" + viewer + "\" is not there (ExtLogViewer in Preferences > "
+                        "Environment Config): the last log opens in the log viewer of QuorTune.");
+        Logger::logMessage(0, "%s", "MainFrame::OnOpenLastLog() own viewer: " + recorded[0]);
+        openLogInSeparateFrame(recorded[0]);
+        return;
+    }
+    const wxArrayString logs = filesNewestFirst(folder, "*.csv");
+    if (logs.empty())
+    {
+        wxMessageBox("Couldn't find \"*.csv\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
         return;
     }
     // No shell: the log's path is one argument whatever it holds.

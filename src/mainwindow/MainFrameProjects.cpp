@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
@@ -17,6 +18,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include <vector>
 
@@ -73,9 +75,18 @@ Project* MainFrame::askProjectFile()
     if (!m_projectManager)
         return nullptr;
     wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, Project::kFileFilter, wxFD_OPEN);
-    const wxString path = FileDialogPath::ask(dialog);
-    if (path.empty())
+    const wxString chosen = FileDialogPath::ask(dialog);
+    if (chosen.empty())
         return nullptr;
+    // A shipped project is worked on as its copy in the writable tree.
+    const wxString path = ProjectManager::workingPath(chosen);
+    if (path.empty())
+    {
+        wxMessageBox("The project cannot be copied to " + DirHelper::getDir(DirHelper::DIR_PROJECTS) +
+                         ", where your changes to it are kept.\nSee the program log for the reason.",
+                     "Error", wxOK | wxICON_ERROR, this);
+        return nullptr;
+    }
     Project* project = m_projectManager->findProjectByPath(path);
     if (!project)
         project = m_projectManager->addProject(path);

@@ -2,10 +2,13 @@
 
 #include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
+#include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/XmlHelper.h"
 #include "projectfiles/Project.h"
 
+#include <wx/buffer.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -36,7 +39,55 @@ FirmwareConfigItemList ProjectManager::getProjectFiles(const Project* project, c
 
 std::unique_ptr<Project> ProjectManager::getProject(const wxString& path)
 {
-    return Project::open(path);
+    const wxString working = workingPath(path);
+    return working.empty() ? nullptr : Project::open(working);
+}
+
+wxString ProjectManager::workingPath(const wxString& path)
+{
+    if (path.empty() || !DirHelper::isInProgramTree(path))
+        return path;
+    // A file that is no project is refused where it lies; nothing of it is copied.
+    if (!Project::open(path))
+        return path;
+    const wxString projects = DirHelper::getDir(DirHelper::DIR_PROJECTS);
+    if (projects.empty())
+        return wxString();
+    wxFileName source(path);
+    source.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    wxFileName shipped = wxFileName::DirName(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "quorprojects");
+    shipped.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    // Below the shipped projects folder the copy keeps its place in the tree; from anywhere
+    // else in the program's tree it goes to the top of the projects folder.
+    const wxString shippedPrefix = shipped.GetPathWithSep();
+    const wxString relative = source.GetFullPath().StartsWith(shippedPrefix)
+                                  ? source.GetFullPath().Mid(shippedPrefix.length())
+                                  : source.GetFullName();
+    const wxString copy = projects + DirHelper::getSeparator() + relative;
+    if (wxFileName::FileExists(copy))
+        return copy;
+    wxMemoryBuffer bytes;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        wxFFile in(source.GetFullPath(), "rb");
+        const wxFileOffset length = in.IsOpened() ? in.Length() : -1;
+        if (length >= 0 && static_cast<size_t>(length) <= Project::kMaxFileBytes)
+        {
+            const size_t size = static_cast<size_t>(length);
+            read = in.Read(bytes.GetWriteBuf(size), size) == size;
+            bytes.UngetWriteBuf(read ? size : 0);
+        }
+    }
+    wxString reason = "the shipped file cannot be read";
+    if (read && DirHelper::makePath(wxFileName(copy).GetPath()) &&
+        FileHelper::writeAtomically(copy, bytes.GetData(), bytes.GetDataLen(), &reason))
+    {
+        Logger::logMessage(0, "%s", "ProjectManager::workingPath() " + path + " copied to " + copy);
+        return copy;
+    }
+    Logger::log(Logger::LEVEL_ERROR, "ProjectManager::workingPath() cannot copy " + path + " to " + copy + ": " + reason);
+    return wxString();
 }
 
 wxString ProjectManager::getProjectName(const wxString& path)

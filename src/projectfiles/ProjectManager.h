@@ -38,8 +38,14 @@ public:
     // of the given types (see Project::getProjectFiles). None without a project.
     static FirmwareConfigItemList getProjectFiles(const Project* project, const wxArrayString& types);
 
-    // Opens a project file without listing it; none when unreadable or foreign.
+    // Opens a project file without listing it, at its working path; none when unreadable or
+    // foreign.
     static std::unique_ptr<Project> getProject(const wxString& path);
+    // The file a user works on for the path: a project shipped in the program's tree is copied
+    // into the writable tree's projects folder when first opened, and that copy serves from
+    // then on, so edits never reach the shipped file. Any other path comes back as it is; ""
+    // when the copy cannot be made (logged).
+    static wxString workingPath(const wxString& path);
     // The name in a project file's settings element; empty when it has none.
     static wxString getProjectName(const wxString& path);
 

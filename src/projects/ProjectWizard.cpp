@@ -114,7 +114,9 @@ bool ProjectWizard::saveProject()
         error("The project name field is empty!");
         return false;
     }
-    wxFileDialog chooser(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_PROGRAM, true), wxString(),
+    // The user's projects live in the writable tree; the program's own folder may be read only
+    // and takes no user files.
+    wxFileDialog chooser(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_PROJECTS, true), wxString(),
                          "*.quorprj", wxFD_SAVE);
     const wxString path = FileDialogPath::ask(chooser);
     if (path.empty())

@@ -478,6 +478,57 @@ TEST_F(EcuSimProgramTest, SdCardLogsAreListedAndDownloadedAndTheRunTimeModeRetur
     SDCardFileDownloader::resetListCache();
 }
 
+// What Tools > SD Card log > Start and Stop ask of the card, against the program run.sh starts.
+TEST_F(EcuSimProgramTest, SdCardLoggingIsSwitchedOnAndOffAndTheRunTimeModeReturns)
+{
+    ControllerLink link;
+    SDCardFileDownloader::resetListCache();
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+    link.controller->refreshMegatuneClient();
+    ASSERT_TRUE(EventPump::until([&] { return link.controller->getRealtimeStatistics()->getPackets() > 0; }, 5000));
+
+    link.controller->stopDevice(true);
+    EventPump::forMs(20);
+    SdCardTestSupport::Target target;
+    SDCardController card(link.controller.get(), &target);
+    const std::shared_ptr<void> stopFirst(nullptr, [&link](void*) { link.disconnect(); });
+    const auto idle = [&] {
+        return EventPump::until([&] { return !link.controller->getCommunicationController()->isRunning(); }, 5000);
+    };
+    // Start reads the card's version first: the sample firmware's own.
+    card.checkCardVersion();
+    ASSERT_TRUE(EventPump::until([&] { return target.count(kSdCardVersion) > 0 || target.count(kSdTimeout) > 0; },
+                                 30000))
+        << testing::PrintToString(target.codes());
+    ASSERT_EQ(target.count(kSdCardVersion), 1) << testing::PrintToString(target.codes());
+    EXPECT_EQ(target.last(kSdCardVersion)->getText(), SampleFirmwareEcu::kVersion);
+    EXPECT_EQ(target.last(kSdCardVersion)->getIntValue(), SampleFirmwareEcu::kVersionNumber);
+    ASSERT_TRUE(idle());
+    const struct
+    {
+        const char* what;
+        void (SDCardController::*command)();
+        int outcome;
+    } steps[] = {{"start", &SDCardController::startLog, kSdLogStarted}, {"stop", &SDCardController::stopLog, kSdLogStopped}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        target.events.clear();
+        (card.*step.command)();
+        ASSERT_TRUE(EventPump::until([&] { return !target.codesWithout(kSdStartLogBusy).empty(); }, 30000));
+        EXPECT_EQ(target.codesWithout(kSdStartLogBusy), std::vector<int>{step.outcome});
+        ASSERT_TRUE(idle());
+    }
+
+    EXPECT_TRUE(link.backToRunTime()) << link.recorder.sequence();
+    link.disconnect();
+    EXPECT_TRUE(run.stop());
+    SDCardFileDownloader::resetListCache();
+}
+
 TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeReturns)
 {
     ControllerLink link;

@@ -1,6 +1,6 @@
 // The log and export rows of the File, Tools and Dev menus on the sample K5, chosen as a user
 // chooses them: recording and markers, the CSV converter with the recorded logs, the external
-// viewer, the MSQ export, the firmware information, the advanced upload and the description
+// viewer or, without it, the program's own log viewer, the MSQ export, the firmware information, the advanced upload and the description
 // check.
 #include "mainwindow/MainFrameCommands.h"
 
@@ -10,6 +10,8 @@
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareInfoDialog.h"
 #include "gui/Raw2HighConverterDialog.h"
+#include "loggraph/MultiValueGraph.h"
+#include "widgets/GaugeCarrierFrame.h"
 
 #include "support/SampleK5Window.h"
 
@@ -197,16 +199,67 @@ TEST_F(MainFrameLogCommandsTest, TheExternalViewerGetsTheNewestCsvLogAsOneArgume
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
-TEST_F(MainFrameLogCommandsTest, AViewerThatCannotStartIsNamedWithItsSetting)
+// The shipped setting names the maker's Windows viewer, which no Linux tree has: the row opens
+// the newest recorded log in the program's own log viewer instead, in a frame of its own.
+TEST_F(MainFrameLogCommandsTest, WithoutTheNamedViewerTheNewestLogOpensInTheOwnLogViewer)
 {
     ASSERT_TRUE(loaded && opened);
-    start("[environment]\nExtLogViewer=/nowhere/QuorLogger.exe\n");
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    TempDir::writeText(DirHelper::getEcuSaveDir() + "/drive.csv", "a");
-    command(MF_VIEW_LAST_LOG);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].Contains("\"/nowhere/QuorLogger.exe\" cannot be started")) << dialogs.boxes[0];
-    EXPECT_TRUE(dialogs.boxes[0].Contains("ExtLogViewer")) << dialogs.boxes[0];
+    const wxString example = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const struct
+    {
+        const char* what;
+        std::string settings;
+    } cases[] = {
+        {"fresh tree", ""},
+        {"a path that is not there", "[environment]\nExtLogViewer=/nowhere/QuorLogger.exe\n"},
+        {"emptied", "[environment]\nExtLogViewer=\n"},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        closeWindows();
+        dialogs.boxes.clear();
+        start(c.settings);
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        const wxString folder = DirHelper::getEcuSaveDir();
+        const wxString newest = folder + "/drive 2.quorlog";
+        if (first)
+        {
+            // Nothing recorded yet: the row says where it looked.
+            command(MF_VIEW_LAST_LOG);
+            ASSERT_EQ(dialogs.boxes, std::vector<wxString>{"Error: Couldn't find \"*.quorlog\" in dir: " + folder});
+            dialogs.boxes.clear();
+            const wxString older = folder + "/first.quorlog";
+            ASSERT_TRUE(wxCopyFile(example, older));
+            ASSERT_TRUE(wxCopyFile(example, newest));
+            const wxDateTime hourAgo = wxDateTime::Now().Subtract(wxTimeSpan::Hours(1));
+            wxFileName(older).SetTimes(nullptr, &hourAgo, nullptr);
+            first = false;
+        }
+        command(MF_VIEW_LAST_LOG);
+        GaugeCarrierFrame* shown = nullptr;
+        MultiValueGraph* graph = nullptr;
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                for (GaugeCarrierFrame* carrier : WindowLookup::topLevelsOf<GaugeCarrierFrame>(true))
+                    if (carrier->GetTitle() == newest && (graph = WindowLookup::childOf<MultiValueGraph>(carrier)))
+                    {
+                        shown = carrier;
+                        return graph->isInitialized();
+                    }
+                return false;
+            },
+            15000))
+            << WindowLookup::windowTitles();
+        ASSERT_NE(graph, nullptr);
+        // The example log's 600 records.
+        EXPECT_EQ(graph->recordCount(), 600);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
+        EXPECT_EQ(frame->getController()->getOfflineState(), 0) << "the main window stays on the ECU";
+        shown->Close(true);
+        EXPECT_TRUE(EventPump::until([&] { return WindowLookup::topLevelsOf<GaugeCarrierFrame>(true).empty(); }, 10000));
+    }
 }
 
 TEST_F(MainFrameLogCommandsTest, MsqExportWritesTheEcuConfigurationIntoTheEcuFolder)

@@ -1,7 +1,8 @@
 // Every item of the main window's menu bar, chosen as a user chooses it, against the simulated
 // K5 playing the shipped sample firmware: once connected, once with a log open, in both
 // builds. Each item must open a window or a dialog, change what the window shows or write a
-// file; one that shows nothing fails with its label, and so does one whose box says Error.
+// file; one that shows nothing fails with its label, and so does one whose box is an error,
+// whatever its title. The K5 has its tools, SD card included, as the simulator program plays it.
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 
@@ -27,6 +28,7 @@
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/SampleEcuTools.h"
 #include "ecusim/SampleFirmwareEcu.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -58,6 +60,21 @@
 
 namespace
 {
+// The program's error boxes carry many titles ("Error", "ERROR!", "Timeout!", "TableMapper
+// Error", "Can't save config!", ...): the error icon tells them, and for a box drawn without a
+// standard style (the canvas box) the title does.
+bool isErrorBox(wxDialog* dialog)
+{
+    const bool canvasBox = dynamic_cast<bcMessageDialog*>(dialog) != nullptr;
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (!canvasBox && !box)
+        return false;
+    if (box && (box->GetMessageDialogStyle() & wxICON_ERROR))
+        return true;
+    const wxString title = dialog->GetTitle().Lower();
+    return title.Contains("error") || title.StartsWith("timeout");
+}
+
 // Answers every modal at once and keeps its title: the ECU gets a name on its first
 // connection, a log opened while online is opened, everything else is cancelled.
 class WalkDialogs : public wxModalDialogHook
@@ -67,6 +84,8 @@ public:
     ~WalkDialogs() override { Unregister(); }
 
     std::vector<wxString> titles;
+    // Whether the box of the same place in titles is an error.
+    std::vector<bool> errors;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -77,6 +96,7 @@ protected:
         else if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             title += ": " + box->GetMessage();
         titles.push_back(title.empty() ? wxString(dialog->GetClassInfo()->GetClassName()) : title);
+        errors.push_back(isErrorBox(dialog));
         if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
         {
             name->SetValue("bench");
@@ -263,12 +283,14 @@ protected:
         EventPump::forMs(50);
     }
 
-    // Rows whose job needs what a fresh tree cannot hold, and which say so.
-    static bool errorExpected(const wxString& path)
+    // Rows whose job needs what a fresh tree or the state cannot give, and which say so.
+    static bool errorExpected(const std::string& phase, const wxString& path)
     {
-        // No CSV log has been made yet, and no external viewer is set; the web tool has no
-        // update server to ask on a fresh tree and names the setting it lacks.
-        return path.EndsWith("View last log with Ext. Viewer") || path.EndsWith("Firmware web tool");
+        // The web tool has no update server to ask on a fresh tree and names the setting it
+        // lacks; with a log as the input the ECU's configuration cannot be read, and saving it
+        // says to connect first.
+        return path.EndsWith("Firmware web tool") ||
+               (phase == "log open" && path == "File > Save Config file");
     }
 
     // A click on the item: the toolkit flips a check or radio item, then sends the command.
@@ -436,7 +458,7 @@ protected:
             {
                 const wxString& said = dialogs.titles[i];
                 effect += " [" + said.ToStdString() + "]";
-                if (said.BeforeFirst(':') == "Error" && !errorExpected(item.path))
+                if (dialogs.errors[i] && !errorExpected(phase, item.path))
                     ADD_FAILURE() << "\"" << item.path << "\" says " << said;
             }
             effects.push_back(item.path.ToStdString() + ":" + effect);
@@ -491,6 +513,8 @@ protected:
     }
 
     WalkDialogs dialogs;
+    // The K5's SD card, trigger log, output tests and configuration text, behind its pages.
+    SampleEcuTools tools{ecu, firmware};
     LogCapture log;
     Snapshot before;
     bool exitHeld = false;

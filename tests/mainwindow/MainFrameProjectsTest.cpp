@@ -11,15 +11,21 @@
 #include "projects/PropertyGuiItem.h"
 #include "projects/Unidlg2Test.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
+#include <wx/dir.h>
 #include <wx/filedlg.h>
+#include <wx/stattext.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/statusbr.h>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -38,6 +44,11 @@ public:
     // but the no-project question, which gets noProjectAnswer.
     std::vector<wxString> windows;
     int noProjectAnswer = NoProjectDialog::ID_CANCEL_BUTTON;
+    // Typed into the settings window, which is then saved, when a name is set; the path it
+    // showed while saving.
+    wxString newName;
+    wxString newVersion;
+    wxString savedTo;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -65,6 +76,14 @@ protected:
         {
             PropertyGuiItem* name = settings->findItem("ProjectSettings", 0, "name");
             windows.push_back("settings: " + (name && name->field ? name->field->GetValue() : wxString("none")));
+            PropertyGuiItem* version = settings->findItem("ProjectSettings", 0, "firmwareversion");
+            if (!newName.empty() && name && name->field && version && version->field)
+            {
+                name->field->SetValue(newName);
+                version->field->SetValue(newVersion);
+                DialogTestSupport::press(*settings, ProjectSettingsFrame::ID_SAVE);
+                savedTo = settings->getPathLabel()->GetLabel();
+            }
             return wxID_CANCEL;
         }
         if (dynamic_cast<ProjectWizard*>(dialog))
@@ -79,6 +98,20 @@ protected:
         return answerFileChooser(files, path);
     }
 };
+
+// Every file below the folder with its size and a hash of its bytes.
+std::map<std::string, std::string> filesBelow(const wxString& folder)
+{
+    wxArrayString paths;
+    wxDir::GetAllFiles(folder, &paths);
+    std::map<std::string, std::string> files;
+    for (const wxString& path : paths)
+    {
+        const std::string bytes = TempDir::readText(path);
+        files[path.ToStdString()] = std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>()(bytes));
+    }
+    return files;
+}
 
 class MainFrameProjectsTest : public SampleK5Window
 {
@@ -201,5 +234,56 @@ TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
                                                       "wizard: New project"}));
     command(MF_VERIFY_PROJECT);
     EXPECT_EQ(dialogs.fileSets, (std::vector<wxString>(2, "Verify Config Files")));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameProjectsTest, SettingsSavedForTheShippedSampleGoToItsCopyInTheWritableTreeAndComeBack)
+{
+    ASSERT_TRUE(loaded && opened);
+    const wxString shippedFolder = wxString(TB_PROGRAM_DIR) + "/quorprojects";
+    const wxString sample = shippedFolder + "/sample-k5-1.4.0.quorprj";
+    const auto shipped = filesBelow(shippedFolder);
+    ASSERT_EQ(shipped.count(sample.ToStdString()), 1u);
+    const wxString copy = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "sample-k5-1.4.0.quorprj";
+    ASSERT_TRUE(copy.StartsWith(writable.path())) << copy;
+    ASSERT_FALSE(wxFileExists(copy));
+    ASSERT_TRUE(startedOnline(15000));
+
+    // No project yet: the settings ask for one, the sample is picked from the program's tree,
+    // and a new name and firmware version are saved.
+    dialogs.noProjectAnswer = NoProjectDialog::ID_OPEN;
+    dialogs.path = sample;
+    dialogs.newName = "Track sample";
+    dialogs.newVersion = "1.4.1";
+    command(MF_PROJECT_SETTINGS);
+    EXPECT_EQ(dialogs.windows,
+              (std::vector<wxString>{"no project: No project selected!", "settings: Sample K5 1.4.0"}));
+    EXPECT_EQ(dialogs.savedTo, copy);
+    EXPECT_EQ(filesBelow(shippedFolder), shipped) << "the program's tree changed";
+    const std::string saved = TempDir::readText(copy);
+    EXPECT_NE(saved.find("name=\"Track sample\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("firmwareversion=\"1.4.1\""), std::string::npos) << saved;
+    ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
+    EXPECT_EQ(g_projectManager->getCurrPrj()->getPath(), copy);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Project: Track sample");
+    // The copy's configuration line still names the shipped file of the program's tree.
+    const wxArrayString active = g_projectManager->getCurrPrj()->getActiveConfigFiles();
+    EXPECT_EQ(active, wxArrayString(1, "defaultfirmwareconfigs/config_1.4.0.quorcfg"));
+
+    // Picked again from the program's tree it is the same project, edits and all.
+    dialogs.newName.clear();
+    dialogs.windows.clear();
+    command(MF_AUDI_CONFIG_OPEN);
+    EXPECT_EQ(g_projectManager->getProjects().size(), 1u);
+    command(MF_PROJECT_SETTINGS);
+    EXPECT_EQ(dialogs.windows, std::vector<wxString>{"settings: Track sample"});
+
+    // The next start lists the copy with the saved values.
+    ProjectManager next;
+    ASSERT_EQ(next.getProjects().size(), 1u);
+    EXPECT_EQ(next.getProjects()[0]->getPath(), copy);
+    EXPECT_EQ(next.getProjects()[0]->getName(), "Track sample");
+    EXPECT_EQ(next.getProjects()[0]->getFirmwareInfo().getVersionString(), "1.4.1");
+    EXPECT_EQ(filesBelow(shippedFolder), shipped) << "the program's tree changed";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

@@ -160,3 +160,82 @@ TEST_F(ProjectManagerTest, LandedCallersGetTheBaseFirst)
     EXPECT_EQ(patches[1]->name, "Coolant file");
     EXPECT_TRUE(ProjectManager::getProjectFiles(nullptr, types).empty());
 }
+
+namespace
+{
+// A program tree of its own, read only for the program, beside a writable tree.
+class ProjectWorkingPathTest : public ::testing::Test
+{
+protected:
+    ProjectWorkingPathTest()
+    {
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(program.path());
+    }
+    ~ProjectWorkingPathTest() override { wxUnsetEnv("QUORDIR_RW"); }
+
+    static std::string project(const std::string& name)
+    {
+        return "<QuorTuneProjectFile>\n  <ProjectSettings><set name=\"" + name +
+               "\"/></ProjectSettings>\n</QuorTuneProjectFile>\n";
+    }
+    wxString copyOf(const wxString& relative) const
+    {
+        return DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + relative;
+    }
+
+    TempDir program;
+    TempDir writable;
+};
+}
+
+TEST_F(ProjectWorkingPathTest, AShippedProjectIsWorkedOnAsItsCopyInTheWritableTree)
+{
+    ASSERT_TRUE(DirHelper::getDir(DirHelper::DIR_PROJECTS).StartsWith(writable.path()));
+    const struct
+    {
+        const char* what;
+        wxString shipped;
+        wxString copy;
+    } cases[] = {
+        {"in the shipped projects folder", "quorprojects/a.quorprj", "a.quorprj"},
+        {"in a folder of it", "quorprojects/cars/b.quorprj", "cars/b.quorprj"},
+        {"elsewhere in the program's tree", "defaultfirmwareconfigs/c.quorprj", "c.quorprj"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString shipped = program.file(c.shipped);
+        wxFileName::Mkdir(wxFileName(shipped).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(shipped, project(c.what));
+        EXPECT_EQ(ProjectManager::workingPath(shipped), copyOf(c.copy));
+        EXPECT_EQ(TempDir::readText(copyOf(c.copy)), project(c.what));
+        const std::unique_ptr<Project> opened = ProjectManager::getProject(shipped);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->getPath(), copyOf(c.copy));
+    }
+
+    // The copy holds the user's edits from then on: it is not made again.
+    TempDir::writeText(copyOf("a.quorprj"), project("edited"));
+    EXPECT_EQ(ProjectManager::workingPath(program.file("quorprojects/a.quorprj")), copyOf("a.quorprj"));
+    EXPECT_EQ(ProjectManager::getProject(program.file("quorprojects/a.quorprj"))->getName(), "edited");
+    EXPECT_EQ(TempDir::readText(program.file("quorprojects/a.quorprj")), project("in the shipped projects folder"));
+
+    // A project of the writable tree, and a shipped file that is no project, stay where they are.
+    const wxString own = writable.file("mine.quorprj");
+    TempDir::writeText(own, project("mine"));
+    EXPECT_EQ(ProjectManager::workingPath(own), own);
+    const wxString notes = program.file("quorprojects/notes.quorprj");
+    TempDir::writeText(notes, "<Notes/>");
+    EXPECT_EQ(ProjectManager::workingPath(notes), notes);
+    EXPECT_FALSE(wxFileExists(copyOf("notes.quorprj")));
+    EXPECT_FALSE(ProjectManager::getProject(notes));
+
+    // Where no copy can be made (a file stands where its folder goes), nothing opens.
+    const wxString blocked = program.file("quorprojects/blocked/d.quorprj");
+    wxFileName::Mkdir(wxFileName(blocked).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    TempDir::writeText(blocked, project("d"));
+    TempDir::writeText(copyOf("blocked"), "a file");
+    EXPECT_EQ(ProjectManager::workingPath(blocked), wxString());
+    EXPECT_FALSE(ProjectManager::getProject(blocked));
+}

@@ -64,6 +64,8 @@ public:
     wxString path;
     int boxAnswer = wxID_YES;
     int fileDialogs = 0;
+    // The folder each file dialog started in.
+    std::vector<wxString> directories;
     std::vector<wxString> boxes;
 
 protected:
@@ -74,6 +76,7 @@ protected:
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             ++fileDialogs;
+            directories.push_back(files->GetDirectory());
             return answerFileChooser(files, path);
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
@@ -143,6 +146,11 @@ TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
         press(*wizard, ProjectWizard::ID_SAVE);
         EXPECT_EQ(hooks.fileDialogs, 1);
         EXPECT_EQ(log.m_lines.size(), lines);
+        // In the writable tree's projects folder, never in the program's own.
+        ASSERT_EQ(hooks.directories.size(), 1u);
+        EXPECT_TRUE(wxFileName::DirName(hooks.directories[0])
+                        .SameAs(wxFileName::DirName(DirHelper::getDir(DirHelper::DIR_PROJECTS))))
+            << hooks.directories[0];
         // A file that cannot be written (a folder stands where it is first written): the
         // error, no file, no path, and another try works.
         wxMkdir(out.file("blocked.quorprj.saving"));
