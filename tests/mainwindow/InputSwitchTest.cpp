@@ -4,6 +4,7 @@
 #include "mainwindow/MainFrameCommands.h"
 
 #include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStatusBar.h"
 #include "editors/UserDialogFrameBase.h"
 #include "gui/OpenQuorCfgDialog.h"
 
@@ -62,10 +63,12 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         int command;
         wxString file;
         int offlineState;
+        // The status bar's text once the window has been rebuilt for the file.
+        const char* status;
     } roads[] = {
-        {"log by the file menu", MF_OPEN_LOG, log, 1},
-        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2},
-        {"log again", MF_OPEN_LOG, log, 1},
+        {"log by the file menu", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
+        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2, " Config: config_1.4.0"},
+        {"log again", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
     };
     for (const Road& road : roads)
     {
@@ -74,6 +77,10 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         command(road.command);
         ASSERT_TRUE(
             EventPump::until([&] { return frame->getController()->getOfflineState() == road.offlineState; }, 15000));
+        // A log read in full is taken in by the window at later turns of its loop, each at an
+        // idle time: the dialogs are rebuilt only then.
+        const auto statusText = [&] { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); };
+        ASSERT_TRUE(EventPump::until([&] { return statusText() == road.status; }, 15000)) << statusText();
         EventPump::forMs(300);
         EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
         // The example log carries no configuration: the windows say so instead of showing
