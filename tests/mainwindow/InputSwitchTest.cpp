@@ -13,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 namespace
 {
@@ -43,7 +44,11 @@ protected:
     }
 };
 
-using InputSwitchTest = SampleK5Window;
+class InputSwitchTest : public SampleK5Window
+{
+protected:
+    wxString statusText() const { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); }
+};
 }
 
 TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
@@ -79,7 +84,6 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
             EventPump::until([&] { return frame->getController()->getOfflineState() == road.offlineState; }, 15000));
         // A log read in full is taken in by the window at later turns of its loop, each at an
         // idle time: the dialogs are rebuilt only then.
-        const auto statusText = [&] { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); };
         ASSERT_TRUE(EventPump::until([&] { return statusText() == road.status; }, 15000)) << statusText();
         EventPump::forMs(300);
         EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
@@ -142,6 +146,9 @@ TEST_F(InputSwitchTest, ALogWithItsConfigurationShowsItAndABurnWritesOnlyWhatThe
     dialogs.nextFile = recorded;
     command(MF_OPEN_LOG);
     ASSERT_TRUE(EventPump::until([&] { return controller->getOfflineState() == 1; }, 15000));
+    // The dialogs are rebuilt for the log at the window's later idle turns.
+    const wxString logShown = " Log: " + wxFileName(recorded).GetName();
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == logShown; }, 15000)) << statusText();
     EventPump::forMs(300);
     auto* fuel = dynamic_cast<UserDialogFrameBase*>(windowTitled("Fuel table (VE)"));
     ASSERT_NE(fuel, nullptr);
