@@ -340,7 +340,9 @@ TEST_F(TriggerLogReaderLinkTest, StreamedFramesArriveWholeAndStopEndsTheLogging)
     ASSERT_TRUE(EventPump::until([this] { return m_recorder.blocks.size() >= 4; }, 20000));
     m_reader->stop();
     ASSERT_TRUE(EventPump::until([this] { return m_recorder.has("GTRIGGER_LOG_STOPPED"); }, 10000));
-    EventPump::forMs(50);
+    // The reader ends right after sending "mde00"; the simulator reads the pty on a thread of
+    // its own and may hear it only later.
+    EXPECT_TRUE(EventPump::until([this] { return !m_state->logging(); }, 10000));
 
     Bytes joined;
     for (const Bytes& b : m_recorder.blocks.all())

@@ -4,6 +4,7 @@
 #include "mainwindow/MainFrameCommands.h"
 
 #include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStatusBar.h"
 #include "editors/UserDialogFrameBase.h"
 #include "gui/OpenQuorCfgDialog.h"
 
@@ -12,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 namespace
 {
@@ -42,7 +44,11 @@ protected:
     }
 };
 
-using InputSwitchTest = SampleK5Window;
+class InputSwitchTest : public SampleK5Window
+{
+protected:
+    wxString statusText() const { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); }
+};
 }
 
 TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
@@ -62,10 +68,12 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         int command;
         wxString file;
         int offlineState;
+        // The status bar's text once the window has been rebuilt for the file.
+        const char* status;
     } roads[] = {
-        {"log by the file menu", MF_OPEN_LOG, log, 1},
-        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2},
-        {"log again", MF_OPEN_LOG, log, 1},
+        {"log by the file menu", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
+        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2, " Config: config_1.4.0"},
+        {"log again", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
     };
     for (const Road& road : roads)
     {
@@ -74,6 +82,9 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         command(road.command);
         ASSERT_TRUE(
             EventPump::until([&] { return frame->getController()->getOfflineState() == road.offlineState; }, 15000));
+        // A log read in full is taken in by the window at later turns of its loop, each at an
+        // idle time: the dialogs are rebuilt only then.
+        ASSERT_TRUE(EventPump::until([&] { return statusText() == road.status; }, 15000)) << statusText();
         EventPump::forMs(300);
         EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
         // The example log carries no configuration: the windows say so instead of showing
@@ -135,6 +146,9 @@ TEST_F(InputSwitchTest, ALogWithItsConfigurationShowsItAndABurnWritesOnlyWhatThe
     dialogs.nextFile = recorded;
     command(MF_OPEN_LOG);
     ASSERT_TRUE(EventPump::until([&] { return controller->getOfflineState() == 1; }, 15000));
+    // The dialogs are rebuilt for the log at the window's later idle turns.
+    const wxString logShown = " Log: " + wxFileName(recorded).GetName();
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == logShown; }, 15000)) << statusText();
     EventPump::forMs(300);
     auto* fuel = dynamic_cast<UserDialogFrameBase*>(windowTitled("Fuel table (VE)"));
     ASSERT_NE(fuel, nullptr);

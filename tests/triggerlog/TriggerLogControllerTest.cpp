@@ -346,9 +346,12 @@ TEST_F(TriggerLogControllerTest, AControllerThatGoesWhileItsReaderRunsSwitchesTh
     ASSERT_TRUE(persona->logging());
     // The window closed during the capture: no Stop came before.
     capture.reset();
-    EXPECT_EQ(countOf(heard(), "mde00"), 1u) << "sent before the controller was gone";
-    EXPECT_FALSE(persona->logging());
-    EXPECT_TRUE(linkIdle());
+    // Nothing runs on the link once the controller is gone, so an "mde00" the K5 hears was
+    // sent before. The simulator reads the pty on a thread of its own: it may hear it later.
+    EXPECT_FALSE(device->getCommunicationController()->isRunning());
+    ASSERT_TRUE(heardAtLeast("mde00", 1, 10000)) << "sent before the controller was gone";
+    EXPECT_TRUE(EventPump::until([this] { return !persona->logging(); }, 10000));
+    EXPECT_EQ(countOf(heard(), "mde00"), 1u);
 }
 
 TEST_F(TriggerLogControllerTest, AnEcuThatNeverReachesItsMenuIsReportedAsALinkFailure)
