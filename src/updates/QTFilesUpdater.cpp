@@ -499,6 +499,9 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
         m_failures.Add(name);
         Logger::logMessage(0, "QTFilesUpdater::onFileDone %s not updated: %s", name, why);
     }
+    // A stop asked for while this file came ends the batch here, before the next one starts:
+    // the dialog's return may not have been handled yet when another loop handled this end.
+    runStopCheck();
     if (!m_files.empty())
         m_files.RemoveAt(0);
     if (m_files.empty())
