@@ -366,7 +366,9 @@ void QTFilesUpdater::startBatch()
     startFile();
     if (!m_batchRunning || !m_progressDialog)
         return;
+    m_inProgressModal = true;
     m_progressDialog->ShowModal();
+    m_inProgressModal = false;
     if (!m_batchRunning)
     {
         // The batch ended while the dialog was up.
@@ -540,10 +542,11 @@ void QTFilesUpdater::endBatch()
     m_batchRunning = false;
     if (m_progressDialog)
     {
+        // Destroyed once its modal display has returned, also one that Stop ended already
+        // and that still uses the dialog until it returns.
         if (m_progressDialog->IsModal())
-            // Destroyed once its modal display has returned.
             m_progressDialog->EndModal(m_progressDialog->GetReturnCode());
-        else
+        else if (!m_inProgressModal)
         {
             m_progressDialog->Destroy();
             m_progressDialog = nullptr;
