@@ -366,7 +366,9 @@ void QTFilesUpdater::startBatch()
     startFile();
     if (!m_batchRunning || !m_progressDialog)
         return;
+    m_inProgressModal = true;
     m_progressDialog->ShowModal();
+    m_inProgressModal = false;
     if (!m_batchRunning)
     {
         // The batch ended while the dialog was up.
@@ -499,6 +501,9 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
         m_failures.Add(name);
         Logger::logMessage(0, "QTFilesUpdater::onFileDone %s not updated: %s", name, why);
     }
+    // A stop asked for while this file came ends the batch here, before the next one starts:
+    // the dialog's return may not have been handled yet when another loop handled this end.
+    runStopCheck();
     if (!m_files.empty())
         m_files.RemoveAt(0);
     if (m_files.empty())
@@ -537,10 +542,11 @@ void QTFilesUpdater::endBatch()
     m_batchRunning = false;
     if (m_progressDialog)
     {
+        // Destroyed once its modal display has returned, also one that Stop ended already
+        // and that still uses the dialog until it returns.
         if (m_progressDialog->IsModal())
-            // Destroyed once its modal display has returned.
             m_progressDialog->EndModal(m_progressDialog->GetReturnCode());
-        else
+        else if (!m_inProgressModal)
         {
             m_progressDialog->Destroy();
             m_progressDialog = nullptr;

@@ -114,6 +114,8 @@ private:
     wxString m_storedRevision;
     unsigned char m_policy = POLICY_NEVER;
     PrgDialog* m_progressDialog = nullptr;
+    // Set while the batch's start waits in the dialog's modal display, which destroys it.
+    bool m_inProgressModal = false;
     int m_totalBytes = 0;
     int m_receivedBytes = 0;
     wxTimer m_timer;

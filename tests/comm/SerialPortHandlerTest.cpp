@@ -6,6 +6,7 @@
 
 #include "PortTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/PtyLink.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -159,8 +160,14 @@ TYPED_TEST(SerialPortHandlerTest, PortThatCannotOpenThrowsCannotOpenAndSaysWhy)
 
 TYPED_TEST(SerialPortHandlerTest, VanishedDeviceMakesWritesThrowAndTheReopenFail)
 {
+    // Through a name of its own: the freed terminal number may go to another test's terminal
+    // at once, which the reopen would then reach.
+    PtyLink name(this->pty.path());
+    ASSERT_TRUE(name.ok());
+    this->config.setPortName(name.path());
     ASSERT_EQ(this->port->sendCString("Smxc."), 5);
     this->pty.unplug();
+    name.cut();
 
     char buffer[8];
     EXPECT_LE(this->port->readAvailable(buffer, sizeof(buffer)), 0);

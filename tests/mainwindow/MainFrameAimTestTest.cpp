@@ -6,12 +6,14 @@
 #include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
+#include "support/ThreadSchedTimes.h"
 
 #include <wx/slider.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -149,7 +151,8 @@ protected:
     NameTheEcuHook hook;
 };
 
-// The longest time a call queued to the GUI thread waited to run, over the period.
+// The longest time a call queued to the GUI thread waited to run, over the period, less the
+// time the thread stood ready while other programs had the processors: a busy machine's share.
 long longestGuiWait(int ms)
 {
     long worst = 0;
@@ -157,10 +160,14 @@ long longestGuiWait(int ms)
     while (clock.Time() < ms)
     {
         wxStopWatch one;
+        const ThreadSchedTimes before = ThreadSchedTimes::now();
         bool done = false;
         wxTheApp->CallAfter([&done] { done = true; });
         EventPump::until([&done] { return done; }, 2000);
-        worst = std::max(worst, one.Time());
+        const long queued = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(ThreadSchedTimes::now().waiting - before.waiting)
+                .count());
+        worst = std::max(worst, one.Time() - queued);
     }
     return worst;
 }
@@ -316,22 +323,31 @@ TEST_F(MainFrameAimTestTest, TheWindowStaysResponsiveAndLogsAFailingPortOnce)
     EXPECT_LT(worst, 100) << "the longest wait for the GUI thread, ms";
     std::cout << "longest wait for the GUI thread: " << idle << " ms idle, " << worst
               << " ms while two test windows send\n";
-    EXPECT_GE(dash.receivedBytes().size(), 14u * 5u * 3u);
-    wxLog::FlushActive();
-    EXPECT_EQ(1u, log.count("AIMTestFrame::OnTimer() - Serial Exception!!!"));
+    // Three ticks of the first window, however late a loaded machine delivers its timers; the
+    // failing one logged its spell by then, and only once.
+    const auto failures = [&log] {
+        wxLog::FlushActive();
+        return log.count("AIMTestFrame::OnTimer() - Serial Exception!!!");
+    };
+    const auto ticksAfter = [&](size_t bytes, size_t ticks) {
+        return EventPump::until([&] { return dash.receivedBytes().size() >= bytes + ticks * 14u * 5u; },
+                                kPatienceMs);
+    };
+    EXPECT_TRUE(ticksAfter(0, 3)) << dash.receivedBytes().size();
+    EXPECT_TRUE(EventPump::until([&] { return failures() >= 1u; }, kPatienceMs));
+    EXPECT_EQ(1u, failures());
 
-    // A new port is a new spell.
+    // A new port is a new spell, again logged once over further ticks.
     pressButton(second, "Set");
-    EventPump::forMs(450);
-    wxLog::FlushActive();
-    EXPECT_EQ(2u, log.count("AIMTestFrame::OnTimer() - Serial Exception!!!"));
+    EXPECT_TRUE(EventPump::until([&] { return failures() >= 2u; }, kPatienceMs));
+    EXPECT_TRUE(ticksAfter(dash.receivedBytes().size(), 2));
+    EXPECT_EQ(2u, failures());
 
     // Closing asks nothing and the other window keeps sending.
     second->Close();
-    EventPump::forMs(50);
+    EXPECT_TRUE(EventPump::until([] { return testWindows().size() == 1u; }, kPatienceMs));
     EXPECT_EQ(1u, testWindows().size());
     EXPECT_TRUE(hook.unexpected.empty());
     const size_t before = dash.receivedBytes().size();
-    EventPump::forMs(450);
-    EXPECT_GT(dash.receivedBytes().size(), before);
+    EXPECT_TRUE(EventPump::until([&] { return dash.receivedBytes().size() > before; }, kPatienceMs));
 }

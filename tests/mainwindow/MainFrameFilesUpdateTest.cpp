@@ -25,7 +25,11 @@
 #include <wx/strconv.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 using namespace FilesUpdate;
 
@@ -47,30 +51,59 @@ wxButton* buttonWithId(wxWindow* dialog, int id)
     return wxDynamicCast(dialog->FindWindow(id), wxButton);
 }
 
-// Runs the action once, as the end of a file comparison arrives and before it is handled.
-class AskAgainBeforeTheCheckEnds : public wxEventFilter
+// Runs the action once, as the updater's event of the code arrives and before it is handled;
+// from the given sender only, when one is given.
+class OnceBeforeItIsHandled : public wxEventFilter
 {
 public:
-    explicit AskAgainBeforeTheCheckEnds(std::function<void()> action) : m_action(std::move(action))
+    OnceBeforeItIsHandled(int code, std::function<void()> action, const void* sender = nullptr)
+        : m_code(code), m_sender(sender), m_action(std::move(action))
     {
         wxEvtHandler::AddFilter(this);
     }
-    ~AskAgainBeforeTheCheckEnds() override { wxEvtHandler::RemoveFilter(this); }
+    ~OnceBeforeItIsHandled() override { wxEvtHandler::RemoveFilter(this); }
 
     int FilterEvent(wxEvent& event) override
     {
-        if (!asked && event.GetEventType() == wxEVT_GENERAL && event.GetId() == QTFilesMD5CheckerThread::kCheckDone)
+        if (!ran && event.GetEventType() == wxEVT_GENERAL && event.GetId() == m_code &&
+            (!m_sender || static_cast<GeneralEvent&>(event).getSender() == m_sender))
         {
-            asked = true;
+            ran = true;
             m_action();
         }
         return Event_Skip;
     }
 
-    bool asked = false;
+    bool ran = false;
 
 private:
+    int m_code;
+    const void* m_sender;
     std::function<void()> m_action;
+};
+
+// Presses Stop in the progress dialog once its file bar has moved, looking at each tick of its
+// timer: a loop pumped inside a tick would run nothing when the tick comes within another
+// yield, as the connection's progress window yields while the K5 comes online.
+class StopOnceAFileMoves : public wxTimer
+{
+public:
+    StopOnceAFileMoves() { Start(20); }
+    void Notify() override
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<PrgDialog*>(w))
+                if (dialog->IsModal() && (fileBarSeen = dialog->getFileBar()->getValue()) > 0)
+                {
+                    Stop();
+                    WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Stop"));
+                    stopCode = dialog->GetReturnCode();
+                    return;
+                }
+    }
+
+    double fileBarSeen = 0;
+    int stopCode = 0;
 };
 
 bool contains(const std::vector<std::string>& all, const std::string& one)
@@ -289,12 +322,12 @@ TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDurin
     // The comparison can end within one pass of the event loop, so the user asks again
     // just before its end is handled: the files are still being compared then.
     bool wasChecking = false;
-    AskAgainBeforeTheCheckEnds askAgain([&] {
+    OnceBeforeItIsHandled askAgain(QTFilesMD5CheckerThread::kCheckDone, [&] {
         wasChecking = updater() && updater()->isChecking();
         updateManually();
     });
     updateManually();
-    ASSERT_TRUE(EventPump::until([&] { return askAgain.asked; }, 15000));
+    ASSERT_TRUE(EventPump::until([&] { return askAgain.ran; }, 15000));
     EXPECT_TRUE(wasChecking);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].message, "Checking in files in progress.");
@@ -455,22 +488,16 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     }
     // Stop: the dialog goes with the return code -1, and the batch ends after the file in
     // transfer.
-    int stopCode = 0;
-    double fileBarSeen = 0;
-    DialogTestSupport::WhenModal<PrgDialog> stop([&](PrgDialog* dialog) {
-        EventPump::until([&] { return (fileBarSeen = dialog->getFileBar()->getValue()) > 0; }, 5000);
-        WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Stop"));
-        stopCode = dialog->GetReturnCode();
-    });
+    StopOnceAFileMoves stop;
     // The check at the start brings the dialog.
     start(updateSettings("2"));
     ASSERT_TRUE(noticeShows("Download aborted")) << notices.messages();
     EXPECT_EQ(notices.find("Download aborted")->kind, InfoWindow::KIND_WARNING);
     EXPECT_EQ(notices.find("Download aborted")->title, "Info");
     ASSERT_TRUE(batchEnds());
-    EXPECT_EQ(stopCode, -1);
+    EXPECT_EQ(stop.stopCode, -1);
     // The bar of the file followed the transfer, whose size came with its progress.
-    EXPECT_GT(fileBarSeen, 0);
+    EXPECT_GT(stop.fileBarSeen, 0);
     EXPECT_LE(web.requestCount(), 3u);
     EXPECT_FALSE(wxFileExists(programFile("c.ini")));
     EXPECT_FALSE(wxFileExists(stateFile()));
@@ -478,7 +505,24 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     EXPECT_EQ(updater()->getProgressDialog(), nullptr);
 
     // Continue in the background: the dialog hides, the return code stays 0, the window is
-    // the user's again while the files come.
+    // the user's again while the files come. The last file is answered only once that was
+    // seen: a busy GUI thread (the window rebuilds as the K5 comes online) could otherwise
+    // let the whole batch end before the test looks.
+    auto lastFileMayCome = std::make_shared<std::atomic<bool>>(false);
+    struct OpensOnAnyReturn
+    {
+        std::shared_ptr<std::atomic<bool>> gate;
+        ~OpensOnAnyReturn() { *gate = true; }
+    } opens{lastFileMayCome};
+    HttpTestServer::Response last = HttpTestServer::text(200, files.back().content);
+    last.chunkSize = 500;
+    last.pauseMs = 60;
+    web.route("/files/" + files.back().name, [lastFileMayCome, last](const HttpTestServer::Request&) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!*lastFileMayCome && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return last;
+    });
     int backgroundCode = -2;
     bool hidden = false;
     bool windowUsable = false;
@@ -491,15 +535,45 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     ASSERT_TRUE(EventPump::until([&] { return backgroundCode != -2; }, 20000));
     EXPECT_EQ(backgroundCode, 0);
     EXPECT_TRUE(hidden);
-    EventPump::until([&] { return (windowUsable = frame->IsEnabled()); }, 2000);
+    EventPump::until([&] { return (windowUsable = frame->IsEnabled()); }, 10000);
     EXPECT_TRUE(windowUsable);
     EXPECT_TRUE(updater()->isBatchRunning());
+    *lastFileMayCome = true;
     ASSERT_TRUE(noticeShows("All files have been downloaded", 30000)) << notices.messages();
     for (const ServedFile& file : files)
         EXPECT_EQ(TempDir::readText(programFile(file.name)), file.content) << file.name;
     EXPECT_EQ(TempDir::readText(stateFile()), "r5\n");
     EXPECT_TRUE(watchdog.abandoned.empty());
     EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AStopThatComesAsAFileEndsStartsNoFurtherFile)
+{
+    ASSERT_TRUE(loaded && opened);
+    const std::vector<ServedFile> files = {{"a.ini", "first\n"}, {"b.ini", "second\n"}};
+    serve(serverBase() + "/files|r4", files);
+    start(updateSettings("2"));
+    ASSERT_NE(updater(), nullptr);
+    // Stop is pressed while the first file's end waits to be handled in the dialog's own
+    // loop, as when another window's yield hands that end on before the dialog has returned.
+    OnceBeforeItIsHandled stopAtTheEnd(
+        QTFilesUpdater::CODE_FILE_DONE,
+        [&] {
+            PrgDialog* dialog = updater()->getProgressDialog();
+            ASSERT_NE(dialog, nullptr);
+            WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Stop"));
+        },
+        updater());
+
+    ASSERT_TRUE(noticeShows("Download aborted")) << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    EXPECT_TRUE(stopAtTheEnd.ran);
+    EXPECT_EQ(TempDir::readText(programFile("a.ini")), "first\n");
+    EXPECT_FALSE(wxFileExists(programFile("b.ini")));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/files/a.ini"}));
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_EQ(updater()->getProgressDialog(), nullptr);
+    EXPECT_TRUE(watchdog.abandoned.empty());
 }
 
 TEST_F(MainFrameFilesUpdateTest, TheSettingsDialogShowsAndStoresThePolicy)

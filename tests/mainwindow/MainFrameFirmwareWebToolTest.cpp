@@ -13,6 +13,7 @@
 #include "support/ModalRecorder.h"
 #include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
+#include "support/ThreadSchedTimes.h"
 #include "support/WindowLookup.h"
 #include "support/HttpTestServerSetting.h"
 
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -54,7 +54,7 @@ public:
     void Notify() override
     {
         const auto now = std::chrono::steady_clock::now();
-        const Sched sched = schedTimes();
+        const Sched sched = Sched::now();
         if (m_ticked)
         {
             const auto work = sched.running - m_sched.running;
@@ -70,25 +70,10 @@ public:
     long longestWorkMs() const { return ms(m_longestWork); }
 
 private:
-    struct Sched
-    {
-        std::chrono::nanoseconds running{0};
-        std::chrono::nanoseconds waiting{0};
-    };
+    using Sched = ThreadSchedTimes;
     static long ms(std::chrono::steady_clock::duration d)
     {
         return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
-    }
-    // The calling thread's time on a processor and waiting for one; nothing where the system
-    // keeps no such figures.
-    static Sched schedTimes()
-    {
-        std::ifstream stats("/proc/thread-self/schedstat");
-        unsigned long long running = 0, waiting = 0;
-        if (!(stats >> running >> waiting))
-            return Sched();
-        return {std::chrono::nanoseconds(static_cast<long long>(running)),
-                std::chrono::nanoseconds(static_cast<long long>(waiting))};
     }
 
     bool m_ticked = false;

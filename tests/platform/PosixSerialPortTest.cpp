@@ -1,6 +1,7 @@
 #include "platform/PosixSerialPort.h"
 
 #include "support/MsSince.h"
+#include "support/PtyLink.h"
 #include "support/PtyPair.h"
 #include "support/TempDir.h"
 
@@ -197,7 +198,14 @@ TEST_F(PosixSerialPortTest, SecondOpenOfAnOpenLineIsRefused)
 
 TEST_F(PosixSerialPortTest, VanishedDeviceFailsReadsAndWritesAndCannotBeReopened)
 {
+    // Through a name of its own: the freed terminal number may go to another test's terminal
+    // at once, which the reopen would then reach.
+    PtyLink name(pty.path());
+    ASSERT_TRUE(name.ok());
+    port.close();
+    ASSERT_TRUE(port.open(name.path().ToStdString(), 19200)) << port.getLastError();
     pty.unplug();
+    name.cut();
     char buffer[4];
     unsigned n = 0;
     EXPECT_FALSE(port.read(buffer, sizeof(buffer), n));
