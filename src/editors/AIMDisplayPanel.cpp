@@ -1,32 +1,24 @@
+// AIMDisplayPanel, split by concern: construction, slots and modes, symbol reads and writes, custom channels, preview.
 #include "editors/AIMDisplayPanel.h"
 
 #include "comm/CommandRequestBase.h"
 #include "comm/InputEvent.h"
-#include "comm/RawCommand.h"
-#include "comm/SerialConfigMgr.h"
-#include "comm/SerialPorts.h"
-#include "comm/VORUPacket.h"
 #include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/aimChannelFilter.h"
-#include "config/ConfigFile.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "device/AIMCommunicationThread.h"
-#include "device/voruPacketToAIMFrame.h"
 #include "editors/AIMFlagsPanel.h"
 #include "editors/AIMValuesPanel.h"
 #include "editors/StaticControlPanel.h"
-#include "settings/AIMCommunicationConfig.h"
 #include "settings/AIMCustomValuesEditorPanel.h"
 #include "settings/AIMTestButtonPanel.h"
 #include "realtime/RTDataMgrBase.h"
-#include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -42,12 +34,9 @@
 
 namespace
 {
-const char* const kAimGroup = "/aimsettings";
 const char* const kCustomPrefix = "AIM Custom";
 const char* const kBlankPrefix = "Blank C";
-constexpr uint8_t kAimPacketType = 0x91;
 constexpr int kAimPage = 255;
-constexpr int kGeneralAimConfigClosed = 512;
 
 bool startsWith(const wxString& text, const char* prefix)
 {
@@ -1023,135 +1012,4 @@ void AIMDisplayPanel::refresh(DoubleHash* values)
     showPreviewValues(values, m_topIndex[m_selectedSlot], m_bottomIndex[m_selectedSlot], false);
     m_valuesPanel->setSlots(m_selectedSlot, m_displayedSlot);
     m_valuesPanel->updateTexts();
-}
-
-bool AIMDisplayPanel::relayFrameOf(const VORUPacket& packet, uint8_t* frame)
-{
-    // Header, three payload bytes and the CRC: a packet that holds less is no frame, and its
-    // header is not read.
-    if (!frame || packet.getSize() < 9 || packet.getType() != kAimPacketType || packet.getLength() != 3)
-        return false;
-    if (!aimChannelFilter::passes(packet.getPayload()[0]))
-        return false;
-    return voruPacketToAIMFrame(packet, frame);
-}
-
-void AIMDisplayPanel::OnInputEvent(InputEvent& event)
-{
-    if (!m_isAim)
-    {
-        event.Skip();
-        return;
-    }
-    const VORUPacket packet(event.getPacket());
-    uint8_t frame[5];
-    // Bytes from the dash reach the ECU only as checked frames, and only while the user runs
-    // the link.
-    if (!m_aimRunning || !relayFrameOf(packet, frame))
-        return;
-    if (auto* facade = dynamic_cast<RTDataMgrFacade*>(m_manager))
-        if (facade->onPacket(packet))
-            facade->notifyViewers();
-    if (m_commandTarget && m_dataMgr && m_dataMgr->isConnected())
-        m_commandTarget->request(new RawCommand(TxData(frame, 5)));
-}
-
-void AIMDisplayPanel::reloadPortSettings()
-{
-    if (ConfigFile* file = getConfigFile(0))
-    {
-        SerialConfigMgr manager(file, kAimGroup);
-        manager.load(&m_aimPortConfig);
-    }
-}
-
-void AIMDisplayPanel::setLinkStopped()
-{
-    if (!m_testButtons)
-        return;
-    const uint8_t state = m_testButtons->getTestState();
-    m_testButtons->setTestState(state == 0 ? 0 : AIMTestButtonPanel::STATE_START);
-}
-
-void AIMDisplayPanel::OnLinkButton(wxCommandEvent& event)
-{
-    if (!m_isAim || !m_aimThread)
-        return;
-    const int id = event.GetId();
-    if (id == AIMTestButtonPanel::ID_AIM_PORT)
-    {
-        auto* dialog = new AIMCommunicationConfig(this);
-        dialog->Show();
-    }
-    else if (id == AIMTestButtonPanel::ID_AIM_START)
-    {
-        refillChannelFilter();
-        reloadPortSettings();
-        const wxArrayString ports = SerialPorts::enumerate();
-        const wxString port = m_aimPortConfig.getPortName();
-        if (port.empty() || ports.Index(port, true) == wxNOT_FOUND)
-        {
-            wxMessageBox("The AIM communication port is invalid\nClick on the AIM Port button\nto select the proper port",
-                         "Information", wxOK | wxICON_INFORMATION, this);
-            return;
-        }
-        m_aimThread->setSerialConfig(m_aimPortConfig);
-        m_aimRunning = true;
-        m_aimThread->start();
-        if (m_testButtons)
-        {
-            const bool enabled = m_testButtons->getTestState() != 0;
-            m_testButtons->setTestState(enabled ? AIMTestButtonPanel::STATE_STOP : 0);
-        }
-    }
-    else if (id == AIMTestButtonPanel::ID_AIM_STOP)
-    {
-        m_aimRunning = false;
-        m_aimThread->stop();
-        setLinkStopped();
-    }
-}
-
-void AIMDisplayPanel::OnGeneralEvent(GeneralEvent& event)
-{
-    if (event.GetId() == AIMCommunicationThread::kTimeoutNoticeId && event.getText() == "timeout")
-    {
-        wxMessageBox("Can not open port/timeout", "Error", wxOK, this);
-        return;
-    }
-    if (event.GetId() != kGeneralAimConfigClosed)
-        return;
-    Enable();
-    if (event.getIntValue() < 1)
-        return;
-    if (m_aimThread)
-    {
-        m_aimThread->stop();
-        delete m_aimThread;
-        m_aimThread = nullptr;
-    }
-    reloadPortSettings();
-    m_aimThread = new AIMCommunicationThread(m_aimPortConfig, this);
-    m_aimRunning = false;
-    if (m_testButtons)
-        m_testButtons->setTestState(event.getIntValue() == 1 ? AIMTestButtonPanel::STATE_START : 0);
-}
-
-void AIMDisplayPanel::OnCommunicationEvent(CommunicationEvent& event)
-{
-    if (event.GetId() != CommunicationEvent::CANNOT_OPEN_PORT)
-        return;
-    setLinkStopped();
-    m_aimRunning = false;
-    if (m_aimThread)
-        m_aimThread->stop();
-    wxMessageBox(wxString("Cannot open port\nIf you think the port settings should be OK (the test was succesful), ") +
-                     "please remove and re-plug USB/RS232 adapter",
-                 "Error", wxOK | wxICON_ERROR, this);
-}
-
-void AIMDisplayPanel::OnClose(wxCloseEvent&)
-{
-    if (GetParent())
-        GetParent()->Close(false);
 }

@@ -182,6 +182,14 @@ private:
         std::unique_lock<std::recursive_mutex> m_buffer;
     };
 
+    // Shared by the files the class is split over.
+    static constexpr uint8_t kRealtimeType = 7;
+    static const wxString kKeyTime;
+    static const wxString kKeyIndex;
+    static const wxString kKeyDistance;
+    static bool isRecordedPage(int page);
+    static bool isRecordPacket(const VORUPacket& packet);
+
     static DoubleHash withRecordKeys(const DoubleHash& requested);
     void attachBuffer(std::shared_ptr<SharedBuffer> shared);
     // Under the history's lock: a buffer shared with copies is left to them.
