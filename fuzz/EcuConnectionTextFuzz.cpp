@@ -2,7 +2,7 @@
 // "IP:port" address, a number field of the communication settings, and a directory name of
 // the working-directory root. Each reader either refuses the text or gives parts that put
 // the text together again.
-#include "gui/AddECUDirScrolled.h"
+#include "ecuconnect/AddECUDirScrolled.h"
 #include "gui/ECUConfigPanel.h"
 
 #include "FuzzSupport.h"

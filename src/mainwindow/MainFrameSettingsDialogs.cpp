@@ -7,10 +7,10 @@
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
+#include "configtransfer/ConfigDownloadDirector.h"
+#include "configtransfer/SaveConfigErrorDialog.h"
 #include "editors/TableEditor3DPreferencesFrame.h"
 #include "editors/TriggerSettingsVisualPanel.h"
-#include "gui/ConfigDownloadDirector.h"
-#include "gui/SaveConfigErrorDialog.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 

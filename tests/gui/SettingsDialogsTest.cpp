@@ -1,5 +1,5 @@
+#include "configtransfer/SaveConfigErrorDialog.h"
 #include "settings/ConfigEditPanel.h"
-#include "gui/SaveConfigErrorDialog.h"
 #include "settings/SessionSelectFrame.h"
 #include "settings/SessionSelectPanel.h"
 #include "settings/TorqueConfigFrame.h"

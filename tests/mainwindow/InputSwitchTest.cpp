@@ -5,8 +5,8 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "configtransfer/OpenQuorCfgDialog.h"
 #include "editors/UserDialogFrameBase.h"
-#include "gui/OpenQuorCfgDialog.h"
 
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"

@@ -6,12 +6,12 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "gui/AddECUDirDialog.h"
-#include "gui/AddECUDirScrolled.h"
-#include "gui/BootModeDialog.h"
+#include "ecuconnect/AddECUDirDialog.h"
+#include "ecuconnect/AddECUDirScrolled.h"
+#include "ecuconnect/BootModeDialog.h"
+#include "ecuconnect/SelectECUFromDbDialog.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
-#include "gui/SelectECUFromDbDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
@@ -24,9 +24,9 @@
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
-#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/WatchedMainFrameTest.h"
 
 #include <gtest/gtest.h>
 

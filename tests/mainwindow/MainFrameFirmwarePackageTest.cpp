@@ -1,6 +1,6 @@
 // The firmware package that ships with the program, uploaded from the menu of the running
 // main window into the simulated K5 of the sample firmware, on a fresh writable tree.
-#include "gui/CfgUploadDlg.h"
+#include "configtransfer/CfgUploadDlg.h"
 #include "firmware/SimpleFwDlg.h"
 #include "firmware/SimpleFwPanel.h"
 

@@ -2,14 +2,14 @@
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcMessageDialog.h"
+#include "comm/FirmwareUploader.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/TxData.h"
 #include "common/DirHelper.h"
 #include "config/BootFileType.h"
+#include "configtransfer/CfgUploadDlg.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "comm/FirmwareUploader.h"
-#include "comm/TxData.h"
-#include "gui/CfgUploadDlg.h"
 #include "firmware/FUWDownloadFirmwarePage.h"
 #include "firmware/FUWUploadFirmwarePage.h"
 #include "firmware/FirmwareUpgradeWizard.h"
@@ -23,13 +23,13 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/WatchedMainFrameTest.h"
 #include "web/PackageZip.h"
-#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
 #include "config/FirmwareInfo.h"
+#include "configtransfer/SaveConfigErrorDialog.h"
 #include "editors/TableEditor3DPreferencesFrame.h"
 #include "editors/TriggerSettingsVisualPanel.h"
-#include "gui/SaveConfigErrorDialog.h"
 
 #include "support/RecordingUserLogWindow.h"
 #include "support/SampleK5Window.h"

@@ -12,7 +12,7 @@
 #include "config/Symbol.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorLogReader.h"
-#include "gui/BootModeDialog.h"
+#include "ecuconnect/BootModeDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

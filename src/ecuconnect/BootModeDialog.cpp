@@ -1,4 +1,4 @@
-#include "gui/BootModeDialog.h"
+#include "ecuconnect/BootModeDialog.h"
 
 #include "comm/ECUInfo.h"
 #include "common/QuorMessageHashHelper.h"

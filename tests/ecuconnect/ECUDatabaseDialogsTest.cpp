@@ -1,6 +1,6 @@
-#include "gui/AddECUDirDialog.h"
-#include "gui/AddECUDirScrolled.h"
-#include "gui/SelectECUFromDbDialog.h"
+#include "ecuconnect/AddECUDirDialog.h"
+#include "ecuconnect/AddECUDirScrolled.h"
+#include "ecuconnect/SelectECUFromDbDialog.h"
 
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"

@@ -1,4 +1,4 @@
-#include "gui/EepromCfgSaverDialogs.h"
+#include "configtransfer/EepromCfgSaverDialogs.h"
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"

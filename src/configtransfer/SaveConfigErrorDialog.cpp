@@ -1,4 +1,4 @@
-#include "gui/SaveConfigErrorDialog.h"
+#include "configtransfer/SaveConfigErrorDialog.h"
 
 #include "common/QuorMessageHashHelper.h"
 

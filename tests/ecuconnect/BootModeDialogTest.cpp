@@ -1,4 +1,4 @@
-#include "gui/BootModeDialog.h"
+#include "ecuconnect/BootModeDialog.h"
 
 #include "config/FirmwareInfo.h"
 

@@ -1,4 +1,4 @@
-#include "gui/PasswordProtectionDialog.h"
+#include "ecuconnect/PasswordProtectionDialog.h"
 
 #include "common/DirHelper.h"
 #include "config/Symbol.h"

@@ -1,4 +1,4 @@
-#include "gui/ConfigDownloadDirector.h"
+#include "configtransfer/ConfigDownloadDirector.h"
 
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
@@ -9,9 +9,9 @@
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
+#include "configtransfer/ConfigSaver2.h"
 #include "device/ConfigDownloadController.h"
 #include "device/QuorDeviceController.h"
-#include "gui/ConfigSaver2.h"
 #include "gui/EventRoute.h"
 
 #include <wx/dirdlg.h>

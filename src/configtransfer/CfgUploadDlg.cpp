@@ -1,4 +1,4 @@
-#include "gui/CfgUploadDlg.h"
+#include "configtransfer/CfgUploadDlg.h"
 
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"

@@ -1,4 +1,4 @@
-#include "gui/SelectECUFromDbDialog.h"
+#include "ecuconnect/SelectECUFromDbDialog.h"
 
 #include "common/Logger.h"
 #include "gui/WorkingDirDb.h"

@@ -1,4 +1,4 @@
-#include "gui/OpenQuorCfgDialog.h"
+#include "configtransfer/OpenQuorCfgDialog.h"
 
 #include "gui/BoldText.h"
 #include "gui/DialogEnd.h"

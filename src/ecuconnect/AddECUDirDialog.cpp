@@ -1,6 +1,6 @@
-#include "gui/AddECUDirDialog.h"
+#include "ecuconnect/AddECUDirDialog.h"
 
-#include "gui/AddECUDirScrolled.h"
+#include "ecuconnect/AddECUDirScrolled.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "gui/ConfigDownloadDirector.h"
+#include "configtransfer/ConfigDownloadDirector.h"
 
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -7,14 +7,14 @@
 #include "common/DirHelper.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"
+#include "configtransfer/ConfigSaver2.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "gui/ConfigSaver2.h"
 #include "parsers/MTConfigData.h"
 
+#include "gui/DirectorOnDevice.h"
 #include "ecusim/ConfigTextPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
-#include "DirectorOnDevice.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/FolderChooserAnswer.h"

@@ -1,4 +1,4 @@
-#include "gui/ConfigSaver2.h"
+#include "configtransfer/ConfigSaver2.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "comm/InputEvent.h"

@@ -1,6 +1,6 @@
-#include "gui/CfgUploadDlg.h"
-#include "gui/OpenQuorCfgDialog.h"
-#include "gui/OrbelCfgUploadHelperDlg.h"
+#include "configtransfer/CfgUploadDlg.h"
+#include "configtransfer/OpenQuorCfgDialog.h"
+#include "configtransfer/OrbelCfgUploadHelperDlg.h"
 
 #include "common/DirHelper.h"
 

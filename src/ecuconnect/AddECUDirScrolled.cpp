@@ -1,4 +1,4 @@
-#include "gui/AddECUDirScrolled.h"
+#include "ecuconnect/AddECUDirScrolled.h"
 
 #include "common/DT.h"
 #include "common/DirHelper.h"

@@ -1,4 +1,4 @@
-#include "gui/OrbelCfgUploadHelperDlg.h"
+#include "configtransfer/OrbelCfgUploadHelperDlg.h"
 
 #include "common/DirHelper.h"
 #include "gui/DialogEnd.h"
