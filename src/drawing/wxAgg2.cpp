@@ -57,13 +57,24 @@ agg::path_storage rectanglePath(double x, double y, double width, double height)
 void fillPixels(std::vector<unsigned char>& pixels, const wxColour& colour)
 {
     const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
+    const unsigned char pixel[4] = {c.r, c.g, c.b, c.a};
+    unsigned char* out = pixels.data();
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        std::copy(pixel, pixel + 4, out + i);
+}
+
+// A buffer of count bytes in the colour. Every widget's picture starts here: a colour of one
+// byte repeated (clear, opaque black or white) is written once, not cleared and filled.
+void assignPixels(std::vector<unsigned char>& pixels, size_t count, const wxColour& colour)
+{
+    const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
+    if (c.r == c.g && c.g == c.b && c.b == c.a)
     {
-        pixels[i] = c.r;
-        pixels[i + 1] = c.g;
-        pixels[i + 2] = c.b;
-        pixels[i + 3] = c.a;
+        pixels.assign(count, c.r);
+        return;
     }
+    pixels.assign(count, 0);
+    fillPixels(pixels, colour);
 }
 
 // Copies an image's pixels into RGBA bytes, giving it an alpha channel first when it has none.
@@ -142,8 +153,7 @@ void wxAgg2::attachBuffer(int width, int height, const wxColour& colour)
 {
     m_width = width;
     m_height = height;
-    m_pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    fillPixels(m_pixels, colour);
+    assignPixels(m_pixels, static_cast<size_t>(width) * height * 4, colour);
     m_renderingBuffer.attach(m_pixels.data(), static_cast<unsigned>(width), static_cast<unsigned>(height),
                              width * 4);
     m_pixfmt.attach(m_renderingBuffer);
@@ -619,14 +629,19 @@ void wxAgg2::copyPixels(unsigned char* rgb, unsigned char* alpha) const
     if (!m_valid || m_pixels.empty() || !rgb)
         return;
     const size_t count = static_cast<size_t>(m_width) * m_height;
-    for (size_t i = 0; i < count; ++i)
+    const unsigned char* src = m_pixels.data();
+    // Two plain loops: the test for alpha and the vector's indexing kept the pixel loop slow.
+    for (size_t i = 0; i < count; ++i, src += 4, rgb += 3)
     {
-        rgb[i * 3] = m_pixels[i * 4];
-        rgb[i * 3 + 1] = m_pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = m_pixels[i * 4 + 2];
-        if (alpha)
-            alpha[i] = m_pixels[i * 4 + 3];
+        rgb[0] = src[0];
+        rgb[1] = src[1];
+        rgb[2] = src[2];
     }
+    if (!alpha)
+        return;
+    src = m_pixels.data() + 3;
+    for (size_t i = 0; i < count; ++i, src += 4)
+        alpha[i] = *src;
 }
 
 bool wxAgg2::saveFile(const wxString& name, int type)
