@@ -42,16 +42,11 @@ wxBitmap* QuorToolBarToolBase::setToolBitmap(wxBitmap* bitmap, bool normal)
 {
     if (bitmap == nullptr || m_toolBar == nullptr || !bitmap->IsOk())
         return bitmap;
-    // A picture of the size shown leaves the bar's size, and so the frame's layout, as it was;
-    // the bar repaints its item itself.
-    const wxToolBarToolBase* tool = m_toolBar->FindById(m_toolId);
-    const bool sameSize = tool != nullptr &&
-                          (normal ? tool->GetNormalBitmap() : tool->GetDisabledBitmap()).GetSize() == bitmap->GetSize();
     if (normal)
         m_toolBar->SetToolNormalBitmap(m_toolId, *bitmap);
     else
         m_toolBar->SetToolDisabledBitmap(m_toolId, *bitmap);
-    if (m_auiManager != nullptr && !sameSize)
+    if (m_auiManager != nullptr)
         m_auiManager->updateLater();
     return bitmap;
 }

@@ -60,8 +60,7 @@ public:
     wxBitmap* getStateBitmap(int state) const;
     bool hasStateBitmapEntry(int state) const { return m_bitmaps.count(state) != 0; }
     // Shows a valid picture as the item's normal (or disabled) picture at once, the frame's
-    // layout following a moment later when the picture's size differs from the one shown;
-    // returns it as given.
+    // layout following a moment later; returns it as given.
     wxBitmap* setToolBitmap(wxBitmap* bitmap, bool normal);
     // A state without an entry changes nothing; otherwise it becomes current, its picture
     // shown when it has one.
