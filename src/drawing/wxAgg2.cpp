@@ -50,13 +50,24 @@ agg::path_storage rectanglePath(double x, double y, double width, double height)
 void fillPixels(std::vector<unsigned char>& pixels, const wxColour& colour)
 {
     const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
+    const unsigned char pixel[4] = {c.r, c.g, c.b, c.a};
+    unsigned char* out = pixels.data();
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        std::copy(pixel, pixel + 4, out + i);
+}
+
+// A buffer of count bytes in the colour. Every widget's picture starts here: a colour of one
+// byte repeated (clear, opaque black or white) is written once, not cleared and filled.
+void assignPixels(std::vector<unsigned char>& pixels, size_t count, const wxColour& colour)
+{
+    const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
+    if (c.r == c.g && c.g == c.b && c.b == c.a)
     {
-        pixels[i] = c.r;
-        pixels[i + 1] = c.g;
-        pixels[i + 2] = c.b;
-        pixels[i + 3] = c.a;
+        pixels.assign(count, c.r);
+        return;
     }
+    pixels.assign(count, 0);
+    fillPixels(pixels, colour);
 }
 
 // Copies an image's pixels into RGBA bytes, giving it an alpha channel first when it has none.
@@ -117,8 +128,7 @@ void wxAgg2::attachBuffer(int width, int height, const wxColour& colour)
 {
     m_width = width;
     m_height = height;
-    m_pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    fillPixels(m_pixels, colour);
+    assignPixels(m_pixels, static_cast<size_t>(width) * height * 4, colour);
     m_renderingBuffer.attach(m_pixels.data(), static_cast<unsigned>(width), static_cast<unsigned>(height),
                              width * 4);
     m_pixfmt.attach(m_renderingBuffer);

@@ -82,14 +82,19 @@ void wxAgg2::copyPixels(unsigned char* rgb, unsigned char* alpha) const
     if (!m_valid || m_pixels.empty() || !rgb)
         return;
     const size_t count = static_cast<size_t>(m_width) * m_height;
-    for (size_t i = 0; i < count; ++i)
+    const unsigned char* src = m_pixels.data();
+    // Two plain loops: the test for alpha and the vector's indexing kept the pixel loop slow.
+    for (size_t i = 0; i < count; ++i, src += 4, rgb += 3)
     {
-        rgb[i * 3] = m_pixels[i * 4];
-        rgb[i * 3 + 1] = m_pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = m_pixels[i * 4 + 2];
-        if (alpha)
-            alpha[i] = m_pixels[i * 4 + 3];
+        rgb[0] = src[0];
+        rgb[1] = src[1];
+        rgb[2] = src[2];
     }
+    if (!alpha)
+        return;
+    src = m_pixels.data() + 3;
+    for (size_t i = 0; i < count; ++i, src += 4)
+        alpha[i] = *src;
 }
 
 bool wxAgg2::saveFile(const wxString& name, int type)

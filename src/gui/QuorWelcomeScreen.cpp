@@ -27,6 +27,8 @@
 #include <wx/sizer.h>
 #include <wx/wxsqlite3.h>
 
+#include <memory>
+
 const char* const QuorWelcomeScreen::kExampleLogPattern = ".+\\.quorlog";
 const char* const QuorWelcomeScreen::kK5ConfigPattern = "config_[0-9]{1,}\\.[0-9]{1,}\\.[0-9]{2,}\\.quorcfg";
 const char* const QuorWelcomeScreen::kOrbelConfigPattern = "orbel_[0-9]{1,}\\.[0-9]{1,}\\.[0-9]{1,}\\.quorcfg";
@@ -87,7 +89,8 @@ wxArrayString welcomeRecentFiles(bool isLog)
 
 void addWelcomeLabel(QuorWelcomeScreen* page, wxSizer* row, const wxString& text)
 {
-    auto* label = new bcLabel(page, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    // Drawn once, with its text.
+    auto* label = new bcLabel(page, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, false);
     label->setTextItem(welcomeText(text, 12, TextItem::TEXTDESC_SHADOW));
     row->Add(welcomeWrap(label), 0, wxRIGHT | wxALIGN_BOTTOM, 5);
 }
@@ -111,7 +114,7 @@ QuorWelcomeScreen::QuorWelcomeScreen(wxWindow* parent, int id)
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel");
     init(this);
     createPage();
-    renderBackground();
+    // The background is drawn by the first paint, for the size it shows.
 }
 
 QuorWelcomeScreen::~QuorWelcomeScreen()
@@ -128,7 +131,7 @@ void QuorWelcomeScreen::createPage()
     outer->Add(welcomeWrap(new bcStaticBitmap(this, -1, banner)), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     m_headerHeight = banner.GetHeight() + 5;
 
-    auto* version = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    auto* version = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, false);
     version->setTextItem(welcomeText(
         "QUOR Tuning application, version: " +
             wxString::Format("%u.%u.%u", QuorVersion::kMajor, QuorVersion::kMinor, QuorVersion::kBuild) + " (" +
@@ -232,7 +235,7 @@ void QuorWelcomeScreen::createPage()
 
 void QuorWelcomeScreen::addSectionTitle(wxGridBagSizer* grid, int& row, const wxString& title, int column)
 {
-    auto* label = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    auto* label = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, false);
     label->setTextItem(welcomeText(title, 13, TextItem::TEXTDESC_SHADOW));
     grid->Add(welcomeWrap(label), wxGBPosition(row, column), wxGBSpan(1, 2), wxALL, 5);
     ++row;
@@ -270,7 +273,9 @@ void QuorWelcomeScreen::renderBackground()
     pen->setColour(wxColour(42, 42, 42, 255));
     context.drawLine(0, m_headerHeight + 1.5, client.GetWidth(), m_headerHeight + 1.5);
     delete m_background;
-    m_background = context.getBitmap(wxDefaultRect);
+    // Opaque all over: a picture without alpha is made and painted without blending.
+    const std::unique_ptr<wxImage> image(context.getImage(false));
+    m_background = image ? new wxBitmap(*image) : nullptr;
     m_backgroundSize = client;
 }
 

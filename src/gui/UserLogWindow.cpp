@@ -97,8 +97,13 @@ wxString formattedText(const wxString& text)
 UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
     : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
 {
-    registerIcons();
     clear();
+    // A tab brought forward shows its page; other roads to the screen are caught here.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (m_pending && IsShownOnScreen())
+            renderRows();
+    });
 }
 
 UserLogWindow::~UserLogWindow()
@@ -118,7 +123,20 @@ void UserLogWindow::addMessage(int kind, const wxString& text, int /*level*/, in
 void UserLogWindow::clear()
 {
     m_rows.clear();
+    m_pending = false;
     SetPage("<html></html>");
+}
+
+void UserLogWindow::flush()
+{
+    if (m_pending)
+        renderRows();
+}
+
+wxString UserLogWindow::ToText()
+{
+    flush();
+    return wxHtmlWindow::ToText();
 }
 
 void UserLogWindow::notify(const wxString& text)
@@ -128,6 +146,20 @@ void UserLogWindow::notify(const wxString& text)
 
 void UserLogWindow::showRows()
 {
+    // The icons come from the toolkit's icon theme, which is read at its first use: a log
+    // behind another tab costs the start nothing.
+    if (!IsShownOnScreen())
+    {
+        m_pending = true;
+        return;
+    }
+    renderRows();
+}
+
+void UserLogWindow::renderRows()
+{
+    m_pending = false;
+    registerIcons();
     SetPage("<html><body><table cellspacing=\"2\" cellpadding=\"0\">" + m_rows + "</table></body></html>");
     Scroll(0, GetVirtualSize().y);
 }

@@ -30,9 +30,17 @@ public:
     UserDialogBase* getLinkHandler() const { return m_linkHandler; }
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
 
+    // Brings a page held back while the window was hidden up to date.
+    void flush();
+    // The page's text, up to date.
+    wxString ToText();
+
 private:
     void showRows();
+    void renderRows();
 
     wxString m_rows;
+    // Rows came while the window was hidden (a tab behind another): the page is built when it shows.
+    bool m_pending = false;
     UserDialogBase* m_linkHandler = nullptr;
 };

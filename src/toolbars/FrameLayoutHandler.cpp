@@ -11,6 +11,7 @@
 #include "gui/DebugPanel.h"
 #include "gui/QuorWelcomeScreen.h"
 #include "gui/TabChildFrame.h"
+#include "gui/UserLogWindow.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "toolbars/QuorToolBarToolBase.h"
 #include "toolbars/TbTbConfigValidate.h"
@@ -139,9 +140,16 @@ void FrameLayoutHandler::initLogTab()
     auto* tab = new TabChildFrame(m_mainFrame, ID_LOG_TAB, "Log", wxDefaultPosition, wxDefaultSize,
                                   wxDEFAULT_FRAME_STYLE & ~wxCLOSE_BOX);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_logPane = new DebugPanel(tab, wxID_ANY);
-    sizer->Add(m_logPane, 1, wxEXPAND);
+    auto* pane = new DebugPanel(tab, wxID_ANY);
+    m_logPane = pane;
+    sizer->Add(pane, 1, wxEXPAND);
     tab->SetSizer(sizer);
+    // The log's page is built when its tab comes forward, before that tab paints.
+    tab->Bind(wxEVT_SHOW, [pane](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && pane->getLogWindow())
+            pane->getLogWindow()->flush();
+    });
     if (m_fixedTabMenu)
         m_fixedTabMenu->AppendCheckItem(ID_LOG_TAB_ITEM, "Log")->Check(true);
 }

@@ -4,9 +4,12 @@
 #include "gui/DeferredAuiManager.h"
 
 #include <wx/bitmap.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
+
+#include <map>
 
 wxIMPLEMENT_ABSTRACT_CLASS(QuorToolBarToolBase, wxEvtHandler);
 
@@ -108,22 +111,41 @@ wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize
 {
     // A missing picture is the tool's business, not a message box's.
     wxLogNull quiet;
-    if (smallAllowed && size.GetWidth() <= smallLimit)
+    const bool small = smallAllowed && size.GetWidth() <= smallLimit;
+    const wxString& file = small ? smallPath : path;
+    // Several tools show the same pictures, and each state's picture is read and scaled for the
+    // bar: a file unchanged since it was last read at this size is not read again. The copies
+    // share the picture until one of them is drawn on.
+    const wxFileName name(file);
+    const wxDateTime changed = name.FileExists() ? name.GetModificationTime() : wxDateTime();
+    const wxString key = wxString::Format("%d %d %lld ", small ? -1 : size.GetWidth(), small ? -1 : size.GetHeight(),
+                                          changed.IsValid() ? changed.GetValue().GetValue() : -1LL) + file;
+    static std::map<wxString, wxBitmap> loaded;
+    if (changed.IsValid())
+        if (const auto found = loaded.find(key); found != loaded.end())
+            return new wxBitmap(found->second);
+    auto bitmap = std::make_unique<wxBitmap>();
+    if (small)
     {
-        auto small = std::make_unique<wxBitmap>();
-        if (!small->LoadFile(smallPath, wxBITMAP_TYPE_ANY) || !small->IsOk())
+        if (!bitmap->LoadFile(smallPath, wxBITMAP_TYPE_ANY) || !bitmap->IsOk())
             return nullptr;
-        return small.release();
     }
-    wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
-        return nullptr;
-    if (image.GetWidth() != size.GetWidth())
+    else
     {
-        if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        wxImage image;
+        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
             return nullptr;
-        image.Rescale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_BICUBIC);
+        if (image.GetWidth() != size.GetWidth())
+        {
+            if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+                return nullptr;
+            image.Rescale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_BICUBIC);
+        }
+        bitmap = std::make_unique<wxBitmap>(image);
+        if (!bitmap->IsOk())
+            return nullptr;
     }
-    auto bitmap = std::make_unique<wxBitmap>(image);
-    return bitmap->IsOk() ? bitmap.release() : nullptr;
+    if (changed.IsValid())
+        loaded[key] = *bitmap;
+    return bitmap.release();
 }

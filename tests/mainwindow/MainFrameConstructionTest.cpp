@@ -71,6 +71,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/tabmdi.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
@@ -175,6 +176,23 @@ TEST_F(MainFrameConstructionTest, ViewMenuInOrderWithBothFixedTabsChecked)
                                      "&Multi Graph profiles", "&Quor Flags descriptor editor"}));
     EXPECT_EQ(viewMenu()->FindItemByPosition(1)->GetHelp(), "Reset Toolbar Layout");
     EXPECT_EQ(viewMenu()->FindItemByPosition(13)->GetHelp(), "Clear log window");
+}
+
+// The log's page is built only when its tab shows: a line written while "Start here" is in
+// front must be on the page as soon as the Log tab comes forward, before anything asks for it.
+TEST_F(MainFrameConstructionTest, ALineLoggedBehindStartHereIsOnThePageWhenTheLogTabComesForward)
+{
+    build();
+    UserLogWindow* log = logWindow();
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(log->IsShownOnScreen()) << "Start here is in front at start";
+    log->addMessage(1, "written behind the start page", 0, 0);
+    auto* tab = wxDynamicCast(frame->FindWindow(FrameLayoutHandler::ID_LOG_TAB), wxAuiMDIChildFrame);
+    ASSERT_NE(tab, nullptr);
+    tab->Activate();
+    // The page as drawn, not the text that brings it up to date first.
+    const wxHtmlWindow* page = log;
+    EXPECT_NE(const_cast<wxHtmlWindow*>(page)->ToText().Find("written behind the start page"), wxNOT_FOUND);
 }
 
 TEST_F(MainFrameConstructionTest, FixedTabItemsTakeTheirTabsAwayAndBringThemBack)
