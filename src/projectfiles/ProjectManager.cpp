@@ -47,9 +47,6 @@ wxString ProjectManager::workingPath(const wxString& path)
 {
     if (path.empty() || !DirHelper::isInProgramTree(path))
         return path;
-    // A file that is no project is refused where it lies; nothing of it is copied.
-    if (!Project::open(path))
-        return path;
     const wxString projects = DirHelper::getDir(DirHelper::DIR_PROJECTS);
     if (projects.empty())
         return wxString();
@@ -66,6 +63,9 @@ wxString ProjectManager::workingPath(const wxString& path)
     const wxString copy = projects + DirHelper::getSeparator() + relative;
     if (wxFileName::FileExists(copy))
         return copy;
+    // A file that is no project is refused where it lies; nothing of it is copied.
+    if (!Project::open(path))
+        return path;
     wxMemoryBuffer bytes;
     bool read = false;
     {
