@@ -10,6 +10,7 @@
 #include <wx/toolbar.h>
 
 #include <map>
+#include <utility>
 
 wxIMPLEMENT_ABSTRACT_CLASS(QuorToolBarToolBase, wxEvtHandler);
 
@@ -118,12 +119,13 @@ wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize
     // share the picture until one of them is drawn on.
     const wxFileName name(file);
     const wxDateTime changed = name.FileExists() ? name.GetModificationTime() : wxDateTime();
-    const wxString key = wxString::Format("%d %d %lld ", small ? -1 : size.GetWidth(), small ? -1 : size.GetHeight(),
-                                          changed.IsValid() ? changed.GetValue().GetValue() : -1LL) + file;
-    static std::map<wxString, wxBitmap> loaded;
+    const wxString key = wxString::Format("%d %d ", small ? -1 : size.GetWidth(), small ? -1 : size.GetHeight()) + file;
+    const long long stamp = changed.IsValid() ? changed.GetValue().GetValue() : -1LL;
+    // One picture a file and size: a file changed since replaces what was read of it.
+    static std::map<wxString, std::pair<long long, wxBitmap>> loaded;
     if (changed.IsValid())
-        if (const auto found = loaded.find(key); found != loaded.end())
-            return new wxBitmap(found->second);
+        if (const auto found = loaded.find(key); found != loaded.end() && found->second.first == stamp)
+            return new wxBitmap(found->second.second);
     auto bitmap = std::make_unique<wxBitmap>();
     if (small)
     {
@@ -146,6 +148,6 @@ wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize
             return nullptr;
     }
     if (changed.IsValid())
-        loaded[key] = *bitmap;
+        loaded[key] = {stamp, *bitmap};
     return bitmap.release();
 }
