@@ -39,7 +39,7 @@ bool canWrite(const wxString& path)
 }
 }
 
-ConfigSaver2::ConfigSaver2() : m_progressDialog(nullptr), m_lineCount(0), m_open(false)
+ConfigSaver2::ConfigSaver2() : m_lineCount(0), m_open(false)
 {
 }
 

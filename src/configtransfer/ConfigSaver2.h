@@ -1,12 +1,14 @@
 #pragma once
 
+#include "bitmapcanvas/bcProgressDialog.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <string>
 
 class InputEvent;
-class bcProgressDialog;
 
 // Saves a downloaded configuration text: the caller's header, then every line of the type-140
 // packets followed by LF, with a progress window counting the lines. The file is written
@@ -35,13 +37,14 @@ public:
     const wxString& getPath() const { return m_path; }
     const wxString& getHeader() const { return m_header; }
     int getLineCount() const { return m_lineCount; }
-    bcProgressDialog* getProgressDialog() const { return m_progressDialog; }
+    bcProgressDialog* getProgressDialog() const { return m_progressDialog.get(); }
 
 private:
     void save();
     void destroyDialog();
 
-    bcProgressDialog* m_progressDialog;
+    // Empty once the window is gone, also when something else closed it.
+    wxWeakRef<bcProgressDialog> m_progressDialog;
     wxString m_path;
     wxString m_header;
     int m_lineCount;

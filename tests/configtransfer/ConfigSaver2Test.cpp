@@ -160,3 +160,17 @@ TEST_F(ConfigSaver2Test, FileThisSaverWroteCanBeRemoved)
     EXPECT_FALSE(saver.removeFile());
     EXPECT_TRUE(wxFileExists(path));
 }
+
+// Closing every window (as the main window's tidy-up does) deleted the progress window under
+// the saver, whose next line pulsed the freed window.
+TEST_F(ConfigSaver2Test, AProgressWindowClosedByOthersIsLetGoAndTheLinesStillReachTheFile)
+{
+    ASSERT_TRUE(saver.open(path, ""));
+    bcProgressDialog* dialog = saver.getProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    delete dialog;
+    EXPECT_EQ(saver.getProgressDialog(), nullptr);
+    EXPECT_TRUE(deliver(saver, lineEvent("rpm=7000")));
+    EXPECT_TRUE(deliver(saver, packetEvent(143)));
+    EXPECT_EQ(TempDir::readText(path), "rpm=7000\n");
+}
