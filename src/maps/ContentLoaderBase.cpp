@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "maps/BmpTileCheck.h"
 #include "maps/GifTileCheck.h"
+#include "maps/PngTileCheck.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -29,18 +30,44 @@ int ContentLoaderBase::imageTypeOf(wxVariantHash& record)
 
 namespace
 {
-// The decoders of these two are checked on the bytes first; the others fail on their own.
+// The decoders of these are checked on the bytes first; the others fail on their own.
 bool checkedFirst(int imageType)
 {
-    return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP;
+    return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP || imageType == wxBITMAP_TYPE_PNG;
+}
+
+const char* nameOf(int imageType)
+{
+    switch (imageType)
+    {
+    case wxBITMAP_TYPE_GIF:
+        return "The GIF";
+    case wxBITMAP_TYPE_BMP:
+        return "The BMP";
+    default:
+        return "The PNG";
+    }
+}
+
+bool passesCheck(int imageType, const uint8_t* data, size_t size, wxString& why)
+{
+    switch (imageType)
+    {
+    case wxBITMAP_TYPE_GIF:
+        return GifTileCheck::passes(data, size, why);
+    case wxBITMAP_TYPE_BMP:
+        return BmpTileCheck::passes(data, size, why);
+    default:
+        return PngTileCheck::passes(data, size, why);
+    }
 }
 
 bool refuse(int imageType, const wxString& name, const wxString& why)
 {
     // Loaders hush the decoders; this line is ours and must get through.
     const bool was = wxLog::EnableLogging(true);
-    Logger::log(Logger::LEVEL_WARNING, wxString(imageType == wxBITMAP_TYPE_GIF ? "The GIF" : "The BMP") +
-                                           " map tile " + name + " was not decoded: " + why + ".");
+    Logger::log(Logger::LEVEL_WARNING,
+                wxString(nameOf(imageType)) + " map tile " + name + " was not decoded: " + why + ".");
     wxLog::EnableLogging(was);
     return false;
 }
@@ -74,8 +101,7 @@ bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage&
             return refuse(imageType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes));
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         wxString why;
-        if (imageType == wxBITMAP_TYPE_GIF ? !GifTileCheck::passes(data, bytes.size(), why)
-                                           : !BmpTileCheck::passes(data, bytes.size(), why))
+        if (!passesCheck(imageType, data, bytes.size(), why))
             return refuse(imageType, name, why);
     }
     wxMemoryInputStream stream(bytes.data(), bytes.size());

@@ -1,9 +1,10 @@
 #include "common/URLDesc.h"
-#include "maps/ImageContentLoaderCurl.h"
-#include "maps/ImageContentLoaderFile.h"
 #include "maps/BmpTileCheck.h"
 #include "maps/GifTileCheck.h"
+#include "maps/ImageContentLoaderCurl.h"
+#include "maps/ImageContentLoaderFile.h"
 #include "maps/ImageContentLoaderURL.h"
+#include "maps/PngTileCheck.h"
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -13,6 +14,8 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
+
+#include <chrono>
 
 namespace
 {
@@ -450,6 +453,93 @@ TEST(BmpTileCheckTest, ATileThatClaimsAHugeBmpIsRefusedByTheLoadersWithALogLineA
     EXPECT_EQ(numberOf(downloaded, "resultType"), 3);
     EXPECT_EQ(log.countContaining("The BMP map tile a downloaded tile was not decoded"), 1u);
     wxVariantHash good = download(server.baseUrl() + "/tile.bmp", wxBITMAP_TYPE_BMP);
+    curl.load(good);
+    EXPECT_EQ(numberOf(good, "resultType"), 1);
+    EXPECT_TRUE(hasImage(good));
+}
+
+namespace
+{
+// The shipped PNG tile with one more chunk before its end chunk: `length` is what the chunk
+// claims, `data` what it holds; a wrong checksum, as the decoder skips such a chunk.
+std::string pngWithChunk(uint32_t length, const std::string& data)
+{
+    std::string bytes = TileFixtures::bytes("tile.png");
+    const size_t end = bytes.size() - 12;
+    std::string chunk{char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+    chunk += "tEXt" + data + std::string(4, '\0');
+    return bytes.substr(0, end) + chunk + bytes.substr(end);
+}
+}
+
+TEST(PngTileCheckTest, OnlyPngsWhoseChunksAreWholePass)
+{
+    const std::string tile = TileFixtures::bytes("tile.png");
+    const std::string text("a\0bc", 4);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool passes;
+    } cases[] = {
+        {"the shipped test tile", tile, true},
+        {"a whole text chunk", pngWithChunk(4, text), true},
+        {"bytes after the end chunk", tile + std::string(100, '\0'), true},
+        {"a text chunk that claims 1.6 GB in 300 bytes", pngWithChunk(0x60000025u, "date"), false},
+        {"a chunk one byte longer than the file", pngWithChunk(5, text).substr(0, tile.size() + 4), false},
+        {"no end chunk", tile.substr(0, tile.size() - 12), false},
+        {"a chunk type that is no word", tile.substr(0, 12) + "\x89HDR" + tile.substr(16), false},
+        {"the signature alone", tile.substr(0, 8), false},
+        {"a GIF", TileFixtures::bytes("tile.gif"), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString why;
+        EXPECT_EQ(PngTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
+                  c.passes)
+            << why;
+        EXPECT_EQ(why.empty(), c.passes);
+    }
+}
+
+// The toolkit's PNG decoder reads such a chunk for seconds into gigabytes of memory.
+TEST(PngTileCheckTest, ATileWithAChunkLongerThanTheFileIsRefusedByEachLoaderWithALogLine)
+{
+    ContentLoaderBase::registerImageHandlers();
+    const std::string hostile = pngWithChunk(0x60000025u, "date");
+    TempDir dir;
+    const wxString path = dir.file("long.png");
+    TempDir::writeText(path, hostile);
+    LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+
+    wxVariantHash fromFile;
+    fromFile["filepath"] = path;
+    ImageContentLoaderFile file;
+    EXPECT_EQ(file.load(fromFile), 1);
+    EXPECT_EQ(numberOf(fromFile, "resultType"), 3) << "a tile that does not decode";
+    EXPECT_EQ(fromFile.find("image"), fromFile.end());
+    EXPECT_EQ(log.countContaining("The PNG map tile " + path + " was not decoded: its chunk \"tEXt\" claims"), 1u);
+
+    wxVariantHash fromUrl;
+    fromUrl["url"] = wxFileName::FileNameToURL(wxFileName(path));
+    ImageContentLoaderURL url;
+    EXPECT_EQ(url.load(fromUrl), 1);
+    EXPECT_EQ(numberOf(fromUrl, "resultType"), 3);
+
+    HttpTestServer server;
+    server.route("/long.png", HttpTestServer::text(200, hostile));
+    server.route("/tile.png", HttpTestServer::text(200, pngWithChunk(4, std::string("a\0bc", 4))));
+    ImageContentLoaderCurl curl;
+    wxVariantHash downloaded = download(server.baseUrl() + "/long.png", wxBITMAP_TYPE_PNG);
+    curl.load(downloaded);
+    EXPECT_EQ(numberOf(downloaded, "resultType"), 3);
+    EXPECT_EQ(log.countContaining("The PNG map tile a downloaded tile was not decoded"), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+
+    wxVariantHash good = download(server.baseUrl() + "/tile.png", wxBITMAP_TYPE_PNG);
     curl.load(good);
     EXPECT_EQ(numberOf(good, "resultType"), 1);
     EXPECT_TRUE(hasImage(good));

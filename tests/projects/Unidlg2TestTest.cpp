@@ -706,6 +706,8 @@ TEST_F(ConfigSetDialogTest, RealClicksUncheckAMissingFileAndConfirmTheRun)
         wxWindow* ok = wxWindow::FindWindowById(wxID_OK, &run);
         okBefore = ok->IsEnabled();
         clickOn(wxWindow::FindWindowByName("Spare_chkbox", &run));
+        // A loaded machine can take longer than the pump after the click to hand it over.
+        EventPump::until([&] { return ok->IsEnabled(); }, 3000);
         okAfter = ok->IsEnabled();
         clickOn(ok);
     });

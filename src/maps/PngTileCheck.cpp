@@ -1,0 +1,48 @@
+#include "maps/PngTileCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace
+{
+constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t bigEndian32(const uint8_t* at)
+{
+    return (uint32_t{at[0]} << 24u) | (at[1] << 16u) | (at[2] << 8u) | at[3];
+}
+}
+
+bool PngTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
+{
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+    {
+        why = "it is no PNG";
+        return false;
+    }
+    // Each chunk: its length, its type, the data and a checksum of four bytes.
+    size_t at = sizeof kSignature;
+    while (size - at >= 12)
+    {
+        const uint32_t length = bigEndian32(data + at);
+        // A chunk type is four letters.
+        const uint8_t* typeBytes = data + at + 4;
+        if (!std::all_of(typeBytes, typeBytes + 4, [](uint8_t c) { return std::isalpha(c) != 0 && c < 0x80; }))
+        {
+            why = "it has a chunk without a type";
+            return false;
+        }
+        const wxString type = wxString::FromAscii(reinterpret_cast<const char*>(typeBytes), 4);
+        if (length > size - at - 12)
+        {
+            why = wxString::Format("its chunk \"%s\" claims %u bytes, more than the file holds", type, length);
+            return false;
+        }
+        at += 12 + size_t{length};
+        if (type == "IEND")
+            return true;
+    }
+    why = "it ends before its last chunk";
+    return false;
+}

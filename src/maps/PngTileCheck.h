@@ -1,0 +1,21 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Walks the chunks of a PNG before the toolkit's decoder sees it. That decoder does not stop
+// at the end of the bytes: a chunk after the pixels that claims a length of a gigabyte is
+// read, zero by zero, into a buffer of that size, so a tile of a few hundred bytes takes
+// seconds and gigabytes. A PNG passes when every chunk up to the end chunk lies inside the
+// bytes.
+class PngTileCheck
+{
+public:
+    // False with the reason when the bytes are no PNG whose chunks are whole.
+    static bool passes(const uint8_t* data, size_t size, wxString& why);
+
+private:
+    PngTileCheck() = delete;
+};
