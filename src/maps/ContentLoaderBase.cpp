@@ -30,10 +30,26 @@ int ContentLoaderBase::imageTypeOf(wxVariantHash& record)
 
 namespace
 {
-// The decoders of these are checked on the bytes first; the others fail on their own.
+// The decoders of these are checked on the bytes first; the others fail on their own. Any
+// type is checked too: the toolkit then picks the decoder by the first bytes.
 bool checkedFirst(int imageType)
 {
-    return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP || imageType == wxBITMAP_TYPE_PNG;
+    return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP || imageType == wxBITMAP_TYPE_PNG ||
+           imageType == wxBITMAP_TYPE_ANY;
+}
+
+// The type whose check applies: for any type, the one the toolkit would pick by the bytes.
+int checkedTypeOf(int imageType, const std::string& bytes)
+{
+    if (imageType != wxBITMAP_TYPE_ANY)
+        return imageType;
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0)
+        return wxBITMAP_TYPE_PNG;
+    if (bytes.compare(0, 4, "GIF8") == 0)
+        return wxBITMAP_TYPE_GIF;
+    if (bytes.compare(0, 2, "BM") == 0)
+        return wxBITMAP_TYPE_BMP;
+    return wxBITMAP_TYPE_ANY;
 }
 
 const char* nameOf(int imageType)
@@ -44,8 +60,10 @@ const char* nameOf(int imageType)
         return "The GIF";
     case wxBITMAP_TYPE_BMP:
         return "The BMP";
-    default:
+    case wxBITMAP_TYPE_PNG:
         return "The PNG";
+    default:
+        return "The";
     }
 }
 
@@ -57,8 +75,10 @@ bool passesCheck(int imageType, const uint8_t* data, size_t size, wxString& why)
         return GifTileCheck::passes(data, size, why);
     case wxBITMAP_TYPE_BMP:
         return BmpTileCheck::passes(data, size, why);
-    default:
+    case wxBITMAP_TYPE_PNG:
         return PngTileCheck::passes(data, size, why);
+    default:
+        return true;
     }
 }
 
@@ -97,12 +117,13 @@ bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage&
 {
     if (checkedFirst(imageType))
     {
+        const int checkedType = checkedTypeOf(imageType, bytes);
         if (bytes.size() > kMaxCheckedTileBytes)
-            return refuse(imageType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes));
+            return refuse(checkedType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes));
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         wxString why;
-        if (!passesCheck(imageType, data, bytes.size(), why))
-            return refuse(imageType, name, why);
+        if (!passesCheck(checkedType, data, bytes.size(), why))
+            return refuse(checkedType, name, why);
     }
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxLogNull quiet;

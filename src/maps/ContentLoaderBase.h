@@ -44,13 +44,13 @@ protected:
     // "imagetype" of the record, PNG when absent.
     static int imageTypeOf(wxVariantHash& record);
     // Decodes without logging from the worker; whether a valid image came out. A GIF, BMP or PNG
-    // that GifTileCheck, BmpTileCheck or PngTileCheck does not pass is refused before the
-    // decoder sees it, with a log line naming the tile.
+    // (named so, or found so under any type) that GifTileCheck, BmpTileCheck or PngTileCheck
+    // does not pass is refused before the decoder sees it, with a log line naming the tile.
     static bool decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name = "a tile");
     static bool decode(const std::string& bytes, int imageType, wxImage& image,
                        const wxString& name = "a downloaded tile");
-    // No tile comes near this; a GIF, BMP or PNG tile larger is not read
-    // further.
+    // No tile comes near this; a tile of a checked type larger is not
+    // read further.
     static constexpr size_t kMaxCheckedTileBytes = 16 * 1024 * 1024;
     static void storeImage(wxVariantHash& record, const wxImage& image);
 };

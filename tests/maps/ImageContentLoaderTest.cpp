@@ -544,3 +544,45 @@ TEST(PngTileCheckTest, ATileWithAChunkLongerThanTheFileIsRefusedByEachLoaderWith
     EXPECT_EQ(numberOf(good, "resultType"), 1);
     EXPECT_TRUE(hasImage(good));
 }
+
+// A layer may name any type; the toolkit then picks the decoder by the first bytes, and the
+// check of that kind still comes first.
+TEST(AnyTypeTileTest, EachKindIsCheckedAsItsBytesShowAndGoodTilesOfEveryKindDecode)
+{
+    ContentLoaderBase::registerImageHandlers();
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* refusedAs;
+    } cases[] = {
+        {"tile.png", TileFixtures::bytes("tile.png"), nullptr},
+        {"tile.gif", TileFixtures::bytes("tile.gif"), nullptr},
+        {"tile.bmp", TileFixtures::bytes("tile.bmp"), nullptr},
+        {"tile.jpg", TileFixtures::bytes("tile.jpg"), nullptr},
+        {"long.png", pngWithChunk(0x60000025u, "date"), "The PNG"},
+        {"huge.gif", gif(8834, 8834), "The GIF"},
+        {"huge.bmp", bmpHeader(40, 30721, 33215744) + std::string(64, '\0'), "The BMP"},
+    };
+    TempDir dir;
+    ImageContentLoaderFile loader;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.file(c.name);
+        TempDir::writeText(path, c.bytes);
+        wxVariantHash record;
+        record["filepath"] = path;
+        record["imagetype"] = long(wxBITMAP_TYPE_ANY);
+        LogCapture log;
+        EXPECT_EQ(loader.load(record), 1);
+        EXPECT_EQ(numberOf(record, "resultType"), c.refusedAs ? 3 : 1);
+        EXPECT_EQ(hasImage(record), c.refusedAs == nullptr);
+        const size_t lines = log.countContaining(" map tile " + path + " was not decoded");
+        EXPECT_EQ(lines, c.refusedAs ? 1u : 0u);
+        if (c.refusedAs)
+        {
+            EXPECT_EQ(log.countContaining(wxString(c.refusedAs) + " map tile " + path), 1u);
+        }
+    }
+}
