@@ -5,7 +5,7 @@
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
-#include "gui/FirmwareConfigManager.h"
+#include "configtransfer/FirmwareConfigManager.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "projectfiles/Project.h"
 #include "projectfiles/ProjectManager.h"

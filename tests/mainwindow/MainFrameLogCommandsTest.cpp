@@ -6,8 +6,8 @@
 
 #include "bitmapcanvas/bcStatusBar.h"
 #include "common/BuildVariant.h"
+#include "configtransfer/FirmwareConfigManager.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
-#include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareInfoDialog.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "loggraph/MultiValueGraph.h"

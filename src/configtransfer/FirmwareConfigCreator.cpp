@@ -1,4 +1,4 @@
-#include "gui/FirmwareConfigCreator.h"
+#include "configtransfer/FirmwareConfigCreator.h"
 
 #include "comm/ECUInfo.h"
 #include "common/DirHelper.h"

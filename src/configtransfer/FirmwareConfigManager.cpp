@@ -1,4 +1,4 @@
-#include "gui/FirmwareConfigManager.h"
+#include "configtransfer/FirmwareConfigManager.h"
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
@@ -20,9 +20,9 @@
 #include "common/SignatureName.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "configtransfer/FirmwareConfigCreator.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "gui/ConfigTableChoice.h"
-#include "gui/FirmwareConfigCreator.h"
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigDiff.h"

@@ -1,4 +1,4 @@
-#include "gui/FirmwareConfigManager.h"
+#include "configtransfer/FirmwareConfigManager.h"
 
 #include "projectfiles/Project.h"
 #include "projects/Unidlg2Test.h"

@@ -1,4 +1,4 @@
-#include "gui/FirmwareConfigCreator.h"
+#include "configtransfer/FirmwareConfigCreator.h"
 
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
