@@ -12,10 +12,10 @@
 #include "device/QuorTuneEventDispatcher.h"
 #include "parsers/MTConfigData.h"
 
-#include "gui/DirectorOnDevice.h"
 #include "ecusim/ConfigTextPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "support/CanvasDialogSupport.h"
+#include "support/DirectorOnDevice.h"
 #include "support/EventPump.h"
 #include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "gui/DeviceControllerProgressBarManager.h"
+#include "ecuconnect/DeviceControllerProgressBarManager.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "bitmapcanvas/bcThemeTables.h"

@@ -20,9 +20,9 @@
 #include "parsers/MTConfigData.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
-#include "DirectorOnDevice.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
+#include "support/DirectorOnDevice.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
