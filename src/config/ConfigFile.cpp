@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "common/WriteTroubleNotice.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/file.h>
 #include <wx/fileconf.h>
@@ -149,9 +150,11 @@ bool ConfigFile::open()
             ok = got == static_cast<size_t>(length);
             content.UngetWriteBuf(ok ? got : 0);
         }
-        // Bytes that are not UTF-8 would come back as nothing at all.
-        if (ok && content.GetDataLen() > 0 &&
-            wxString::FromUTF8(static_cast<const char*>(content.GetData()), content.GetDataLen()).empty())
+        // Bytes that are not UTF-8 would come back as nothing at all; a code point past Unicode
+        // or a surrogate comes back, but could not be written again.
+        const wxString decoded =
+            ok ? wxString::FromUTF8(static_cast<const char*>(content.GetData()), content.GetDataLen()) : wxString();
+        if (ok && content.GetDataLen() > 0 && (decoded.empty() || !UnicodeText::isEncodable(decoded)))
         {
             Logger::logMessage(0, "%s", "ConfigFile::open() not UTF-8, kept read-only: " + m_path);
             ok = false;

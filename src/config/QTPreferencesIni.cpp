@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
@@ -34,18 +35,6 @@ double toDouble(const wxString& text)
     return in.fail() && !in.eof() ? 0.0 : value;
 }
 
-// No code point beyond Unicode and no lone surrogate: text that UTF-8 can hold.
-bool isUnicode(const wxString& text)
-{
-    for (const wxUniChar c : text)
-    {
-        const wxUint32 code = c.GetValue();
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-    }
-    return true;
-}
-
 // The whole file; false when it exists and cannot be read or decoded.
 bool readAll(const wxString& path, wxString& text, bool& missing)
 {
@@ -71,7 +60,7 @@ bool readAll(const wxString& path, wxString& text, bool& missing)
     text = wxString(bytes.data(), conv, bytes.size());
     // The lenient decoder lets a four-byte sequence above U+10FFFF through, and such text can
     // never be written back: those bytes are read one character each instead.
-    if (!isUnicode(text))
+    if (!UnicodeText::isEncodable(text))
         text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
     return !text.empty();
 }

@@ -320,15 +320,21 @@ TEST(ConfigFileTest, AFileThatCannotBeCreatedIsReportedOnceWithItsPath)
 TEST(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten)
 {
     TempDir dir;
-    const wxString bad = dir.file("latin1.cfg");
-    TempDir::writeText(bad, "name=M\xfcller\n");
+    // Latin-1, a code point past Unicode and an encoded surrogate: the last two the toolkit
+    // decodes but cannot write back.
+    for (const std::string content : {"name=M\xfcller\n", "name=\xf4\x90\x80\x80\n", "name=\xed\xa0\x80\n"})
     {
-        LogCapture log;
-        ConfigFile file(bad);
-        file.write("name", "x");
-        EXPECT_FALSE(file.save());
+        SCOPED_TRACE(content);
+        const wxString bad = dir.file("undecodable.cfg");
+        TempDir::writeText(bad, content);
+        {
+            LogCapture log;
+            ConfigFile file(bad);
+            file.write("name", "x");
+            EXPECT_FALSE(file.save());
+        }
+        EXPECT_EQ(TempDir::readText(bad), content);
     }
-    EXPECT_EQ(TempDir::readText(bad), "name=M\xfcller\n");
 
     if (geteuid() != 0)
     {
