@@ -4,6 +4,7 @@
 #include "gui/UserDialogBase.h"
 #include "platform/AddressText.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/datetime.h>
 #include <wx/filesys.h>
@@ -108,16 +109,19 @@ UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
 
 UserLogWindow::~UserLogWindow()
 {
-    UserLog::clearWindow();
+    UserLog::withdrawWindow(this);
 }
 
 void UserLogWindow::addMessage(int kind, const wxString& text, int /*level*/, int /*flags*/)
 {
     const int icon = kind >= 0 && kind < 3 ? kind : 0;
-    m_rows += "<tr><td valign=\"top\">" + wxDateTime::Now().Format("%H:%M:%S") +
-              wxString::Format("</td><td valign=\"top\"><img src=\"memory:userlog-kind%d.png\"></td><td>", icon) + text +
-              "</td></tr>";
-    showRows();
+    m_rows.push_back("<tr><td valign=\"top\">" + wxDateTime::Now().Format("%H:%M:%S") +
+                     wxString::Format("</td><td valign=\"top\"><img src=\"memory:userlog-kind%d.png\"></td><td>", icon) +
+                     text + "</td></tr>");
+    while (m_rows.size() > kMaxRows)
+        m_rows.pop_front();
+    m_pending = true;
+    wxWakeUpIdle();
 }
 
 void UserLogWindow::clear()
@@ -144,23 +148,21 @@ void UserLogWindow::notify(const wxString& text)
     addMessage(0, formattedText(text), 1, 0);
 }
 
-void UserLogWindow::showRows()
-{
-    // The icons come from the toolkit's icon theme, which is read at its first use: a log
-    // behind another tab costs the start nothing.
-    if (!IsShownOnScreen())
-    {
-        m_pending = true;
-        return;
-    }
-    renderRows();
-}
-
 void UserLogWindow::renderRows()
 {
     m_pending = false;
+    // The icons come from the toolkit's icon theme, which is read at its first use: a log
+    // behind another tab costs the start nothing.
     registerIcons();
-    SetPage("<html><body><table cellspacing=\"2\" cellpadding=\"0\">" + m_rows + "</table></body></html>");
+    size_t length = 0;
+    for (const wxString& row : m_rows)
+        length += row.length();
+    wxString page = "<html><body><table cellspacing=\"2\" cellpadding=\"0\">";
+    page.reserve(page.length() + length + 32);
+    for (const wxString& row : m_rows)
+        page += row;
+    page += "</table></body></html>";
+    SetPage(page);
     Scroll(0, GetVirtualSize().y);
 }
 

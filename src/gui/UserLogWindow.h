@@ -5,15 +5,22 @@
 
 #include <wx/html/htmlwin.h>
 
+#include <deque>
+
 class UserDialogBase;
 
 // The window of the user log: one table row per message with the time it arrived, an icon
-// for its kind and its text. As a listener it shows a subject's texts as information.
+// for its kind and its text, the newest kMaxRows of them. As a listener it shows a subject's
+// texts as information.
 class UserLogWindow : public wxHtmlWindow, public UserLogWindowBase, public ObserverBase
 {
 public:
+    // A day's messages would make every new line re-lay a page that only grows.
+    static constexpr size_t kMaxRows = 2000;
+
     UserLogWindow(wxWindow* parent, wxWindowID id);
-    // Withdraws the window from the user log, so nothing is sent to it afterwards.
+    // Withdraws the window from the user log, if it is the attached one, so nothing is sent to
+    // it afterwards.
     ~UserLogWindow() override;
 
     // The text is HTML.
@@ -36,11 +43,11 @@ public:
     wxString ToText();
 
 private:
-    void showRows();
     void renderRows();
 
-    wxString m_rows;
-    // Rows came while the window was hidden (a tab behind another): the page is built when it shows.
+    std::deque<wxString> m_rows;
+    // Rows came and the page is not built yet: it is built at the next idle time, once for a
+    // burst of rows, or when the window shows (a tab behind another).
     bool m_pending = false;
     UserDialogBase* m_linkHandler = nullptr;
 };

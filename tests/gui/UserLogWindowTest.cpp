@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/regex.h>
+
+#include <chrono>
 
 namespace
 {
@@ -75,4 +78,36 @@ TEST_F(UserLogWindowTest, ADestroyedWindowIsNoLongerTheTarget)
     window = nullptr;
     EXPECT_EQ(UserLog::getObserver(), nullptr);
     UserLog::log(0, "dropped");
+}
+
+// A log pane made anew attaches its window before the old pane goes.
+TEST_F(UserLogWindowTest, AWindowDestroyedAfterItsSuccessorCameLeavesTheSuccessorAttached)
+{
+    auto* successor = new UserLogWindow(frame, wxID_ANY);
+    UserLog::setWindow(successor, 1);
+    delete window;
+    window = successor;
+    EXPECT_EQ(UserLog::getObserver(), static_cast<ObserverBase*>(successor));
+    UserLog::log(0, "still shown");
+    EXPECT_NE(successor->ToText().Find("still shown"), wxNOT_FOUND);
+}
+
+// A day of messages: the window keeps the newest rows and lays its page out once a burst,
+// not once a row (which took minutes for these).
+TEST_F(UserLogWindowTest, ADaysMessagesKeepTheNewestRowsAndABurstIsLaidOutOnce)
+{
+    const size_t total = UserLogWindow::kMaxRows + 500;
+    const auto started = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < total; ++i)
+    {
+        UserLog::log(0, wxString::Format("message %zu.", i));
+        if (i % 100 == 99)
+            wxYield();
+    }
+    const wxString text = window->ToText();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    EXPECT_NE(text.Find(wxString::Format("message %zu.", total - 1)), wxNOT_FOUND);
+    EXPECT_NE(text.Find("message 500."), wxNOT_FOUND);
+    EXPECT_EQ(text.Find("message 499."), wxNOT_FOUND);
+    EXPECT_EQ(text.Find("message 0."), wxNOT_FOUND);
 }
