@@ -11,7 +11,7 @@
 #include "common/UserLog.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
-#include "gui/Raw2HighConverterDialog.h"
+#include "logtools/Raw2HighConverterDialog.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

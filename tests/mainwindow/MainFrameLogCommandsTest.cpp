@@ -9,8 +9,8 @@
 #include "configtransfer/FirmwareConfigManager.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/FirmwareInfoDialog.h"
-#include "gui/Raw2HighConverterDialog.h"
 #include "loggraph/MultiValueGraph.h"
+#include "logtools/Raw2HighConverterDialog.h"
 #include "widgets/GaugeCarrierFrame.h"
 
 #include "support/SampleK5Window.h"

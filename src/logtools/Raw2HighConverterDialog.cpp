@@ -1,4 +1,4 @@
-#include "gui/Raw2HighConverterDialog.h"
+#include "logtools/Raw2HighConverterDialog.h"
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"

@@ -1,4 +1,4 @@
-#include "gui/CalcModelAnalyzerViewer.h"
+#include "logtools/CalcModelAnalyzerViewer.h"
 
 #include "K5LogFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "gui/CalcModelAnalyzerViewer.h"
+#include "logtools/CalcModelAnalyzerViewer.h"
 
 #include "common/FileHelper.h"
 #include "realtime/CalcModelAnalyzerProcess.h"
