@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzCheck(succeeded);
         fuzzCheck(fileBytes(target) == fuzzHttpBody(data, size));
     }
-    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3)
+    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3 && !fuzzHttpInformational(data, size))
         fuzzCheck(!succeeded);
     return 0;
 }

@@ -61,6 +61,13 @@ inline std::string fuzzHttpBody(const uint8_t* data, size_t size)
     return at < size ? std::string(reinterpret_cast<const char*>(data + at + 1), size - at - 1) : std::string();
 }
 
+// True for a structured input of an informational status (100, 199): a client reads what
+// follows its header as the next reply.
+inline bool fuzzHttpInformational(const uint8_t* data, size_t size)
+{
+    return size >= 2 && (data[0] & 1) == 0 && ((data[1] & 15) == 11 || (data[1] & 15) == 12);
+}
+
 // True for a structured input the checks can judge: status 200, no header lines of its own
 // (which could change the length or the encoding) and a length given.
 inline bool fuzzHttpPlainOk(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 // Any reply of a server on loopback to a text request (`httpGetText`), raw or built from a
 // status, header lines and a body: the text is empty unless the reply was whole with status
-// 200, and then it is the body read as UTF-8.
+// 200, and then it is the body read as UTF-8. After an informational status (1xx) the rest of
+// the bytes is the next reply, which may be a 200 of its own.
 #include "common/URLDesc.h"
 #include "web/HttpText.h"
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string body = fuzzHttpBody(data, size);
         fuzzCheck(text == wxString::FromUTF8(body.data(), body.size()));
     }
-    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3)
+    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3 && !fuzzHttpInformational(data, size))
         fuzzCheck(text.empty());
     return 0;
 }

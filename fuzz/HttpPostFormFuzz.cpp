@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string body = fuzzHttpBody(data, size);
         fuzzCheck(text == wxString::FromUTF8(body.data(), body.size()));
     }
-    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3)
+    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3 && !fuzzHttpInformational(data, size))
         fuzzCheck(text.empty());
     return 0;
 }
