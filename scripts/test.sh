@@ -8,7 +8,8 @@
 # First it checks that no area includes a later one and that fuzz/README.md lists every fuzz
 # target. The second and third trees are unity builds (a few large sources per target), which
 # halves their build; the first is not, so a missing include still shows there.
-# $TUNEBENCH_JOBS sets the parallel jobs (default: one per processor).
+# $TUNEBENCH_JOBS sets the parallel jobs of the builds (default: one per processor) and
+# $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
 # A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
@@ -21,6 +22,9 @@ fuzz_build="${TUNEBENCH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 fuzz_seconds="${TUNEBENCH_FUZZ_SECONDS:-30}"
 jobs="${TUNEBENCH_JOBS:-$(nproc)}"
 export TUNEBENCH_JOBS="$jobs"
+# A test mostly waits on windows, timers and devices: at one test per processor the suites kept
+# about nine of fifteen processors busy.
+test_jobs="${TUNEBENCH_TEST_JOBS:-$(( (jobs * 8 + 4) / 5 ))}"
 
 "$root/scripts/install-deps.sh"
 python3 "$root/scripts/check-layers.py" "$root/src"
@@ -56,7 +60,7 @@ run_suite() {
   fi
   echo "== $label: running the tests"
   if (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --output-on-failure -j"$jobs" --timeout 600 "$@") 2>&1 | tee "$log"; then
+        ctest --output-on-failure -j"$test_jobs" --timeout 600 "$@") 2>&1 | tee "$log"; then
     :
   else
     local failed="$dir/Testing/Temporary/LastTestsFailed.log"
@@ -68,7 +72,7 @@ run_suite() {
     names="$(sed -e 's/^[0-9]*://' "$failed")"
     echo "== $label: running the failed tests once more"
     if ! (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --output-on-failure -j"$jobs" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
+            ctest --output-on-failure -j"$test_jobs" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
       echo "== $label: tests failed twice" >&2
       return 1
     fi
