@@ -3,6 +3,7 @@
 #include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSCommunicationController.h"
+#include "gps/GPSCommunicationEvent.h"
 #include "gui/ProgressBar.h"
 
 #include "ecusim/GpsReceiverPersona.h"
@@ -21,9 +22,11 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -251,6 +254,34 @@ TEST_F(GPSConfigDialog2Test, ADetectWithoutSerialPortsSaysSoAndUnlocks)
     });
 }
 
+namespace
+{
+// Every port and rate the search tries, as its notices reach the dialog: the status line shows
+// each only until the next one, which a loaded machine can pass before a test looks.
+class ProbeRecorder : public wxEventFilter
+{
+public:
+    ProbeRecorder() { wxEvtHandler::AddFilter(this); }
+    ~ProbeRecorder() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_GPS_COMMUNICATION)
+        {
+            const auto& notice = static_cast<const GPSCommunicationEvent&>(event);
+            if (notice.scanning && notice.scanState == GPSCommunicationEvent::GPS_SCAN_PROBING)
+                tried.push_back(notice.port + wxString::Format(" %d", notice.baudRate));
+        }
+        return Event_Skip;
+    }
+    bool triedOn(const wxString& port, int rate) const
+    {
+        return std::find(tried.begin(), tried.end(), port + wxString::Format(" %d", rate)) != tried.end();
+    }
+
+    std::vector<wxString> tried;
+};
+}
+
 TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenItHasAFix)
 {
     struct Case
@@ -277,16 +308,10 @@ TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenIt
         auto receiver = receiverOn(line, 4800);
         receiver->setCycle(GpsReceiverPersona::cycleAt(c.latitude, c.north, c.longitude, c.east, c.satellites));
         listPorts({noise.path(), line.path()});
-        std::vector<wxString> statuses;
+        ProbeRecorder probes;
         run("enabled=1\nport=" + noise.path() + "\nbaudrate=1200\n", [&](GPSConfigDialog2& dialog) {
             press("Detect");
-            ASSERT_TRUE(EventPump::until(
-                [&] {
-                    if (statuses.empty() || statuses.back() != dialog.getStatusText())
-                        statuses.push_back(dialog.getStatusText());
-                    return idle(dialog);
-                },
-                60000));
+            ASSERT_TRUE(EventPump::until([&] { return idle(dialog); }, 60000));
             EXPECT_EQ(dialog.getStatusText(), "GPS found on " + line.path() + ", baudrate = 4800");
             EXPECT_EQ(dialog.getResultText(), c.result);
             EXPECT_EQ(port->GetValue(), line.path());
@@ -300,12 +325,9 @@ TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenIt
             press("Close");
         });
         // The search went port by port: the noisy port's rates, then the receiver's first three.
-        EXPECT_NE(std::find(statuses.begin(), statuses.end(),
-                            "Try to connect on port " + noise.path() + " with baudrate 115200"),
-                  statuses.end());
-        EXPECT_NE(std::find(statuses.begin(), statuses.end(),
-                            "Try to connect on port " + line.path() + " with baudrate 4800"),
-                  statuses.end());
+        EXPECT_TRUE(probes.triedOn(noise.path(), 115200));
+        EXPECT_TRUE(probes.triedOn(line.path(), 4800));
+        EXPECT_FALSE(probes.triedOn(line.path(), 9600));
     }
 }
 
