@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <cmath>
 
@@ -163,11 +164,21 @@ void bcProgressDialog::setLabelText(bcLabel* label, const wxString& text)
         label->setText(text, 0);
 }
 
+bool bcProgressDialog::yieldKeepsDialog()
+{
+    // What the yield runs may close and delete this window (the end of the work it shows
+    // arriving); the caller then must not touch it and the work goes on.
+    const wxWeakRef<bcProgressDialog> self(this);
+    wxYieldIfNeeded();
+    return self && !IsBeingDeleted();
+}
+
 bool bcProgressDialog::Update(int value, const wxString& newMessage, bool* skip)
 {
     if (m_finished)
         return true;
-    wxYieldIfNeeded();
+    if (!yieldKeepsDialog())
+        return true;
 
     stopStripes(m_gauge);
     m_gauge->setValue(value);
@@ -189,7 +200,8 @@ bool bcProgressDialog::UpdateBoth(int value, int value2, const wxString& newMess
         return true;
     if (m_gauge2 == nullptr)
         return false;
-    wxYieldIfNeeded();
+    if (!yieldKeepsDialog())
+        return true;
 
     stopStripes(m_gauge2);
     m_gauge2->setValue(value2);
@@ -211,7 +223,8 @@ bool bcProgressDialog::complete()
         Show(false);
         return true;
     }
-    wxYieldIfNeeded();
+    if (!yieldKeepsDialog())
+        return true;
     ShowModal();
     return true;
 }
@@ -220,7 +233,8 @@ bool bcProgressDialog::Pulse(const wxString& newMessage, bool* skip)
 {
     if (m_gauge == nullptr)
         return false;
-    wxYieldIfNeeded();
+    if (!yieldKeepsDialog())
+        return true;
     m_gauge->addFlags(BCPB_ANIMATED);
     if (!m_gauge->isTimerRunning())
         m_gauge->startTimer();

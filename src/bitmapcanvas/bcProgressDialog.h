@@ -100,6 +100,8 @@ private:
     // The message, the time rows and the skip answer of every update; false once cancelled.
     bool updateText(const wxString& newMessage, bool* skip);
     bool complete();
+    // Lets the program run; false when this window was closed or deleted meanwhile.
+    bool yieldKeepsDialog();
     void OnButton(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
 

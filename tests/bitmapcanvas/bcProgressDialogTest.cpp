@@ -18,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -326,6 +327,29 @@ TEST(bcProgressDialogTest, PulseRunsTheStripesUntilTheNextUpdate)
     dialog->Update(5);
     EXPECT_FALSE(dialog->isPulsing());
     EXPECT_EQ(dialog->getMessage(), "Waiting");
+}
+
+// What an update's yield runs can end the work and delete the window, as a download's last
+// packet does; the update then leaves the window alone and the work goes on.
+TEST(bcProgressDialogTest, AWindowDeletedWhileAnUpdateLetsTheProgramRunIsNotTouchedAfterwards)
+{
+    using Step = std::function<bool(bcProgressDialog&)>;
+    const std::vector<Step> steps = {
+        [](bcProgressDialog& dialog) { return dialog.Pulse("Line: 2"); },
+        [](bcProgressDialog& dialog) { return dialog.Update(50, "Half"); },
+        [](bcProgressDialog& dialog) { return dialog.Update(100, "Done"); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        auto* dialog = new bcProgressDialog("Work", "Working", 100, nullptr, wxPD_AUTO_HIDE, 200);
+        wxWeakRef<bcProgressDialog> watched(dialog);
+        dialog->CallAfter([dialog] { delete dialog; });
+        EXPECT_TRUE(steps[i](*dialog));
+        EXPECT_FALSE(watched) << "the queued deletion ran inside the update";
+        if (watched)
+            watched->Destroy();
+    }
 }
 
 TEST(bcProgressDialogTest, ValueFormatShowsOrHidesTheBarValue)

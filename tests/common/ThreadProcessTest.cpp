@@ -1,4 +1,5 @@
 #include "common/ThreadProcess.h"
+#include "common/CommunicationThread.h"
 #include "common/ThreadProcessFunc.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     }
     return true;
 }
+
+// A worker thread that ended on its own is, for a moment after its process saw it end, still
+// leaving the toolkit, whose clean-up at the program's exit does not wait for it: the thread
+// then took a lock the clean-up had deleted. The program waits for the last thread first.
+class WorkerThreadsGone : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([] { return CommunicationThread::getObjectCount() == 0; }));
+    }
+};
+::testing::Environment* const g_workerThreadsGone = ::testing::AddGlobalTestEnvironment(new WorkerThreadsGone);
 
 // One run of the worker, started and waited for until its thread has ended.
 template <class Worker>
