@@ -53,12 +53,6 @@ void UserLog::clearWindow()
     g_window = nullptr;
 }
 
-void UserLog::withdrawWindow(const UserLogWindowBase* window)
-{
-    if (g_window == window)
-        g_window = nullptr;
-}
-
 void UserLog::log(int kind, const wxString& text, int level, int flags)
 {
     if (g_window)

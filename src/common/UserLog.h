@@ -29,9 +29,6 @@ public:
     // Attaches the window and shows what was queued, oldest first.
     static void setWindow(UserLogWindowBase* window, int defaultLevel);
     static void clearWindow();
-    // Detaches the window if it is the one attached: a window going after its successor came
-    // must not detach the successor.
-    static void withdrawWindow(const UserLogWindowBase* window);
 
     // A plain text: it shows as written, markup included.
     static void log(int kind, const wxString& text, int level = kDefaultLevel, int flags = 0);

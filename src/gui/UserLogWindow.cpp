@@ -109,7 +109,9 @@ UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
 
 UserLogWindow::~UserLogWindow()
 {
-    UserLog::withdrawWindow(this);
+    // A window going after its successor came must not detach the successor.
+    if (UserLog::getObserver() == static_cast<ObserverBase*>(this))
+        UserLog::clearWindow();
 }
 
 void UserLogWindow::addMessage(int kind, const wxString& text, int /*level*/, int /*flags*/)
