@@ -43,7 +43,7 @@ int checkedTypeOf(int imageType, const std::string& bytes)
 {
     if (imageType != wxBITMAP_TYPE_ANY)
         return imageType;
-    if (bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0)
+    if (PngTileCheck::hasSignature(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
         return wxBITMAP_TYPE_PNG;
     if (bytes.compare(0, 4, "GIF8") == 0)
         return wxBITMAP_TYPE_GIF;

@@ -14,9 +14,14 @@ uint32_t bigEndian32(const uint8_t* at)
 }
 }
 
+bool PngTileCheck::hasSignature(const uint8_t* data, size_t size)
+{
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
 bool PngTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
 {
-    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+    if (!hasSignature(data, size))
     {
         why = "it is no PNG";
         return false;

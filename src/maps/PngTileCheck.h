@@ -13,6 +13,8 @@
 class PngTileCheck
 {
 public:
+    // Whether the bytes start as a PNG does.
+    static bool hasSignature(const uint8_t* data, size_t size);
     // False with the reason when the bytes are no PNG whose chunks are whole.
     static bool passes(const uint8_t* data, size_t size, wxString& why);
 
