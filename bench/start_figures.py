@@ -158,15 +158,24 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cases", default="port,again,question,connected")
     parser.add_argument("--connected-seconds", type=float, default=20.0)
+    # Two builds of the program in the same folder are compared start by start, so that a
+    # machine whose speed drifts weighs on both alike.
+    parser.add_argument("--programs", default="tunebench",
+                        help="comma-separated program names in the build's bin folder, started in turn")
     args = parser.parse_args()
-    program = os.path.join(args.build, "bin", "tunebench")
+    programs = args.programs.split(",")
     for case in args.cases.split(","):
-        runs = [run_case(case, args.build, program, args.connected_seconds) for _ in range(args.runs)]
-        for key in runs[0]:
-            values = [r[key] for r in runs]
-            print(f"{case:10s} {key:15s} median {statistics.median(values):8.1f}   runs "
-                  + " ".join(f"{v:.1f}" for v in values), flush=True)
-
+        runs = {name: [] for name in programs}
+        for _ in range(args.runs):
+            for name in programs:
+                runs[name].append(run_case(case, args.build, os.path.join(args.build, "bin", name),
+                                           args.connected_seconds))
+        for name in programs:
+            label = case if len(programs) == 1 else f"{case} {name}"
+            for key in runs[name][0]:
+                values = [r[key] for r in runs[name]]
+                print(f"{label:10s} {key:15s} median {statistics.median(values):8.1f}   runs "
+                      + " ".join(f"{v:.1f}" for v in values), flush=True)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -24,15 +24,20 @@ Module& module()
     return loaded;
 }
 
-// Beside the library (or program) that holds this code, where the build and the install put it.
-wxString besideThisCode()
+// Beside the library that holds this code, or in the libraries' folder beside the program that
+// holds it, where the build and the install put it.
+wxArrayString placesBesideThisCode()
 {
+    wxArrayString places;
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&besideThisCode), &info) == 0 || !info.dli_fname)
-        return wxString();
+    if (dladdr(reinterpret_cast<void*>(&placesBesideThisCode), &info) == 0 || !info.dli_fname)
+        return places;
     wxFileName path(wxString::FromUTF8(info.dli_fname));
     path.SetFullName(WebViewLoader::kModuleName);
-    return path.GetFullPath();
+    places.Add(path.GetFullPath());
+    path.AppendDir("lib");
+    places.Add(path.GetFullPath());
+    return places;
 }
 } // namespace
 
@@ -43,9 +48,16 @@ bool WebViewLoader::load()
         return m.create != nullptr;
     m.tried = true;
     wxDynamicLibrary library;
-    const wxString beside = besideThisCode();
-    if (!(!beside.empty() && wxFileName::FileExists(beside) && library.Load(beside, wxDL_NOW)) &&
-        !library.Load(kModuleName, wxDL_NOW))
+    bool loaded = false;
+    for (const wxString& place : placesBesideThisCode())
+    {
+        if (wxFileName::FileExists(place))
+        {
+            loaded = library.Load(place, wxDL_NOW);
+            break;
+        }
+    }
+    if (!loaded && !library.Load(kModuleName, wxDL_NOW))
     {
         Logger::logMessage(0, "WebViewLoader: the web view module %s cannot be loaded", kModuleName);
         return false;

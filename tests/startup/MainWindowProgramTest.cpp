@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -164,6 +165,51 @@ TEST_P(MainWindowProgramTest, StartsIntoTheMainWindowWithLogoAndMenuBar)
     {
         EXPECT_NE(log.find("MainFrame const" + std::string(63, '-')), std::string::npos);
     }
+}
+
+// The programs hold the areas' code themselves; the web view module lies in the libraries'
+// folder beside them, and Help > Web browser must still find it there.
+TEST_P(MainWindowProgramTest, TheWebBrowserOfTheHelpMenuOpensTheWebViewModule)
+{
+    if (run("command -v xdotool").status != 0)
+        GTEST_SKIP() << "needs xdotool";
+    TempDir rw, scratch;
+    ChildProcess::Options o;
+    o.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+    o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+    o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+    ChildProcess child(GetParam().path, o);
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
+    ASSERT_NE(window, 0u) << "no main window";
+
+    const auto moduleMapped = [&] {
+        std::ifstream maps("/proc/" + std::to_string(child.pid()) + "/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("libtb_webview.so") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(moduleMapped()) << "the module belongs to the first view, not to the start";
+    bool mapped = false;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!mapped && std::chrono::steady_clock::now() < deadline)
+    {
+        // The menu may not take the keys until the window has settled; try again until it does.
+        run("xdotool windowfocus --sync " + std::to_string(window) + " key --clearmodifiers alt+h");
+        std::this_thread::sleep_for(500ms);
+        run("xdotool key w");
+        for (int i = 0; i < 40 && !(mapped = moduleMapped()); ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(mapped) << "Help > Web browser did not load the web view module";
+
+    child.kill();
+    int status = 0;
+    child.wait(10s, status);
+    const std::string log = TempDir::readText(scratch.file("stderr.txt")) + TempDir::readText(scratch.file("stdout.txt"));
+    EXPECT_EQ(log.find("cannot be loaded"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no web view available"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, MainWindowProgramTest,
