@@ -1,4 +1,4 @@
-#include "gui/TriggerFrameCreator.h"
+#include "mainwindow/TriggerFrameCreator.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"

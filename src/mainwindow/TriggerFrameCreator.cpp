@@ -1,4 +1,4 @@
-#include "gui/TriggerFrameCreator.h"
+#include "mainwindow/TriggerFrameCreator.h"
 
 #include "comm/EscapedCrcFrame.h"
 #include "common/Logger.h"
