@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/QuorTuneInfo.h"
+#include "common/FileDropTargetBase.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
-#include "gui/FileDropManagerBase.h"
+#include "mainwindow/FileDropManagerBase.h"
 #include "mainwindow/LoopTurnSteps.h"
-#include "common/FileDropTargetBase.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/hashmap.h>

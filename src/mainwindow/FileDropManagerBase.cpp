@@ -1,4 +1,4 @@
-#include "gui/FileDropManagerBase.h"
+#include "mainwindow/FileDropManagerBase.h"
 
 #include "common/Logger.h"
 
