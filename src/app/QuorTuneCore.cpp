@@ -1,6 +1,7 @@
 #include "app/QuorTuneCore.h"
 
 #include "app/LogFileLoader.h"
+#include "app/UserMenuRefresher.h"
 
 #include "comm/CommandRequestDummy.h"
 #include "common/Logger.h"
@@ -11,8 +12,8 @@
 #include "editors/TableEditorFactory.h"
 #include "editors/TableEditorGL_Factory.h"
 #include "editors/UserDialogFrameFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "gui/UserDialogManager.h"
-#include "gui/UserMenuRefresher.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
 #include "realtime/LogHistoryMgr.h"
@@ -25,7 +26,6 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorWidgetBase.h"
-#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include <wx/app.h>

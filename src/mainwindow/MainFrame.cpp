@@ -3,6 +3,7 @@
 
 #include "app/EcuLinkProcess.h"
 #include "app/QuorTuneController.h"
+#include "app/UserMenuRefresher.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "bitmapcanvas/StatusTextDesc.h"
@@ -52,7 +53,6 @@
 #include "gui/DebugPanel.h"
 #include "gui/IconHelper.h"
 #include "gui/UserDialogManager.h"
-#include "gui/UserMenuRefresher.h"
 #include "gui/WindowReg.h"
 #include "gui/WorkingDirDb.h"
 #include "hotkeys/wxHotKeyProfileManager.h"

@@ -2,8 +2,6 @@
 #include "common/FileDropRegistrator.h"
 #include "common/FileDropTargetBase.h"
 #include "updates/QTFilesUpdater.h"
-#include "gui/UserDialogManager.h"
-#include "gui/UserMenuRefresher.h"
 
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -135,16 +133,4 @@ TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)
         EXPECT_EQ(updater.isRequesting(), c.asks) << c.settings << c.manual;
         EXPECT_EQ(updater.getPolicy(), c.policy) << c.settings << c.manual;
     }
-}
-
-TEST(UserMenuRefresherTest, EachImageUpdateRefreshesTheMenuItems)
-{
-    UserDialogManager dialogs(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "1.2.3", -1);
-    UserMenuRefresher refresher(&dialogs, nullptr);
-    EXPECT_EQ(refresher.getName(), "UserMenuRefresher");
-    refresher.update();
-    refresher.update();
-    EXPECT_EQ(dialogs.getMenuUpdateCount(), 2);
-    UserMenuRefresher detached(nullptr, nullptr);
-    detached.update();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "app/UserMenuRefresher.h"
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/StatusTextDesc.h"
@@ -29,7 +30,6 @@
 #include "gui/DebugPanel.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
-#include "gui/UserMenuRefresher.h"
 #include "gui/WorkingDirDb.h"
 #include "locks/IgnitionLockFrame.h"
 #include "logtools/CalcModelAnalyzerViewer.h"

@@ -1,4 +1,4 @@
-#include "gui/UserMenuRefresher.h"
+#include "app/UserMenuRefresher.h"
 
 #include "gui/UserDialogBase.h"
 
