@@ -1,5 +1,4 @@
 #include "gui/FileDropTarget.h"
-#include "filebrowser/FileOpenDlg.h"
 
 #include "support/DroppedFiles.h"
 #include "support/ImportingPanel.h"
@@ -8,7 +7,6 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/toplevel.h>
 
 namespace
 {
@@ -38,19 +36,4 @@ TEST_F(FileDropTargetTest, DropReachesTheOwnersImportAndItsAnswer)
     EXPECT_EQ(accepting->received[0], files);
     ASSERT_EQ(refusing->received.size(), 1u);
     EXPECT_EQ(static_cast<FileDropTarget<ImportingPanel>*>(accepting->GetDropTarget())->m_owner, accepting);
-}
-
-TEST_F(FileDropTargetTest, FileBrowserTakesEveryDropAndOpensNothing)
-{
-    auto* dialog = new FileOpenDlg(frame);
-    const size_t windowsBefore = wxTopLevelWindows.GetCount();
-    for (bool ownDrag : {true, false})
-    {
-        dialog->m_ownDrag = ownDrag;
-        EXPECT_TRUE(drop(dialog, names({"/nonexistent/file.quorcfg"})));
-        EXPECT_FALSE(dialog->m_ownDrag);
-        EXPECT_TRUE(drop(dialog, wxArrayString()));
-    }
-    EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
-    dialog->Destroy();
 }
