@@ -1,16 +1,12 @@
-#include "reports/ErrorReportManager.h"
 #include "common/FileDropRegistrator.h"
 #include "common/FileDropTargetBase.h"
 #include "updates/QTFilesUpdater.h"
 
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
 #include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/wxsqlite3.h>
 
 #include <string>
 #include <vector>
@@ -76,28 +72,6 @@ TEST(FileDropRegistratorTest, AnUnregisteredTargetGetsNothing)
     EXPECT_TRUE(registrator.offer(wxArrayString(1, "x")));
     EXPECT_EQ(calls, std::vector<int>{2});
     EXPECT_EQ(registrator.getTargets().size(), 1u);
-}
-
-TEST(ErrorReportManagerTest, CreatesTheReportsTableOrSaysWhyNot)
-{
-    TempDir dir;
-    ErrorReportManager manager;
-    EXPECT_FALSE(manager.isOpen());
-    ASSERT_NO_THROW(manager.Open(dir.file("reports.db")));
-    EXPECT_TRUE(manager.isOpen());
-    wxSQLite3Database db;
-    db.Open(dir.file("reports.db"));
-    wxSQLite3ResultSet columns = db.ExecuteQuery("PRAGMA table_info(reports)");
-    std::vector<wxString> names;
-    while (columns.NextRow())
-        names.push_back(columns.GetAsString(1));
-    columns.Finalize();
-    EXPECT_EQ(names, (std::vector<wxString>{"id", "url", "key", "status", "comments", "attachments", "time"}));
-    db.Close();
-
-    ErrorReportManager broken;
-    EXPECT_THROW(broken.Open(dir.file("missing/dir/reports.db")), wxSQLite3Exception);
-    EXPECT_FALSE(broken.isOpen());
 }
 
 TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)

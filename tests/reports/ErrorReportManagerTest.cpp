@@ -250,3 +250,25 @@ TEST_F(ReportStoreTest, TwoThreadsUseTheOneConnectionSafely)
     EXPECT_FALSE(wrong);
     EXPECT_EQ(rows("SELECT count(*) FROM reports;"), std::vector<std::string>{"20"});
 }
+
+TEST(ErrorReportManagerTest, CreatesTheReportsTableOrSaysWhyNot)
+{
+    TempDir dir;
+    ErrorReportManager manager;
+    EXPECT_FALSE(manager.isOpen());
+    ASSERT_NO_THROW(manager.Open(dir.file("reports.db")));
+    EXPECT_TRUE(manager.isOpen());
+    wxSQLite3Database db;
+    db.Open(dir.file("reports.db"));
+    wxSQLite3ResultSet columns = db.ExecuteQuery("PRAGMA table_info(reports)");
+    std::vector<wxString> names;
+    while (columns.NextRow())
+        names.push_back(columns.GetAsString(1));
+    columns.Finalize();
+    EXPECT_EQ(names, (std::vector<wxString>{"id", "url", "key", "status", "comments", "attachments", "time"}));
+    db.Close();
+
+    ErrorReportManager broken;
+    EXPECT_THROW(broken.Open(dir.file("missing/dir/reports.db")), wxSQLite3Exception);
+    EXPECT_FALSE(broken.isOpen());
+}
