@@ -1,11 +1,9 @@
 #include "common/FileDropRegistrator.h"
-#include "common/FileDropTargetBase.h"
 
-#include "support/LogCapture.h"
+#include "common/FileDropTargetBase.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace
