@@ -25,6 +25,7 @@ wxDEFINE_EVENT(wxEVT_CONFIG_DOWNLOAD_FAILED, wxCommandEvent);
 
 namespace
 {
+const uint8_t kDownloadLinePacketType = 140;
 const uint8_t kDownloadEndPacketType = 143;
 const char* const kDialogPathsGroup = "/dialogpaths";
 const char* const kDownloadFolderKey = "configdownload_fw";
@@ -147,7 +148,14 @@ void ConfigDownloadDirector::routeCommunicationEvents(bool on)
 void ConfigDownloadDirector::onInputEvent(InputEvent& event)
 {
     event.Skip();
-    if (event.getPacket().getType() != kDownloadEndPacketType || !m_communicationConnected)
+    if (!m_communicationConnected)
+        return;
+    if (event.getPacket().getType() == kDownloadLinePacketType && !m_saver->getFailure().empty())
+    {
+        abandonDownload();
+        return;
+    }
+    if (event.getPacket().getType() != kDownloadEndPacketType)
         return;
     routeCommunicationEvents(false);
     // The saver has had the end packet: the file exists only when it could write it.
@@ -176,6 +184,16 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
         wxCommandEvent done(wxEVT_CONFIG_DOWNLOADED, -1);
         m_mainFrame->GetEventHandler()->AddPendingEvent(done);
     }
+}
+
+void ConfigDownloadDirector::abandonDownload()
+{
+    routeCommunicationEvents(false);
+    // The ECU is still sending: the link is taken back before the box waits for the user.
+    if (m_device)
+        m_device->restartDetection();
+    wxMessageBox("Config download failed!\n" + m_saver->getFailure(), "Error", wxOK | wxICON_ERROR, m_mainFrame);
+    downloadFailed(m_saver->getFailure());
 }
 
 void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)

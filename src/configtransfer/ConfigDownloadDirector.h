@@ -52,6 +52,8 @@ private:
     // Once the download is complete: the file moved onto the chosen one; false when it could not be.
     bool moveOntoTarget();
     void showEcuNotDetected();
+    // The saver gave up while the lines still come: ends the download without a file.
+    void abandonDownload();
     void routeCommunicationEvents(bool on);
 
     wxWindow* m_mainFrame;

@@ -52,6 +52,7 @@ bool ConfigSaver2::open(const wxString& path, const wxString& header)
 {
     close();
     m_writtenPath.clear();
+    m_failure.clear();
     m_path = path;
     m_header = header;
     if (!canWrite(path))
@@ -76,6 +77,14 @@ void ConfigSaver2::onInputEvent(InputEvent& event)
             const uint8_t* payload = packet.getPayload();
             if (length > 0 && payload[length - 1] == 0)
                 --length;
+            if (m_content.size() + length + 1 > kMaxBytes)
+            {
+                fail(wxString::Format("The ECU sent more than %d MiB of configuration without its end; nothing "
+                                      "was saved.",
+                                      static_cast<int>(kMaxBytes >> 20)));
+                event.Skip();
+                return;
+            }
             if (length > 0)
                 m_content.append(reinterpret_cast<const char*>(payload), length);
             m_content.push_back('\n');
@@ -105,7 +114,7 @@ void ConfigSaver2::save()
     m_open = false;
     wxString reason;
     const bool saved = FileHelper::writeAtomically(m_path, m_content.data(), m_content.size(), &reason);
-    m_content.clear();
+    std::string().swap(m_content);
     if (!saved)
     {
         Logger::log(Logger::LEVEL_ERROR, wxString::Format("void ConfigSaver2::save() in line:%d Firmware config "
@@ -117,11 +126,21 @@ void ConfigSaver2::save()
     Logger::logMessage(0, "Firmware config has been saved to: " + m_path);
 }
 
+void ConfigSaver2::fail(const wxString& reason)
+{
+    Logger::log(Logger::LEVEL_ERROR,
+                wxString::Format("void ConfigSaver2::fail() in line:%d Firmware config not saved to %s: %s", __LINE__,
+                                 m_path, reason));
+    close();
+    m_failure = reason;
+}
+
 void ConfigSaver2::close()
 {
     m_lineCount = 0;
     m_open = false;
-    m_content.clear();
+    // Released, not only emptied: a failed download may have held megabytes.
+    std::string().swap(m_content);
     destroyDialog();
 }
 

@@ -14,10 +14,16 @@ class InputEvent;
 // packets followed by LF, with a progress window counting the lines. The file is written
 // whole when the end packet (type 143) comes, through the safe save, so a failed or cut
 // download never leaves a half file or an old configuration with a new one behind it.
+// A download that grows past kMaxBytes without its end fails: what was collected is dropped
+// and getFailure says why, for the owner to end the download.
 // GUI thread only.
 class ConfigSaver2 : public wxEvtHandler
 {
 public:
+    // The sample K5's configuration is about 2 KB and no line is longer than 255 bytes: this is
+    // far above any real one, and only a link that never sends the end gets here.
+    static constexpr size_t kMaxBytes = 8 * 1024 * 1024;
+
     ConfigSaver2();
     ~ConfigSaver2() override;
 
@@ -38,9 +44,12 @@ public:
     const wxString& getHeader() const { return m_header; }
     int getLineCount() const { return m_lineCount; }
     bcProgressDialog* getProgressDialog() const { return m_progressDialog.get(); }
+    // Empty unless the download since the last open failed here.
+    const wxString& getFailure() const { return m_failure; }
 
 private:
     void save();
+    void fail(const wxString& reason);
     void destroyDialog();
 
     // Empty once the window is gone, also when something else closed it.
@@ -53,4 +62,5 @@ private:
     std::string m_content;
     // The path this saver last wrote, for removeFile.
     wxString m_writtenPath;
+    wxString m_failure;
 };

@@ -34,9 +34,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/regex.h>
+#include <wx/utils.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -335,4 +338,67 @@ TEST_F(ConfigDownloadDirectorTest, WithoutAConnectedEcuItRefusesAndTouchesNothin
     EventPump::forMs(50);
     EXPECT_EQ(filesIn(ecuDir).size(), 0u);
     EXPECT_EQ(downloaded + failed, 0);
+}
+
+// An ECU that kept sending lines and never the end grew the program's memory without end: the
+// silence time-out never came, as the lines did.
+TEST_F(ConfigDownloadDirectorTest, EndlessLinesFailAtTheBoundKeepTheNamedFileAndLiveDataReturns)
+{
+    connect();
+    const wxString target = ecuDir + "my tune.quorcfg";
+    const std::string before = "# an older configuration\nname=old\n";
+    TempDir::writeText(target, before);
+
+    // Once it has answered "mcd" the ECU goes on sending a line every 20 ms, never silent.
+    std::atomic<bool> feeding{true};
+    std::thread feeder([&] {
+        const std::string more = "more=1\r\n";
+        while (feeding)
+        {
+            if (counters->mcd > 0)
+                k5.ecu.sendBytes(EcuSimulator::Bytes(more.begin(), more.end()));
+            wxMilliSleep(20);
+        }
+    });
+    director->saveDeviceConfigAs(target);
+    const bool answered = EventPump::until([this] { return counters->mcd > 0; }, 30000);
+    // The link would take minutes for 8 MiB: the bulk of the flood reaches the director as the
+    // download controller hands it lines, in 255-byte lines.
+    const std::string longLine(254, 'x');
+    std::string payload = longLine;
+    payload.push_back('\0');
+    int handed = 0;
+    while (answered && director->isDownloading() && handed < 40000)
+    {
+        InputEvent line(0);
+        line.setPacket(VORUPacket(0, 140, static_cast<uint8_t>(payload.size()),
+                                  reinterpret_cast<const uint8_t*>(payload.data())));
+        director->ProcessEvent(line);
+        ++handed;
+    }
+    feeding = false;
+    feeder.join();
+    ASSERT_TRUE(answered);
+
+    EXPECT_FALSE(director->isDownloading());
+    // About 8 MiB of 255-byte lines, the ECU's own included.
+    EXPECT_GT(handed, 32000);
+    EXPECT_LE(handed, 32897);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "Config download failed!\nThe ECU sent more than 8 MiB of configuration without its "
+                                   "end; nothing was saved.");
+    EXPECT_EQ(answers.captions[0], "Error");
+    EXPECT_TRUE(EventPump::until([this] { return failed == 1; }, 2000));
+    EXPECT_EQ(downloaded, 0);
+    EXPECT_EQ(director->getSaver()->getProgressDialog(), nullptr);
+    EXPECT_EQ(TempDir::readText(target), before);
+    EXPECT_EQ(filesIn(ecuDir), wxArrayString(1, &target));
+
+    // The device controller takes the ECU back to its normal mode and reads its live data again.
+    EXPECT_TRUE(EventPump::until([this] { return device->isConnected(); }, 30000));
+    EXPECT_EQ(k5.ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    const int live = k5.persona.megatune().realtimeAnswers();
+    EXPECT_TRUE(EventPump::until([&] { return k5.persona.megatune().realtimeAnswers() > live + 3; }, 10000));
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(downloaded, 0);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <string>
 
@@ -173,4 +174,62 @@ TEST_F(ConfigSaver2Test, AProgressWindowClosedByOthersIsLetGoAndTheLinesStillRea
     EXPECT_TRUE(deliver(saver, lineEvent("rpm=7000")));
     EXPECT_TRUE(deliver(saver, packetEvent(143)));
     EXPECT_EQ(TempDir::readText(path), "rpm=7000\n");
+}
+
+namespace
+{
+// 8 MiB: far above the few kilobytes a real configuration holds.
+const size_t kBound = 8 * 1024 * 1024;
+// With its LF a line of the longest payload is 255 bytes; 8 MiB is 32896 of them and 128
+// bytes more, which a header of 127 characters and its LF make up.
+const std::string kLongLine(254, 'x');
+const std::string kHeader = std::string(127, '#') + "\n";
+const int kLinesToTheBound = 32896;
+}
+
+TEST_F(ConfigSaver2Test, AConfigurationOfExactlyTheBoundIsStillSaved)
+{
+    ASSERT_TRUE(saver.open(path, kHeader));
+    for (int i = 0; i < kLinesToTheBound; ++i)
+        deliver(saver, lineEvent(kLongLine));
+    EXPECT_TRUE(saver.getFailure().empty());
+    EXPECT_TRUE(saver.isOpen());
+    deliver(saver, packetEvent(143));
+    ASSERT_TRUE(wxFileExists(path));
+    EXPECT_EQ(wxFileName::GetSize(path), wxULongLong(kBound));
+}
+
+// Every line was kept until the end packet, without bound: a link that never sent the end grew
+// the program's memory without end.
+TEST_F(ConfigSaver2Test, EndlessLinesWithoutTheEndFailAtTheBoundAndKeepTheOldFile)
+{
+    LogCapture log;
+    TempDir::writeText(path, "previous=1\n");
+    ASSERT_TRUE(saver.open(path, kHeader));
+    for (int i = 0; i < kLinesToTheBound; ++i)
+        deliver(saver, lineEvent(kLongLine));
+    ASSERT_TRUE(saver.getFailure().empty());
+
+    // One empty line more is one byte past the bound.
+    EXPECT_TRUE(deliver(saver, lineEvent("")));
+    EXPECT_EQ(saver.getFailure(), "The ECU sent more than 8 MiB of configuration without its end; nothing was saved.");
+    EXPECT_FALSE(saver.isOpen());
+    EXPECT_EQ(saver.getProgressDialog(), nullptr);
+    EXPECT_EQ(saver.getLineCount(), 0);
+    EXPECT_EQ(log.countContaining("Firmware config not saved to " + path + ": The ECU sent more than 8 MiB"), 1u);
+
+    // What still comes, the end too, changes nothing.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(deliver(saver, lineEvent(kLongLine)));
+    EXPECT_TRUE(deliver(saver, packetEvent(143)));
+    EXPECT_EQ(TempDir::readText(path), "previous=1\n");
+    EXPECT_FALSE(saver.removeFile());
+    EXPECT_EQ(log.countContaining("has been saved"), 0u);
+
+    // The next download starts afresh.
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    EXPECT_TRUE(saver.getFailure().empty());
+    deliver(saver, lineEvent("a=1"));
+    deliver(saver, packetEvent(143));
+    EXPECT_EQ(TempDir::readText(path), "h\na=1\n");
 }
