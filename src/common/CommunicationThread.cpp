@@ -3,11 +3,23 @@
 #include "common/Logger.h"
 
 #include <atomic>
+#include <functional>
 
 namespace
 {
 std::atomic<int> s_threadCount{0};
 std::atomic<int> s_objectCount{0};
+
+// Runs its task as its thread ends.
+struct AtThreadExit
+{
+    std::function<void()> task;
+    ~AtThreadExit()
+    {
+        if (task)
+            task();
+    }
+};
 }
 
 CommunicationThread::CommunicationThread(ProcessBase* owner)
@@ -16,19 +28,27 @@ CommunicationThread::CommunicationThread(ProcessBase* owner)
       m_owner(owner),
       m_counted(false),
       m_inPass(false),
-      m_abandonedInPass(false)
+      m_abandonedInPass(false),
+      m_countedOutAtExit(false)
 {
+    wxCriticalSectionLocker lock(m_shared->lock);
     ++s_objectCount;
+    ++m_shared->liveThreads;
 }
 
 CommunicationThread::~CommunicationThread()
 {
-    {
-        wxCriticalSectionLocker lock(m_shared->lock);
-        if (m_owner)
-            m_owner->tearDown(this, true);
-    }
+    wxCriticalSectionLocker lock(m_shared->lock);
+    if (m_owner)
+        m_owner->tearDown(this, true);
+    if (!m_countedOutAtExit)
+        countOut(*m_shared);
+}
+
+void CommunicationThread::countOut(ProcessBase::Shared& shared)
+{
     --s_objectCount;
+    --shared.liveThreads;
 }
 
 int CommunicationThread::getThreadCount()
@@ -43,9 +63,17 @@ int CommunicationThread::getObjectCount()
 
 wxThread::ExitCode CommunicationThread::Entry()
 {
+    // The library still runs code of this thread, and takes its own locks, after the object
+    // is deleted: the thread counts itself out as its thread-local objects go, after that.
+    thread_local AtThreadExit countOutAtExit;
+    countOutAtExit.task = [shared = m_shared] {
+        wxCriticalSectionLocker lock(shared->lock);
+        countOut(*shared);
+    };
     int count = 0;
     {
         wxCriticalSectionLocker lock(m_shared->lock);
+        m_countedOutAtExit = true;
         // A thread killed before it got here never counts itself.
         if (!m_owner)
             return 0;

@@ -15,7 +15,8 @@ public:
 
     // Worker threads that have begun their loop and not yet been torn down.
     static int getThreadCount();
-    // Thread objects that still exist, killed ones whose pass has not returned included.
+    // Threads made and not yet ended (their objects gone and the library done with them),
+    // killed ones whose pass has not returned included.
     static int getObjectCount();
 
 protected:
@@ -31,6 +32,8 @@ private:
     bool endPass();
     // Under the process lock: the new count.
     int countDown();
+    // Under the process lock, once per thread.
+    static void countOut(ProcessBase::Shared& shared);
 
     std::shared_ptr<ProcessBase::Shared> m_shared;
     // The rest is guarded by the process lock. The owner is null once the thread has been
@@ -39,4 +42,6 @@ private:
     bool m_counted;
     bool m_inPass;
     bool m_abandonedInPass;
+    // Set once the thread runs: it counts itself out as it ends, not in the destructor.
+    bool m_countedOutAtExit;
 };

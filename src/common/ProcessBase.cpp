@@ -6,12 +6,16 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
 // Polls of 1 ms before a stop turns into a kill, and before the destructor gives up on a
 // killed thread's pass.
 const int kMaxPolls = 100;
+// A thread that has torn itself down only has its destructor and the library's last lines
+// left: this long means it is stuck.
+const auto kThreadEndWait = std::chrono::seconds(5);
 }
 
 ProcessBase::ProcessBase()
@@ -49,6 +53,7 @@ ProcessBase::~ProcessBase()
         }
         wxMilliSleep(1);
     }
+    waitForThreadsToEnd("ProcessBase::~ProcessBase()");
 }
 
 void ProcessBase::start(int priority)
@@ -90,18 +95,28 @@ void ProcessBase::start(int priority)
 void ProcessBase::stop()
 {
     Logger::logMessage(0, "ProcessBase::stop() STARTED!");
+    bool running = false;
     {
         wxCriticalSectionLocker lock(m_critSect);
-        if (!m_thread)
+        running = m_thread != nullptr;
+        if (!running)
         {
             Logger::logMessage(0, "ProcessBase::stop() thread already stopped!");
-            return;
         }
-        Logger::logMessage(0, "ProcessBase::stop() TRY to delete!");
-        // The thread's stop check reports true from now on; a detached thread is not waited for.
-        if (m_thread->Delete() != wxTHREAD_NO_ERROR)
-            Logger::logMessage(0, "ProcessBase::stop() Can't delete the thread!");
-        Logger::logMessage(0, "ProcessBase::stop() DELETED!");
+        else
+        {
+            Logger::logMessage(0, "ProcessBase::stop() TRY to delete!");
+            // The thread's stop check reports true from now on; a detached thread is not waited for.
+            if (m_thread->Delete() != wxTHREAD_NO_ERROR)
+                Logger::logMessage(0, "ProcessBase::stop() Can't delete the thread!");
+            Logger::logMessage(0, "ProcessBase::stop() DELETED!");
+        }
+    }
+    if (!running)
+    {
+        // One that ended its loop on its own may still be on its way out.
+        waitForThreadsToEnd("ProcessBase::stop()");
+        return;
     }
 
     for (int polls = 1;; ++polls)
@@ -120,6 +135,7 @@ void ProcessBase::stop()
         }
         wxMilliSleep(1);
     }
+    waitForThreadsToEnd("ProcessBase::stop()");
     Logger::logMessage(0, "ProcessBase::stop() FINISH");
     reset();
 }
@@ -176,6 +192,31 @@ void ProcessBase::killThread(bool derivedAlive)
     }
     if (derivedAlive)
         reset();
+}
+
+void ProcessBase::waitForThreadsToEnd(const char* caller)
+{
+    // A thread of this process cannot wait for itself to end.
+    const auto* self = dynamic_cast<const CommunicationThread*>(wxThread::This());
+    if (self && self->m_shared == m_shared)
+        return;
+    // Torn down is not ended: the thread still runs its destructor and then the library's end
+    // of it, which the library's clean-up at exit does not wait for.
+    const auto end = std::chrono::steady_clock::now() + kThreadEndWait;
+    for (;;)
+    {
+        {
+            wxCriticalSectionLocker lock(m_critSect);
+            if (m_shared->liveThreads <= m_shared->abandonedPasses + (m_thread ? 1 : 0))
+                return;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            Logger::logMessage(0, "%s a worker thread is still on its way out after 5 s!", caller);
+            return;
+        }
+        wxMilliSleep(1);
+    }
 }
 
 void ProcessBase::tearDown(CommunicationThread* thread, bool callFinished)

@@ -27,7 +27,8 @@ public:
     // Priority on the 0 to 100 scale of the thread library (50 is normal).
     virtual void start(int priority);
     // Asks the thread to end after its pass; kills it when it is still there after 100 polls
-    // of 1 ms.
+    // of 1 ms. Returns once the thread has ended too (up to 5 s), unless the kill abandoned it
+    // in a pass.
     virtual void stop();
     // Puts the derived process back to its initial state; runs before every start.
     virtual void reset() = 0;
@@ -49,12 +50,17 @@ private:
         wxCriticalSection lock;
         // Killed threads whose pass has not returned yet.
         int abandonedPasses = 0;
+        // Threads made for this process that have not ended; a thread ends after its object.
+        int liveThreads = 0;
     };
     friend class CommunicationThread;
 
     // Under the lock: the thread's end as the process sees it.
     void tearDown(CommunicationThread* thread, bool callFinished);
     void killThread(bool derivedAlive);
+    // Until every thread of this process has ended but the registered one and those abandoned
+    // in a pass; bounded.
+    void waitForThreadsToEnd(const char* caller);
 
     std::shared_ptr<Shared> m_shared;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <wx/event.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -567,4 +570,143 @@ TEST_F(ProcessBaseTest, AWorkerReportsToTheOwnersThreadByPostedEvents)
     EXPECT_EQ(handler.values, (std::vector<int>{1, 2, 3}));
     for (const std::thread::id& id : handler.threads)
         EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+namespace
+{
+// Keeps the calling thread, and the threads it starts, on one processor until destroyed.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        m_saved = pthread_getaffinity_np(pthread_self(), sizeof(m_before), &m_before) == 0;
+        if (!m_saved)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        {
+            if (CPU_ISSET(cpu, &m_before))
+            {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        m_pinned = pthread_setaffinity_np(pthread_self(), sizeof(one), &one) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_saved)
+            pthread_setaffinity_np(pthread_self(), sizeof(m_before), &m_before);
+    }
+    bool pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_before;
+    bool m_saved = false;
+    bool m_pinned = false;
+};
+
+// One pass that runs its thread at the lowest priority, then a teardown that holds the process
+// lock for a while.
+class EndingProcess : public ProcessBase
+{
+public:
+    bool process() override
+    {
+        sched_param param{};
+        idle = pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0;
+        return false;
+    }
+    void reset() override {}
+    void finished() override
+    {
+        inFinished = true;
+        wxMilliSleep(50);
+    }
+
+    std::atomic<bool> idle{false};
+    std::atomic<bool> inFinished{false};
+};
+}
+
+// Stop returned once the process had seen its thread end, while the thread was still on its
+// way out of the library; one that ended on its own as the program ended then took a lock the
+// library's clean-up at exit had already deleted.
+TEST_F(ProcessBaseTest, StopOfAThreadEndingOnItsOwnReturnsOnlyOnceTheThreadHasLeft)
+{
+    // The worker shares the test's processor at the lowest priority: it runs only while the
+    // test waits, so nothing it has left to do can happen behind the back of a stop that
+    // returned.
+    OneProcessor processor;
+    EndingProcess p;
+    p.start(50);
+    ASSERT_TRUE(waitFor([&] { return p.inFinished.load(); }));
+    EXPECT_TRUE(processor.pinned());
+    EXPECT_TRUE(p.idle);
+    // The stop waits for the lock the teardown holds and finds the thread ended.
+    p.stop();
+    EXPECT_EQ(CommunicationThread::getObjectCount(), 0);
+    EXPECT_TRUE(log().contains("ProcessBase::stop() thread already stopped!"));
+    EXPECT_TRUE(linesStartingWith("ProcessBase::stop() a worker thread").empty());
+}
+
+// The same on the destructor's road, for a process deleted without a stop.
+TEST_F(ProcessBaseTest, DeletingAProcessWhoseThreadEndsOnItsOwnReturnsOnlyOnceTheThreadHasLeft)
+{
+    OneProcessor processor;
+    auto p = std::make_unique<EndingProcess>();
+    p->start(50);
+    ASSERT_TRUE(waitFor([&] { return p->inFinished.load(); }));
+    // Deleted once the process has seen its thread end.
+    ASSERT_TRUE(waitFor([&] { return !p->isRunning(); }));
+    p.reset();
+    EXPECT_EQ(CommunicationThread::getObjectCount(), 0);
+}
+
+namespace
+{
+Gate* g_exitGate = nullptr;
+
+// Holds its thread at the thread's very end until the gate opens.
+struct HeldAtThreadExit
+{
+    ~HeldAtThreadExit() { g_exitGate->pass(); }
+};
+
+class StuckOnTheWayOutProcess : public ProcessBase
+{
+public:
+    bool process() override
+    {
+        thread_local HeldAtThreadExit held;
+        static_cast<void>(held);
+        return false;
+    }
+    void reset() override {}
+    void finished() override {}
+};
+}
+
+TEST_F(ProcessBaseTest, StopGivesUpOnAThreadStuckOnItsWayOutAfterFiveSecondsAndSaysSo)
+{
+    Gate gate;
+    g_exitGate = &gate;
+    StuckOnTheWayOutProcess p;
+    p.start(50);
+    ASSERT_TRUE(waitFor([&] { return gate.entered(); }));
+    EXPECT_FALSE(p.isRunning());
+
+    const auto before = Clock::now();
+    p.stop();
+    const auto took = Clock::now() - before;
+    EXPECT_GE(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_EQ(log().count("ProcessBase::stop() a worker thread is still on its way out after 5 s!"), 1u);
+    EXPECT_EQ(CommunicationThread::getObjectCount(), 1);
+
+    gate.open();
+    ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
+    g_exitGate = nullptr;
 }
