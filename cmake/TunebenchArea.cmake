@@ -64,7 +64,6 @@ function(tunebench_area name)
     # A call or vtable entry of an area's own function is bound when the area is linked: left
     # to the loader, tens of thousands of them were looked up by name at every start.
     target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
-    install(TARGETS ${target} LIBRARY DESTINATION ${TUNEBENCH_INSTALL_DIR}/lib)
   endif()
 endfunction()
 
