@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/TuneControllerLink.h"
 #include "toolbars/QuorToolBarToolBase.h"
+#include "toolbars/TuneControllerLink.h"
 
 class GPSCommEvent;
 class GPSEvent;

@@ -1,4 +1,4 @@
-#include "gui/TuneControllerLink.h"
+#include "toolbars/TuneControllerLink.h"
 
 #include "device/QuorTuneControllerIF.h"
 
