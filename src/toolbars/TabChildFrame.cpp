@@ -1,4 +1,4 @@
-#include "gui/TabChildFrame.h"
+#include "toolbars/TabChildFrame.h"
 
 #include <wx/sizer.h>
 
