@@ -5,9 +5,9 @@
 #include "gui/ConfigPages.h"
 #include "gui/FirmwareInfoDialog.h"
 #include "gui/GeneralConfigFrame.h"
-#include "gui/LayerHandler.h"
 #include "gui/QuorAboutDialog.h"
 #include "gui/WindowReg.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/log.h>
 #include <wx/menu.h>

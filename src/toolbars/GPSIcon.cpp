@@ -5,8 +5,8 @@
 #include "common/Logger.h"
 #include "drawing/wxBitmapLayer.h"
 #include "gui/EventRoute.h"
-#include "gui/LayerHandler.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/log.h>
 #include <wx/menu.h>

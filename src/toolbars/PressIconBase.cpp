@@ -1,7 +1,7 @@
 #include "toolbars/PressIconBase.h"
 
 #include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/log.h>
 

@@ -2,7 +2,7 @@
 
 #include "drawing/DrawHelper.h"
 #include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

@@ -12,8 +12,8 @@
 #include "drawing/wxBitmapLayer.h"
 #include "gui/EventRoute.h"
 #include "gui/FileDialog.h"
-#include "gui/LayerHandler.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

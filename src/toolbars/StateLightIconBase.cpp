@@ -1,7 +1,7 @@
 #include "toolbars/StateLightIconBase.h"
 
 #include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
+#include "toolbars/LayerHandler.h"
 
 #include <wx/dcmemory.h>
 #include <wx/log.h>

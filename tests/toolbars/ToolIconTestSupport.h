@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
+#include "toolbars/LayerHandler.h"
 #include "toolbars/QuorToolIconBase.h"
 
 #include "support/EventPump.h"

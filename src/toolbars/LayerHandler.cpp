@@ -1,4 +1,4 @@
-#include "gui/LayerHandler.h"
+#include "toolbars/LayerHandler.h"
 
 #include "drawing/wxBitmapLayer.h"
 
