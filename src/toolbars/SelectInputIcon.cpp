@@ -11,8 +11,8 @@
 #include "device/QuorTuneControllerIF.h"
 #include "drawing/wxBitmapLayer.h"
 #include "gui/EventRoute.h"
-#include "gui/FileDialog.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "toolbars/FileDialog.h"
 #include "toolbars/LayerHandler.h"
 
 #include <wx/filefn.h>

@@ -1,8 +1,8 @@
 #include "ToolIconTestSupport.h"
 
 #include "drawing/DrawHelper.h"
-#include "gui/FileDialog.h"
 #include "gui/WindowReg.h"
+#include "toolbars/FileDialog.h"
 
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"

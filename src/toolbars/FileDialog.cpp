@@ -1,4 +1,4 @@
-#include "gui/FileDialog.h"
+#include "toolbars/FileDialog.h"
 
 #include "common/DirHelper.h"
 
