@@ -2,7 +2,7 @@
 
 #include "comm/SendObjectBase.h"
 #include "common/MenuExtendsHandlerBase.h"
-#include "gui/DeferredAuiManager.h"
+#include "toolbars/DeferredAuiManager.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/SymbolNameSaverBase.h"
 

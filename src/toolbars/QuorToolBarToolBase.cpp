@@ -1,7 +1,7 @@
 #include "toolbars/QuorToolBarToolBase.h"
 
 #include "common/DirHelper.h"
-#include "gui/DeferredAuiManager.h"
+#include "toolbars/DeferredAuiManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/filename.h>

@@ -1,4 +1,4 @@
-#include "gui/DeferredAuiManager.h"
+#include "toolbars/DeferredAuiManager.h"
 
 DeferredAuiManager::DeferredAuiManager(wxWindow* managedWindow, unsigned int flags)
     : wxAuiManager(managedWindow, flags), m_later(this)

@@ -1,6 +1,6 @@
 // The frame manager's layout asked for later: the requests made meanwhile are served by one
 // update from the event loop, which sees what changed after them.
-#include "gui/DeferredAuiManager.h"
+#include "toolbars/DeferredAuiManager.h"
 
 #include "support/EventPump.h"
 
