@@ -2,8 +2,8 @@
 // window's own commands, command 9 closes it, and checking it again builds a fresh page.
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
-#include "gui/QuorWelcomeScreen.h"
 #include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/QuorWelcomeScreen.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/SampleK5Window.h"

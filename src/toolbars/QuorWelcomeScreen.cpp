@@ -1,4 +1,4 @@
-#include "gui/QuorWelcomeScreen.h"
+#include "toolbars/QuorWelcomeScreen.h"
 
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcButton.h"

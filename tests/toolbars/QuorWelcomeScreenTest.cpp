@@ -1,4 +1,4 @@
-#include "gui/QuorWelcomeScreen.h"
+#include "toolbars/QuorWelcomeScreen.h"
 
 #include "bitmapcanvas/bcLinkLabel.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
