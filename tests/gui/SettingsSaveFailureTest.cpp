@@ -10,7 +10,7 @@
 #include "config/ConfigMgrQuorDeviceController.h"
 #include "config/MainGuiConfig.h"
 #include "config/QuorDeviceControllerConfig.h"
-#include "gui/ConfigMgrFrameLayout.h"
+#include "editors/ConfigMgrFrameLayout.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

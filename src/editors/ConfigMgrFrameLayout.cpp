@@ -1,4 +1,4 @@
-#include "gui/ConfigMgrFrameLayout.h"
+#include "editors/ConfigMgrFrameLayout.h"
 
 #include "common/Logger.h"
 #include "common/wxRealRect.h"
