@@ -1,11 +1,10 @@
 #include "gui/HelpHelper.h"
 
 #include "common/DirHelper.h"
+#include "support/HelpWindowFinders.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
-
-#include "HelpWindowFinders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // program folder is a tree of its own whose entries link to the shipped ones, so files the
 // updater writes stay in the test, and the notices and dialogs it shows are recorded.
 #include "bitmapcanvas/InfoWindow.h"
-#include "gui/ConfirmationDialog.h"
+#include "platform/Md5Digest.h"
+#include "updates/ConfirmationDialog.h"
 #include "updates/PrgDialog.h"
 #include "updates/QTFilesUpdater.h"
 #include "updates/QTFilesUpdaterSettings.h"
-#include "platform/Md5Digest.h"
 #include "web/WebUpdateRequest.h"
 
 #include "support/HttpTestServer.h"

@@ -1,4 +1,4 @@
-#include "gui/ConfirmationDialog.h"
+#include "updates/ConfirmationDialog.h"
 
 #include "gui/HelpHelper.h"
 

@@ -1,14 +1,13 @@
-#include "gui/ConfirmationDialog.h"
+#include "updates/ConfirmationDialog.h"
 
 #include "common/DirHelper.h"
 #include "gui/HelpHelper.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/HelpWindowFinders.h"
 #include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
-
-#include "HelpWindowFinders.h"
 
 #include <gtest/gtest.h>
 
