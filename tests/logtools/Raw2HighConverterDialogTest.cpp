@@ -7,7 +7,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "device/QuorLogReader.h"
-#include "gui/ProgressBarObserverWidget.h"
+#include "logtools/ProgressBarObserverWidget.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
 #include "realtime/LogHistoryMgr.h"

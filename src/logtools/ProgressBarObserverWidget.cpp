@@ -1,4 +1,4 @@
-#include "gui/ProgressBarObserverWidget.h"
+#include "logtools/ProgressBarObserverWidget.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "bitmapcanvas/bcThemeTables.h"
