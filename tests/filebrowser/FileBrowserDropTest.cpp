@@ -10,17 +10,8 @@
 
 namespace
 {
-class FileDropTargetTest : public testing::Test
+class FileDropTargetTest : public ShownDropFrameTest<>
 {
-protected:
-    void SetUp() override { frame->Show(); }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "drops", wxPoint(10, 10), wxSize(400, 300));
 };
 }
 

@@ -13,26 +13,14 @@
 
 namespace
 {
-class DropManagerFrame : public wxFrame, public FileDropManagerBase
+class DropManagerFrame : public DropsFrame, public FileDropManagerBase
 {
 public:
-    DropManagerFrame() : wxFrame(nullptr, wxID_ANY, "drops", wxPoint(10, 10), wxSize(400, 300))
-    {
-        SetDropTarget(new FileDropTargetExt<DropManagerFrame>(this));
-    }
+    DropManagerFrame() { SetDropTarget(new FileDropTargetExt<DropManagerFrame>(this)); }
 };
 
-class FileDropTargetTest : public testing::Test
+class FileDropTargetTest : public ShownDropFrameTest<DropManagerFrame>
 {
-protected:
-    void SetUp() override { frame->Show(); }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    DropManagerFrame* frame = new DropManagerFrame;
 };
 }
 

@@ -96,6 +96,38 @@ void PrintTo(const Program& p, std::ostream* os)
     *os << (p.console ? "console" : "windowed");
 }
 
+// The program on a fresh writable tree, its output kept, up to its main window.
+struct RunningProgram
+{
+    static ChildProcess::Options optionsFor(const TempDir& rw, const TempDir& scratch)
+    {
+        ChildProcess::Options o;
+        o.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+        o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+        o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+        return o;
+    }
+
+    explicit RunningProgram(const char* path)
+        : child(path, optionsFor(rw, scratch)),
+          window(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s))
+    {
+    }
+
+    // Ends the program; what it wrote on both outputs.
+    std::string end()
+    {
+        child.kill();
+        int status = 0;
+        child.wait(10s, status);
+        return TempDir::readText(scratch.file("stderr.txt")) + TempDir::readText(scratch.file("stdout.txt"));
+    }
+
+    TempDir rw, scratch;
+    ChildProcess child;
+    const unsigned long window;
+};
+
 class MainWindowProgramTest : public ::testing::TestWithParam<Program>
 {
 };
@@ -107,13 +139,9 @@ TEST_P(MainWindowProgramTest, StartsIntoTheMainWindowWithLogoAndMenuBar)
 {
     if (run("command -v import compare convert xdotool").status != 0)
         GTEST_SKIP() << "needs imagemagick and xdotool";
-    TempDir rw, scratch;
-    ChildProcess::Options o;
-    o.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
-    o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
-    o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(GetParam().path, o);
-    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
+    RunningProgram program(GetParam().path);
+    const unsigned long window = program.window;
+    const TempDir& scratch = program.scratch;
     ASSERT_NE(window, 0u) << "no main window";
     std::this_thread::sleep_for(2s);
 
@@ -157,10 +185,7 @@ TEST_P(MainWindowProgramTest, StartsIntoTheMainWindowWithLogoAndMenuBar)
     EXPECT_GT(changed, areaW * areaH / 10) << "the File menu did not open";
     run("xdotool key Escape");
 
-    child.kill();
-    int status = 0;
-    child.wait(10s, status);
-    const std::string log = TempDir::readText(scratch.file("stderr.txt")) + TempDir::readText(scratch.file("stdout.txt"));
+    const std::string log = program.end();
     if (GetParam().console)
     {
         EXPECT_NE(log.find("MainFrame const" + std::string(63, '-')), std::string::npos);
@@ -173,17 +198,12 @@ TEST_P(MainWindowProgramTest, TheWebBrowserOfTheHelpMenuOpensTheWebViewModule)
 {
     if (run("command -v xdotool").status != 0)
         GTEST_SKIP() << "needs xdotool";
-    TempDir rw, scratch;
-    ChildProcess::Options o;
-    o.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
-    o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
-    o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(GetParam().path, o);
-    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
+    RunningProgram program(GetParam().path);
+    const unsigned long window = program.window;
     ASSERT_NE(window, 0u) << "no main window";
 
     const auto moduleMapped = [&] {
-        std::ifstream maps("/proc/" + std::to_string(child.pid()) + "/maps");
+        std::ifstream maps("/proc/" + std::to_string(program.child.pid()) + "/maps");
         std::string line;
         while (std::getline(maps, line))
             if (line.find("libtb_webview.so") != std::string::npos)
@@ -204,10 +224,7 @@ TEST_P(MainWindowProgramTest, TheWebBrowserOfTheHelpMenuOpensTheWebViewModule)
     }
     EXPECT_TRUE(mapped) << "Help > Web browser did not load the web view module";
 
-    child.kill();
-    int status = 0;
-    child.wait(10s, status);
-    const std::string log = TempDir::readText(scratch.file("stderr.txt")) + TempDir::readText(scratch.file("stdout.txt"));
+    const std::string log = program.end();
     EXPECT_EQ(log.find("cannot be loaded"), std::string::npos) << log;
     EXPECT_EQ(log.find("no web view available"), std::string::npos) << log;
 }
