@@ -13,6 +13,7 @@
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/ThreadSchedTimes.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,7 @@ public:
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
         m_last = Clock::now();
+        m_lastSched = ThreadSchedTimes::now();
         m_timer.Start(10);
     }
     ~GapMeter() { m_timer.Stop(); }
@@ -139,9 +141,14 @@ public:
 private:
     void tick()
     {
+        // A busy machine keeps the GUI thread waiting for a processor; that is not the window
+        // blocked, so the gap leaves it out.
         const Clock::time_point now = Clock::now();
-        m_longest = std::max(m_longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - m_last));
+        const ThreadSchedTimes sched = ThreadSchedTimes::now();
+        m_longest = std::max(m_longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            (now - m_last) - (sched.waiting - m_lastSched.waiting)));
         m_last = now;
+        m_lastSched = sched;
         for (bcProgressDialog* dialog : progressDialogs())
             if (dialog->IsShown())
             {
@@ -155,6 +162,7 @@ private:
 
     wxTimer m_timer;
     Clock::time_point m_last;
+    ThreadSchedTimes m_lastSched;
     std::chrono::milliseconds m_longest{0};
     bool m_sawDialog = false;
     wxWindow* m_dialogParent = nullptr;
