@@ -199,7 +199,9 @@ TEST_F(ToolbarPanelTest, LongZoomListsEndUpWholeWithTheZoomTheGraphSet)
         EXPECT_EQ(m_toolbar->setToolState("zoomboxinit", wxVariant(c.zooms)), 1);
         EXPECT_EQ(m_toolbar->setToolState("setzoom", wxVariant(c.zoom)), 1);
         wxComboBox* box = m_toolbar->getZoomBox();
-        EXPECT_TRUE(EventPump::until([&] { return box->GetCount() == c.zooms.size(); }, 10000));
+        // The box fills in steps at idle time; the address checker on a machine loaded twice
+        // over needed more than 10 s for the first 1,300 entries.
+        EXPECT_TRUE(EventPump::until([&] { return box->GetCount() == c.zooms.size(); }, 30000));
         EventPump::forMs(20);
         EXPECT_EQ(box->GetStrings(), c.zooms);
         EXPECT_EQ(box->GetStringSelection(), c.zoom);
