@@ -87,7 +87,10 @@ void STArrayViewerTextCtrl::update()
     if (m_dataMgr == nullptr)
         return;
     SetForegroundColour(m_dataMgr->isCellUnchanged(m_symbol, getRow(), getColumn()) ? *wxBLACK : *wxRED);
-    ChangeValue(formatted(double(m_dataMgr->getValue(m_symbol, getRow(), getColumn()))));
+    // A refresh for data that arrives while the user types must not throw the typing away:
+    // Enter or leaving the field applies it and ends the typing.
+    if (!IsModified())
+        ChangeValue(formatted(double(m_dataMgr->getValue(m_symbol, getRow(), getColumn()))));
     if (m_owner != nullptr)
         m_owner->updateGraph();
     Refresh();
@@ -148,6 +151,8 @@ void STArrayViewerTextCtrl::applyTyped()
 {
     double typed = 0.0;
     const wxString text = GetValue();
+    // The typing is taken now; from here on a refresh shows the stored value again.
+    DiscardEdits();
     if (!parseNumber(text, typed))
     {
         Logger::logMessage(0, "%s", "STArrayViewerTextCtrl::OnKillFocus() - invalid value");

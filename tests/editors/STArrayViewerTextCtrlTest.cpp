@@ -88,6 +88,40 @@ TEST_F(ArrayFieldTest, LeavingUnchangedWritesNothingAndTheFillFollowsTheFocus)
     drop(editor);
 }
 
+// Data arriving from the ECU refreshes every field; it threw away a value the user was typing,
+// so that Enter then found the old text and applied nothing.
+TEST_F(ArrayFieldTest, ARefreshWhileAValueIsTypedKeepsTheTypingWhereItThrewItAway)
+{
+    CurveEditor* editor = make("warmCurve");
+    STArrayViewerTextCtrl* field = editor->getYFields()[0];
+    field->SetFocus();
+    EventPump::forMs(50);
+    ASSERT_EQ(wxWindow::FindFocus(), field);
+    // Focused but untouched, the field follows the data.
+    both("warmup", 0, 195);
+    manager.refreshViewers();
+    EventPump::forMs(30);
+    EXPECT_EQ(field->GetValue(), "195");
+
+    field->SelectAll();
+    for (const char* digit : {"1", "8", "7"})
+        ASSERT_TRUE(CanvasProbes::key(digit));
+    ASSERT_TRUE(EventPump::until([&] { return field->GetValue() == "187"; }, 2000)) << field->GetValue();
+    manager.refreshViewers();
+    EventPump::forMs(30);
+    EXPECT_EQ(field->GetValue(), "187");
+    ASSERT_TRUE(CanvasProbes::key("Return"));
+    EXPECT_TRUE(EventPump::until([&] { return value("warmup", 0) == 187; }, 2000)) << field->GetValue();
+    // Applied, the typing is over: the next refresh shows the data again.
+    both("warmup", 0, 160);
+    field->SetFocus();
+    EventPump::forMs(50);
+    manager.refreshViewers();
+    EventPump::forMs(30);
+    EXPECT_EQ(field->GetValue(), "160");
+    drop(editor);
+}
+
 TEST_F(ArrayFieldTest, StepsStopAtTheLimitsAndStartFromTheShownText)
 {
     CurveEditor* editor = make("seqCurve");
