@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -76,6 +77,10 @@ protected:
             k5->server.stop();
         SDCardFileDownloader::resetListCache();
     }
+    // The program always runs in an event loop; without one, the card's progress window makes
+    // a loop of its own and deletes it under the pump's yield that destroys the window.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activeLoop{&loop};
     CancelEvery<wxTextEntryDialog> names;
     CancelEvery<bcMessageDialog> notices;
     std::unique_ptr<SimulatedK5> k5;
