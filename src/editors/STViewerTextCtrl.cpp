@@ -29,7 +29,10 @@ void STViewerTextCtrl::update()
         return;
     const double value = static_cast<double>(m_dataMgr->getValue(m_symbol, 0, 0));
     SetForegroundColour(m_dataMgr->isCellUnchanged(m_symbol, 0, 0) ? *wxBLACK : *wxRED);
-    ChangeValue(wxString::Format(m_format, value));
+    // A refresh for data that arrives while the user types must not throw the typing away:
+    // Enter or leaving the field applies it and ends the typing.
+    if (!IsModified())
+        ChangeValue(wxString::Format(m_format, value));
     if (!m_enableExpression.empty())
         Enable(m_dataMgr->evaluate(m_enableExpression) != 0);
     Refresh();
@@ -83,6 +86,8 @@ void STViewerTextCtrl::applyEdit()
 {
     if (!m_dataMgr || IsBeingDeleted())
         return;
+    // The typing is taken now; from here on a refresh shows the stored value again.
+    DiscardEdits();
     if (m_dialogTemplate)
         m_dialogTemplate->applyEdit(this);
     else

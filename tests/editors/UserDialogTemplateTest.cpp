@@ -396,6 +396,32 @@ TEST_F(UserDialogTemplateTest, TabAndEnterApplyShiftTabDoesNotAndTheColourFollow
     EXPECT_EQ(idle->GetForegroundColour(), *wxBLACK);
 }
 
+// Data arriving from the ECU refreshes every field; it threw away a value the user was typing,
+// so that Enter then found the old text and applied nothing.
+TEST_F(UserDialogTemplateTest, ARefreshWhileAValueIsTypedKeepsTheTypingWhereItThrewItAway)
+{
+    UserDialog dialog("idle", "Idle", 0);
+    dialog.addField("Idle", "idleRpm", wxString());
+    UserDialogTemplate* made = page(dialog, &validator);
+    STViewerTextCtrl* idle = all<STViewerTextCtrl>(made)[0];
+    both("idleRpm", 800);
+    idle->update();
+    EXPECT_EQ(idle->GetValue(), "800");
+
+    // What the user types marks the field as edited, as the toolkit does for keys.
+    idle->ChangeValue("950");
+    idle->MarkDirty();
+    both("idleRpm", 820);
+    idle->update();
+    EXPECT_EQ(idle->GetValue(), "950");
+    enter(idle);
+    EXPECT_DOUBLE_EQ(value("idleRpm"), 950);
+    // Applied, the typing is over: the next refresh shows the data again.
+    both("idleRpm", 870);
+    idle->update();
+    EXPECT_EQ(idle->GetValue(), "870");
+}
+
 TEST_F(UserDialogTemplateTest, CompanionChoiceStoresAndCommitsWhatWasTypedAndIgnoresAnUnchangedText)
 {
     UserDialog dialog("boost", "Boost", 0);
