@@ -10,6 +10,8 @@
 #include <wx/filename.h>
 #include <wx/progdlg.h>
 
+#include <chrono>
+
 namespace
 {
 const uint8_t kLinePacketType = 140;
@@ -92,7 +94,16 @@ void ConfigSaver2::onInputEvent(InputEvent& event)
         if (m_progressDialog)
         {
             ++m_lineCount;
-            m_progressDialog->Pulse(wxString::Format("Line: %d", m_lineCount));
+            // The window shows every line's number, but lets the program run (and paints)
+            // only every 50 ms: a yield for each of thousands of lines took minutes.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - m_lastPulse >= std::chrono::milliseconds(50))
+            {
+                m_lastPulse = now;
+                m_progressDialog->Pulse(wxString::Format("Line: %d", m_lineCount));
+            }
+            else
+                m_progressDialog->setMessage(wxString::Format("Line: %d", m_lineCount));
         }
     }
     else if (packet.getType() == kConfigEndPacketType)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <string>
 
 class InputEvent;
@@ -57,6 +58,7 @@ private:
     wxString m_path;
     wxString m_header;
     int m_lineCount;
+    std::chrono::steady_clock::time_point m_lastPulse;
     bool m_open;
     // The file's bytes so far.
     std::string m_content;
