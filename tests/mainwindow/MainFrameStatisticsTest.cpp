@@ -257,6 +257,11 @@ TEST_F(MainFrameStatisticsTest, TheAcquisitionMarkersReachTheLogHistoryAndTheRaw
     RTDataAquisition* window = openedWindow<RTDataAquisition>("Data aquisition");
     ASSERT_NE(window, nullptr);
     LogHistoryMgr* history = controller->getLogHistory();
+    // A marker counts once a live record follows it: the connect's own ones are counted
+    // before the acquisition only once the next record is in.
+    const int online = history->getRecordCount(LogHistoryMgr::LHK_REALTIME);
+    ASSERT_TRUE(EventPump::until(
+        [&] { return history->getRecordCount(LogHistoryMgr::LHK_REALTIME) > online; }, 20000));
     std::vector<int> markers;
     history->getEventRecords(markers, 0);
     const size_t markersBefore = markers.size();
