@@ -25,7 +25,6 @@ wxDEFINE_EVENT(wxEVT_CONFIG_DOWNLOAD_FAILED, wxCommandEvent);
 
 namespace
 {
-const uint8_t kDownloadLinePacketType = 140;
 const uint8_t kDownloadEndPacketType = 143;
 const char* const kDialogPathsGroup = "/dialogpaths";
 const char* const kDownloadFolderKey = "configdownload_fw";
@@ -150,7 +149,8 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     event.Skip();
     if (!m_communicationConnected)
         return;
-    if (event.getPacket().getType() == kDownloadLinePacketType && !m_saver->getFailure().empty())
+    // The saver gave up on a download past its bound: whatever comes next ends it here.
+    if (!m_saver->getFailure().empty())
     {
         abandonDownload();
         return;
