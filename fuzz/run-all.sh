@@ -100,6 +100,18 @@ if ((${#failed[@]} > 0)); then
     for name in "${failed[@]}"; do
         echo "  $name: output in $findings/$name/output.txt"
     done
+    # The tree may be gone before anyone reads the files: the report's end and the inputs
+    # that caused it go to the log too, the inputs small enough to be typed back in.
+    for name in "${failed[@]}"; do
+        echo
+        echo "== $name: the end of its output"
+        grep -v -E '^#[0-9]+[[:space:]]' "$findings/$name/output.txt" 2>/dev/null | tail -n 60 | sed 's/^/    /' || true
+        for input in "$findings/$name"/*; do
+            [[ -f $input && $(basename "$input") != output.txt ]] || continue
+            echo "== $name: $(basename "$input"), $(stat -c %s "$input") bytes, in hex (the first 512):"
+            od -An -tx1 -v -N 512 "$input" | sed 's/^ */    /'
+        done
+    done
     exit 1
 fi
 echo "all ${#names[@]} fuzz targets ran for ${seconds} s without a finding"
