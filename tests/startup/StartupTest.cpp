@@ -107,17 +107,21 @@ void waitForNextSecond()
 }
 
 // A start-up as slow as the test wants: the program waits where it opens its log, just
-// after the splash is up, until release(). The log is named after the second of the start,
-// so the names of the coming minute are pipes that nobody reads before then; afterwards
-// what the program logs is kept.
+// after the splash is up, until release(). The log is named after the second it opens, or
+// the first free one of the minute after it, so the names of the coming minutes are pipes
+// that nobody reads before then; afterwards what the program logs is kept. A program that
+// reaches its log later than the pipes reach (a loaded machine) makes a plain file instead,
+// which missed() tells.
 class LogOpenHold
 {
 public:
-    explicit LogOpenHold(const wxString& logDir)
+    explicit LogOpenHold(const wxString& logDir) : m_dir(std::string(logDir.utf8_str()))
     {
         wxMkdir(logDir);
         const std::time_t now = std::time(nullptr);
-        for (std::time_t t = now - 1; t <= now + 60; ++t)
+        // The program's search takes up to 60 names from its second on: starts up to two
+        // minutes late still find every one of them taken.
+        for (std::time_t t = now - 1; t <= now + 180; ++t)
         {
             const wxString path = logDir + wxString::Format("/filelog-%lld.log", static_cast<long long>(t));
             m_paths.push_back(std::string(path.utf8_str()));
@@ -143,6 +147,15 @@ public:
                 m_fds.push_back(fd);
         }
         m_drain = std::thread([this] { drain(); });
+    }
+    // True when the program logs to a plain file of its own rather than to a pipe.
+    bool missed() const
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir, error))
+            if (entry.is_regular_file(error))
+                return true;
+        return false;
     }
     // What the program logged; complete once it has exited.
     std::string logged()
@@ -179,6 +192,7 @@ private:
         }
     }
 
+    std::string m_dir;
     std::vector<std::string> m_paths;
     std::vector<int> m_fds;
     std::thread m_drain;
@@ -345,6 +359,7 @@ TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
 
     const unsigned long first = XWindows::waitForShownWindow(child.pid(), 30s);
     ASSERT_NE(first, 0u) << "nothing on screen while starting";
+    ASSERT_FALSE(hold.missed()) << "the program reached its log after the pipes for it";
     ASSERT_EQ(XWindows::findWindow("QuorTune", child.pid()), 0u) << "the start-up was not held";
     ASSERT_TRUE(XWindows::requestClose(first));
     hold.release();
@@ -360,6 +375,7 @@ TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
     EXPECT_EQ(TempDir::readText(scratch.file("stdout.txt")), "");
     const std::string logged = hold.logged();
     const size_t up = logged.find("MyApp::OnInit() after ProjectHelper::Init()");
+    ASSERT_FALSE(hold.missed()) << "the program reached its log after the pipes for it";
     ASSERT_NE(up, std::string::npos) << logged;
     const size_t closed = logged.find("MainFrame::OnClose()", up);
     ASSERT_NE(closed, std::string::npos) << logged;
