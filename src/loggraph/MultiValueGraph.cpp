@@ -27,6 +27,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/scrolbar.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -624,8 +625,23 @@ void MultiValueGraph::InitGauge()
     m_refreshTimer.Start(m_refreshPeriod, wxTIMER_CONTINUOUS);
     m_initialized = true;
     connectKeys(true);
-    SetFocus();
+    // The first records may come seconds after the window shows: a user typing in another of
+    // the program's windows by then keeps the keys, which would bring this window over it.
+    if (!anotherWindowIsActive())
+        SetFocus();
     Logger::logMessage(0, "initgauge end");
+}
+
+bool MultiValueGraph::anotherWindowIsActive() const
+{
+    const wxWindow* own = wxGetTopLevelParent(const_cast<MultiValueGraph*>(this));
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top != nullptr && top != own && top->IsShown() && top->IsActive())
+            return true;
+    }
+    return false;
 }
 
 void MultiValueGraph::initView()

@@ -179,6 +179,8 @@ public:
     void layoutScrollBar();
     void updateScrollBar();
     void initView();
+    // True while a window of the program other than the graph's own has the keyboard.
+    bool anotherWindowIsActive() const;
     void initMarkerKinds();
     int columnWidth() const;
     int topReserve() const;

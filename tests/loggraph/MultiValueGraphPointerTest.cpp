@@ -2,6 +2,8 @@
 
 #include "../bitmapcanvas/CanvasProbes.h"
 
+#include <wx/textctrl.h>
+
 #include <string>
 
 namespace
@@ -262,3 +264,43 @@ TEST_F(GraphPointerTest, EditModeIgnoresTheButtonsAndShowsTheDefaultCursor)
     m_groups.setEditMode(false);
 }
 } // namespace
+
+namespace
+{
+class GraphFocusTest : public MultiValueGraphFixture
+{
+};
+} // namespace
+
+// The graph takes the keys as it starts when its window has them, and leaves them where the
+// user types when another window of the program has them: the first records of a connection
+// can come after the user opened a dialog.
+TEST_F(GraphFocusTest, TheGraphTakesTheKeysAsItStartsOnlyFromItsOwnWindow)
+{
+    ASSERT_TRUE(EventPump::until([&] { return m_frame->IsShownOnScreen(); }, 2000));
+    EventPump::forMs(100);
+    ASSERT_TRUE(CanvasProbes::focusFrame(m_frame));
+    ASSERT_TRUE(EventPump::until([&] { return m_frame->IsActive(); }, 2000));
+    MultiValueGraph* graph = makeShownGraph();
+    graph->Show();
+    ASSERT_TRUE(graph->isInitialized());
+    EXPECT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == graph; }, 2000))
+        << "the graph did not take the keys in its own window";
+
+    auto* dialog = new wxFrame(nullptr, wxID_ANY, "typing", wxPoint(300, 300), wxSize(300, 120));
+    auto* field = new wxTextCtrl(dialog, wxID_ANY);
+    dialog->Show();
+    ASSERT_TRUE(EventPump::until([&] { return dialog->IsShownOnScreen(); }, 2000));
+    EventPump::forMs(100);
+    ASSERT_TRUE(CanvasProbes::focusFrame(dialog));
+    field->SetFocus();
+    ASSERT_TRUE(EventPump::until([&] { return dialog->IsActive() && field->HasFocus(); }, 2000));
+    MultiValueGraph* later = makeShownGraph(1);
+    later->Show();
+    ASSERT_TRUE(later->isInitialized());
+    EventPump::forMs(300);
+    EXPECT_TRUE(dialog->IsActive()) << "the graph's window came over the one the user types in";
+    EXPECT_TRUE(field->HasFocus());
+    EXPECT_FALSE(m_frame->IsActive());
+    dialog->Destroy();
+}
