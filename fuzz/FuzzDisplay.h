@@ -6,6 +6,8 @@
 // outlast an input's time-out, and the alarm would cut the wait for the server.
 #include "FuzzSupport.h"
 
+#include "platform/UnicodeText.h"
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -133,6 +135,14 @@ inline void startFuzzToolkit(const char* programName)
     }
     wxSetAssertHandler(abortOnWxAssert);
     wxLog::EnableLogging(false);
+}
+
+// What a text field can hold of the bytes: the toolkit's entry hands over only Unicode
+// characters, while its UTF-8 reader lets values past U+10FFFF through, which the field's own
+// conversion then asserts on.
+inline wxString typedText(const char* bytes, size_t size)
+{
+    return UnicodeText::encodable(wxString::FromUTF8(bytes, size));
 }
 
 // GTK's font setup keeps its caches to the end of the process; those are not the target's.

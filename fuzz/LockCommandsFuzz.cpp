@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const wxString text = wxString::FromUTF8(bytes.c_str(), bytes.size());
+    const wxString text = typedText(bytes.c_str(), bytes.size());
     w.commands.sent.clear();
     switch (data[0] % 6)
     {

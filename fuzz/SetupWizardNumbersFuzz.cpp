@@ -65,7 +65,7 @@ wxString field(const std::string& text, size_t& from)
     const size_t end = text.find('\n', from);
     const std::string part = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
     from = end == std::string::npos ? text.size() : end + 1;
-    return wxString::FromUTF8(part.c_str(), part.size());
+    return typedText(part.c_str(), part.size());
 }
 }
 
