@@ -139,10 +139,11 @@ trap 'for p in "${bg_pid[@]}"; do kill -- "-$p" 2> /dev/null || true; done; rm -
 sanitize_configure() {
   if [ ! -f "$sanitize_build/build.ninja" ]; then
     # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
-    # They are stored compressed, which the sanitizers' symbolizer reads as they are.
+    # They are not compressed: the leak checker's symbolizer reads every loaded library's tables
+    # as a test program ends, and inflating them cost each program about 0.2 s for 0.3 GB saved.
     cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
-      -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
-      -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz
+      -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1"
   fi
   cmake --build "$sanitize_build" -- -j"$jobs"
 }
