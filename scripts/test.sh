@@ -43,7 +43,7 @@ timed() {
   local label="$1" start=$SECONDS
   shift
   "$@"
-  stages+=("$label: $((SECONDS - start)) s")
+  stages+=("$label: $((SECONDS - start)) s, from $start s")
 }
 
 # run_suite LABEL DIR [ctest args...]: all tests, then the failed ones once more.
@@ -126,7 +126,7 @@ finish() {
   unset "bg_pid[$label]"
   echo "== $label (ran beside the tests before it):"
   cat "${bg_log[$label]}"
-  stages+=("$label: $((SECONDS - ${bg_start[$label]})) s, beside the tests")
+  stages+=("$label: $((SECONDS - ${bg_start[$label]})) s, from ${bg_start[$label]} s, beside the tests")
   if [ "$status" -ne 0 ]; then
     echo "== $label failed" >&2
     return "$status"
@@ -205,8 +205,9 @@ if [ ${#flaky[@]} -gt 0 ]; then
   echo "Flaky tests (failed, then passed on their second try):"
   printf '  %s\n' "${flaky[@]}"
 fi
-echo "Time per stage:"
+echo "Time per stage (from the start of the run):"
 printf '  %s\n' "${stages[@]}"
+echo "  whole run: $SECONDS s"
 echo "Disk per tree, once built:"
 printf '  %s\n' "${sizes[@]}"
 echo "suites: $passed_total passed, 0 failed"
