@@ -399,10 +399,24 @@ namespace
 class AudioPlayRecordThreadTest : public ::testing::Test
 {
 protected:
+    // The flag goes up as the thread's object begins to go; the player's own destructor then
+    // still stops and frees its stream on the card, so the card must outlive its last line.
+    ~AudioPlayRecordThreadTest() override
+    {
+        if (!made)
+            return;
+        EXPECT_TRUE(waitFor([&] {
+            flushThreadLogs();
+            return log.contains("DTOR AudioPlayRecordThread: DOR END ") ||
+                   log.contains("AudioPlayRecordThread DTOR stream NULL");
+        }));
+    }
+
     Tracked<AudioPlayRecordThread>* makePlayer()
     {
         auto* player = new Tracked<AudioPlayRecordThread>(gone, &ring, &conditions, nullptr, nullptr, &backend);
         player->setStreamParameters(&parameters);
+        made = true;
         return player;
     }
 
@@ -415,6 +429,7 @@ protected:
     SyncObj conditions;
     AudioStreamParameters parameters;
     std::shared_ptr<std::atomic<bool>> gone = newFlag();
+    bool made = false;
 };
 }
 
