@@ -12,6 +12,12 @@ build="$1"
 shift
 listing="$(mktemp)"
 trap 'rm -f "$listing"' EXIT
+# CTest has each new test program list its tests as it reads the tree, one program after the
+# other: in the sanitizer tree, where each start is slow, that took three minutes. The lists are
+# written here first, many at once; whatever fails here CTest does again itself and tells why.
+find "$build" -name '*]_include.cmake' -print0 |
+  xargs -0 -r -P "${TUNEBENCH_JOBS:-$(nproc)}" -n 1 \
+    sh -c 'cmake -DINCLUDE_FILE="$1" -P "$0" > /dev/null 2>&1 || true' "$(cd "$(dirname "$0")" && pwd)/discover_tests.cmake"
 (cd "$build" && ctest --show-only=json-v1 "$@") > "$listing"
 python3 - "$listing" <<'PY'
 import json
