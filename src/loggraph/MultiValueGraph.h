@@ -179,8 +179,6 @@ public:
     void layoutScrollBar();
     void updateScrollBar();
     void initView();
-    // True while a window of the program other than the graph's own has the keyboard.
-    bool anotherWindowIsActive() const;
     void initMarkerKinds();
     int columnWidth() const;
     int topReserve() const;
@@ -440,6 +438,8 @@ protected:
     void OnSetFocus(wxFocusEvent& event);
 
 private:
+    // True while a window of the program other than the graph's own has the keyboard.
+    bool anotherWindowIsActive() const;
     // A stored map's value by key: a missing or null value, or one that does not convert,
     // reads as the fallback (false, an empty text).
     static bool readDouble(const wxVariantHash& map, const char* key, double& out);
