@@ -63,7 +63,8 @@ bcProgressDialog::bcProgressDialog(const wxString& title, const wxString& messag
       m_barWidth(barWidth),
       m_timer(this, kTimerId),
       m_winDisabler(nullptr),
-      m_closeEnabled(true)
+      m_closeEnabled(true),
+      m_messagePending(false)
 {
     m_stopWatch.Start();
     if (style & BCPD_FRAMELESS_ON_TOP)
@@ -292,7 +293,21 @@ void bcProgressDialog::setMessage(const wxString& message)
 {
     if (m_msgLabel->getText(0) == message)
         return;
-    m_msgLabel->setText(message, 0);
+    // The text is kept at once and drawn when the program next runs its loop: a caller can set
+    // thousands of messages between two turns (a line count for every line received), and
+    // drawing and laying out each of them held the work up for minutes.
+    m_msgLabel->putText(message, 0);
+    if (!m_messagePending)
+    {
+        m_messagePending = true;
+        CallAfter(&bcProgressDialog::showMessage);
+    }
+}
+
+void bcProgressDialog::showMessage()
+{
+    m_messagePending = false;
+    m_msgLabel->refresh(true);
     Layout();
 }
 

@@ -102,6 +102,8 @@ private:
     bool complete();
     // Lets the program run; false when this window was closed or deleted meanwhile.
     bool yieldKeepsDialog();
+    // Draws the message last set and lays the window out again.
+    void showMessage();
     void OnButton(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
 
@@ -123,6 +125,7 @@ private:
     wxTimer m_timer;
     wxWindowDisabler* m_winDisabler;
     bool m_closeEnabled;
+    bool m_messagePending;
 
     static constexpr int kSkipId = 0;
     static constexpr int kCancelId = 1;

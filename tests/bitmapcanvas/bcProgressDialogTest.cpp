@@ -329,6 +329,29 @@ TEST(bcProgressDialogTest, PulseRunsTheStripesUntilTheNextUpdate)
     EXPECT_EQ(dialog->getMessage(), "Waiting");
 }
 
+// A download sets a line count for every line it receives, thousands between two turns of the
+// loop: each was drawn and laid out at once, which held the download up for minutes.
+TEST(bcProgressDialogTest, MessagesSetBetweenTwoTurnsOfTheLoopAreKeptAtOnceAndDrawnOnceItTurns)
+{
+    DialogPtr dialog = makeDialog(wxPD_AUTO_HIDE);
+    EventPump::forMs(20);
+    const bcLabel* label = dialog->getMessageLabel();
+    const int before = label->getRect().width;
+    for (int line = 1; line <= 5000; ++line)
+        dialog->setMessage(wxString::Format("Line: %d of a long download", line));
+    EXPECT_EQ(dialog->getMessage(), "Line: 5000 of a long download");
+    EXPECT_EQ(label->getRect().width, before);
+
+    EventPump::forMs(20);
+    EXPECT_GT(label->getRect().width, before);
+    // And so at every later turn.
+    const int drawn = label->getRect().width;
+    dialog->setMessage("Done");
+    EXPECT_EQ(label->getRect().width, drawn);
+    EventPump::forMs(20);
+    EXPECT_LT(label->getRect().width, drawn);
+}
+
 // What an update's yield runs can end the work and delete the window, as a download's last
 // packet does; the update then leaves the window alone and the work goes on.
 TEST(bcProgressDialogTest, AWindowDeletedWhileAnUpdateLetsTheProgramRunIsNotTouchedAfterwards)
