@@ -64,14 +64,20 @@ void GpsReceiverPersona::run()
         garbage[i] = static_cast<uint8_t>(0x80 | (i * 37 % 0x7F));
     while (m_running)
     {
-        const int line = m_lineRate ? m_lineRate() : 0;
         Bytes sentences;
         {
             std::lock_guard<std::mutex> lock(m_cycleMutex);
             sentences.assign(m_cycle.begin(), m_cycle.end());
         }
-        if (line != m_silentRate)
-            m_send(m_rate != 0 && line == m_rate ? sentences : garbage);
+        // Byte by byte, each heard at the rate the line has as it goes out, as on a wire: a
+        // cycle sent whole at the rate read before it reached a port that had meanwhile been
+        // opened at another rate (its old bytes purged) as a clean sentence at the wrong rate.
+        for (size_t i = 0; i < sentences.size() && m_running; ++i)
+        {
+            const int line = m_lineRate ? m_lineRate() : 0;
+            if (line != m_silentRate)
+                m_send(Bytes(1, m_rate != 0 && line == m_rate ? sentences[i] : garbage[i % garbage.size()]));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(m_cycleMs));
     }
 }
