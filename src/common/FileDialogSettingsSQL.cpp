@@ -107,6 +107,10 @@ void FileDialogSettingsSQL::checkDatabase()
     wxSqliteHelper::DatabaseCheckFile(storePath(), settingsSchema(), wxString());
     openDatabase();
     wxSQLite3Database& db = settingsConnection();
+    // The open may have set the file aside as unreadable and begun an empty one, even one that
+    // only the check above left so (its new columns showing values that rows held past their
+    // old ones): the tables are made again there, or this read would find none.
+    wxSqliteHelper::DatabaseCheck(&db, settingsSchema(), wxString());
     int position = 0;
     for (const DefaultColumn& column : kDefaultColumns)
     {

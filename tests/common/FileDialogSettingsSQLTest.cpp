@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
@@ -128,4 +129,25 @@ TEST_F(FileDialogSettingsSQLTest, TheFileHealsItself)
     FileDialogSettingsSQL::close();
     EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(640, 480));
     EXPECT_EQ(columnNames(false), kNine);
+}
+
+// A table of an older program whose rows hold a number past their columns: the heal adds the
+// name column, the number shows in it, and SQLite's own check then fails the file, which is
+// set aside and replaced by an empty one as the store opens it. The tables had been made in the
+// old file, so the first read found none and the browser got no columns.
+TEST_F(FileDialogSettingsSQLTest, AFileTheHealLeavesUnreadableIsSetAsideAndTheFirstReadGivesEveryColumn)
+{
+    execute("CREATE TABLE columns (id INTEGER PRIMARY KEY, visible TINYINT, name)");
+    execute("INSERT INTO columns (visible, name) VALUES (1, 1)");
+    execute("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE columns (id INTEGER PRIMARY "
+            "KEY, visible TINYINT)' WHERE name = 'columns';");
+
+    EXPECT_EQ(columnNames(false), kNine);
+    wxArrayString kept;
+    wxDir::GetAllFiles(DirHelper::getDir(DirHelper::DIR_CONFIG), &kept,
+                       wxString(FileDialogSettingsSQL::kFileName) + "-*.bak");
+    EXPECT_EQ(kept.size(), 1u) << "the unreadable file is kept aside";
+    FileDialogSettingsSQL::setDialogSize(wxSize(700, 500));
+    FileDialogSettingsSQL::close();
+    EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(700, 500));
 }
