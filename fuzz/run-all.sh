@@ -23,11 +23,12 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tb-fuzz-run.XXXXXX")
 # Stops the runs still going (each by the pid it left), waits for them and removes what
-# they leave, but keeps findings.
+# they leave, but keeps findings. A run that has ended is left alone: the machine reuses its
+# number, and a signal sent to it at the end of a run stopped tests running beside it.
 cleanup() {
-    local pidfile
-    for pidfile in "$work"/*/pid; do
-        [[ -f $pidfile ]] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    local dir
+    for dir in "$work"/*/; do
+        [[ -f $dir/pid && ! -f $dir/status ]] && kill "$(cat "$dir/pid")" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -58,6 +59,7 @@ run_one() {
     echo "$!" >"$dir/pid"
     wait "$!" || status=$?
     echo "$status" >"$dir/status"
+    rm -f "$dir/pid"
 }
 
 names=()
