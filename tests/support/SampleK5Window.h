@@ -81,6 +81,27 @@ protected:
     }
 };
 
+// Names the ECU at a first connection that no hook of the test answered. A connection that
+// completes only as the test ends, its hooks gone, asked as the window closed and waited for an
+// answer until the test's time ran out. Registered before the test's own hooks, it is asked last.
+class EcuNameFallback : public wxModalDialogHook
+{
+public:
+    EcuNameFallback() { Register(); }
+    ~EcuNameFallback() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* name = dynamic_cast<wxTextEntryDialog*>(dialog);
+        if (name == nullptr || name->GetTitle() != "ECU name")
+            return wxID_NONE;
+        name->SetValue("bench");
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 // The running main window on the shipped program tree and a fresh writable tree, against the
 // simulated K5 of the shipped sample firmware on a pty, in this process so that a test can
 // read what the ECU heard. The fuel table and the dialogs are the sample description's.
@@ -251,6 +272,7 @@ protected:
         return names;
     }
 
+    EcuNameFallback ecuNameFallback;
     TempDir writable;
     SampleFirmwareEcu firmware;
     bool loaded = false;
