@@ -51,16 +51,23 @@ public:
 
     std::vector<wxString> unexpected;
 
+    // The user's answer to the question for a new ECU's name, when the dialog is that question.
+    static bool nameTheEcu(wxDialog* dialog)
+    {
+        auto* name = dynamic_cast<wxTextEntryDialog*>(dialog);
+        if (name == nullptr)
+            return false;
+        name->SetValue("bench");
+        return true;
+    }
+
 protected:
     virtual int answer(wxDialog* /*dialog*/) { return wxID_NONE; }
 
     int Enter(wxDialog* dialog) override
     {
-        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            name->SetValue("bench");
+        if (nameTheEcu(dialog))
             return wxID_OK;
-        }
         const int answered = answer(dialog);
         if (answered != wxID_NONE)
             return answered;
@@ -93,11 +100,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        auto* name = dynamic_cast<wxTextEntryDialog*>(dialog);
-        if (name == nullptr || name->GetTitle() != "ECU name")
-            return wxID_NONE;
-        name->SetValue("bench");
-        return wxID_OK;
+        return dialog->GetTitle() == "ECU name" && NameTheEcuHook::nameTheEcu(dialog) ? wxID_OK : wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 };
