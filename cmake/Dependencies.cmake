@@ -35,7 +35,6 @@ find_library(GLE_LIBRARY gle REQUIRED)
 
 if(TUNEBENCH_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(TUNEBENCH_BUILD_BENCH)
   find_package(benchmark QUIET)

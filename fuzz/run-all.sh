@@ -7,6 +7,8 @@
 # Defaults: build-fuzz beside the repository root, 30 seconds, one run per processor. New
 # crash, leak, time-out and out-of-memory inputs go to <build-dir>/findings/<target>/, with
 # the output of every target that failed. Exits non-zero when any target failed.
+# A target that ran clean for as long before, with the same program and seed corpus, is not run
+# again (a second run of nothing changed); TUNEBENCH_FUZZ_AGAIN=1 runs every target.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +17,7 @@ seconds=${2:-30}
 parallel=${3:-$(nproc)}
 list="$build/fuzz/targets.txt"
 findings="$build/findings"
+clean="$build/fuzz-clean"
 
 if [[ ! -f $list ]]; then
     echo "run-all.sh: no fuzz targets in $build (configure it with -DTUNEBENCH_BUILD_FUZZ=ON)" >&2
@@ -37,10 +40,22 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# What a target's clean run was made of: its program as built, its seed corpus, its limits.
+stamp_of() {
+    local program=$1 corpus=$2 max_len=$3
+    {
+        stat -c '%s %Y %i' "$program"
+        echo "$seconds $max_len"
+        if [[ -d $corpus ]]; then
+            (cd "$corpus" && find . -type f -printf '%P %s %T@\n' | sort)
+        fi
+    } | sha256sum | cut -d' ' -f1
+}
+
 # One target: its corpus copy, its own TMPDIR (a run that ends on a finding cannot remove
 # its files itself) and its output stay in the work folder; the status goes beside them.
 run_one() {
-    local name=$1 program=$2 corpus=$3 max_len=$4
+    local name=$1 program=$2 corpus=$3 max_len=$4 stamp=$5
     local dir="$work/$name"
     local limits=()
     # The readers of nested formats need longer inputs than libFuzzer's default to nest deep.
@@ -60,9 +75,16 @@ run_one() {
     wait "$!" || status=$?
     echo "$status" >"$dir/status"
     rm -f "$dir/pid"
+    mkdir -p "$clean"
+    if [[ $status == 0 ]]; then
+        echo "$stamp" >"$clean/$name"
+    else
+        rm -f "$clean/$name"
+    fi
 }
 
 names=()
+unchanged=()
 running=0
 while IFS=$'\t' read -r name program corpus max_len; do
     [[ -n $name ]] || continue
@@ -70,12 +92,17 @@ while IFS=$'\t' read -r name program corpus max_len; do
         echo "run-all.sh: $name is not built, skipped"
         continue
     fi
+    stamp=$(stamp_of "$program" "$corpus" "$max_len")
+    if [[ ${TUNEBENCH_FUZZ_AGAIN:-} != 1 && -f $clean/$name && $(cat "$clean/$name") == "$stamp" ]]; then
+        unchanged+=("$name")
+        continue
+    fi
     names+=("$name")
     if ((running >= parallel)); then
         wait -n || true
         running=$((running - 1))
     fi
-    run_one "$name" "$program" "$corpus" "$max_len" &
+    run_one "$name" "$program" "$corpus" "$max_len" "$stamp" &
     running=$((running + 1))
 done <"$list"
 wait || true
@@ -96,6 +123,9 @@ for name in "${names[@]}"; do
     fi
 done
 
+for name in "${unchanged[@]}"; do
+    echo "as before $name  (ran clean for ${seconds} s with this program and seed corpus)"
+done
 if ((${#failed[@]} > 0)); then
     echo
     echo "${#failed[@]} fuzz target(s) failed:"
@@ -117,3 +147,6 @@ if ((${#failed[@]} > 0)); then
     exit 1
 fi
 echo "all ${#names[@]} fuzz targets ran for ${seconds} s without a finding"
+if ((${#unchanged[@]} > 0)); then
+    echo "${#unchanged[@]} more, unchanged since a clean run as long, were not run again (TUNEBENCH_FUZZ_AGAIN=1 runs them)"
+fi

@@ -4,7 +4,8 @@
 #   2. a Debug build checked by AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer,
 #      in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR), stopping at the first report;
 #   3. the fuzz targets, built with clang in build-fuzz/ (or $TUNEBENCH_FUZZ_BUILD_DIR), each run
-#      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus.
+#      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus; one that ran clean as long before,
+#      unchanged, is not run again (TUNEBENCH_FUZZ_AGAIN=1 runs it).
 # First it checks that no area includes a later one and that fuzz/README.md lists every fuzz
 # target. The second and third trees are unity builds (a few large sources per target), which
 # halves their build; the first is not, so a missing include still shows there.
@@ -12,6 +13,7 @@
 # $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
+# Each suite of a test program is one CTest test: one process runs all its cases.
 # A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
 # display); one that passes only then is named at the end, so a flaky test is seen.
 set -euo pipefail
@@ -35,6 +37,7 @@ python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz"
 export NO_AT_BRIDGE=1
 
 passed_total=0
+cases_total=0
 flaky=()
 stages=()
 
@@ -83,6 +86,11 @@ run_suite() {
   local total
   total="$(sed -n -e '/tests failed out of/{s/.*out of \([0-9]*\).*/\1/p;q;}' "$log")"
   passed_total=$((passed_total + ${total:-0}))
+  # Each suite of a test program is one CTest test; its cases are counted from the lists.
+  local cases
+  cases="$(find "$dir/tests" -name '*\[1\]_suites.cmake' -exec head -n 1 {} + 2>/dev/null |
+    sed -n -e 's/^# [0-9]* suites, \([0-9]*\) cases$/\1/p' | awk '{ n += $1 } END { print n + 0 }')"
+  cases_total=$((cases_total + cases))
 }
 
 # On CI (CI=true) the three trees must fit the disk together with the cache: each is removed
@@ -211,3 +219,6 @@ echo "  whole run: $SECONDS s"
 echo "Disk per tree, once built:"
 printf '  %s\n' "${sizes[@]}"
 echo "suites: $passed_total passed, 0 failed"
+if [ $# -eq 0 ]; then
+  echo "test cases in those suites: $cases_total"
+fi

@@ -6,6 +6,4 @@ function(add_test)
 endfunction()
 function(set_tests_properties)
 endfunction()
-# GoogleTest's module runs a discovery of its own when it is read by a script.
-unset(CMAKE_SCRIPT_MODE_FILE)
 include("${INCLUDE_FILE}")

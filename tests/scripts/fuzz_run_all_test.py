@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """fuzz/run-all.sh on a planted fuzz build of shell scripts standing in for the targets: a
-finding fails the run and shows in its log, and the run's end signals only runs still going."""
+finding fails the run and shows in its log, the run's end signals only runs still going, and a
+target that ran clean is run again only once its program or corpus changed."""
 import os
 import signal
 import stat
@@ -49,6 +50,42 @@ class FuzzRunAllTest(unittest.TestCase):
             self.assertIn('deadly signal', result.stdout)
             self.assertIn('crash-1, 2 bytes, in hex', result.stdout)
             self.assertIn('41 42', result.stdout)
+
+    def test_a_clean_target_runs_again_only_once_its_program_or_corpus_changed_or_when_asked(self):
+        with tempfile.TemporaryDirectory() as build:
+            runs = os.path.join(build, 'runs.txt')
+            plant(build, [('tb_fuzz_counted', f'echo run >> {runs}\nexit 0\n'),
+                          ('tb_fuzz_finds', 'exit 77\n')])
+            corpus = os.path.join(build, 'no-corpus')
+
+            def run_count():
+                with open(runs, encoding='utf-8') as f:
+                    return len(f.readlines())
+
+            steps = [
+                ('first run', None, {}, 1, False),
+                ('nothing changed', None, {}, 1, True),
+                ('program rebuilt', 'program', {}, 2, False),
+                ('seed corpus grew', 'corpus', {}, 3, False),
+                ('nothing changed again', None, {}, 3, True),
+                ('asked to run again', None, {'TUNEBENCH_FUZZ_AGAIN': '1'}, 4, False),
+            ]
+            for what, change, env, expected_runs, kept in steps:
+                with self.subTest(what):
+                    if change == 'program':
+                        program = os.path.join(build, 'tb_fuzz_counted')
+                        later = os.stat(program).st_mtime + 10
+                        os.utime(program, (later, later))
+                    elif change == 'corpus':
+                        os.makedirs(corpus, exist_ok=True)
+                        with open(os.path.join(corpus, 'seed'), 'w', encoding='utf-8') as f:
+                            f.write('x')
+                    result = run_all(build, env)
+                    self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                    self.assertEqual(run_count(), expected_runs, result.stdout)
+                    self.assertEqual('as before tb_fuzz_counted' in result.stdout, kept, result.stdout)
+                    # A target with a finding never counts as clean.
+                    self.assertIn('FAILED  tb_fuzz_finds  (exit 77)', result.stdout)
 
     def test_a_finished_runs_old_pid_is_never_signalled_at_the_end(self):
         # The machine reuses process numbers: a run's number, once it has ended, can belong to

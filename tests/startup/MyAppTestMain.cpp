@@ -2,6 +2,8 @@
 // writable tree in a temporary directory, a stored window state and a command line of ours.
 #include "startup/MyApp.h"
 
+#include "support/CaseProcesses.h"
+#include "support/XWindows.h"
 #include "support/TempDir.h"
 #include "support/WxTestAssert.h"
 
@@ -22,6 +24,11 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (const int status = CaseProcesses::run(); status != CaseProcesses::kRunHere)
+        return status;
+    // Each case on a display of the program's own meets it as the first case did.
+    if (std::getenv("TUNEBENCH_OWN_DISPLAY") && !::testing::GTEST_FLAG(list_tests))
+        XWindows::centrePointer();
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 

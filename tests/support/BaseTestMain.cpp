@@ -1,3 +1,4 @@
+#include "support/CaseProcesses.h"
 #include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (const int status = CaseProcesses::run(); status != CaseProcesses::kRunHere)
+        return status;
     wxInitializer init(argc, argv);
     if (!init.IsOk())
         return 2;

@@ -1,3 +1,5 @@
+#include "support/CaseProcesses.h"
+#include "support/XWindows.h"
 #include "support/TestLogTarget.h"
 #include "support/WxTestAssert.h"
 
@@ -9,6 +11,7 @@
 #include <wx/log.h>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace
 {
@@ -34,6 +37,11 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (const int status = CaseProcesses::run(); status != CaseProcesses::kRunHere)
+        return status;
+    // Each case on a display of the program's own meets it as the first case did.
+    if (std::getenv("TUNEBENCH_OWN_DISPLAY") && !::testing::GTEST_FLAG(list_tests))
+        XWindows::centrePointer();
     // Listing the tests needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

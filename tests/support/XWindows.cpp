@@ -203,3 +203,16 @@ bool XWindows::shapeContains(const std::vector<ShapeRect>& shape, int x, int y)
             return true;
     return false;
 }
+
+bool XWindows::centrePointer()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0, DisplayWidth(display, screen) / 2,
+                 DisplayHeight(display, screen) / 2);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}

@@ -52,11 +52,11 @@ if ! read -r -t 20 number <"$dir/number" || [[ -z $number ]]; then
   cat "$dir/server.log" >&2
   exit 1
 fi
-export DISPLAY=":$number"
+export DISPLAY=":$number" TUNEBENCH_OWN_DISPLAY=1
 
 # A test that still runs shortly before CTest's time-out shows where its threads stand, so a
 # rare hang leaves a trace in the log, and is then ended.
-watch_seconds=${TUNEBENCH_OWN_DISPLAY_WATCH:-270}
+watch_seconds=${TUNEBENCH_OWN_DISPLAY_WATCH:-1470}
 "$@" &
 program=$!
 for ((waited = 0; waited < watch_seconds * 10; ++waited)); do
