@@ -74,7 +74,11 @@ run_suite() {
     local names
     names="$(sed -e 's/^[0-9]*://' "$failed")"
     echo "== $label: running the failed tests once more"
-    if ! (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    local rerun_env=()
+    if [ -n "${LSAN_OPTIONS_RERUN:-}" ]; then
+      rerun_env=(env "LSAN_OPTIONS=$LSAN_OPTIONS_RERUN")
+    fi
+    if ! (cd "$dir" && "${rerun_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
             ctest --output-on-failure -j"$test_jobs" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
       echo "== $label: tests failed twice" >&2
       return 1
@@ -198,9 +202,14 @@ fi
 supp="$root/tests/sanitizers"
 # The software GL renders on the calling thread: its worker threads, still ending as a GL test
 # exits, once crashed the leak checker's stop-the-world pass after the test had passed.
+# The leaks of the desktop libraries are passed over by the library's name, which needs no
+# symbols; with symbols on, every GUI case's end read the line tables of all the libraries it
+# had loaded to name its frames, some 0.3 s of processor time a case. So the suite runs without
+# them, and a failed test runs again with them, so that its report names the lines.
 LP_NUM_THREADS=0 \
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
-LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0:symbolize=0" \
+LSAN_OPTIONS_RERUN="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
   timed "sanitize tests" run_suite "sanitize" "$sanitize_build" "$@"
 prune "$sanitize_build"
