@@ -120,12 +120,20 @@ TEST_F(MainFrameLayoutFollowsTest, TheStartHereTabReopenedFillsItsPage)
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
-        if (frame->FindWindow(FrameLayoutHandler::ID_START_TAB))
+        if (wxWindow* closing = frame->FindWindow(FrameLayoutHandler::ID_START_TAB))
         {
             wxCommandEvent close(wxEVT_MENU, FrameLayoutHandler::ID_START_TAB_ITEM);
             close.SetInt(0);
             frame->getFrameLayoutHandler()->ProcessEvent(close);
-            EventPump::until([&] { return frame->FindWindow(FrameLayoutHandler::ID_START_TAB) == nullptr; }, 3000);
+            // Gone for good: the tab leaves the window's children before the idle time that
+            // deletes it, and its deletion takes its page from the notebook, which then selects
+            // the page beside it. Opened again before that, the new tab lost the selection to it.
+            ASSERT_TRUE(EventPump::until(
+                [&] {
+                    return frame->FindWindow(FrameLayoutHandler::ID_START_TAB) == nullptr &&
+                           !wxTheApp->IsScheduledForDestruction(closing);
+                },
+                10000));
         }
         wxCommandEvent open(wxEVT_MENU, FrameLayoutHandler::ID_START_TAB_ITEM);
         open.SetInt(1);
