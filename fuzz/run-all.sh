@@ -146,7 +146,9 @@ if ((${#failed[@]} > 0)); then
     done
     exit 1
 fi
-echo "all ${#names[@]} fuzz targets ran for ${seconds} s without a finding"
+if ((${#names[@]} > 0)); then
+    echo "all ${#names[@]} fuzz targets ran for ${seconds} s without a finding"
+fi
 if ((${#unchanged[@]} > 0)); then
-    echo "${#unchanged[@]} more, unchanged since a clean run as long, were not run again (TUNEBENCH_FUZZ_AGAIN=1 runs them)"
+    echo "${#unchanged[@]} unchanged since a clean run as long were not run again (TUNEBENCH_FUZZ_AGAIN=1 runs them)"
 fi

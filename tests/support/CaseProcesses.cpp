@@ -166,7 +166,7 @@ int CaseProcesses::run()
     if (const char* one = std::getenv("TUNEBENCH_ONE_PROCESS"); one && std::strcmp(one, "1") == 0)
         return kRunHere;
     const std::vector<std::string> names = selectedCases();
-    if (names.size() < 2)
+    if (names.empty())
         return kRunHere;
 
     const int seconds = secondsPerCase();
@@ -203,7 +203,8 @@ int CaseProcesses::run()
         if (!failure.empty())
             failed.push_back(name + " (" + failure + ")");
     }
-    std::printf("[==========] %zu cases, each in a process of its own: %zu failed\n", names.size(), failed.size());
+    std::printf("[==========] %zu %s, each in a process of its own: %zu failed\n", names.size(),
+                names.size() == 1 ? "case" : "cases", failed.size());
     for (const std::string& name : failed)
         std::printf("[  FAILED  ] %s\n", name.c_str());
     std::fflush(stdout);

@@ -13,7 +13,8 @@ class CaseProcesses
 {
 public:
     // What run() returns in the process that is to run the tests itself: a case's own process,
-    // or the program when there is nothing to fork for (one case, or only the list of tests).
+    // or the program when there is nothing to fork for (no case, or only the list of tests).
+    // A single case is forked too, so that its time is watched as every case's is.
     static constexpr int kRunHere = -1;
 
     // To be called after the test framework has read its flags, before a thread starts or a

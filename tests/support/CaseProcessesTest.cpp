@@ -115,6 +115,16 @@ TEST(CaseProcessesTest, EachCaseFailsAloneAndTheRestRunAfterIt)
     EXPECT_LT(run.took, std::chrono::seconds(90)) << run.output;
 }
 
+TEST(CaseProcessesTest, ASingleCaseIsWatchedAsEveryCaseIs)
+{
+    const ChildRun run = runChild("CaseProcessesChild.Hangs");
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(holds(run.output, "1 case, each in a process of its own: 1 failed")) << run.output;
+    EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Hangs (ran past its 3 s)")) << run.output;
+    EXPECT_LT(run.took, std::chrono::seconds(90)) << run.output;
+}
+
 TEST(CaseProcessesTest, CasesThatPassGiveAProgramThatPasses)
 {
     const ChildRun run = runChild("CaseProcessesChild.Passes:CaseProcessesChild.FreshState*");

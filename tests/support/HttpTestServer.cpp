@@ -151,6 +151,8 @@ HttpTestServer::HttpTestServer()
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // So that stop() can hold the port with a socket of its own before the listener goes.
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -174,6 +176,8 @@ HttpTestServer::~HttpTestServer()
     }
     for (std::thread& worker : workers)
         worker.join();
+    if (m_reserved >= 0)
+        ::close(m_reserved);
 }
 
 std::string HttpTestServer::baseUrl() const
@@ -228,6 +232,23 @@ void HttpTestServer::stop()
         return;
     if (m_acceptor.joinable())
         m_acceptor.join();
+    // A stopped server refuses connections until it is gone: its port is held by a socket that
+    // does not listen, bound before the listener closes. Released, the port went to a server of
+    // a test running beside, which answered a test of a dead server with its own 404.
+    m_reserved = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    // Sharing the port only as the listener does: a socket that may reuse an address could
+    // otherwise bind beside one that does not listen.
+    ::setsockopt(m_reserved, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    if (::bind(m_reserved, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        ::close(m_reserved);
+        m_reserved = -1;
+    }
     ::close(m_listener);
     m_listener = -1;
 }

@@ -89,7 +89,8 @@ public:
     // Connections whose answer is still being sent.
     int activeConnections() const { return m_active.load(); }
 
-    // Closes the listener: later connections are refused. Running answers end early.
+    // Closes the listener: later connections are refused, and the port stays taken until the
+    // server is gone, so no other server takes it meanwhile. Running answers end early.
     void stop();
 
     static Response text(int status, const std::string& body);
@@ -103,6 +104,7 @@ private:
     static bool peerClosed(int socket);
 
     int m_listener = -1;
+    int m_reserved = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_active{0};
