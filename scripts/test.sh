@@ -13,7 +13,7 @@
 # $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
-# Each suite of a test program is one CTest test: one process runs all its cases.
+# Each suite of a test program is one CTest test; its program forks a process for each case.
 # A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
 # display); one that passes only then is named at the end, so a flaky test is seen.
 set -euo pipefail

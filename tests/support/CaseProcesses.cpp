@@ -93,10 +93,11 @@ enum class Wait
     Lost
 };
 
-// Waits for the child up to the time; once it ended, with its wait status.
-Wait waitFor(pid_t child, std::chrono::steady_clock::time_point deadline, int& status)
+// Waits for the child up to the time; once it ended, with its wait status; once lost, with why.
+Wait waitFor(pid_t child, std::chrono::steady_clock::time_point deadline, int& status, int& lostError)
 {
     Wait result = Wait::Ended;
+    lostError = 0;
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
     for (;;)
     {
@@ -106,6 +107,7 @@ Wait waitFor(pid_t child, std::chrono::steady_clock::time_point deadline, int& s
         if (ended < 0 && errno != EINTR)
         {
             result = Wait::Lost;
+            lostError = errno;
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -214,7 +216,9 @@ int CaseProcesses::run()
 std::string CaseProcesses::runCase(int child, const std::string& name, int seconds)
 {
     int status = 0;
-    const Wait wait = waitFor(child, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status);
+    int lostError = 0;
+    const Wait wait =
+        waitFor(child, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status, lostError);
     if (wait == Wait::TimedOut)
     {
         std::fprintf(stderr, "\n[ TIME OUT ] %s still runs after %d s; its threads:\n", name.c_str(), seconds);
@@ -228,7 +232,7 @@ std::string CaseProcesses::runCase(int child, const std::string& name, int secon
         return "ran past its " + std::to_string(seconds) + " s";
     }
     if (wait == Wait::Lost)
-        return std::string("its process was lost: ") + std::strerror(errno);
+        return std::string("its process was lost: ") + std::strerror(lostError);
     std::string failure;
     if (WIFSIGNALED(status))
     {

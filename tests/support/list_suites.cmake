@@ -1,7 +1,8 @@
 # Read by CTest before a run (through a test program's include file): lists the program's tests
-# and writes one CTest test per suite to CTEST_FILE, each running that suite's cases in one
-# process. A case per process cost every case the program's start and end, which in the
-# sanitizer tree took more processor time than the cases themselves.
+# and writes one CTest test per suite to CTEST_FILE, each running that suite's cases one after
+# the other; the program forks each case from its own start (CaseProcesses). A program started
+# for each case cost every case the program's loading, which in the sanitizer tree took more
+# processor time than most cases.
 # Variables: EXECUTABLE, EXECUTOR (a list, may be empty), WORKING_DIR, CTEST_FILE, PROPERTIES (a
 # list of property names and values).
 
