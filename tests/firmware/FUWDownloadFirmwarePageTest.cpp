@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/uri.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -86,12 +87,16 @@ protected:
         return PackageZip::bytesOf({{"quor.hex", image}, {"readme.txt", "read me"}});
     }
 
-    // The page in a wizard of its own, shown; a second page stands for the upload page.
+    // The page in a wizard of its own, shown; a second page stands for the upload page. The page
+    // talks to the device as soon as it is shown, so the device's own answers go in first.
     FUWDownloadFirmwarePage* show(const SessionPersona::Answers& answers,
-                                  const std::vector<std::string>& laterSessions = {})
+                                  const std::vector<std::string>& laterSessions = {},
+                                  const std::function<void(EcuSimulator&)>& answersFirst = {})
     {
         link = std::make_unique<Link>(answers, laterSessions);
         EXPECT_TRUE(link->ecu.started);
+        if (answersFirst)
+            answersFirst(link->ecu.ecu);
         wizard = new wxWizard(frame, wxID_ANY, "wizard");
         page = new FUWDownloadFirmwarePage(wizard, &link->device, &firmwareFile, &selection);
         after = new wxWizardPageSimple(wizard);
@@ -249,10 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DownloadPageTest, BootModeNotReachedShowsCommErrorAndTryAgainRunsAgain)
 {
-    show({session(), {}});
     // Heard but never done: the device stays in its run-time firmware.
-    link->ecu.ecu.onText("Man" + SelectorTestSupport::bootEntry(), [](EcuSimulator&) {});
-    link->ecu.ecu.onText("mx2", [](EcuSimulator&) {});
+    show({session(), {}}, {}, [](EcuSimulator& ecu) {
+        ecu.onText("Man" + SelectorTestSupport::bootEntry(), [](EcuSimulator&) {});
+        ecu.onText("mx2", [](EcuSimulator&) {});
+    });
     ASSERT_TRUE(waitForLine(page->getSessionText(), "Comm error.", 60000));
     EXPECT_TRUE(bold(page->getSessionText()));
     EXPECT_EQ(markWidth(page->getSessionIcon()), kErrorWidth);
