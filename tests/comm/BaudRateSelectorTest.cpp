@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,8 +137,12 @@ TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecog
 {
     EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
+    // The thread is handed over on the simulator's thread: the lock keeps the test from looking
+    // at it half assigned.
+    std::mutex handOver;
     std::thread slowDevice;
-    link.ecu.onText("mcB34", [&slowDevice](EcuSimulator& ecu) {
+    link.ecu.onText("mcB34", [&slowDevice, &handOver](EcuSimulator& ecu) {
+        const std::lock_guard<std::mutex> lock(handOver);
         slowDevice = std::thread([&ecu] {
             for (const uint8_t byte : {'O', 'K', '\r', '\n'})
             {
@@ -149,8 +154,13 @@ TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecog
     });
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
     const bool ended = link.run(selector);
-    if (slowDevice.joinable())
-        slowDevice.join();
+    std::thread handedOver;
+    {
+        const std::lock_guard<std::mutex> lock(handOver);
+        handedOver = std::move(slowDevice);
+    }
+    if (handedOver.joinable())
+        handedOver.join();
     ASSERT_TRUE(ended);
     EXPECT_EQ(link.sent(), "mcB34");
     EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
