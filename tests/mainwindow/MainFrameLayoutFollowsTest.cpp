@@ -115,6 +115,14 @@ TEST_F(MainFrameLayoutFollowsTest, TheStartHereTabReopenedFillsItsPage)
 {
     NameTheEcuHook dialogs;
     startOnline();
+    // The start-up group closes the Start here tab and, a moment later, gives the focus to one of
+    // its gauges, which brings its page to the front: a tab opened before that loses the front.
+    GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            return frame->FindWindow(FrameLayoutHandler::ID_START_TAB) == nullptr && !groups->isFocusTimerRunning();
+        },
+        10000));
     frame->SetSize(wxSize(1100, 800));
     EventPump::forMs(300);
     for (int round = 0; round < 2; ++round)
