@@ -143,6 +143,12 @@ protected:
         manager = std::make_unique<FirmwareConfigManager>(frame, controller.get(), mirror.get(), &sink, nullptr);
         // The manager is the dispatcher's last handler.
         dispatcher.addHandler(manager.get());
+        // The device echoes "Man mode" and "bye" to a store command, which the program lets
+        // pass for a fixed pause before it reads the pages back. On a loaded machine the
+        // simulator's thread can be held past that pause, and its late echo then comes first
+        // in the page read. What is stored and read back is what these tests are about.
+        ecu.onText("Man", [](EcuSimulator&) {});
+        ecu.onText("bye", [](EcuSimulator&) {});
         return true;
     }
 

@@ -10,6 +10,8 @@
 namespace
 {
 const int kLineFeed = 0x0A;
+// A Man-mode command: "mc" and its letters.
+const std::string kManCommand = "mc";
 
 EcuSimulator::Bytes payloadOf(const wxArrayInt& frame)
 {
@@ -98,13 +100,21 @@ void EcuSimulator::receiveText(char byte)
     size_t longest = 0;
     for (const auto& entry : m_textHandlers)
         longest = std::max(longest, entry.first.size());
+    // The tail holds what comes before the longest text too, to see a Man-mode command.
+    longest += kManCommand.size();
     m_textTail.push_back(byte);
     if (m_textTail.size() > longest)
         m_textTail.erase(0, m_textTail.size() - longest);
     for (const auto& [text, handler] : m_textHandlers)
     {
-        if (m_textTail.size() >= text.size() && m_textTail.compare(m_textTail.size() - text.size(), text.size(), text) == 0)
-            handler(*this);
+        if (m_textTail.size() < text.size() ||
+            m_textTail.compare(m_textTail.size() - text.size(), text.size(), text) != 0)
+            continue;
+        const size_t before = m_textTail.size() - text.size();
+        if (text.compare(0, kManCommand.size(), kManCommand) != 0 && before >= kManCommand.size() &&
+            m_textTail.compare(before - kManCommand.size(), kManCommand.size(), kManCommand) == 0)
+            continue;
+        handler(*this);
     }
 }
 

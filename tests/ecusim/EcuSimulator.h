@@ -61,7 +61,9 @@ public:
     void sendFrame(const Bytes& payload);
 
     void onFrame(uint8_t type, FrameHandler handler);
-    // Called whenever the bytes from the host end with the text.
+    // Called whenever the bytes from the host end with the text. The letters of a Man-mode
+    // command ("mcS0" stores a table) are not read as commands of their own ("S" asks for the
+    // options): a text that does not start with "mc" is not heard right after "mc".
     void onText(const std::string& text, TextHandler handler);
     // One filter at a time; an empty one removes it.
     void setByteFilter(ByteFilter filter);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using EcuSimTestLink::Bytes;
 using EcuSimTestLink::decode;
@@ -135,6 +136,18 @@ TEST(EcuSimulatorTest, TextCommandsReachTheirHandlersWherePiecesSplitThem)
     EXPECT_EQ(ecu.takeOutput(), (Bytes{'O', 'K', 'O', 'K'}));
     const std::string all = stream + rest;
     EXPECT_EQ(ecu.receivedBytes(), Bytes(all.begin(), all.end()));
+}
+
+TEST(EcuSimulatorTest, TheLettersOfAManModeCommandAreNoCommandsOfTheirOwn)
+{
+    EcuSimulator ecu;
+    std::map<std::string, int> heard;
+    for (const std::string text : {"S", "ManmcS0mbye", "mcS", "cS"})
+        ecu.onText(text, [&heard, text](EcuSimulator&) { ++heard[text]; });
+    const std::string stream = "ManmcS0mbye" "S" "mcS" "xS";
+    ecu.receive(Bytes(stream.begin(), stream.end()));
+    // The options request alone is heard twice; after "mc" it is the store command's letter.
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"S", 2}, {"ManmcS0mbye", 1}, {"mcS", 2}, {"cS", 2}}));
 }
 
 TEST(EcuSimulatorTest, ModeCommandsMoveTheDeviceOnlyFromTheirOwnMode)

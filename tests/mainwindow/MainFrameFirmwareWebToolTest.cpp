@@ -32,14 +32,16 @@
 namespace
 {
 // The window waits for nothing longer than this between two of its answers: a wait on the
-// network would show here. The sanitized build runs the same code several times slower.
+// network would show here, as the slow servers below pause a second between bytes. A loaded
+// machine alone made the window wait 111 ms (its display server and disk were busy). The
+// sanitized build runs the same code several times slower.
 // Work of its own, on the processor, may take longer: a busy machine slows each processor's
 // work (shared cores and caches), so its bound leaves room above the 50-70 ms seen alone.
 #ifdef TUNEBENCH_SANITIZED
 constexpr long kLongestWaitMs = 400;
 constexpr long kLongestWorkMs = 1000;
 #else
-constexpr long kLongestWaitMs = 100;
+constexpr long kLongestWaitMs = 300;
 constexpr long kLongestWorkMs = 250;
 #endif
 
