@@ -69,5 +69,10 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 # Written beside and moved over, so that a CTest reading the list meanwhile sees a whole one.
-file(WRITE "${CTEST_FILE}.new" "# ${suites} suites, ${cases} cases\n${script}")
-file(RENAME "${CTEST_FILE}.new" "${CTEST_FILE}")
+# The file beside is this run's own: two CTest runs started together in one tree each write
+# the list, and with one name the second found it moved away by the first.
+string(TIMESTAMP stamp "%s%f")
+string(RANDOM LENGTH 8 salt)
+set(beside "${CTEST_FILE}.${stamp}-${salt}.new")
+file(WRITE "${beside}" "# ${suites} suites, ${cases} cases\n${script}")
+file(RENAME "${beside}" "${CTEST_FILE}")
