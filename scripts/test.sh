@@ -159,23 +159,17 @@ sanitize_configure() {
   fi
   cmake --build "$sanitize_build" -- -j"$jobs"
 }
-# The fuzz tree builds beside the release suite, with the sanitizer tree, but on a third of the
-# processors: two cold builds at full width would not fit the memory. Its runs take every
-# processor for a fixed time, so they wait until the sanitizer suite starts (FILE appears).
 fuzz_stage() {
-  local go="$1" start=$SECONDS
   if [ ! -f "$fuzz_build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
       -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
   fi
   # Only the targets and what they link: the windows and the programs are not fuzzed.
-  cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$(( jobs > 2 ? jobs / 3 : 1 ))"
+  local start=$SECONDS
+  cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
   # What tb_fuzz_all built and run-all.sh runs is what the README lists.
   python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz" "$fuzz_build/fuzz/targets.txt"
-  echo "== fuzz build: $((SECONDS - start)) s"
-  local built=$SECONDS
-  while [ ! -f "$go" ]; do sleep 1; done
-  echo "== fuzz runs: after $((SECONDS - built)) s of waiting for the sanitizer suite; every target for $fuzz_seconds s"
+  echo "== fuzz build: $((SECONDS - start)) s; every target for $fuzz_seconds s"
   "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
 }
 
@@ -191,21 +185,20 @@ note_size "release tree" "$build"
 echo "== disk left after the release build: $(disk_left)"
 # A test without a time-out of its own could wait for ever under a plain ctest.
 "$root/tests/check_test_timeouts.sh" "$build"
-# 2. The sanitizer tree and the fuzz targets build while the release suite runs. Desktop
-# libraries keep some allocations for the life of the process and AGG shifts negative numbers
-# inside its own headers: those are passed over by name.
+# 2. The sanitizer tree builds while the release suite runs. Desktop libraries keep some
+# allocations for the life of the process and AGG shifts negative numbers inside its own
+# headers: those are passed over by name.
 background "sanitize build" "$logs/sanitize-build.log" sanitize_configure
-if [ $# -eq 0 ]; then
-  background "fuzz" "$logs/fuzz.log" fuzz_stage "$logs/fuzz-go"
-fi
 timed "release tests" run_suite "release" "$build" "$@"
 prune "$build"
 finish "sanitize build"
 note_size "sanitize tree" "$sanitize_build"
 echo "== disk left after the sanitize build: $(disk_left)"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"
-# 3. The fuzz targets, built by now or soon, run while the sanitizer suite runs.
-touch "$logs/fuzz-go"
+# 3. The fuzz targets build and run while the sanitizer suite runs.
+if [ $# -eq 0 ]; then
+  background "fuzz" "$logs/fuzz.log" fuzz_stage
+fi
 supp="$root/tests/sanitizers"
 # The software GL renders on the calling thread: its worker threads, still ending as a GL test
 # exits, once crashed the leak checker's stop-the-world pass after the test had passed.
