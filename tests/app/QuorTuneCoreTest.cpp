@@ -54,7 +54,7 @@ const char* const kMainNames[] = {"RTDataMgrBase", "STDataMgrBase", "LogHistoryB
 // The records of a committed fixture behind a header that names the firmware.
 void writeLog(const wxString& path, const std::string& headerLines)
 {
-    wxFFile source(wxString(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", "rb");
+    wxFFile source(wxString(TestPaths::dataDir()) + "/device/v2_40_blocks.quorlog", "rb");
     ASSERT_TRUE(source.IsOpened());
     std::string bytes(static_cast<size_t>(source.Length()), '\0');
     ASSERT_EQ(source.Read(&bytes[0], bytes.size()), bytes.size());

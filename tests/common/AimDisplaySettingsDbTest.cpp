@@ -230,8 +230,8 @@ TEST(AimDisplaySettingsDbTest, AFreshWritableTreeReadsTheShippedFile)
 {
     TempDir writable;
     wxSetEnv("QUORDIR_RW", writable.path());
-    DirHelper::init(TB_PROGRAM_DIR);
-    EXPECT_EQ(wxFileName(wxString(TB_PROGRAM_DIR) + "/config/aimdsettings.db").GetFullPath(),
+    DirHelper::init(TestPaths::programDir());
+    EXPECT_EQ(wxFileName(wxString(TestPaths::programDir()) + "/config/aimdsettings.db").GetFullPath(),
               wxFileName(AimDisplaySettingsDb::defaultPath()).GetFullPath());
     {
         AimDisplaySettingsDb reader;
@@ -246,7 +246,7 @@ TEST(AimDisplaySettingsDbTest, AFreshWritableTreeReadsTheShippedFile)
 // dot titles need no correcting.
 TEST(AimDisplaySettingsDbTest, TheShippedFileFitsTheDisplaysPlaces)
 {
-    const wxString path = wxString(TB_PROGRAM_DIR) + "/config/aimdsettings.db";
+    const wxString path = wxString(TestPaths::programDir()) + "/config/aimdsettings.db";
     ASSERT_TRUE(wxFileName::FileExists(path)) << path;
     AimDisplaySettingsDb reader(path);
     const std::set<wxString> standard = {"Lambda", "EGT", "ANALOG", "RPM", "Afr"};

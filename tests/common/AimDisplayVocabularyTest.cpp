@@ -92,7 +92,7 @@ TEST(AimDisplayVocabularyTest, ValuesBeyondThirtyTwoBitsAndNanShowAsOverflow)
 // Every value of a grid against a reference written in another language from the rule.
 TEST(AimDisplayVocabularyTest, SegmentTextMatchesTheReferenceOverAGrid)
 {
-    const std::string command = "python3 " TB_TEST_DATA_DIR "/common/segment_text.py";
+    const std::string command = "python3 " + TestPaths::data("/common/segment_text.py");
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::string all;

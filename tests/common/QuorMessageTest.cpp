@@ -17,7 +17,7 @@
 
 namespace
 {
-const wxString kData = wxString(TB_TEST_DATA_DIR) + "/common/";
+const wxString kData = wxString(TestPaths::dataDir()) + "/common/";
 
 // A program-wide registry with a catalogue loaded from one fixture file.
 class CatalogueTest : public ::testing::Test
@@ -204,7 +204,7 @@ TEST(QuorMessageHashHelperTest, LoadsFromTheConfigDirectoryOrTheShippedCopy)
 TEST(QuorMessageHashHelperTest, ShippedCatalogueHasEveryNameTheProgramAsksFor)
 {
     QuorMessageHashClass catalogue;
-    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(catalogue, wxString(TB_PROGRAM_DIR) + "/config/QuorErrorMessages.xml"));
+    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(catalogue, wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml"));
     for (const char* name : {"theme_file_error", "db_file_bad_ext", "db_file_not_exists", "db_table_error_1",
                              "boot_mode_detected", "orbel_sflood_steps", "online_save_config_str",
                              "offline_save_config_str", "header_not_found", "header_not_found_str",

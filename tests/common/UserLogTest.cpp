@@ -75,7 +75,7 @@ TEST(UserLogTest, CatalogueMessagesByNameQueueLikeAnyOther)
     static QuorMessageHashClass* catalogue =
         dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
     ASSERT_NE(catalogue, nullptr);
-    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TB_TEST_DATA_DIR) + "/common/messages.xml"));
+    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TestPaths::dataDir()) + "/common/messages.xml"));
 
     UserLog::logById("warn");
     UserLog::logById("no_such_message", 2);

@@ -14,7 +14,7 @@ class XmlHelperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_doc.Load(TB_TEST_DATA_DIR "/common/xml/toolbars.xml"));
+        ASSERT_TRUE(m_doc.Load(TestPaths::data("/common/xml/toolbars.xml")));
         m_root = m_doc.GetRoot();
         ASSERT_NE(m_root, nullptr);
     }

@@ -383,7 +383,7 @@ TEST_F(SqliteHelperTest, MissingTablesAreReportedOneByOne)
     QuorContext::createInstance();
     auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
     ASSERT_NE(catalogue, nullptr);
-    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TB_TEST_DATA_DIR) + "/common/messages.xml"));
+    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TestPaths::dataDir()) + "/common/messages.xml"));
 
     db.ExecuteUpdate("CREATE TABLE present (a TEXT);");
     wxArrayString names;

@@ -22,7 +22,7 @@ namespace
 {
 std::string fixture(const char* name)
 {
-    return TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/config/" + name);
+    return TempDir::readText(wxString(TestPaths::dataDir()) + "/config/" + name);
 }
 
 std::vector<wxString> entriesOf(const ConfigFile& file)

@@ -331,7 +331,7 @@ TEST_F(OutputChannelSQLTest, FileWithoutTablesGetsNoneAndAnswersEmpty)
 // folder when the writable tree has none.
 TEST(OutputChannelSQLShippedTest, ShippedFileDescribesTheK5Outputs)
 {
-    const wxString shipped = wxString(TB_PROGRAM_DIR) + "/config/outputchannels.s3db";
+    const wxString shipped = wxString(TestPaths::programDir()) + "/config/outputchannels.s3db";
     ASSERT_TRUE(wxFileName::FileExists(shipped)) << shipped;
     TempDir program;
     TempDir writable;

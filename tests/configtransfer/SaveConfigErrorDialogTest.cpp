@@ -26,7 +26,7 @@ void loadShippedCatalogue()
         if (QuorContext::getInstance() == nullptr)
             QuorContext::createInstance();
         auto* catalogue = new QuorMessageHashClass;
-        QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TB_PROGRAM_DIR) + "/config/QuorErrorMessages.xml");
+        QuorMessageHashHelper::LoadMessages(*catalogue, wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml");
         QuorContextHelper::setObject("QuorMessageHashClass", catalogue);
         return true;
     }();

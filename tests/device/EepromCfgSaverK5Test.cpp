@@ -39,8 +39,8 @@ using EepromTestSupport::patternImage;
 using RecordingListener = RecordingSaverListener;
 
 // Two variables that fill the EEPROM's first and last bytes, and one that runs past its end.
-const wxString kHeader = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/config.h";
-const wxString kMap = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/firmware.map";
+const wxString kHeader = wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/config.h";
+const wxString kMap = wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/firmware.map";
 
 // The process-wide ECU port is made once from the settings, so one simulator on one
 // pseudo-terminal serves every test of this program.

@@ -21,7 +21,7 @@ namespace
 wxString sdCardLog(const TempDir& dir, const char* name, const std::string& items)
 {
     const wxString path = dir.file(name);
-    const std::string command = "/usr/bin/python3 '" + std::string(TB_TEST_DATA_DIR) +
+    const std::string command = "/usr/bin/python3 '" + std::string(TestPaths::dataDir()) +
                                 "/device/make_sdcard_log.py' '" + path.ToStdString() + "' " + items;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return path;

@@ -59,7 +59,7 @@ protected:
         catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
         ASSERT_NE(catalogue, nullptr);
         ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(
-            *catalogue, wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/QuorErrorMessages.xml"));
+            *catalogue, wxString(TestPaths::dataDir()) + "/../../resources/tree/config/QuorErrorMessages.xml"));
         // The program log takes over from the test program's own target, which nobody else
         // would delete; a file target of an earlier test stays the log's own.
         if (wxLog::GetActiveTarget() && wxLog::GetActiveTarget() != Logger::getFileTarget())

@@ -15,7 +15,7 @@ namespace
 {
 wxString fixture(const char* name)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/device/" + name;
+    return wxString(TestPaths::dataDir()) + "/device/" + name;
 }
 
 VORUPacket packetOf(uint8_t type, const std::vector<uint8_t>& payload)

@@ -30,7 +30,7 @@ namespace
 {
 wxString fixture(const char* name)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/device/" + name;
+    return wxString(TestPaths::dataDir()) + "/device/" + name;
 }
 
 int parse(QuorLogReader& reader, const wxString& path)
@@ -328,7 +328,7 @@ TEST(QuorLogReaderTest, FramedLogsGiveThePacketsOfTheByteFramer)
         wxFFile file(noisy, "wb");
         ASSERT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size());
     }
-    const wxString example = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString example = wxString(TestPaths::dataDir()) + "/../../resources/tree/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
     for (const wxString& path : {noisy, fixture("v2_crc_error.quorlog"), fixture("version3.quorlog"),
                                  fixture("v2_straddle.quorlog"), example})
     {

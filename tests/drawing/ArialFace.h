@@ -13,7 +13,7 @@
 #include <string>
 
 // The face the build lays out as the program's fonts/arial.ttf.
-const wxString kArial = TB_PROGRAM_DIR "/fonts/arial.ttf";
+const wxString kArial = TestPaths::program("/fonts/arial.ttf");
 
 // A copy of the face in a folder of the directory whose name has a letter outside ASCII.
 inline void copyArialToUtf8Folder(const TempDir& dir, wxString& copy)

@@ -29,7 +29,7 @@ protected:
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
     }
     void TearDown() override { unsetenv("QUORDIR_RW"); }
 
@@ -349,9 +349,9 @@ TEST_F(DrawHelperTest, IconsOutsideTheIconsDirectoryAreRefused)
     TempDir program;
     setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
     DirHelper::init(program.path());
-    wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quortune-banner-black-starting.png",
+    wxCopyFile(TestPaths::program("/graphics/icons/quortune-banner-black-starting.png"),
                program.file("graphics/outside.png"));
-    wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quortune-banner-black-starting.png",
+    wxCopyFile(TestPaths::program("/graphics/icons/quortune-banner-black-starting.png"),
                program.file("graphics/icons/inside.png"));
     EXPECT_EQ(DrawHelper::loadIcon("inside.png").GetSize(), wxSize(480, 140));
     EXPECT_EQ(DrawHelper::loadIcon("missing.png").GetSize(), wxSize(16, 16));

@@ -123,7 +123,7 @@ TEST_F(ThemesHelperTest, TheProgramsOwnThemesServeAFreshWritableTree)
 
 TEST_F(ThemesHelperTest, TheShippedFileHoldsItsDefaultThemeWithColours)
 {
-    ASSERT_TRUE(ThemesHelper::loadThemesFrom(TB_PROGRAM_DIR "/config/WidgetThemes.xml"));
+    ASSERT_TRUE(ThemesHelper::loadThemesFrom(TestPaths::program("/config/WidgetThemes.xml")));
     const WidgetThemeTable* fallback = ThemesHelper::findTheme(&ThemesHelper::s_themes, ThemesHelper::s_defaultThemeName);
     ASSERT_NE(fallback, nullptr) << ThemesHelper::s_defaultThemeName;
     for (const WidgetThemeTable* theme : ThemesHelper::s_themes)

@@ -251,7 +251,7 @@ TEST(wxAgg2CurvesTest, InvalidContextIgnoresCurves)
 
 TEST(wxAgg2TextOperationsTest, DrawTextGetRectIsDrawText)
 {
-    const wxString arial = TB_PROGRAM_DIR "/fonts/arial.ttf";
+    const wxString arial = TestPaths::program("/fonts/arial.ttf");
     wxAgg2 byRect(200, 60, *wxBLACK);
     ASSERT_TRUE(byRect.setFont(arial, 20, 0, 0));
     byRect.setPenColour(*wxWHITE);

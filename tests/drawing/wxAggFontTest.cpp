@@ -107,8 +107,8 @@ TEST_F(wxAggFontTest, AFailedLoadKeepsTheOldFaceUsableAndLogsThePath)
     EXPECT_TRUE(drawsGlyphs(font));
 
     // A directory, and a file that is there but holds no face.
-    EXPECT_FALSE(font.load(TB_TEST_DATA_DIR "/common", 30, 0, 0));
-    EXPECT_FALSE(font.load(TB_TEST_DATA_DIR "/config/gui.cfg", 30, 0, 0));
+    EXPECT_FALSE(font.load(TestPaths::data("/common"), 30, 0, 0));
+    EXPECT_FALSE(font.load(TestPaths::data("/config/gui.cfg"), 30, 0, 0));
     EXPECT_FALSE(font.load("", 30, 0, 0));
     EXPECT_TRUE(drawsGlyphs(font));
 

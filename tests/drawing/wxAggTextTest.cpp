@@ -37,7 +37,7 @@ TEST_F(wxAggTextTest, MissingFileLeavesFaceSizeAndWeightAlone)
     wxAgg context(100, 40);
     ASSERT_TRUE(context.loadFont(kArial, 16, 0.5, 0));
     const wxRealRect before = context.getTextExtent("Ab", 0, 0, 0);
-    EXPECT_FALSE(context.loadFont(TB_PROGRAM_DIR "/fonts/no-such-face.ttf", 30, 3, 0));
+    EXPECT_FALSE(context.loadFont(TestPaths::program("/fonts/no-such-face.ttf"), 30, 3, 0));
     EXPECT_FALSE(context.loadFont("", 30, 3, 0));
     EXPECT_DOUBLE_EQ(context.getFontHeight(), 16);
     const wxRealRect after = context.getTextExtent("Ab", 0, 0, 0);

@@ -57,7 +57,7 @@ const int kConfigPage = 5;
 
 wxString sampleTree()
 {
-    return wxString(TB_TEST_DATA_DIR) + "/../../resources/tree";
+    return wxString(TestPaths::dataDir()) + "/../../resources/tree";
 }
 
 // One run of the program, its output in files of the test's directory.

@@ -62,7 +62,7 @@ protected:
     AIMFlagsPanelTest()
     {
         wxInitAllImageHandlers();
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "flags", wxPoint(30, 30), wxSize(640, 60), wxBORDER_NONE);
         auto* holder = new wxPanel(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -199,7 +199,7 @@ TEST_F(AIMFlagsPanelTest, EverySetFlagRepaintsAndOtherIdsShowNothing)
 // The strip on the screen, new and with two digits forced, compared with reviewed pictures.
 TEST_F(AIMFlagsPanelTest, StripLooksAsReviewed)
 {
-    const std::string references = std::string(TB_TEST_DATA_DIR) + "/editors/orbel/";
+    const std::string references = std::string(TestPaths::dataDir()) + "/editors/orbel/";
     ScreenShots::expectLooksAsReviewed(ScreenShots::shoot(strip, tmp.path(), "flags_new"),
                                        references + "flags_new.png", 40);
     strip->setFlag(AIMFlagsPanel::AIM_FLAG_VERSION, 1);
@@ -237,6 +237,6 @@ TEST_F(AIMFlagsPanelTest, WithoutItsFaceTheStripDrawsBoxesOnlyAndLogsOnce)
         wxSetEnv("QUORDIR_RW", oldRw);
     else
         wxUnsetEnv("QUORDIR_RW");
-    DirHelper::init(TB_PROGRAM_DIR);
+    DirHelper::init(TestPaths::programDir());
     ProgramFonts::forgetFailures();
 }

@@ -81,7 +81,7 @@ protected:
     AIMValuesPanelTest()
     {
         wxInitAllImageHandlers();
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "values", wxPoint(20, 20), wxSize(360, 510), wxBORDER_NONE);
         auto* holder = new wxPanel(frame);
         preview = new AIMValuesPanel(holder, wxID_ANY);
@@ -402,5 +402,5 @@ TEST_F(AIMValuesPanelTest, PreviewLooksAsReviewed)
     preview->setLedStates(states);
     preview->updateTexts();
     ScreenShots::expectLooksAsReviewed(ScreenShots::shoot(preview, tmp.path(), "values_preview"),
-                                       std::string(TB_TEST_DATA_DIR) + "/editors/orbel/values_preview.png", 150);
+                                       std::string(TestPaths::dataDir()) + "/editors/orbel/values_preview.png", 150);
 }

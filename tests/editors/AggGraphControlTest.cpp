@@ -19,7 +19,7 @@ class AggGraphControlTest : public GraphFixture
 protected:
     void SetUp() override
     {
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         GraphFixture::SetUp();
     }
     wxImage background() const

@@ -648,7 +648,7 @@ TEST_F(CurveEditorTest, ShippedSampleCurveOpensFromItsMenu)
 {
     MTConfigData sample;
     K5iniParser reader(&sample, nullptr);
-    reader.parseFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini", true);
+    reader.parseFile(wxString(TestPaths::dataDir()) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini", true);
     ASSERT_EQ(sample.m_curveDescs.count("cltCurve"), 1u);
     const SymbolTable& symbols = sample.getSymbolMgr().getSymbols();
     STDataModelSerial sampleWorking(symbols, &sample.m_voruDescriptor);

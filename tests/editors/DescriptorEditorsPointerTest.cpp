@@ -177,7 +177,7 @@ TEST_F(DescriptorEditorsPointerTest, ProfileLinesAreAddedAndDeletedByClicks)
 
 TEST_F(DescriptorEditorsPointerTest, F1InTheDescriptorDialogOpensItsHelpTopic)
 {
-    ASSERT_TRUE(HelpHelper::addMainBook(wxString(TB_PROGRAM_DIR) + "/help2/quortune.hhp"));
+    ASSERT_TRUE(HelpHelper::addMainBook(wxString(TestPaths::programDir()) + "/help2/quortune.hhp"));
     GaugeDescManager descriptors;
     placed(new NewGaugeDescriptorDialog(nullptr, &descriptors));
     ASSERT_TRUE(CanvasProbes::key("F1"));

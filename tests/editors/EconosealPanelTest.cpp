@@ -31,7 +31,7 @@ protected:
         if (!wxDirExists(graphics))
             wxMkdir(graphics);
         for (const char* name : {"econoseal36.png", "econoseal18.png"})
-            wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/" + name, graphics + name);
+            wxCopyFile(wxString(TestPaths::dataDir()) + "/../../resources/tree/graphics/" + name, graphics + name);
         frame = new wxFrame(nullptr, wxID_ANY, "pins");
         panel = new EconosealPanel(frame, 36, 3);
     }

@@ -51,7 +51,7 @@ protected:
     {
         UserLog::setWindow(&m_userLog, 5);
         BoolHash defines;
-        ASSERT_TRUE(MTConfigHelper::commonParse(defines, &m_data, wxString(TB_TEST_DATA_DIR) + "/editors/descriptors.ini",
+        ASSERT_TRUE(MTConfigHelper::commonParse(defines, &m_data, wxString(TestPaths::dataDir()) + "/editors/descriptors.ini",
                                                 FirmwareVersion(1, 4, 0)));
         m_path = SettingsDir::configDir() + "GaugeDesc.s3db";
         sqliteShell(m_dir, m_path, kDescriptorSchema + kDescriptorRows);

@@ -62,7 +62,7 @@ protected:
     OrbelDemoModeLedDisplayTest()
     {
         wxInitAllImageHandlers();
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "demo", wxPoint(20, 20), wxSize(420, 420), wxBORDER_NONE);
         holder = new wxPanel(frame);
         holder->Bind(EVT_LED_CLICK, [this](LedClickEvent& e) {
@@ -369,5 +369,5 @@ TEST_F(OrbelDemoModeLedDisplayTest, DisplayLooksAsReviewed)
         display->setLedState(n, states[n]);
     show();
     ScreenShots::expectLooksAsReviewed(ScreenShots::shoot(display, tmp.path(), "demo_display"),
-                                       std::string(TB_TEST_DATA_DIR) + "/editors/orbel/demo_display.png", 150);
+                                       std::string(TestPaths::dataDir()) + "/editors/orbel/demo_display.png", 150);
 }

@@ -90,7 +90,7 @@ inline void install()
 {
     wxInitAllImageHandlers();
     OutputChannelSQL::clearCache();
-    const wxString resources = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/";
+    const wxString resources = wxString(TestPaths::dataDir()) + "/../../resources/tree/graphics/";
     const wxString graphics = DirHelper::getDir(DirHelper::DIR_GRAPHICS, true);
     const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
     const wxString config = DirHelper::getDir(DirHelper::DIR_CONFIG, true);

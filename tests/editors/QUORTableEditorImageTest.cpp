@@ -82,7 +82,7 @@ protected:
 
     std::string referencePath(const char* step) const
     {
-        return std::string(TB_TEST_DATA_DIR) + "/editors/table_grid/" + GetParam().name + "_" + step + ".png";
+        return std::string(TestPaths::dataDir()) + "/editors/table_grid/" + GetParam().name + "_" + step + ".png";
     }
     // Pixels that differ between two pictures, with the first of them.
     static ::testing::AssertionResult samePixels(const wxImage& painted, const wxImage& expected)

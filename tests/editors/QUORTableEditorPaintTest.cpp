@@ -388,7 +388,7 @@ TEST_F(TableEditorPaintTest, HelpSizeFollowsTheBindingsAndIsRebuiltAfterAResize)
                             wxString::Format("Command number %d", 9 - i)});
     bindings.push_back({"Shift+Page Down", "CMD_LONG", "Longest title of them all"});
     wxHotKeyManager::setProfile("QUORTableEditor", bindings);
-    DirHelper::init(TB_PROGRAM_DIR);
+    DirHelper::init(TestPaths::programDir());
     const int count = int(bindings.size());
 
     // The graphs' card: text 12 high, widest title and key beside each other.

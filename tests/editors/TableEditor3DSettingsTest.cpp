@@ -473,7 +473,7 @@ TEST_F(TableEditor3DSettingsTest, CursorLabelSitsTheMarginFromTheBottomRight)
     // The temporary tree gets the program's label font.
     if (!wxDirExists(DirHelper::getDir(DirHelper::DIR_FONTS, false)))
         wxMkdir(DirHelper::getDir(DirHelper::DIR_FONTS, false));
-    ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/fonts/VeraMono.ttf",
+    ASSERT_TRUE(wxCopyFile(TestPaths::program("/fonts/VeraMono.ttf"),
                            DirHelper::getDir(DirHelper::DIR_FONTS, true) + "VeraMono.ttf"));
     View view(m_panel, nullptr, -1, "labels", wxSize(400, 300));
     EventPump::forMs(20);

@@ -47,7 +47,7 @@ protected:
     TriggerGearPanelTest()
     {
         wxInitAllImageHandlers();
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "wheel", wxPoint(40, 40), wxSize(320, 320));
         // On a holder, so that the frame does not stretch it over its whole client area.
         auto* holder = new wxPanel(frame);
@@ -216,7 +216,7 @@ TEST_F(TriggerGearPanelTest, WheelsLookAsReviewed)
         {"elise", {32, true, true, 4, 20, 0, 0}},
     };
     const bool writing = wxGetEnv("TB_WRITE_WHEELS", nullptr);
-    const std::string references = std::string(TB_TEST_DATA_DIR) + "/editors/trigger_wheel/";
+    const std::string references = std::string(TestPaths::dataDir()) + "/editors/trigger_wheel/";
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);

@@ -17,7 +17,7 @@ class TriggerSettingsFixture : public ManagerFixture
 protected:
     TriggerSettingsFixture()
     {
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         symbols.bits("primary_trig1", 2, 30, 0, 1).m_bitFields = names({"Missing tooth", "Multi tooth", "Cam"});
         symbols.bits("primary_trig_miss", 2, 31, 0, 0).m_bitFields = names({"Two missing", "One missing"});
         symbols.bits("primary_trigger_sel", 2, 32, 0, 1).m_bitFields = names({"None", "INVALID", "Custom"});

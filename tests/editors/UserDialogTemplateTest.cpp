@@ -96,7 +96,7 @@ protected:
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         DirHelper::makePath(icons);
         for (const char* file : {"ul-warning-m.png", "ul-error-m.png", "green_right_arrow_m.png"})
-            wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/icons/" + file, icons + file);
+            wxCopyFile(wxString(TestPaths::dataDir()) + "/../../resources/tree/graphics/icons/" + file, icons + file);
         symbols.addSymbol(makeScalar("reqFuel", 4, "ms", 0, 25.5, 1));
         Symbol* idle = makeScalar("idleRpm", 7, "rpm", 500, 2000, 0);
         idle->setScaling(10, 0, 500, 2000, 0);

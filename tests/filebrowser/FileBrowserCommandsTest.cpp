@@ -71,7 +71,7 @@ protected:
     wxString sdCardLog(const wxString& name, const std::string& items)
     {
         const wxString path = folder + name;
-        const std::string command = "/usr/bin/python3 '" + std::string(TB_TEST_DATA_DIR) +
+        const std::string command = "/usr/bin/python3 '" + std::string(TestPaths::dataDir()) +
                                     "/device/make_sdcard_log.py' '" + path.ToStdString() + "' " + items;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return path;

@@ -844,7 +844,7 @@ TEST_F(FileBrowserTest, TheListLooksAsReviewed)
     clickHeader(dialog, 1);
     EventPump::forMs(200);
     const wxString shot = ScreenShots::shoot(dialog.getList(), docs.path(), "list");
-    ScreenShots::expectLooksAsReviewed(shot, std::string(TB_TEST_DATA_DIR) + "/gui/file_browser_list.png", 60);
+    ScreenShots::expectLooksAsReviewed(shot, std::string(TestPaths::dataDir()) + "/gui/file_browser_list.png", 60);
     dialog.Hide();
 }
 

@@ -188,7 +188,7 @@ TEST_F(BootLoaderUpgradeWizardTest, MissingBannerOrFontStillOpens)
 TEST_F(BootLoaderUpgradeWizardTest, HelpOpensTheBootloaderUpgradeTopicOfTheShippedHelp)
 {
     // The book the program adds at start-up, once for the process: the help keeps its books.
-    static const bool added = HelpHelper::addBook(wxString(TB_PROGRAM_DIR) + "/help2/quortune.hhp");
+    static const bool added = HelpHelper::addBook(wxString(TestPaths::programDir()) + "/help2/quortune.hhp");
     ASSERT_TRUE(added);
 
     BootLoaderUpgradeWizard* w = open();

@@ -128,5 +128,5 @@ inline void writeWizardBanner(const wxString& path, unsigned char grey)
 // The shipped title font where the wizard looks for it.
 inline void installWizardTitleFont(const wxString& path)
 {
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/HFutura2.ttf", path));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/fonts/HFutura2.ttf", path));
 }

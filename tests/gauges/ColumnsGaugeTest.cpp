@@ -51,7 +51,7 @@ protected:
     {
         GaugeWidgetFixture::SetUp();
         // Titles and values are drawn in the program's font.
-        ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/fonts/arial.ttf",
+        ASSERT_TRUE(wxCopyFile(TestPaths::program("/fonts/arial.ttf"),
                                DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf"));
         addTheme("cols", false);
         m_descriptors->createColumnsGaugeStore();

@@ -47,7 +47,7 @@ protected:
     {
         GaugeWidgetFixture::SetUp();
         // The texts are drawn in the program's font.
-        ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/fonts/arial.ttf",
+        ASSERT_TRUE(wxCopyFile(TestPaths::program("/fonts/arial.ttf"),
                                DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf"));
         m_plate = addTheme("plate", false);
         m_plate->m_faceBackground = wxColour(0, 0, 90);

@@ -45,7 +45,7 @@ protected:
         UserLog::setWindow(&m_userLog, 1);
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         wxFileName::Mkdir(fonts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(TB_PROGRAM_DIR "/fonts/arial.ttf", fonts + "arial.ttf");
+        wxCopyFile(TestPaths::program("/fonts/arial.ttf"), fonts + "arial.ttf");
         m_data.addSymbol(Symbol::newConstant("rpm", 0, 0));
         m_descriptors = new GaugeDescManager(&m_data);
         m_gd = new QUORGaugeDesc;

@@ -15,7 +15,7 @@
 
 namespace
 {
-const wxString kHelpFont = TB_PROGRAM_DIR "/fonts/arial.ttf";
+const wxString kHelpFont = TestPaths::program("/fonts/arial.ttf");
 
 // Pictures to look at by eye, when a directory is given for them.
 void keepPicture(const wxImage& image, const char* name)
@@ -176,10 +176,10 @@ TEST_F(HotKeyHelpDrawingTest, TheSceneGetsTheBoxCentredAndAMissingFontLeavesTheF
     const struct
     {
         const char* name;
-        const char* font;
+        std::string font;
         bool text;
     } cases[] = {
-        {"help-gl", TB_PROGRAM_DIR "/fonts/arial.ttf", true},
+        {"help-gl", TestPaths::program("/fonts/arial.ttf"), true},
         {"help-gl-nofont", "/nonexistent/arial.ttf", false},
     };
     for (const auto& c : cases)

@@ -72,7 +72,7 @@ std::vector<Decoded> decode(const std::vector<std::pair<double, double>>& positi
 
     MTConfigData data;
     K5iniParser parser(&data, nullptr);
-    const wxString description = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini";
+    const wxString description = wxString(TestPaths::dataDir()) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini";
     EXPECT_EQ(parser.parseFile(description, true), 0);
     SymbolMgr& symbols = data.getSymbolMgr();
     MTConfigHelper::buildDependencies(symbols);

@@ -28,7 +28,7 @@ namespace
 {
 wxString plannerFixture(const char* name)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/gps/" + name;
+    return wxString(TestPaths::dataDir()) + "/gps/" + name;
 }
 
 // The state words that reach the sink, with their sender.

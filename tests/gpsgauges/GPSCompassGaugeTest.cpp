@@ -134,7 +134,7 @@ TEST_F(GPSCompassGaugeTest, TheCompassMatchesItsReviewedPicture)
     const TempDir dir;
     const wxString actual = dir.path() + "/compass.png";
     ASSERT_TRUE(picture(gauge).SaveFile(actual, wxBITMAP_TYPE_PNG));
-    const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/compass.png";
+    const wxString reference = wxString(TestPaths::dataDir()) + "/maps/compass.png";
     ASSERT_TRUE(wxFileExists(reference)) << reference;
     const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
     EXPECT_GE(differing, 0) << "compare failed for " << reference;

@@ -79,7 +79,7 @@ protected:
         // For reviewing a new picture before it becomes the reference.
         if (getenv("TB_KEEP_PICTURES") != nullptr)
             wxCopyFile(actual, wxString(getenv("TB_KEEP_PICTURES")) + "/" + name);
-        const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/" + name;
+        const wxString reference = wxString(TestPaths::dataDir()) + "/maps/" + name;
         ASSERT_TRUE(wxFileExists(reference)) << reference;
         const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
         EXPECT_GE(differing, 0) << "compare failed for " << reference;

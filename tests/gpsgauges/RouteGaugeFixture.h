@@ -62,7 +62,7 @@ protected:
         if (!wxDirExists(fonts))
             wxMkdir(fonts);
         for (const char* face : {"HFutura2.ttf", "arial.ttf"})
-            wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/" + face, fonts + "/" + face);
+            wxCopyFile(wxString(TestPaths::programDir()) + "/fonts/" + face, fonts + "/" + face);
     }
     void TearDown() override
     {

@@ -95,7 +95,7 @@ protected:
     {
         GroupProbes::installCatalogue();
         wxInitAllImageHandlers();
-        const wxString shipped = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/icons/";
+        const wxString shipped = wxString(TestPaths::dataDir()) + "/../../resources/tree/graphics/icons/";
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         for (const char* name : {"ul-info-s.png", "ul-info-m.png", "ul-info-l.png", "ul-info-xl.png"})

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         static const bool given = [] {
             const wxString help = DirHelper::getDir(DirHelper::DIR_HELP, true);
             HelpHelper::addEmbeddedBookWhenUsed(help + "quortune.hhp");

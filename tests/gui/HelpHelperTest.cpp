@@ -87,7 +87,7 @@ protected:
     void SetUp() override
     {
         setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         // The books the program adds at start-up, once per process.
         static const bool added = [] {
             const wxString help = helpDir(DirHelper::DIR_HELP);

@@ -93,7 +93,7 @@ TEST_F(IconHelperTest, EveryShippedIconLiesInItsSetAndSizeFolder)
 TEST_F(IconHelperTest, XOfRaisedWhiteAtSixteenIsItsFile)
 {
     IconHelper::init();
-    const wxString expected = wxFileName(TB_PROGRAM_DIR "/graphics/icons/sets/raised-white/16/x.png").GetFullPath();
+    const wxString expected = wxFileName(TestPaths::program("/graphics/icons/sets/raised-white/16/x.png")).GetFullPath();
     EXPECT_EQ(wxFileName(IconHelper::getIconPath(IconHelper::ICON_SET_RAISED_WHITE, IconHelper::ICON_X, 16))
                   .GetFullPath(),
               expected);

@@ -161,10 +161,10 @@ protected:
     // With a ".svn" folder the program folder is a working copy.
     explicit FilesUpdateWindow(bool workingCopy = false)
     {
-        wxDir shipped(TB_PROGRAM_DIR);
+        wxDir shipped(TestPaths::programDir());
         wxString name;
         for (bool more = shipped.GetFirst(&name); more; more = shipped.GetNext(&name))
-            if (symlink((wxString(TB_PROGRAM_DIR) + "/" + name).utf8_str(), program.file(name).utf8_str()) != 0)
+            if (symlink((wxString(TestPaths::programDir()) + "/" + name).utf8_str(), program.file(name).utf8_str()) != 0)
                 ADD_FAILURE() << "cannot link " << name;
         if (workingCopy)
             wxMkdir(program.file(".svn"));

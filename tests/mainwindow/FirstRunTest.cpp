@@ -148,7 +148,7 @@ protected:
     {
         // The shipped program tree, read only; everything written goes to a fresh tree.
         wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         ConfigBase::registerConfigFiles();
     }
     ~FirstRunTest() override

@@ -60,8 +60,8 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
     ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
     EXPECT_EQ(changedCells(), "");
 
-    const wxString log = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
-    const wxString config = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const wxString log = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
     struct Road
     {
         const char* name;

@@ -55,7 +55,7 @@ protected:
     // The frame the File menu opens for the example log, with its graph initialised.
     MultiValueGraph* openExampleLog()
     {
-        dialogs.log = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+        dialogs.log = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
         start();
         const int item = menuItem("File", "Open Log file to separated frame");
         if (item == wxNOT_FOUND)

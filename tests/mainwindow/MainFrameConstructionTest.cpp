@@ -96,7 +96,7 @@ protected:
         SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");
+        wxCopyFile(TestPaths::program("/graphics/icons/quorlogo-icon-16.png"), icons + "quorlogo-icon-16.png");
         // A table of cases builds one window after another: the previous one goes first.
         closeFrame();
         BitmapCanvasParentBase::initDefaultTheme();

@@ -75,7 +75,7 @@ TEST_F(MainFrameDescriptorEditorsTest, TheEditorsMenuOpensTheFlagEditorAndTheDes
 
     // With the shipped flags, each choice opens an editor of its own on the manager's store.
     const wxString flags = SettingsDir::configDir() + "QuorFlags.s3db";
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/config/QuorFlags.s3db", flags));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/config/QuorFlags.s3db", flags));
     ASSERT_TRUE(descriptors->getFlagDescManager()->LoadDescriptorFromFile(flags));
     command(MF_FLAGS_DESCRIPTOR_EDITOR);
     command(MF_FLAGS_DESCRIPTOR_EDITOR);

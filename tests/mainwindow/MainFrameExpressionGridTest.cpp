@@ -52,7 +52,7 @@ protected:
                                              "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory(files.file("dialogLayout.db")));
         const std::string sample =
-            TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+            TempDir::readText(wxString(TestPaths::dataDir()) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
         const wxString path = files.file("grids.ini");
         TempDir::writeText(path, sample + kGrids);
         K5iniParser reader(MTConfigData::getGlobal(), nullptr);

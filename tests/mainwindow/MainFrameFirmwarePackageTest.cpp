@@ -124,9 +124,9 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
-    const Flash image = pagesOfHex(std::string(TB_PROGRAM_DIR) + "/quorprojects/firmware_" +
+    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
                                    SampleFirmwareEcu::kVersion + "/quor.uhex");
-    const Flash marker = pagesOfHex(std::string(TB_PROGRAM_DIR) + "/config/fw/markerword_erase.uhex");
+    const Flash marker = pagesOfHex(std::string(TestPaths::programDir()) + "/config/fw/markerword_erase.uhex");
     ASSERT_FALSE(image.empty());
     ASSERT_EQ(marker.size(), 1u);
     // The K5's boot loader behind its run-time firmware: the same ECU answers as before

@@ -82,7 +82,7 @@ protected:
         // Once a process: the controller outlives the tests.
         static bool added = false;
         if (!added)
-            HelpHelper::addBookWhenUsed(wxString(TB_PROGRAM_DIR) + "/help2/quortune.hhp");
+            HelpHelper::addBookWhenUsed(wxString(TestPaths::programDir()) + "/help2/quortune.hhp");
         added = true;
         PlainMainFrameTest::SetUp();
         frame->Raise();

@@ -141,7 +141,7 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAn
     // A log as the input: no rate of the ECU's.
     const TempDir files;
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
     frame->openLog(log);
     ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
     EventPump::forMs(1500);
@@ -178,7 +178,7 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayed
     // A log played as the input: its values reach the flags, the ECU's rate does not show.
     const TempDir files;
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
     frame->openLog(log);
     ASSERT_TRUE(watchUntil([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
     FilePlayCommander* player = frame->getController()->getFilePlayCommander();

@@ -55,7 +55,7 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
     // A log opened: the graph shows the log, not the live length it had.
     const TempDir files;
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
     frame->openLog(log);
     ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
     EventPump::forMs(1500);

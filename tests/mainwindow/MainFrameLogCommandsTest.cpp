@@ -204,7 +204,7 @@ TEST_F(MainFrameLogCommandsTest, TheExternalViewerGetsTheNewestCsvLogAsOneArgume
 TEST_F(MainFrameLogCommandsTest, WithoutTheNamedViewerTheNewestLogOpensInTheOwnLogViewer)
 {
     ASSERT_TRUE(loaded && opened);
-    const wxString example = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString example = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
     const struct
     {
         const char* what;

@@ -104,7 +104,7 @@ protected:
     MultiValueGraph* openGraphOverLog()
     {
         const wxString log = files.file("drive.quorlog");
-        if (!wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", log))
+        if (!wxCopyFile(wxString(TestPaths::dataDir()) + "/device/v2_40_blocks.quorlog", log))
             return nullptr;
         frame->openLog(log);
         EventPump::until(
@@ -161,7 +161,7 @@ TEST_F(MainFrameLogGraphTest, OpenedLogIsZoomedInTheShownGraphByKeyAndToolbar)
 {
     ASSERT_NE(manager, nullptr);
     const wxString log = files.file("drive.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::dataDir()) + "/device/v2_40_blocks.quorlog", log));
     frame->openLog(log);
     // The log is read on a worker; the window rebuilds itself once it is in.
     ASSERT_TRUE(EventPump::until(

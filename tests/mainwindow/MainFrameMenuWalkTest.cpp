@@ -473,7 +473,7 @@ protected:
     // A copy of it first, so that the recent logs hold one that is not open.
     void openExampleLog()
     {
-        const wxString example = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+        const wxString example = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
         const wxString copy = writable.path() + "/other-example.quorlog";
         ASSERT_TRUE(wxCopyFile(example, copy));
         for (const wxString& path : {copy, example})

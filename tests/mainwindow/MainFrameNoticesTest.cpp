@@ -169,7 +169,7 @@ protected:
     static wxString readableLog(TempDir& dir, const wxString& name)
     {
         const wxString path = dir.file(name);
-        wxCopyFile(TB_TEST_DATA_DIR "/device/v2_40_blocks.quorlog", path);
+        wxCopyFile(TestPaths::data("/device/v2_40_blocks.quorlog"), path);
         return path;
     }
     bool sentLogSource() const

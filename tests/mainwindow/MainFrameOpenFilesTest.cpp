@@ -165,7 +165,7 @@ private:
 
 wxString fixture(const char* relative)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/" + relative;
+    return wxString(TestPaths::dataDir()) + "/" + relative;
 }
 
 bool sameFolder(const wxString& a, const wxString& b)

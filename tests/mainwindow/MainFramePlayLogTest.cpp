@@ -38,7 +38,7 @@ TEST_F(MainFramePlayLogTest, FirstLogOfItsDeviceBuildsTheSameBarsAgain)
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
     const wxString log = writable.path() + "/first.quorlog";
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
     wxStringToStringHashMap options;
     options["-play"] = log;
     start(options);

@@ -82,7 +82,7 @@ protected:
         SettingsDir::writeFile(0, withStoredEcuPort("\n[gps]\nenabled=0\n"));
         const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
         wxFileName::Mkdir(program + "preferences", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/preferences/preferences.xml", QTPreferencesDialog::getDefinitionPath()));
+        ASSERT_TRUE(wxCopyFile(TestPaths::program("/preferences/preferences.xml"), QTPreferencesDialog::getDefinitionPath()));
         BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();

@@ -218,8 +218,8 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     TempDir::writeText(dump, text);
     RecordingSaverListener listener;
     EEpromConfigLoader loader(dump);
-    loader.parseHeader(wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/config.h", "");
-    loader.parseMap(wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/firmware.map");
+    loader.parseHeader(wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/config.h", "");
+    loader.parseMap(wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/firmware.map");
     loader.start(false, &listener);
     loader.ProcessPendingEvents();
     ASSERT_EQ(listener.messages.size(), 1u);

@@ -199,7 +199,7 @@ TEST_F(MainFrameProjectsTest, AProjectOpenedFromTheMenuBarBecomesCurrentAndIsLis
 TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
 {
     ASSERT_TRUE(loaded && opened);
-    const wxString sample = wxString(TB_PROGRAM_DIR) + "/quorprojects/sample-k5-1.4.0.quorprj";
+    const wxString sample = wxString(TestPaths::programDir()) + "/quorprojects/sample-k5-1.4.0.quorprj";
     ASSERT_TRUE(wxFileExists(sample));
     ASSERT_TRUE(startedOnline(15000));
     ASSERT_TRUE(EventPump::until([&] { return projectMenu()->IsEnabled(MF_VERIFY_PROJECT); }, 5000));
@@ -220,7 +220,7 @@ TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
     ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
     EXPECT_EQ(g_projectManager->getCurrPrj()->getName(), "Sample K5 1.4.0");
     EXPECT_EQ(dialogs.fileSets, std::vector<wxString>{"Verify Config Files"});
-    const wxString shipped = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const wxString shipped = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
     ASSERT_EQ(dialogs.offered.size(), 1u);
     ASSERT_EQ(dialogs.offered[0].size(), 1u);
     EXPECT_EQ(wxFileName(dialogs.offered[0][0]).GetFullPath(), wxFileName(shipped).GetFullPath());
@@ -240,7 +240,7 @@ TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
 TEST_F(MainFrameProjectsTest, SettingsSavedForTheShippedSampleGoToItsCopyInTheWritableTreeAndComeBack)
 {
     ASSERT_TRUE(loaded && opened);
-    const wxString shippedFolder = wxString(TB_PROGRAM_DIR) + "/quorprojects";
+    const wxString shippedFolder = wxString(TestPaths::programDir()) + "/quorprojects";
     const wxString sample = shippedFolder + "/sample-k5-1.4.0.quorprj";
     const auto shipped = filesBelow(shippedFolder);
     ASSERT_EQ(shipped.count(sample.ToStdString()), 1u);

@@ -108,7 +108,7 @@ protected:
     // The shipped description with its fuel table named as the VE table.
     void describeTheVeTable()
     {
-        std::ifstream shipped(std::string(TB_PROGRAM_DIR) + "/config/quorTune-k5-" + SampleFirmwareEcu::kVersion +
+        std::ifstream shipped(std::string(TestPaths::programDir()) + "/config/quorTune-k5-" + SampleFirmwareEcu::kVersion +
                               ".ini");
         std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
         text = std::regex_replace(text, std::regex("\nv = array"), "\nveTable = array");

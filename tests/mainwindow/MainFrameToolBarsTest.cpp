@@ -89,7 +89,7 @@ protected:
         const wxString config = SettingsDir::configDir();
         wxFileName::Mkdir(config, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         for (const char* name : {"ToolbarLayout-k5.s3db", "ToolbarLayout-orbel.s3db"})
-            wxCopyFile(wxString(TB_PROGRAM_DIR) + "/config/" + name, config + name);
+            wxCopyFile(wxString(TestPaths::programDir()) + "/config/" + name, config + name);
     }
     void TearDown() override
     {
@@ -640,7 +640,7 @@ TEST_F(MainFrameToolBarsTest, TheModeGroupAndReplayToolsGetTheirPartnersFromTheR
 
     // A log opened as the input hands the replay commander over.
     const wxString path = logs.file("run.quorlog");
-    wxCopyFile(TB_TEST_DATA_DIR "/device/v2_40_blocks.quorlog", path);
+    wxCopyFile(TestPaths::data("/device/v2_40_blocks.quorlog"), path);
     QuorGUICommandEvent open(8);
     open.setVariant(wxVariant(path));
     frame->GetEventHandler()->ProcessEvent(open);

@@ -53,7 +53,7 @@ protected:
         TempDir::writeText(dir.file("plain"), "x");
         rw = dir.file("plain/rw");
         wxSetEnv("QUORDIR_RW", rw);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));

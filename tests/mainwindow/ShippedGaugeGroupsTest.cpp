@@ -473,7 +473,7 @@ TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAn
     OpenLogWhileOnlineHook dialogs;
     startOnline();
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
     frame->openLog(log);
     ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000))
         << "the log is the input";
@@ -727,13 +727,13 @@ TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTit
 TEST(ShippedGaugeLayoutText, TheScriptWritesTheShippedStatementsAgain)
 {
     TempDir dir;
-    const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_gauge_layout.py").ToStdString();
+    const std::string script = (wxString(TestPaths::dataDir()) + "/../../tools/make_gauge_layout.py").ToStdString();
     const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"k5groups.sql", "gauges-1280x1024.sql"})
     {
         SCOPED_TRACE(name);
-        const wxString shipped = wxString(TB_TEST_DATA_DIR) + "/../../resources/gaugelayout/" + name;
+        const wxString shipped = wxString(TestPaths::dataDir()) + "/../../resources/gaugelayout/" + name;
         ASSERT_TRUE(wxFileExists(shipped));
         EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(shipped));
     }

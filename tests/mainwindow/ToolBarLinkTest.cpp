@@ -209,7 +209,7 @@ TEST_F(ToolBarLinkTest, TheInputToolFollowsTheInputWhoeverSelectedIt)
     EXPECT_EQ(inputPicture(), "tbInputEcu48.png");
     QuorTuneController* controller = frame->getController();
     wxMenu* inputs = frame->getInputSourceMenu();
-    const wxString log = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString log = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
 
     // Not through the window's commands: the controller is asked straight, as the input icon
     // and the project tools ask it.

@@ -72,7 +72,7 @@ protected:
         SettingsDir::writeFile(0, withStoredEcuPort("\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");
+        wxCopyFile(TestPaths::program("/graphics/icons/quorlogo-icon-16.png"), icons + "quorlogo-icon-16.png");
         describe(*MTConfigData::createGlobal());
         BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());

@@ -13,7 +13,7 @@ namespace TileFixtures
 {
 inline wxString path(const char* name)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/maps/" + name;
+    return wxString(TestPaths::dataDir()) + "/maps/" + name;
 }
 
 inline std::string bytes(const char* name)

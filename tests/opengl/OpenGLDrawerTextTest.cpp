@@ -11,7 +11,7 @@
 
 namespace
 {
-const wxString kFont = TB_PROGRAM_DIR "/fonts/arial.ttf";
+const wxString kFont = TestPaths::program("/fonts/arial.ttf");
 
 struct LitBox
 {

@@ -12,7 +12,7 @@
 
 namespace
 {
-const wxString kDir = wxString(TB_TEST_DATA_DIR) + "/parsers/criteria/";
+const wxString kDir = wxString(TestPaths::dataDir()) + "/parsers/criteria/";
 
 wxArrayString list(std::initializer_list<const char*> names)
 {
@@ -132,7 +132,7 @@ TEST(ConfigCriteriaDataTest, RuleFixturesAreWellFormed)
     if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint is not installed";
     const wxString files[] = {kDir + "ConfigCriteria.xml", kDir + "types.xml",
-                              wxString(TB_TEST_DATA_DIR) + "/staticdata/validator/rules.xml"};
+                              wxString(TestPaths::dataDir()) + "/staticdata/validator/rules.xml"};
     for (const wxString& file : files)
     {
         const std::string command = "xmllint --noout '" + file.ToStdString() + "'";

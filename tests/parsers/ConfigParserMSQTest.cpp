@@ -13,7 +13,7 @@
 
 namespace
 {
-const wxString kFuel = wxString(TB_TEST_DATA_DIR) + "/parsers/msq/fuel.msq";
+const wxString kFuel = wxString(TestPaths::dataDir()) + "/parsers/msq/fuel.msq";
 } // namespace
 
 TEST(ConfigParserMSQTest, FuelTableAndTheTwoFollowingConstantsBecomeTheByteTables)

@@ -43,8 +43,8 @@ std::string dump(int lines, const std::vector<std::pair<int, int>>& bytes, int s
 }
 
 // Two variables that fill the EEPROM's first and last bytes, and one that runs past its end.
-const wxString kHeader = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/config.h";
-const wxString kMap = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/firmware.map";
+const wxString kHeader = wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/config.h";
+const wxString kMap = wxString(TestPaths::dataDir()) + "/parsers/eepromcfg/firmware.map";
 
 class EEpromConfigLoaderTest : public ::testing::Test
 {

@@ -26,7 +26,7 @@ protected:
     wxString install(const wxString& fixture, const wxString& name)
     {
         const wxString target = m_configDir + name;
-        EXPECT_TRUE(wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/parsers/" + fixture, target));
+        EXPECT_TRUE(wxCopyFile(wxString(TestPaths::dataDir()) + "/parsers/" + fixture, target));
         return target;
     }
 

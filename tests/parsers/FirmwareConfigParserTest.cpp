@@ -13,7 +13,7 @@ namespace
 {
 wxString fixture(const char* name)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/parsers/quorcfg/" + name;
+    return wxString(TestPaths::dataDir()) + "/parsers/quorcfg/" + name;
 }
 
 class FirmwareConfigParserTest : public ::testing::Test

@@ -21,7 +21,7 @@
 
 namespace
 {
-const wxString kDir = wxString(TB_TEST_DATA_DIR) + "/parsers/firmware/";
+const wxString kDir = wxString(TestPaths::dataDir()) + "/parsers/firmware/";
 
 using Bytes = std::vector<unsigned char>;
 

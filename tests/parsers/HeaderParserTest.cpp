@@ -25,7 +25,7 @@
 
 namespace
 {
-const wxString kDataDir = wxString(TB_TEST_DATA_DIR) + "/parsers/headers/";
+const wxString kDataDir = wxString(TestPaths::dataDir()) + "/parsers/headers/";
 
 std::vector<wxString> structNames(const HeaderParser& parser)
 {

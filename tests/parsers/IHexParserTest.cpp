@@ -15,7 +15,7 @@
 
 namespace
 {
-const wxString kHexDir = wxString(TB_TEST_DATA_DIR) + "/parsers/hex/";
+const wxString kHexDir = wxString(TestPaths::dataDir()) + "/parsers/hex/";
 
 std::vector<unsigned char> imageBytes()
 {

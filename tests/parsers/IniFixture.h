@@ -26,7 +26,7 @@ protected:
     {
         wxUnsetEnv("QUORDIR_RW");
         DirHelper::init(m_root.path());
-        const wxString source = wxString(TB_TEST_DATA_DIR) + "/parsers/ini/";
+        const wxString source = wxString(TestPaths::dataDir()) + "/parsers/ini/";
         wxArrayString files;
         wxDir::GetAllFiles(source, &files, "*.ini", wxDIR_FILES);
         for (const wxString& file : files)
@@ -56,7 +56,7 @@ protected:
     // The 0-based index of the first line of the fixture that equals the text.
     static int lineOf(const wxString& name, const std::string& text)
     {
-        std::istringstream in(TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/" + name));
+        std::istringstream in(TempDir::readText(wxString(TestPaths::dataDir()) + "/parsers/ini/" + name));
         std::string line;
         for (int index = 0; std::getline(in, line); ++index)
         {

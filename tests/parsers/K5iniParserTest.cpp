@@ -349,13 +349,13 @@ private:
 // program's tools, while the reader must go on reading this one as it always did.
 wxString firstShippedDescription()
 {
-    return wxString(TB_TEST_DATA_DIR) + "/parsers/shipped/quorTune-k5-1.4.0.ini";
+    return wxString(TestPaths::dataDir()) + "/parsers/shipped/quorTune-k5-1.4.0.ini";
 }
 
 wxArrayString everyDescription()
 {
     wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    wxDir::GetAllFiles(wxString(TestPaths::dataDir()) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
     files.Sort();
     files.Add(firstShippedDescription());
     return files;

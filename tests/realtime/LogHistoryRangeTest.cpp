@@ -73,7 +73,7 @@ TEST(LogHistoryRangeTest, ALoadedLogTellsItsLastRecordAndItsLength)
     LogHistoryMgr history(nullptr, nullptr, nullptr);
     Told told;
     history.addObserver(&told);
-    ASSERT_TRUE(history.loadFromFile(TB_TEST_DATA_DIR "/device/v2_40_blocks.quorlog"));
+    ASSERT_TRUE(history.loadFromFile(TestPaths::data("/device/v2_40_blocks.quorlog")));
     const std::vector<wxString> lines = told.lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], wxString::Format("-1,%d", history.getRecordCount(LogHistoryBase::LHK_REALTIME) - 1));

@@ -52,7 +52,7 @@ protected:
     // The independent check of the layout, in Python with struct.
     int checkWithPython(int records)
     {
-        const std::string command = "/usr/bin/python3 '" TB_TEST_DATA_DIR "/realtime/check_block_log.py' '" +
+        const std::string command = "/usr/bin/python3 '" + TestPaths::data("/realtime/check_block_log.py") + "' '" +
                                     path().ToStdString() + "' " + std::to_string(records) + " 56";
         return std::system(command.c_str());
     }

@@ -220,13 +220,13 @@ void decodeBothRoads(const wxString& tree, const wxString& description, uint64_t
 // over the shipped one, which has grown since.
 TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
 {
-    const wxString tree = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/";
+    const wxString tree = wxString(TestPaths::dataDir()) + "/../../resources/tree/";
     const struct
     {
         wxString description;
         uint64_t hash;
     } cases[] = {
-        {wxString(TB_TEST_DATA_DIR) + "/parsers/shipped/quorTune-k5-1.4.0.ini", 7926779612679588217ull},
+        {wxString(TestPaths::dataDir()) + "/parsers/shipped/quorTune-k5-1.4.0.ini", 7926779612679588217ull},
         {tree + "config/quorTune-k5-1.4.0.ini", 0},
     };
     for (const auto& c : cases)

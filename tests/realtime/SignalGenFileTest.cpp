@@ -85,7 +85,7 @@ protected:
     // The independent reading of the file, with python3's wave and struct.
     static int checkWithPython(const wxString& path, uint32_t frames, const std::string& more = std::string())
     {
-        const std::string command = "/usr/bin/python3 '" TB_TEST_DATA_DIR "/realtime/check_trigger_wav.py' '" +
+        const std::string command = "/usr/bin/python3 '" + TestPaths::data("/realtime/check_trigger_wav.py") + "' '" +
                                     path.ToStdString() + "' " + std::to_string(frames) + " " + more;
         return std::system(command.c_str());
     }

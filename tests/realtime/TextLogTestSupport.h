@@ -15,7 +15,7 @@ namespace TextLogTestSupport
 {
 inline std::string golden(const char* name)
 {
-    return TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/realtime/" + name);
+    return TempDir::readText(wxString(TestPaths::dataDir()) + "/realtime/" + name);
 }
 
 inline DatalogEntry entry(const char* name, const char* label, const char* type, const char* format)

@@ -234,7 +234,7 @@ TEST(ThreadControllerQuorlogTest, ReplaysAFileWithItsPausesAndEndsAtTheEnd)
     flushThreadLogs();
     LogCapture log;
     QuorLogReader reader;
-    ASSERT_TRUE(reader.open(TB_TEST_DATA_DIR "/device/buffer_mix.quorlog"));
+    ASSERT_TRUE(reader.open(TestPaths::data("/device/buffer_mix.quorlog")));
     ASSERT_GE(reader.ParseHeader(), 0);
     Recorder target;
     ThreadControllerQuorlog replay(&reader, &target);

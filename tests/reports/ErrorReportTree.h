@@ -19,7 +19,7 @@ namespace ErrorReportTree
 inline void open(const TempDir& writable, const std::string& serverUrl)
 {
     wxSetEnv("QUORDIR_RW", writable.path());
-    DirHelper::init(TB_PROGRAM_DIR);
+    DirHelper::init(TestPaths::programDir());
     BitmapCanvasParentBase::initDefaultTheme();
     TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
                        "[webservice]\nreportserver=" + serverUrl + "/\n" + kAllowHttpTestServerLine);

@@ -242,7 +242,7 @@ TEST_F(AnalyzerHelpPageTest, AMissingFileShowsTheErrorInRedAndTheOtherPagesStill
 TEST_F(AnalyzerHelpPageTest, TheShippedPageReadsWellWithItsLinesJoined)
 {
     const std::string shipped =
-        TempDir::readText(TB_TEST_DATA_DIR "/../../resources/tree/help2/htmls/main/tools/live_analyzer.html");
+        TempDir::readText(TestPaths::data("/../../resources/tree/help2/htmls/main/tools/live_analyzer.html"));
     ASSERT_FALSE(shipped.empty());
     writeHelp(shipped);
     auto* page = shown.show<RTLiveAnalyzerHelpPanel>();

@@ -40,7 +40,7 @@ class SDCardResultDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         BrowserLauncher::setHook([this](const wxString& target) {
             m_opened.push_back(target);
             return m_openerStarts;

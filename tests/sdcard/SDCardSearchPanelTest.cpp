@@ -194,7 +194,7 @@ TEST_F(SDCardSearchPanelTest, RepeatedResetKeepsOneStrip)
 
 TEST(SDCardSearchPanelPicturesTest, ShippedPicturesLoad)
 {
-    DirHelper::init(TB_PROGRAM_DIR);
+    DirHelper::init(TestPaths::programDir());
     for (int result : {0, -1})
     {
         auto* host = new wxDialog(nullptr, wxID_ANY, "host");

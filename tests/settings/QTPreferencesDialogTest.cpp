@@ -363,7 +363,7 @@ TEST_F(QTPreferencesDialogTest, LinksOpenTheirDialogsOverTheRightParent)
 
 TEST_F(QTPreferencesDialogTest, TheShippedDefinitionBuildsItsPagesWithoutErrors)
 {
-    definition(TempDir::readText(wxString(TB_PROGRAM_DIR) + "/preferences/preferences.xml"));
+    definition(TempDir::readText(wxString(TestPaths::programDir()) + "/preferences/preferences.xml"));
     ModalRecorder boxes;
     auto* dialog = new QTPreferencesDialog(parent, nullptr);
     EXPECT_TRUE(boxes.shown.empty());

@@ -84,7 +84,7 @@ protected:
         // The done mark, from the shipped pictures.
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(wxString(TB_PROGRAM_DIR) + "/graphics/icons/green_cm.png", icons + "green_cm.png");
+        wxCopyFile(wxString(TestPaths::programDir()) + "/graphics/icons/green_cm.png", icons + "green_cm.png");
         EXPECT_NE(data.getSymbol("req_fuel"), nullptr);
         link.openImage(data.getSymbolMgr().getSymbols());
 

@@ -34,7 +34,7 @@ protected:
     {
         wxInitAllImageHandlers();
         wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         ConfigBase::registerConfigFiles();
     }
     ~SetupWizardTest() override

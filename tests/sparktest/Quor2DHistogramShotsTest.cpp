@@ -18,7 +18,7 @@
 
 namespace
 {
-const std::string kShots = std::string(TB_TEST_DATA_DIR) + "/sparktest/";
+const std::string kShots = std::string(TestPaths::dataDir()) + "/sparktest/";
 
 // The view in the factory's 800 by 300 frame, over a histogram of two clouds of sparks: a
 // ring of every colour of the scale and a denser band along the diagonal.

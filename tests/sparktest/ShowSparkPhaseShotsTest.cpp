@@ -23,7 +23,7 @@ int64_t shotClock()
     return g_shotNow.load();
 }
 
-const std::string kShots = std::string(TB_TEST_DATA_DIR) + "/sparktest/";
+const std::string kShots = std::string(TestPaths::dataDir()) + "/sparktest/";
 
 // The plot as the screen shows it: first the overlay over an empty chart, then traces of
 // every default trace moving through a few columns.

@@ -317,7 +317,7 @@ TEST_F(CleanStartDialogsTest, EveryDialogOfTheSampleMenusOpensWithoutComplaints)
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
         EventPump::forMs(500);
         openEveryDialog("connected");
-        frame->openLog(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
+        frame->openLog(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
         EventPump::forMs(500);
         openEveryDialog("log open");

@@ -155,7 +155,7 @@ TEST_P(MainWindowProgramTest, StartsIntoTheMainWindowWithLogoAndMenuBar)
     const wxString strip = scratch.file("strip.png");
     const int stripHeight = 40;
     ASSERT_EQ(run(crop(shot, strip, 200, stripHeight, g["X"], g["Y"] + g["HEIGHT"] - stripHeight)).status, 0);
-    const wxString logo = wxString(TB_PROGRAM_DIR) + "/graphics/icons/quorlogo-icon-16.png";
+    const wxString logo = wxString(TestPaths::programDir()) + "/graphics/icons/quorlogo-icon-16.png";
     const wxString flatLogo = scratch.file("logo.png");
     // The picture is drawn over the bar's background; compare it flattened the same way.
     ASSERT_EQ(run("convert '" + std::string(logo.utf8_str()) + "' -background '#" +

@@ -33,7 +33,7 @@ wxSize panelSizeWithProgramAt(const wxString& programDir)
 
 TEST(QuorSplashScreenTest, ThePanelIsExactlyTheBanner)
 {
-    EXPECT_EQ(panelSizeWithProgramAt(TB_PROGRAM_DIR), wxSize(480, 140));
+    EXPECT_EQ(panelSizeWithProgramAt(TestPaths::programDir()), wxSize(480, 140));
 }
 
 TEST(QuorSplashScreenTest, WithoutTheBannerThePanelShrinksToTheStockPicture)

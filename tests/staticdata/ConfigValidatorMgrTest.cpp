@@ -18,7 +18,7 @@
 
 namespace
 {
-const wxString kRules = wxString(TB_TEST_DATA_DIR) + "/staticdata/validator/rules.xml";
+const wxString kRules = wxString(TestPaths::dataDir()) + "/staticdata/validator/rules.xml";
 
 class ConfigValidatorMgrTest : public ::testing::Test
 {

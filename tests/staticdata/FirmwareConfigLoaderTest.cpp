@@ -297,7 +297,7 @@ TEST_F(FirmwareConfigLoaderTest, ParseDecidesByExtensionDeviceAndReadableFiles)
 
 TEST_F(FirmwareConfigLoaderTest, MsqHalvesKpaBinsOnlyForKpaScaleTwo)
 {
-    const wxString msq = wxString(TB_TEST_DATA_DIR) + "/parsers/msq/fuel.msq";
+    const wxString msq = wxString(TestPaths::dataDir()) + "/parsers/msq/fuel.msq";
     std::vector<int> load[2];
     for (int halve = 0; halve < 2; ++halve)
     {

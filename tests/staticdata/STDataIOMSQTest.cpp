@@ -70,7 +70,7 @@ TEST_F(STDataIOMSQTest, ExportMatchesTheGoldenFile)
 {
     const wxString path = dir.file("tune.msq");
     ASSERT_TRUE(exportTo(path));
-    EXPECT_EQ(TempDir::readText(path), TempDir::readText(TB_TEST_DATA_DIR "/staticdata/fuel_tables.msq"));
+    EXPECT_EQ(TempDir::readText(path), TempDir::readText(TestPaths::data("/staticdata/fuel_tables.msq")));
     EXPECT_TRUE(log.contains("STDataIOMSQ::writeAllData START"));
     EXPECT_TRUE(log.contains("STDataIOMSQ::makeXmlStructure pages=2"));
     EXPECT_TRUE(log.contains("STDataIOMSQ::makeSybolNodes()"));

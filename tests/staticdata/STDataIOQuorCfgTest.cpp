@@ -92,7 +92,7 @@ TEST_F(STDataIOQuorCfgTest, FileMatchesTheGoldenFile)
     const wxString path = dir.file("out.quorcfg");
     STDataIOQuorCfg writer(model);
     ASSERT_TRUE(writer.saveTo(kHeader, headerScalars, symbols, path, false));
-    EXPECT_EQ(TempDir::readText(path), TempDir::readText(TB_TEST_DATA_DIR "/staticdata/config_tables.quorcfg"));
+    EXPECT_EQ(TempDir::readText(path), TempDir::readText(TestPaths::data("/staticdata/config_tables.quorcfg")));
     EXPECT_TRUE(log.countContaining("STDataIOQuorCfg::saveTo") >= 1);
 }
 

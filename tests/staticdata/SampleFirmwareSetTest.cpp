@@ -54,7 +54,7 @@ const int kExtPage = 9;
 
 wxString source(const wxString& relative)
 {
-    return wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/" + relative;
+    return wxString(TestPaths::dataDir()) + "/../../resources/tree/" + relative;
 }
 
 // Warnings and errors of the program's log; the readers report their problems there.
@@ -370,7 +370,7 @@ TEST_F(SampleFirmwareSet, FirmwarePackageHoldsTheSameFilesAndAnImageTheK5Takes)
 TEST(SampleFirmwareFiles, GeneratorReproducesTheShippedFiles)
 {
     TempDir dir;
-    const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_k5_samples.py").ToStdString();
+    const std::string script = (wxString(TestPaths::dataDir()) + "/../../tools/make_k5_samples.py").ToStdString();
     const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {kIni, kHeader, kConfig, kLog, kPackageIni, kPackageHeader, kImage, kMarker})

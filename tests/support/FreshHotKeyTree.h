@@ -25,7 +25,7 @@ public:
         {
             // The test's own tree: the installed databases go into it as an install puts them.
             wxArrayString installed;
-            wxDir::GetAllFiles(TB_PROGRAM_DIR "/config/hotkeys", &installed, "*.db", wxDIR_FILES);
+            wxDir::GetAllFiles(TestPaths::program("/config/hotkeys"), &installed, "*.db", wxDIR_FILES);
             for (const wxString& file : installed)
                 if (!wxFileExists(dir + wxFileName(file).GetFullName()))
                     wxCopyFile(file, dir + wxFileName(file).GetFullName());
@@ -35,7 +35,7 @@ public:
         m_hadRoot = wxGetEnv("QUORDIR_RW", &m_oldRoot);
         m_oldProgram = DirHelper::getDir(DirHelper::DIR_PROGRAM);
         wxSetEnv("QUORDIR_RW", m_writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         wxHotKeyManager::clearProfiles();
     }
     ~FreshHotKeyTree()

@@ -25,7 +25,7 @@ public:
         const wxString into = DirHelper::getDir(m_folder, true);
         wxFileName::Mkdir(into, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         for (const char* name : names)
-            wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/" + from + name, into + name);
+            wxCopyFile(wxString(TestPaths::dataDir()) + "/../../resources/tree/graphics/" + from + name, into + name);
     }
 
     // Whether the shown image is the folder's file, pixel for pixel.

@@ -115,9 +115,9 @@ protected:
     {
         // The shipped program tree, read only; everything written goes to a fresh tree.
         wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         ConfigBase::registerConfigFiles();
-        loaded = firmware.load(TB_PROGRAM_DIR);
+        loaded = firmware.load(TestPaths::programDir());
         if (!loaded)
             return;
         persona = std::make_unique<ConnectionPersona>(firmware.description());

@@ -14,7 +14,7 @@
 // committed fixture behind a header of our own.
 inline void writeLogOf(const wxString& path, const std::string& serial)
 {
-    std::ifstream in(std::string(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", std::ios::binary);
+    std::ifstream in(std::string(TestPaths::dataDir()) + "/device/v2_40_blocks.quorlog", std::ios::binary);
     const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(fixture.size(), 512u);
     std::string header = "# Quor Log Header, 512 byte\nBlockSize=512\nLogVersion=2\nSerialNumber=" + serial + "\n";

@@ -16,7 +16,7 @@ public:
     ShippedProgramTree()
     {
         setenv("QUORDIR_RW", m_writable.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
     }
     ~ShippedProgramTree() { unsetenv("QUORDIR_RW"); }
     ShippedProgramTree(const ShippedProgramTree&) = delete;

@@ -16,7 +16,7 @@ TlsTestFront::TlsTestFront(int backendPort)
     m_caFile = certificates.caFile;
     const std::string portFile = m_dir.file("port").utf8_string();
     ChildProcess::Options serve;
-    serve.args = {std::string(TB_TEST_DATA_DIR) + "/platform/tls_front.py", certificates.certFile,
+    serve.args = {std::string(TestPaths::dataDir()) + "/platform/tls_front.py", certificates.certFile,
                   certificates.keyFile, portFile, std::to_string(backendPort)};
     m_forwarder = std::make_unique<ChildProcess>("/usr/bin/python3", serve);
     for (int waited = 0; waited < 20000 && !m_ready; waited += 10)

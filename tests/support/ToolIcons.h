@@ -22,7 +22,7 @@ inline void copyProgramToolPictures(const wxString& pattern = "tb*.png")
     const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
     wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, pattern, wxDIR_FILES);
+    wxDir::GetAllFiles(wxString(TestPaths::programDir()) + "/graphics/icons", &files, pattern, wxDIR_FILES);
     for (const wxString& file : files)
         wxCopyFile(file, icons + wxFileName(file).GetFullName());
 }

@@ -52,7 +52,7 @@ wxImage shownImage(wxToolBar* bar, int id)
 wxImage shippedIcon(const char* name)
 {
     wxLogNull quiet;
-    return wxImage(wxString(TB_PROGRAM_DIR) + "/graphics/icons/" + name, wxBITMAP_TYPE_PNG);
+    return wxImage(wxString(TestPaths::programDir()) + "/graphics/icons/" + name, wxBITMAP_TYPE_PNG);
 }
 
 // What reached a receiver registered from outside, in order.
@@ -108,7 +108,7 @@ protected:
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        DirHelper::init(TB_PROGRAM_DIR);
+        DirHelper::init(TestPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "tool bars", wxPoint(10, 10), wxSize(600, 200));
         layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
         frame->Show();

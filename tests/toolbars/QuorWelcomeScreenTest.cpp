@@ -70,7 +70,7 @@ protected:
         wxFileName::Mkdir(defaults(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(program.file("config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(program.file("fonts"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/arial.ttf", program.file("fonts/arial.ttf"));
+        wxCopyFile(wxString(TestPaths::programDir()) + "/fonts/arial.ttf", program.file("fonts/arial.ttf"));
         RecentQuorFiles::setDatabaseDir(program.file("config"));
         BrowserLauncher::setHook([this](const wxString& url) {
             opened.push_back(url);
@@ -91,7 +91,7 @@ protected:
     {
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(wxString(TB_PROGRAM_DIR) + "/graphics/icons/quortune-banner-black.png",
+        wxCopyFile(wxString(TestPaths::programDir()) + "/graphics/icons/quortune-banner-black.png",
                    icons + "quortune-banner-black.png");
     }
     QuorWelcomeScreen* open(const wxSize& size = wxSize(900, 700))
@@ -326,7 +326,7 @@ TEST_F(QuorWelcomeScreenTest, TheVersionLineAndTheHeaderFollowTheBuildAndTheBann
     frame = nullptr;
     withBanner();
     open();
-    const wxImage banner(wxString(TB_PROGRAM_DIR) + "/graphics/icons/quortune-banner-black.png");
+    const wxImage banner(wxString(TestPaths::programDir()) + "/graphics/icons/quortune-banner-black.png");
     ASSERT_TRUE(banner.IsOk());
     EXPECT_EQ(page->getHeaderHeight(), banner.GetHeight() + 5);
 }

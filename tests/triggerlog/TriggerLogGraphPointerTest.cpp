@@ -398,7 +398,7 @@ TEST_F(TriggerLogGraphPointerTest, TheWindowLooksAsReviewed)
     EventPump::forMs(200);
     EXPECT_TRUE(graph->getChart()->m_canvas != nullptr);
     const wxString shot = ScreenShots::shoot(graph, dir.path(), "graph");
-    ScreenShots::expectLooksAsReviewed(shot, std::string(TB_TEST_DATA_DIR) + "/triggerlog/graph-window.png", 600);
+    ScreenShots::expectLooksAsReviewed(shot, std::string(TestPaths::dataDir()) + "/triggerlog/graph-window.png", 600);
 }
 
 TEST_F(TriggerLogGraphPointerTest, TooOldFirmwareShowsItsMessageAsReviewed)
@@ -412,7 +412,7 @@ TEST_F(TriggerLogGraphPointerTest, TooOldFirmwareShowsItsMessageAsReviewed)
     EventPump::forMs(700);
     EXPECT_FALSE(graph->isFirmwareSupported());
     const wxString shot = ScreenShots::shoot(graph, dir.path(), "old");
-    ScreenShots::expectLooksAsReviewed(shot, std::string(TB_TEST_DATA_DIR) + "/triggerlog/graph-old-firmware.png",
+    ScreenShots::expectLooksAsReviewed(shot, std::string(TestPaths::dataDir()) + "/triggerlog/graph-old-firmware.png",
                                        600);
 }
 

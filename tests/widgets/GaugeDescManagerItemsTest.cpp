@@ -23,7 +23,7 @@
 
 namespace
 {
-const wxString kData = wxString(TB_TEST_DATA_DIR) + "/widgets/";
+const wxString kData = wxString(TestPaths::dataDir()) + "/widgets/";
 
 struct Expected
 {

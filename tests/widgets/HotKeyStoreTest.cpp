@@ -40,7 +40,7 @@ void registerShippedCatalogue()
         if (QuorContext::getInstance() == nullptr)
             QuorContext::createInstance();
         auto* messages = new QuorMessageHashClass;
-        QuorMessageHashHelper::LoadMessages(*messages, wxString(TB_PROGRAM_DIR) + "/config/QuorErrorMessages.xml");
+        QuorMessageHashHelper::LoadMessages(*messages, wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml");
         QuorContextHelper::setObject("QuorMessageHashClass", messages);
         return true;
     }();

@@ -28,7 +28,7 @@ using namespace GroupProbes;
 
 namespace
 {
-const wxString kData = wxString(TB_TEST_DATA_DIR) + "/widgets/";
+const wxString kData = wxString(TestPaths::dataDir()) + "/widgets/";
 
 // The in-memory store, remembering what the editor asks it to write.
 class RecordingStore : public GaugeDescManager

@@ -405,10 +405,10 @@ TEST(DuplicateTargetTest, MenuItemCarriesTheLabelAndThePictureWhenItLoads)
 {
     const struct
     {
-        const char* path;
+        std::string path;
         bool picture;
-    } cases[] = {{TB_TEST_DATA_DIR "/../../resources/tree/graphics/icons/rects_left-top.png", true},
-                 {TB_PROGRAM_DIR "/graphics/icons/no_such_picture.png", false}};
+    } cases[] = {{TestPaths::data("/../../resources/tree/graphics/icons/rects_left-top.png"), true},
+                 {TestPaths::program("/graphics/icons/no_such_picture.png"), false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);

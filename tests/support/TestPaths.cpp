@@ -1,0 +1,21 @@
+#include "support/TestPaths.h"
+
+std::string TestPaths::dataDir()
+{
+    return TB_TEST_DATA_DIR_PATH;
+}
+
+std::string TestPaths::data(const std::string& relative)
+{
+    return dataDir() + relative;
+}
+
+std::string TestPaths::programDir()
+{
+    return TB_PROGRAM_DIR_PATH;
+}
+
+std::string TestPaths::program(const std::string& relative)
+{
+    return programDir() + relative;
+}

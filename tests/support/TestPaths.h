@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Where the fixtures and the built programs are. Only TestPaths.cpp is built with these paths,
+// so that no other test object depends on where the tree was checked out: they stay shared in
+// the compiler cache across clones.
+class TestPaths
+{
+public:
+    // The fixtures' folder, and a path below it: data("/device/v2_40_blocks.quorlog").
+    static std::string dataDir();
+    static std::string data(const std::string& relative);
+    // The folder of the built programs and their read-only tree, and a path below it.
+    static std::string programDir();
+    static std::string program(const std::string& relative);
+};
