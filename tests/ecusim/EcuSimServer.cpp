@@ -37,6 +37,7 @@ EcuSimServer::EcuSimServer(EcuSimulator& ecu)
       m_listenFd(-1),
       m_linkFd(-1),
       m_ptySlaveFd(-1),
+      m_heldSlaveFd(-1),
       m_tcpPort(-1),
       m_connections(0)
 {
@@ -45,6 +46,7 @@ EcuSimServer::EcuSimServer(EcuSimulator& ecu)
 EcuSimServer::~EcuSimServer()
 {
     stop();
+    closeFd(m_heldSlaveFd);
 }
 
 void EcuSimServer::fail(const char* what)
@@ -86,6 +88,7 @@ bool EcuSimServer::listenTcp(int port)
 bool EcuSimServer::openPty()
 {
     stop();
+    closeFd(m_heldSlaveFd);
     m_linkFd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_linkFd < 0 || ::grantpt(m_linkFd) != 0 || ::unlockpt(m_linkFd) != 0)
     {
@@ -161,7 +164,12 @@ void EcuSimServer::stop()
     closeFd(m_wakePipe[1]);
     closeFd(m_listenFd);
     closeFd(m_linkFd);
-    closeFd(m_ptySlaveFd);
+    if (m_ptySlaveFd >= 0)
+    {
+        closeFd(m_heldSlaveFd);
+        m_heldSlaveFd = m_ptySlaveFd;
+        m_ptySlaveFd = -1;
+    }
 }
 
 void EcuSimServer::wake()

@@ -51,6 +51,9 @@ private:
     int m_linkFd;
     // Held open so the master never sees a hang-up while no serial port has the slave open.
     int m_ptySlaveFd;
+    // The last slave, kept open once its master has closed: its path is gone, but its number
+    // is not given to another test's pty while a program here may still retry that path.
+    int m_heldSlaveFd;
     int m_tcpPort;
     std::string m_ptyPath;
     std::string m_error;

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using EcuSimTestLink::Bytes;
 using EcuSimTestLink::encode;
@@ -116,6 +121,31 @@ TEST_F(EcuSimServerTest, AnswersFramesOverAPseudoTerminal)
     payload.back() = 0x52;
     EXPECT_EQ(frames[0], payload);
     EXPECT_EQ(ecu.badFrames(), 0);
+}
+
+// Many tests stop their simulated ECU while their window still retries its port: had the
+// number gone to another test's new pty, the window opened that one and took it from its test.
+TEST_F(EcuSimServerTest, AStoppedPtysPathIsGoneAndItsNumberStaysTakenWhileTheServerLives)
+{
+    ASSERT_TRUE(server.openPty()) << server.error();
+    const std::string path = server.ptyPath();
+    server.stop();
+    errno = 0;
+    EXPECT_LT(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC), 0);
+    EXPECT_EQ(errno, ENOENT);
+    std::vector<std::unique_ptr<Fd>> others;
+    for (int i = 0; i < 16; ++i)
+    {
+        others.push_back(std::make_unique<Fd>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)));
+        ASSERT_GE(others.back()->get(), 0);
+        EXPECT_NE(::ptsname(others.back()->get()), path);
+    }
+    // Opened again, the server has a line that answers.
+    ASSERT_TRUE(server.openPty()) << server.error();
+    Fd port(::open(server.ptyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_GE(port.get(), 0);
+    ASSERT_TRUE(writeAll(port.get(), encode({0x04, 0x51})));
+    EXPECT_EQ(readFrames(port.get(), 1), (std::vector<Bytes>{{0x04, 0x52}}));
 }
 
 TEST_F(EcuSimServerTest, PseudoTerminalSurvivesThePortBeingReopened)

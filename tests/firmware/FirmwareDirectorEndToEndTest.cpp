@@ -39,6 +39,7 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -505,7 +506,9 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyWindowFollowsPagesAtMostEveryHundredM
     script.addressAnswers[0x0000] = Bytes();
     Bench bench(kUhex, script);
     ASSERT_NO_FATAL_FAILURE(bench.connect());
-    bench.device->setTimeout(8000);
+    // Longer than the test's own wait: a loaded machine once took the 8 s this was, and the
+    // verify ended and closed its window while the events still came.
+    bench.device->setTimeout(60000);
     // An image of 60 pages, so that the window's bar takes every page index sent.
     const wxString image = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
                            FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator() + "quor.uhex";
@@ -513,8 +516,8 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyWindowFollowsPagesAtMostEveryHundredM
     ReportBoxes boxes(*bench.director);
     auto selection = choose(false);
     bench.director->verifyFirmware();
-    bcProgressDialog* window = bench.director->getProgressDialog();
-    ASSERT_NE(window, nullptr);
+    wxWeakRef<bcProgressDialog> window(bench.director->getProgressDialog());
+    ASSERT_NE(window.get(), nullptr);
     EXPECT_EQ(window->GetTitle(), "ECU ( K5 ) flash verify progress!");
 
     // Each update shows its page's text; updates are told by that text changing. The events
@@ -527,7 +530,7 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyWindowFollowsPagesAtMostEveryHundredM
     int sent = 0;
     long lastSentAt = 0;
     Ticker ticker([&] {
-        if (sent >= kEvents)
+        if (sent >= kEvents || !window)
             return false;
         const int page = sent < 50 ? sent : 0;
         const int code = page % 7 == 6 ? 2 : 1;
@@ -539,7 +542,7 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyWindowFollowsPagesAtMostEveryHundredM
         const wxString before = window->getMessage();
         lastSentAt = clock.Time();
         bench.director->ProcessEvent(event);
-        if (window->getMessage() != before)
+        if (window && window->getMessage() != before)
         {
             updated.push_back(page);
             times.push_back(lastSentAt);
@@ -547,9 +550,10 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyWindowFollowsPagesAtMostEveryHundredM
         return true;
     });
     ticker.Start(10);
-    ASSERT_TRUE(EventPump::until([&] { return sent >= kEvents; }, 10000));
+    ASSERT_TRUE(EventPump::until([&] { return sent >= kEvents || !window; }, 10000));
     ticker.Stop();
-    ASSERT_EQ(bench.director->getProgressDialog(), window) << "the verify still runs";
+    ASSERT_TRUE(window) << "the verify ended after " << sent << " events";
+    ASSERT_EQ(bench.director->getProgressDialog(), window.get()) << "the verify still runs";
     ASSERT_GE(updated.size(), 2u);
     EXPECT_EQ(updated.front(), 0) << "the first page always shows";
     EXPECT_EQ(updated.back(), 0) << "page 0 shows at once, even right after another page";

@@ -29,6 +29,8 @@ PtyPair::PtyPair() : m_master(-1), m_slave(-1)
 PtyPair::~PtyPair()
 {
     unplug();
+    if (m_slave >= 0)
+        ::close(m_slave);
 }
 
 bool PtyPair::send(const Bytes& bytes)
@@ -85,11 +87,11 @@ int PtyPair::lineBaudRate() const
     }
 }
 
+// The slave stays open until the pair goes: the path disappears with the master, but its
+// number is not given to another test's pty while the code under test may retry the path.
 void PtyPair::unplug()
 {
-    if (m_slave >= 0)
-        ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
-    m_master = m_slave = -1;
+    m_master = -1;
 }

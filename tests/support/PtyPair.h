@@ -28,7 +28,7 @@ public:
     Bytes receive(size_t count, int timeoutMs = 2000);
     // The line's rate as the host set it; 0 when it is not a standard one.
     int lineBaudRate() const;
-    // The device goes away: both ends close and the slave path disappears.
+    // The device goes away: the master closes and the slave path disappears.
     void unplug();
 
 private:
