@@ -2,6 +2,7 @@
 #include "ecusim/EcuSimulator.h"
 
 #include "ecusim/EcuSimTestLink.h"
+#include "support/PtyNumberTaken.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,13 +133,7 @@ TEST_F(EcuSimServerTest, AStoppedPtysPathIsGoneAndItsNumberStaysTakenWhileTheSer
     errno = 0;
     EXPECT_LT(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC), 0);
     EXPECT_EQ(errno, ENOENT);
-    std::vector<std::unique_ptr<Fd>> others;
-    for (int i = 0; i < 16; ++i)
-    {
-        others.push_back(std::make_unique<Fd>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)));
-        ASSERT_GE(others.back()->get(), 0);
-        EXPECT_NE(::ptsname(others.back()->get()), path);
-    }
+    EXPECT_TRUE(PtyNumberTaken::check(path));
     // Opened again, the server has a line that answers.
     ASSERT_TRUE(server.openPty()) << server.error();
     Fd port(::open(server.ptyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
