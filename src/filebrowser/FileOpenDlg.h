@@ -145,6 +145,7 @@ public:
     bool OnDropFiles(const wxArrayString& filenames);
     // Starts the drag-end wait as after a drag out of the list returned.
     void dragReturned();
+    const wxTimer& getDragEndTimer() const { return m_dragEndTimer; }
 
     // Set while a drag out of the list goes on or has ended outside the dialog.
     bool m_ownDrag = false;

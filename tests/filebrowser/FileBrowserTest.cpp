@@ -547,12 +547,17 @@ TEST_F(FileBrowserTest, ADragEndsTheDialogUnlessItWasDroppedOnItself)
                            dialog.m_ownDrag = true;
                            returned = std::chrono::steady_clock::now();
                            dialog.dragReturned();
+                           // The wait is the timer's: a loaded machine's display can take
+                           // seconds more to end the dialog, which no bound on the clock holds.
+                           EXPECT_TRUE(dialog.getDragEndTimer().IsRunning());
+                           EXPECT_TRUE(dialog.getDragEndTimer().IsOneShot());
+                           EXPECT_EQ(dialog.getDragEndTimer().GetInterval(), FileOpenDlg::kDragEndMs);
                        }),
               wxID_CANCEL);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - returned).count();
+    EXPECT_EQ(FileOpenDlg::kDragEndMs, 500);
     EXPECT_GE(ms, 450);
-    EXPECT_LT(ms, 2000);
     EXPECT_NE(settingsRows("SELECT width FROM dlgsize"), std::vector<std::string>{"1"});
     (void)ran;
 }
