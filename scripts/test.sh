@@ -161,8 +161,10 @@ sanitize_configure() {
 }
 fuzz_stage() {
   if [ ! -f "$fuzz_build/build.ninja" ]; then
+    # No precompiled headers: clang's hold the tree's own path, so every object built with one
+    # missed the compiler cache in another clone. Built from nothing it costs 15 % more.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
-      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTUNEBENCH_USE_PCH=OFF
   fi
   # Only the targets and what they link: the windows and the programs are not fuzzed.
   local start=$SECONDS

@@ -8,6 +8,7 @@
 #include "platform/CurlTransferEvent.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>

@@ -11,6 +11,7 @@
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 bool WebInterfacePanel::installSelected()

@@ -6,6 +6,7 @@
 #include "common/XmlHelper.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 

@@ -2,6 +2,7 @@
 
 #include "realtime/RTDataMgrFacade.h"
 
+#include <wx/time.h>
 #include <wx/utils.h>
 
 AIMThread::AIMThread(RTDataMgrFacade* manager) : m_manager(manager) {}

@@ -34,6 +34,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>

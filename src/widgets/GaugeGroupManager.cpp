@@ -20,6 +20,7 @@
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <set>
