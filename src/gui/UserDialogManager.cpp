@@ -111,7 +111,7 @@ void UserDialogManager::buildMenus(wxMenuBar* menuBar, int firstPosition)
             if (entry == m_configData->m_editorIndex.end() || !entry->second || !entry->second->descriptor)
                 menu->Enable(id, false);
             else
-                m_dialogsByMenuId[id] = entry->second->descriptor;
+                m_dialogMenuIds.insert(id);
         }
         const size_t position = std::min(size_t(firstPosition) + i, menuBar->GetMenuCount());
         menuBar->Insert(position, menu, userMenu.name);
@@ -131,7 +131,7 @@ void UserDialogManager::removeMenus(wxMenuBar* menuBar)
         }
     }
     m_menuTitles.clear();
-    m_dialogsByMenuId.clear();
+    m_dialogMenuIds.clear();
 }
 
 void UserDialogManager::updateMenuItems(wxMenuBar* menuBar)
@@ -169,10 +169,8 @@ void UserDialogManager::showDialog(int menuId)
         open->second->restoreAndFocus();
         return;
     }
-    const auto descriptor = m_dialogsByMenuId.find(menuId);
-    if (descriptor == m_dialogsByMenuId.end())
-        return;
-    if (!createDialogFrame(descriptor->second))
+    wxObject* descriptor = dialogDescriptor(menuId);
+    if (!descriptor || !createDialogFrame(descriptor))
         return;
     m_currentFrame->setMenuId(menuId);
     m_openDialogs[menuId] = m_currentFrame;
@@ -181,6 +179,15 @@ void UserDialogManager::showDialog(int menuId)
     m_restoreNames.insert(dialogName);
     m_currentFrame->updateHelp();
     Logger::logMessage(0, "UserDialogManager::showDialog() - menuId: %d, dialogId: %s", menuId, dialogName);
+}
+
+wxObject* UserDialogManager::dialogDescriptor(int menuId) const
+{
+    const auto name = m_namesByMenuId.find(menuId);
+    if (!m_configData || !m_dialogMenuIds.count(menuId) || name == m_namesByMenuId.end())
+        return nullptr;
+    const auto entry = m_configData->m_editorIndex.find(name->second);
+    return entry != m_configData->m_editorIndex.end() && entry->second ? entry->second->descriptor : nullptr;
 }
 
 bool UserDialogManager::createDialogFrame(wxObject* descriptor)
@@ -319,7 +326,7 @@ void UserDialogManager::stepTo(const wxString& dialogName, bool next)
             open->second->restoreAndFocus();
             return;
         }
-        if (m_dialogsByMenuId.count(id))
+        if (dialogDescriptor(id))
         {
             m_timer.StartOnce(200);
             return;

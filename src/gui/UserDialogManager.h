@@ -95,6 +95,7 @@ public:
 
 private:
     void stepTo(const wxString& dialogName, bool next);
+    wxObject* dialogDescriptor(int menuId) const;
 
     wxWindow* m_parentWindow;
     wxArrayString m_dialogParams;
@@ -106,7 +107,9 @@ private:
     CommandRequestBase* m_commandTarget;
     GaugeDescManager* m_gaugeDescMgr;
     wxString m_firmwareVersion;
-    std::map<int, wxObject*> m_dialogsByMenuId;
+    // The items that open a dialog. Their descriptions are looked up by name when chosen: the
+    // description is read again when a log opens, before the menus are built anew.
+    std::set<int> m_dialogMenuIds;
     std::map<wxString, int> m_menuIdsByName;
     std::map<int, wxString> m_namesByMenuId;
     std::unique_ptr<UserDialogFrameFactoryIF> m_frameFactory;

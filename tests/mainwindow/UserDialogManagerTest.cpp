@@ -313,3 +313,24 @@ TEST_F(UserDialogManagerTest, FrameClosedByTheUserIsForgotten)
     choose(fuel);
     EXPECT_NE(openFrame(fuel), nullptr);
 }
+
+// Opening a log reads the description again before the menus are built anew: an item chosen
+// in between opens the dialog of the description read, never one of the description before.
+TEST_F(UserDialogManagerTest, AnItemChosenBeforeTheMenusAreRebuiltOpensTheDescriptionReadAgain)
+{
+    const int fuel = idOf("Fuel", "Fuel settings");
+    const int last = idOf("Extras", "Last one");
+    MTConfigData& data = *MTConfigData::getGlobal();
+    data.m_editorIndex.clear();
+    data.m_userDialogs.clear();
+    data.m_userDialogs.addDialog("fuelDlg", "fuelDlg read again", 1);
+    describe(data, false);
+    choose(fuel);
+    ASSERT_NE(openFrame(fuel), nullptr);
+    EXPECT_EQ(framesTitled("fuelDlg read again"), 1);
+    EXPECT_EQ(framesTitled("fuelDlg title"), 0);
+    // Gone from the description read: the item opens nothing until the menus follow.
+    choose(last);
+    EXPECT_EQ(manager->getOpenFrame(last), nullptr);
+    EXPECT_EQ(framesTitled("lastDlg title"), 0);
+}
