@@ -40,8 +40,9 @@ using Bytes = std::vector<uint8_t>;
 
 const int kRealtimeLength = 80;
 // Empty passes the synchroniser waits for an answer to end, about a millisecond each: enough
-// that a loaded machine's late answer is not taken for silence.
-const int kSyncPasses = 150;
+// that a loaded machine's late answer is not taken for silence. 150 once missed an answer of
+// the simulated device while a second build started beside the tests.
+const int kSyncPasses = 1000;
 const int kK5 = 1;
 
 const int kOrbel = 2;
