@@ -454,6 +454,12 @@ TEST_F(AudioPlayRecordThreadTest, ClosingTheGateStopsTheStreamBeforeParkingAndOp
     ASSERT_TRUE(waitFor([&] { return card.written > writtenWhileClosed + 3; }));
     player->stop();
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
+    // The player's own destructor stops and closes its stream once more after the flag: read
+    // between the two, the card once ended in "stop".
+    ASSERT_TRUE(waitFor([&] {
+        flushThreadLogs();
+        return log.contains("DTOR AudioPlayRecordThread: DOR END ");
+    }));
 
     const std::vector<std::string> events = card.snapshot();
     size_t stopAt = 0;
