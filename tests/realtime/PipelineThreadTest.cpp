@@ -405,11 +405,17 @@ protected:
     {
         if (!made)
             return;
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(playerDestroyed());
+    }
+
+    // The player's own destructor has ended, its stream stopped and freed.
+    bool playerDestroyed()
+    {
+        return waitFor([&] {
             flushThreadLogs();
             return log.contains("DTOR AudioPlayRecordThread: DOR END ") ||
                    log.contains("AudioPlayRecordThread DTOR stream NULL");
-        }));
+        });
     }
 
     Tracked<AudioPlayRecordThread>* makePlayer()
@@ -456,10 +462,7 @@ TEST_F(AudioPlayRecordThreadTest, ClosingTheGateStopsTheStreamBeforeParkingAndOp
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
     // The player's own destructor stops and closes its stream once more after the flag: read
     // between the two, the card once ended in "stop".
-    ASSERT_TRUE(waitFor([&] {
-        flushThreadLogs();
-        return log.contains("DTOR AudioPlayRecordThread: DOR END ");
-    }));
+    ASSERT_TRUE(playerDestroyed());
 
     const std::vector<std::string> events = card.snapshot();
     size_t stopAt = 0;
