@@ -181,7 +181,9 @@ int SampleFirmwareEcu::channelOffset(const std::string& name) const
 
 SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
 {
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const double held = m_heldAt;
+    const double t =
+        held >= 0.0 ? held : std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     // Idle while it warms up, a blip of the throttle every 20 s and a pull every minute; the
     // poll number adds a little unrest, so no two answers are alike.
     const double blip = std::max(0.0, wave(t, 20.0));

@@ -4,6 +4,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/MegatunePersona.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -54,6 +55,10 @@ public:
 
     // The data bytes of the number-th run-time answer, without the CRC.
     Bytes realtimeData(uint32_t number) const;
+    // Holds the engine at one moment of its run, seconds from its start, for a test whose
+    // tools act on the live values: how far a loaded machine has got must not change what
+    // they see. A negative time lets the engine run on. Safe while the answers are played.
+    void holdEngineAt(double seconds) { m_heldAt = seconds; }
     // The offset of an output channel of the description; -1 for none.
     int channelOffset(const std::string& name) const;
 
@@ -76,4 +81,5 @@ private:
     std::string m_tablesText;
     std::string m_error;
     std::chrono::steady_clock::time_point m_start;
+    std::atomic<double> m_heldAt{-1.0};
 };

@@ -35,7 +35,14 @@ using Texts = std::vector<std::string>;
 class MainFrameLockToolsTest : public SampleK5Window
 {
 protected:
-    MainFrameLockToolsTest() { locks = LockPersona::install(ecu); }
+    MainFrameLockToolsTest()
+    {
+        locks = LockPersona::install(ecu);
+        // In the throttle blip, so that the idle controllers hold the valve still: the engine
+        // idles from 30 s of its run on, which a loaded machine reached during a case, and
+        // they then moved it with commands of their own.
+        firmware.holdEngineAt(5.0);
+    }
 
     IgnitionLockFrame* openTool(const char* label)
     {
