@@ -3,6 +3,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(FileDialogPathTest, TheShownNativeDialogAnsweredWithOkGivesThePathItSelec
 
 TEST(FileDialogCallersTest, EveryFileDialogInTheSourcesIsReadThroughTheSharedStep)
 {
-    const wxString src = wxString(TB_SOURCE_DIR) + "/src";
+    const wxString src = TestPaths::source("/src");
     wxArrayString files;
     wxDir::GetAllFiles(src, &files, "*.cpp", wxDIR_FILES | wxDIR_DIRS);
     std::vector<std::string> users;

@@ -3,6 +3,7 @@
 #include "common/QuorMessageHashHelper.h"
 
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 // a missing one shows as an untitled box with the catalogue's own error text.
 namespace
 {
-const wxString kSourceDir = wxString(TB_SOURCE_DIR) + "/src";
-const wxString kShippedCatalogue = wxString(TB_SOURCE_DIR) + "/resources/tree/config/QuorErrorMessages.xml";
+const wxString kSourceDir = TestPaths::source("/src");
+const wxString kShippedCatalogue = TestPaths::source("/resources/tree/config/QuorErrorMessages.xml");
 
 // The calls that take a catalogue name as their first argument.
 const char* const kLookups[] = {"logById", "GetQuorMsg"};

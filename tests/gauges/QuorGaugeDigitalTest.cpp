@@ -1,7 +1,7 @@
 #include "gauges/QuorGaugeDigital.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
-
+#include "support/TestPaths.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -35,7 +35,7 @@ protected:
         const wxString graphics = DirHelper::getDir(DirHelper::DIR_GRAPHICS, true);
         if (!wxDirExists(graphics))
             wxMkdir(graphics);
-        ASSERT_TRUE(wxCopyFile(wxS(TB_SOURCE_GRAPHICS_DIR "/vgdBG.png"), graphics + "vgdBG.png"));
+        ASSERT_TRUE(wxCopyFile(TestPaths::source("/resources/tree/graphics/vgdBG.png"), graphics + "vgdBG.png"));
     }
 
     QualityGauge* makeGauge(const char* theme = "bitmap", int width = 200, int height = 150, uint8_t quality = 2)

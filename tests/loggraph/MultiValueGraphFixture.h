@@ -17,6 +17,7 @@
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -163,9 +164,10 @@ protected:
         // The shipped profiles and themes fill the new stores.
         const wxString statements = DirHelper::getDir(DirHelper::DIR_DEFAULT_STATEMENTS, true);
         DirHelper::makePath(statements);
+        const wxString shipped = TestPaths::source("/resources/tree/config/defaultstatements/");
         for (const char* file : {"MultiGraphDescDef.sql", "MultiGraphThemeDefProfiles.sql", "MultiGraphThemeDefProps.sql",
                                  "MultiGraphThemeDefValues.sql"})
-            ASSERT_TRUE(wxCopyFile(wxString(TB_SHIPPED_STATEMENTS_DIR) + "/" + file, statements + file));
+            ASSERT_TRUE(wxCopyFile(shipped + file, statements + file));
         // The build's fonts, which the labels load by file name.
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         DirHelper::makePath(fonts);

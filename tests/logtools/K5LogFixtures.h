@@ -54,7 +54,7 @@ private:
 
 inline wxString sampleIni()
 {
-    return wxString(TB_SOURCE_DIR) + "/resources/tree/config/quorTune-k5-1.4.0.ini";
+    return TestPaths::source("/resources/tree/config/quorTune-k5-1.4.0.ini");
 }
 
 // The header of a log of that firmware version; an empty version leaves the identity out.

@@ -19,3 +19,13 @@ std::string TestPaths::program(const std::string& relative)
 {
     return programDir() + relative;
 }
+
+std::string TestPaths::sourceDir()
+{
+    return TB_SOURCE_DIR_PATH;
+}
+
+std::string TestPaths::source(const std::string& relative)
+{
+    return sourceDir() + relative;
+}

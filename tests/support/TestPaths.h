@@ -14,4 +14,7 @@ public:
     // The folder of the built programs and their read-only tree, and a path below it.
     static std::string programDir();
     static std::string program(const std::string& relative);
+    // The root of the checked-out sources, and a path below it: source("/resources/tree/graphics").
+    static std::string sourceDir();
+    static std::string source(const std::string& relative);
 };

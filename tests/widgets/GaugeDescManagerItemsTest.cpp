@@ -279,7 +279,7 @@ TEST_F(GaugeDescManagerItemsTest, TheShippedItemFileCoversTheDescriptorKeysAndNa
 {
     LogCapture log;
     GaugeDescManager store;
-    ASSERT_TRUE(store.loadGDDesc(wxString(TB_SHIPPED_CONFIG_DIR) + "/" + GaugeDescManager::s_gdDescFileName));
+    ASSERT_TRUE(store.loadGDDesc(TestPaths::source("/resources/tree/config/") + GaugeDescManager::s_gdDescFileName));
     EXPECT_EQ(log.countContaining("id=-1"), 0u);
     EXPECT_GT(log.countContaining("GetGaugeTypesFromStr"), 0u);
     std::set<wxString> names;
@@ -330,7 +330,7 @@ TEST_F(GaugeDescManagerItemsTest, ItemFixturesAreWellFormed)
     std::vector<wxString> paths;
     for (const char* name : {"GDDescPages.xml", "GDDescRows.xml", "GDDescLateAreas.xml", "DescDialogThemes.xml"})
         paths.push_back(kData + name);
-    paths.push_back(wxString(TB_SHIPPED_CONFIG_DIR) + "/GDDesc.xml");
+    paths.push_back(TestPaths::source("/resources/tree/config/GDDesc.xml"));
     for (const wxString& path : paths)
     {
         const std::string command = "xmllint --noout '" + path.ToStdString() + "'";

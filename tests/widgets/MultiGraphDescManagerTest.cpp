@@ -4,6 +4,7 @@
 #include "support/CountingVfs.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include "common/DirHelper.h"
 #include "drawing/VariantToString.h"
@@ -602,9 +603,10 @@ TEST_F(MultiGraphStoreTest, SymbolFieldsInTheirOrderWithLabelsAndHelp)
 
 TEST_F(MultiGraphStoreTest, TheShippedDefaultsGiveProfilesAndACompleteTheme)
 {
+    const wxString shipped = TestPaths::source("/resources/tree/config/defaultstatements/");
     for (const char* name : {"MultiGraphDescDef.sql", "MultiGraphThemeDefProfiles.sql", "MultiGraphThemeDefProps.sql",
                              "MultiGraphThemeDefValues.sql"})
-        ASSERT_TRUE(wxCopyFile(wxString(TB_SHIPPED_STATEMENTS_DIR) + "/" + name, m_statements + name, true)) << name;
+        ASSERT_TRUE(wxCopyFile(shipped + name, m_statements + name, true)) << name;
     m_store.OpenDatabases("", "");
     ASSERT_FALSE(m_store.profiles.empty());
     for (const auto& entry : m_store.profiles)
