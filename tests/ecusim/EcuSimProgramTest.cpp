@@ -74,7 +74,7 @@ public:
         options.args.insert(options.args.end(), more.begin(), more.end());
         options.stdoutPath = m_out;
         options.stderrPath = m_err;
-        m_process = std::make_unique<ChildProcess>(TB_ECUSIM_PROGRAM, options);
+        m_process = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), options);
     }
 
     // The slave path from the first line; empty when it did not come.
@@ -252,7 +252,7 @@ TEST(EcuSimProgramSwitches, HelpIsAnsweredAndAStrangeSwitchRefused)
         options.args = c.args;
         options.stdoutPath = dir.file("out").ToStdString();
         options.stderrPath = dir.file("err").ToStdString();
-        ChildProcess program(TB_ECUSIM_PROGRAM, options);
+        ChildProcess program(TestPaths::ecuSimProgram(), options);
         int status = -1;
         ASSERT_TRUE(program.wait(std::chrono::seconds(10), status));
         EXPECT_EQ(status, c.status) << c.args.size();

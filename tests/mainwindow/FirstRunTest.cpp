@@ -99,7 +99,7 @@ public:
         options.args = {"--pty", "--state", stateFile.ToStdString()};
         options.stdoutPath = m_out;
         options.stderrPath = m_out + ".err";
-        m_process = std::make_unique<ChildProcess>(TB_ECUSIM_PROGRAM, options);
+        m_process = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), options);
     }
     ~Simulator() { stop(); }
 

@@ -10,6 +10,7 @@
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ namespace
 struct Program
 {
     const char* name;
-    const char* path;
+    std::string path;
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -166,7 +167,7 @@ TEST(CleanStartEndTest, SigtermWhileTheExitQuestionIsOpenEndsTheProgram)
     options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(TB_WINDOWED_PROGRAM, options);
+    ChildProcess child(TestPaths::windowedProgram(), options);
     const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u) << "no main window";
     ASSERT_TRUE(XWindows::requestClose(window));
@@ -190,7 +191,7 @@ TEST(CleanStartEndTest, SigtermWhileTheFirstStartPortQuestionIsOpenEndsTheConsol
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(TB_CONSOLE_PROGRAM, options);
+    ChildProcess child(TestPaths::consoleProgram(), options);
     ASSERT_NE(XWindows::waitForWindow("Serial Port Setup", child.pid(), 30s), 0u) << "no port question";
 
     ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
@@ -211,7 +212,7 @@ TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
     simOptions.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
     const std::string simOut = std::string(scratch.file("sim.txt").utf8_str());
     simOptions.stdoutPath = simOut;
-    ChildProcess simulator(TB_ECUSIM_PROGRAM, simOptions);
+    ChildProcess simulator(TestPaths::ecuSimProgram(), simOptions);
     std::string pty;
     ASSERT_TRUE(waitForText([&] { return TempDir::readText(simOut); }, "\n", 10s)) << "the simulator said nothing";
     {
@@ -227,7 +228,7 @@ TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(TB_WINDOWED_PROGRAM, options);
+    ChildProcess child(TestPaths::windowedProgram(), options);
     ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
     ASSERT_TRUE(waitForText([&] { return newestLog(rw); }, "DEVICE CONNECTED SUCCESSFULLY", 30s)) << newestLog(rw);
     // The connection's notices fade in and the pages are read meanwhile.
@@ -337,7 +338,7 @@ TEST_F(CleanStartDialogsTest, EveryDialogOfTheSampleMenusOpensWithoutComplaints)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CleanStartTest,
-                         ::testing::Values(Program{"Windowed", TB_WINDOWED_PROGRAM},
-                                           Program{"Console", TB_CONSOLE_PROGRAM}),
+                         ::testing::Values(Program{"Windowed", TestPaths::windowedProgram()},
+                                           Program{"Console", TestPaths::consoleProgram()}),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 }

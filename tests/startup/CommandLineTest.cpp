@@ -2,6 +2,7 @@
 // and relative files, which mean the folder the program was started in.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ namespace
 struct InfoCase
 {
     const char* name;
-    const char* program;
+    std::string program;
     std::vector<std::string> args;
     // Every one of these is in what the program prints.
     std::vector<std::string> printed;
@@ -47,13 +48,15 @@ std::vector<std::string> helpFor(const std::string& program)
 }
 
 const InfoCase kInfoCases[] = {
-    {"WindowedVersion", TB_WINDOWED_PROGRAM, {"--version"}, {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
-    {"ConsoleVersion", TB_CONSOLE_PROGRAM, {"--version"}, {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
-    {"WindowedHelp", TB_WINDOWED_PROGRAM, {"--help"}, helpFor("tunebench"), false},
-    {"ConsoleHelp", TB_CONSOLE_PROGRAM, {"--help"}, helpFor("tunebench-console"), false},
+    {"WindowedVersion", TestPaths::windowedProgram(), {"--version"}, {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
+    {"ConsoleVersion", TestPaths::consoleProgram(), {"--version"}, {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
+    {"WindowedHelp", TestPaths::windowedProgram(), {"--help"}, helpFor("tunebench"), false},
+    {"ConsoleHelp", TestPaths::consoleProgram(), {"--help"}, helpFor("tunebench-console"), false},
     // Only the first argument counts.
-    {"HelpBeforeOtherArguments", TB_CONSOLE_PROGRAM, {"--help", "-play", "x.quorlog"}, helpFor("tunebench-console"), false},
-    {"VersionBeforeOtherArguments", TB_WINDOWED_PROGRAM, {"--version", "--help"}, {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
+    {"HelpBeforeOtherArguments", TestPaths::consoleProgram(), {"--help", "-play", "x.quorlog"},
+     helpFor("tunebench-console"), false},
+    {"VersionBeforeOtherArguments", TestPaths::windowedProgram(), {"--version", "--help"},
+     {"QuorTune 0.20.46 (2011.05.27)\n"}, true},
 };
 
 class InfoSwitchTest : public ::testing::TestWithParam<InfoCase>
@@ -134,7 +137,7 @@ TEST_P(RelativePlayTest, ResolvesAgainstTheFolderTheProgramStartedIn)
     options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(TB_CONSOLE_PROGRAM, options);
+    ChildProcess child(TestPaths::consoleProgram(), options);
     ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
     ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
     int status = -2;

@@ -3,6 +3,7 @@
 // a file to the other.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(ConcurrentStartTest, TwoCopiesOnOneFreshTreeBothStartAndCloseWithoutLosingA
             ChildProcess::Options options;
             options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
             options.stderrPath = std::string(scratch.file(wxString::Format("stderr%d.txt", i)).utf8_str());
-            copies.push_back(std::make_unique<ChildProcess>(TB_CONSOLE_PROGRAM, options));
+            copies.push_back(std::make_unique<ChildProcess>(TestPaths::consoleProgram(), options));
         }
 
         // Past start-up once the main window is there; the console program then closes

@@ -6,6 +6,7 @@
 // file of a used tree is lost or cut short.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ protected:
         ChildProcess::Options options;
         options.setEnv["QUORDIR_RW"] = std::string(s_used->file("rw").utf8_str());
         options.setEnv["NO_AT_BRIDGE"] = "1";
-        options.setEnv["PROGRAM"] = TB_CONSOLE_PROGRAM;
+        options.setEnv["PROGRAM"] = TestPaths::consoleProgram();
         options.setEnv["PIDFILE"] = std::string(s_used->file("pid").utf8_str());
         s_usedStatus = startAndEnd({"/bin/sh", "-c", "\"$PROGRAM\" & echo $! > \"$PIDFILE\"; wait $!"}, options,
                                    s_used->file("pid"));
@@ -179,7 +180,7 @@ TEST_P(FullDiskStartTest, TheUserIsToldOnceAndNothingOfTheTreeIsLost)
     options.setEnv["SEED"] = std::string(seed.utf8_str());
     options.setEnv["PIDFILE"] = std::string(base.file("pid").utf8_str());
     options.setEnv["AFTER"] = std::string(base.file("after").utf8_str());
-    options.setEnv["PROGRAM"] = TB_CONSOLE_PROGRAM;
+    options.setEnv["PROGRAM"] = TestPaths::consoleProgram();
     options.stderrPath = std::string(base.file("stderr.txt").utf8_str());
     const int status = startAndEnd(privateMountCommand(), options, base.file("pid"));
     if (status == kNoMount)

@@ -87,7 +87,7 @@ std::string crop(const wxString& source, const wxString& target, int w, int h, i
 
 struct Program
 {
-    const char* path;
+    std::string path;
     bool console;
 };
 
@@ -108,7 +108,7 @@ struct RunningProgram
         return o;
     }
 
-    explicit RunningProgram(const char* path)
+    explicit RunningProgram(const std::string& path)
         : child(path, optionsFor(rw, scratch)),
           window(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s))
     {
@@ -230,4 +230,5 @@ TEST_P(MainWindowProgramTest, TheWebBrowserOfTheHelpMenuOpensTheWebViewModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, MainWindowProgramTest,
-                         ::testing::Values(Program{TB_WINDOWED_PROGRAM, false}, Program{TB_CONSOLE_PROGRAM, true}));
+                         ::testing::Values(Program{TestPaths::windowedProgram(), false},
+                                           Program{TestPaths::consoleProgram(), true}));

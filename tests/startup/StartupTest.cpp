@@ -1,6 +1,7 @@
 // Starts the real programs under the test display and handles their windows as a user would.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -204,7 +206,7 @@ private:
 TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
 {
     TempDir rw, scratch;
-    const ProgramRun run = startAndClose(TB_CONSOLE_PROGRAM, withWritableRoot(rw.path()), scratch);
+    const ProgramRun run = startAndClose(TestPaths::consoleProgram(), withWritableRoot(rw.path()), scratch);
     EXPECT_EQ(run.status, 0);
     // The end goes to the log; standard output stays the user's.
     EXPECT_EQ(run.out, "");
@@ -234,7 +236,7 @@ TEST(StartupTest, TheStartUpStepsFollowEachOtherInTheLog)
     TempDir rw, scratch;
     ChildProcess::Options options = withWritableRoot(rw.path());
     options.args = {"-play", "/data/run.quorlog"};
-    const ProgramRun run = startAndClose(TB_CONSOLE_PROGRAM, options, scratch);
+    const ProgramRun run = startAndClose(TestPaths::consoleProgram(), options, scratch);
     EXPECT_EQ(run.status, 0);
     const wxArrayString logs = logFiles(rw.file("logs"));
     ASSERT_EQ(logs.size(), 1u);
@@ -271,7 +273,7 @@ TEST(StartupTest, AfterTwelveStartsTheNewestTenLogsRemain)
     for (int i = 0; i < 3; ++i)
     {
         waitForNextSecond();
-        EXPECT_EQ(startAndClose(TB_CONSOLE_PROGRAM, withWritableRoot(rw.path()), scratch).status, 0);
+        EXPECT_EQ(startAndClose(TestPaths::consoleProgram(), withWritableRoot(rw.path()), scratch).status, 0);
     }
     const wxArrayString logs = logFiles(rw.file("logs"));
     ASSERT_EQ(logs.size(), 10u);
@@ -291,7 +293,7 @@ TEST_P(ProgramDirectoryTest, WritableTreeBesideTheProgram)
 {
     TempDir programDir, scratch;
     const wxString program = programDir.file("tunebench-console");
-    std::filesystem::copy_file(TB_CONSOLE_PROGRAM, std::string(program.utf8_str()));
+    std::filesystem::copy_file(TestPaths::consoleProgram(), std::string(program.utf8_str()));
     std::filesystem::permissions(std::string(program.utf8_str()), std::filesystem::perms::owner_all);
 
     ChildProcess::Options o;
@@ -314,7 +316,7 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
     TempDir rw, scratch;
     ChildProcess::Options o = withWritableRoot(rw.path());
     o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
-    ChildProcess child(TB_WINDOWED_PROGRAM, o);
+    ChildProcess child(TestPaths::windowedProgram(), o);
     const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(XWindows::requestClose(window));
@@ -331,7 +333,7 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
 
 struct EarlyClose
 {
-    const char* program;
+    std::string program;
     bool asks;
 };
 
@@ -383,7 +385,8 @@ TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CloseDuringStartUpTest,
-                         ::testing::Values(EarlyClose{TB_WINDOWED_PROGRAM, true}, EarlyClose{TB_CONSOLE_PROGRAM, false}),
+                         ::testing::Values(EarlyClose{TestPaths::windowedProgram(), true},
+                                           EarlyClose{TestPaths::consoleProgram(), false}),
                          [](const ::testing::TestParamInfo<EarlyClose>& info) {
                              return std::string(info.param.asks ? "Windowed" : "Console");
                          });

@@ -29,3 +29,18 @@ std::string TestPaths::source(const std::string& relative)
 {
     return sourceDir() + relative;
 }
+
+std::string TestPaths::consoleProgram()
+{
+    return TB_CONSOLE_PROGRAM_PATH;
+}
+
+std::string TestPaths::windowedProgram()
+{
+    return TB_WINDOWED_PROGRAM_PATH;
+}
+
+std::string TestPaths::ecuSimProgram()
+{
+    return TB_ECUSIM_PROGRAM_PATH;
+}

@@ -17,4 +17,8 @@ public:
     // The root of the checked-out sources, and a path below it: source("/resources/tree/graphics").
     static std::string sourceDir();
     static std::string source(const std::string& relative);
+    // The built programs that the tests start.
+    static std::string consoleProgram();
+    static std::string windowedProgram();
+    static std::string ecuSimProgram();
 };
