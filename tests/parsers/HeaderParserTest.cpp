@@ -441,7 +441,7 @@ CompilerLayout readCompilerLayout()
 {
     CompilerLayout layout;
     wxTextFile file;
-    EXPECT_TRUE(file.Open(TB_LAYOUT_OFFSETS));
+    EXPECT_TRUE(file.Open(TestPaths::generated("/parsers/headers/layout_offsets.txt")));
     for (size_t i = 0; i < file.GetLineCount(); ++i)
     {
         wxArrayString f = wxStringTokenize(file.GetLine(i), " ");

@@ -2,6 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,11 @@ std::map<wxString, long> configSymbols(const std::map<wxString, long>& all)
     return out;
 }
 
-void expectMapMatchesNm(const char* map, const char* nm)
+// The map the build linked for a data/parsers/mapfile program ("host64"), against nm's listing of it.
+void expectMapMatchesNm(const std::string& program)
 {
+    const wxString map = TestPaths::generated("/parsers/maps/" + program + ".map");
+    const wxString nm = TestPaths::generated("/parsers/maps/" + program + ".nm");
     SymbolOffsetHash offsets;
     {
         SimpleMapParser parser(&offsets);
@@ -148,17 +152,17 @@ TEST(SimpleMapParserTest, ANameOutsideUnicodeInAUtf32MapIsStillTaken)
 // Maps the linkers of this machine wrote for the data/parsers/mapfile programs at build time.
 TEST(SimpleMapParserTest, ReadsTheOffsetsOfAMapFromThe64BitHostLinker)
 {
-    expectMapMatchesNm(TB_HOST64_MAP, TB_HOST64_NM);
+    expectMapMatchesNm("host64");
 }
 
 TEST(SimpleMapParserTest, ReadsTheOffsetsOfAMapFromThe32BitHostLinker)
 {
-    expectMapMatchesNm(TB_HOST32_MAP, TB_HOST32_NM);
+    expectMapMatchesNm("host32");
 }
 
-#ifdef TB_AVR_MAP
+#ifdef TB_HAVE_AVR_MAP
 TEST(SimpleMapParserTest, ReadsTheEepromOffsetsOfAnAvrFirmwareMap)
 {
-    expectMapMatchesNm(TB_AVR_MAP, TB_AVR_NM);
+    expectMapMatchesNm("avr");
 }
 #endif

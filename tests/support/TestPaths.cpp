@@ -30,6 +30,11 @@ std::string TestPaths::source(const std::string& relative)
     return sourceDir() + relative;
 }
 
+std::string TestPaths::generated(const std::string& relative)
+{
+    return TB_GENERATED_DIR_PATH + relative;
+}
+
 std::string TestPaths::consoleProgram()
 {
     return TB_CONSOLE_PROGRAM_PATH;
