@@ -4,6 +4,7 @@
 // "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts.
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimPaths.h"
 #include "ecusim/EcuSimPasswordLock.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimStateFile.h"
@@ -22,10 +23,6 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-
-#ifndef TB_SAMPLE_TREE
-#define TB_SAMPLE_TREE "resources/tree"
-#endif
 
 namespace
 {
@@ -54,7 +51,7 @@ void printUsage(std::FILE* to)
                  "loader takes and checks firmware pages. In Man mode its SD card lists, sends\n"
                  "and erases %zu logs, and its trigger log streams frames while switched on.\n"
                  "It runs until interrupted.\n",
-                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
+                 EcuSimPaths::sampleTree().c_str(), SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
 }
 
 int usage()
@@ -78,7 +75,7 @@ int main(int argc, char** argv)
     int port = 0;
     bool gps = false;
     std::string statePath;
-    std::string samples = TB_SAMPLE_TREE;
+    std::string samples = EcuSimPaths::sampleTree();
     bool locked = false;
     unsigned long lockValue = 0;
     for (int i = 1; i < argc; ++i)
