@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -19,7 +20,7 @@ namespace
 // them: what the list itself costs, without the details database.
 void BM_FileBrowserTenThousandRows(benchmark::State& state)
 {
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    DirHelper::init(BenchPaths::programDir());
     wxMkdir(DirHelper::getDir(DirHelper::DIR_CONFIG));
     const wxString folder = wxFileName::CreateTempFileName("tb-bench-browse");
     wxRemoveFile(folder);

@@ -12,6 +12,7 @@
 #include "gauges/QuorOpenGLWidget.h"
 
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -83,6 +84,6 @@ BENCHMARK(BM_GLGraphFullHistory)->Arg(350)->Arg(800)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     return runGuiBenchmarks(argc, argv, [] {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
     });
 }

@@ -4,6 +4,7 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
 
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <wx/filename.h>
@@ -158,7 +159,7 @@ std::string constructsOf(const std::string& section, int copy)
 // shipped proportions, each copy with the constructs the shipped one lacks. UTF-8.
 std::string grownShippedDescription()
 {
-    std::ifstream in(TB_SAMPLE_INI);
+    std::ifstream in(BenchPaths::source("/resources/tree/config/quorTune-k5-1.4.0.ini"));
     std::vector<std::pair<std::string, std::vector<std::string>>> sections{{"", {}}};
     std::string line;
     while (std::getline(in, line))

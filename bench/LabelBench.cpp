@@ -7,6 +7,7 @@
 #include "common/DirHelper.h"
 
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
 {
     // Images need the GUI toolkit up; the labels draw with the program's theme and fonts.
     return runGuiBenchmarks(argc, argv, [] {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
         BitmapCanvasParentBase::initDefaultTheme(-1);
     });
 }

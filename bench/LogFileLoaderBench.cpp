@@ -1,3 +1,4 @@
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 #include "../tests/support/ResidentMemory.h"
 
@@ -126,8 +127,9 @@ public:
         QUORLogBuffer example;
         wxStringToStringHashMap header;
         int version = 0;
-        example.loadLogFromFile(TB_EXAMPLE_LOG, header, version);
-        std::ifstream in(TB_EXAMPLE_LOG, std::ios::binary);
+        const std::string shipped = BenchPaths::source("/resources/tree/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
+        example.loadLogFromFile(shipped, header, version);
+        std::ifstream in(shipped, std::ios::binary);
         std::string text(512, '\0');
         in.read(&text[0], 512);
         text.resize(text.find('\0'));

@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -182,6 +183,6 @@ int main(int argc, char** argv)
     // The gauges are windows: the GUI toolkit has to be up.
     // The columns draw their texts in the program's font.
     return runGuiBenchmarks(argc, argv, [] {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
     });
 }

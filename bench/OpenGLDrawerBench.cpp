@@ -4,6 +4,7 @@
 #include "opengl/OpenGLDrawer.h"
 
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -46,7 +47,7 @@ void BM_GraphFrame(benchmark::State& state)
         return;
     }
     OpenGLDrawer drawer(canvas);
-    drawer.loadTTFFont(TB_BENCH_FONT, 10, OpenGLDrawer::FONT_POLYGON);
+    drawer.loadTTFFont(BenchPaths::program("/fonts/arial.ttf"), 10, OpenGLDrawer::FONT_POLYGON);
     canvas->drawer = &drawer;
     for (int i = 0; i < 10000; ++i)
         canvas->points.Add(wxRealPoint(i * 0.08, 200 + 150 * std::sin(i * 0.01)));

@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -38,7 +39,7 @@ BENCHMARK(BM_ValuesPreviewRefresh)->Unit(benchmark::kMicrosecond);
 // the seven-segment face, buttons, titles, labels and LEDs.
 void BM_ValuesPreviewPaint(benchmark::State& state)
 {
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    DirHelper::init(BenchPaths::programDir());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* preview = new AIMValuesPanel(frame, wxID_ANY);
     preview->m_topModeNames.Add("RPM");

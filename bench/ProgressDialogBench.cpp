@@ -6,6 +6,7 @@
 #include "common/DirHelper.h"
 
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
 {
     // The dialog is a real window; its widgets draw with the program's theme and fonts.
     return runGuiBenchmarks(argc, argv, [] {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
         BitmapCanvasParentBase::initDefaultTheme(-1);
     });
 }

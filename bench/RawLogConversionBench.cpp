@@ -13,6 +13,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,8 @@ public:
         m_root = wxFileName::CreateTempFileName("tb-bench-convert");
         wxRemoveFile(m_root);
         wxFileName::Mkdir(m_root + "/config", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(TB_SAMPLE_INI, m_root + "/config/quorTune-k5-1.4.0.ini");
+        wxCopyFile(BenchPaths::source("/resources/tree/config/quorTune-k5-1.4.0.ini"),
+                   m_root + "/config/quorTune-k5-1.4.0.ini");
         DirHelper::init(m_root);
         m_log = m_root + "/run1.quorlog";
         VORUFileLogger logger;

@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -18,7 +19,7 @@ struct Presented
 {
     Presented() : bitmap(1000, 700, 24), dc(bitmap), chart(&dc, nullptr)
     {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
         chart.setSize(1000, 700);
     }
     wxBitmap bitmap;

@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -20,7 +21,7 @@ struct Shown
 {
     Shown(int width, int height)
     {
-        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        DirHelper::init(BenchPaths::programDir());
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 760));
         auto* parent = new wxPanel(frame);
         wxArrayInt x;

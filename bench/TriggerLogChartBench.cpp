@@ -2,6 +2,7 @@
 // presented (the whole log in view, as right after it opens), and the results window's time
 // line of 100,000 events built into its grid.
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -35,7 +36,7 @@ void wheelEvents(TriggerTimeMap& map, size_t count)
 
 void BM_TriggerLogChartMillionEvents(benchmark::State& state)
 {
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    DirHelper::init(BenchPaths::programDir());
     TriggerLogGraphColors::setDefaults();
     TriggerTimeMap events;
     wheelEvents(events, 1000000);

@@ -1,4 +1,5 @@
 #include "BenchApp.h"
+#include "BenchPaths.h"
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
@@ -16,7 +17,7 @@ namespace
 // DC: what every slider step and settings change costs short of the copy to the screen.
 void paintWheel(benchmark::State& state, int teeth, int cylinders)
 {
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    DirHelper::init(BenchPaths::programDir());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* gear = new TriggerGearPanel(frame, wxDefaultPosition, wxSize(260, 260));
     gear->setTriggerType(true, false);
