@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 #include "support/ThreadSchedTimes.h"
 #include "support/WindowLookup.h"
+#include "support/XServerWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ public:
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
         m_last = Clock::now();
         m_lastSched = ThreadSchedTimes::now();
+        m_lastServer = XServerWaits::ofThisThread();
         m_timer.Start(10);
     }
     ~GapMeter() { m_timer.Stop(); }
@@ -141,14 +143,18 @@ public:
 private:
     void tick()
     {
-        // A busy machine keeps the GUI thread waiting for a processor; that is not the window
-        // blocked, so the gap leaves it out.
+        // A busy machine keeps the GUI thread waiting for a processor, and in each round trip
+        // to the X server it waits for the server's; that is not the window blocked, so the gap
+        // leaves both out.
         const Clock::time_point now = Clock::now();
         const ThreadSchedTimes sched = ThreadSchedTimes::now();
+        const std::chrono::nanoseconds server = XServerWaits::ofThisThread();
         m_longest = std::max(m_longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            (now - m_last) - (sched.waiting - m_lastSched.waiting)));
+                                            (now - m_last) - (sched.waiting - m_lastSched.waiting) -
+                                            (server - m_lastServer)));
         m_last = now;
         m_lastSched = sched;
+        m_lastServer = server;
         for (bcProgressDialog* dialog : progressDialogs())
             if (dialog->IsShown())
             {
@@ -163,6 +169,7 @@ private:
     wxTimer m_timer;
     Clock::time_point m_last;
     ThreadSchedTimes m_lastSched;
+    std::chrono::nanoseconds m_lastServer{0};
     std::chrono::milliseconds m_longest{0};
     bool m_sawDialog = false;
     wxWindow* m_dialogParent = nullptr;
@@ -319,8 +326,8 @@ TEST_F(LogFileLoaderFixture, AMillionRecordLogOpensOnAWorkerAsTheSynchronousForm
     long longestGapAgain = gapOfALoad(false);
 
     // A loaded machine stalls the window now and then beyond what the meter leaves out (the
-    // X server waiting for a processor, the worker preempted while it holds the records);
-    // a load on the window's thread blocks it every time. So each gap is the best of three.
+    // first dialog of a process reads the toolkit's code in from a busy disk); a load on the
+    // window's thread blocks it every time. So each gap is the best of three.
     for (int more = 0; more < 2 && longestGap >= 100; ++more)
         longestGap = std::min(longestGap, gapOfALoad(true));
     for (int more = 0; more < 2 && longestGapAgain >= 100; ++more)

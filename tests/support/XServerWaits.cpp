@@ -1,0 +1,119 @@
+#include "support/XServerWaits.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+thread_local long long t_serverWaitingNs = 0;
+
+struct Sched
+{
+    long long running = 0;
+    long long waiting = 0;
+};
+
+// The scheduler's figures of a thread or process, read without allocating: a reply wait is
+// also called where the heap is busy.
+Sched schedOf(const char* path)
+{
+    Sched sched;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return sched;
+    char text[128];
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (length <= 0)
+        return sched;
+    text[length] = '\0';
+    char* end = nullptr;
+    sched.running = std::strtoll(text, &end, 10);
+    sched.waiting = std::strtoll(end, nullptr, 10);
+    return sched;
+}
+
+long long nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The X server at the other end of the connection's local socket; 0 for one that is not.
+int serverPid(xcb_connection_t* connection)
+{
+    static std::atomic<int> pid{-1};
+    if (pid.load() >= 0)
+        return pid.load();
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool local =
+        getsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    pid = local ? peer.pid : 0;
+    return pid.load();
+}
+
+// Runs one reply wait and adds the part of it that this thread slept while the server waited
+// for a processor: no more than the sleep, which leaves out the thread's own running and its
+// own wait for a processor once the reply woke it.
+template <typename Wait>
+void* countedWait(xcb_connection_t* connection, Wait wait)
+{
+    const int server = serverPid(connection);
+    if (server <= 0)
+        return wait();
+    char serverPath[48];
+    std::snprintf(serverPath, sizeof serverPath, "/proc/%d/schedstat", server);
+    const char* ownPath = "/proc/thread-self/schedstat";
+    const Sched ownBefore = schedOf(ownPath);
+    const Sched serverBefore = schedOf(serverPath);
+    const long long start = nowNs();
+    void* reply = wait();
+    const long long end = nowNs();
+    const Sched serverAfter = schedOf(serverPath);
+    const Sched ownAfter = schedOf(ownPath);
+    const long long slept = (end - start) - (ownAfter.running - ownBefore.running) -
+                            (ownAfter.waiting - ownBefore.waiting);
+    t_serverWaitingNs += std::max(0LL, std::min(slept, serverAfter.waiting - serverBefore.waiting));
+    return reply;
+}
+
+template <typename Function>
+Function nextDefinition(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}
+
+// The toolkit's replies all come through these two (Xlib's _XReply calls the second); the
+// program's own definitions come before libxcb's, which they call.
+void* xcb_wait_for_reply(xcb_connection_t* connection, unsigned int request, xcb_generic_error_t** error)
+{
+    using Wait = void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**);
+    static const Wait next = nextDefinition<Wait>("xcb_wait_for_reply");
+    return countedWait(connection, [&] { return next(connection, request, error); });
+}
+
+void* xcb_wait_for_reply64(xcb_connection_t* connection, uint64_t request, xcb_generic_error_t** error)
+{
+    using Wait = void* (*)(xcb_connection_t*, uint64_t, xcb_generic_error_t**);
+    static const Wait next = nextDefinition<Wait>("xcb_wait_for_reply64");
+    return countedWait(connection, [&] { return next(connection, request, error); });
+}
+
+std::chrono::nanoseconds XServerWaits::ofThisThread()
+{
+    return std::chrono::nanoseconds(t_serverWaitingNs);
+}
