@@ -5,7 +5,7 @@
 FirmwareIdentityPersona FirmwareIdentityPersona::ecu()
 {
     FirmwareIdentityPersona persona;
-    persona.setReply("Man", bytes("Man mode"));
+    persona.setEntryReply("Man", bytes("Man mode"), EcuSimulator::MODE_MAN);
     persona.setReply("mdv", bytes(kEcuCompilationTime));
     persona.setReply("mdV", bytes(std::string("V") + kEcuVersion + "\r\n"));
     persona.setReply("mci", bytes(kEcuSerial));
@@ -55,6 +55,13 @@ FirmwareIdentityPersona FirmwareIdentityPersona::orbel(const std::string& versio
 void FirmwareIdentityPersona::setReply(const std::string& command, const Bytes& reply)
 {
     m_replies[command] = reply;
+    m_entryModes.erase(command);
+}
+
+void FirmwareIdentityPersona::setEntryReply(const std::string& command, const Bytes& reply, int mode)
+{
+    m_replies[command] = reply;
+    m_entryModes[command] = mode;
 }
 
 const FirmwareIdentityPersona::Bytes& FirmwareIdentityPersona::reply(const std::string& command) const
@@ -68,8 +75,11 @@ void FirmwareIdentityPersona::install(EcuSimulator& ecu) const
 {
     for (const auto& [command, reply] : m_replies)
     {
-        ecu.onText(command, [reply = reply](EcuSimulator& device) {
-            if (!reply.empty())
+        const auto entry = m_entryModes.find(command);
+        const bool entryOnly = entry != m_entryModes.end();
+        const int mode = entryOnly ? entry->second : 0;
+        ecu.onText(command, [reply = reply, entryOnly, mode](EcuSimulator& device) {
+            if (!reply.empty() && !(entryOnly && device.mode() == mode))
                 device.sendBytes(reply);
         });
     }

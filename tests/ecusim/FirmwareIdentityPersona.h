@@ -9,8 +9,10 @@
 // How a device answers the firmware identity commands: one reply per command text, sent as
 // soon as the command's last byte came. The ECU's commands are "Man", "mdv", "mdV", "mci",
 // "bye", "Q" and "S"; the Orbel display's "bye", "S.", "Man.", "mci." and the two bytes
-// 80 2E. Installed on a simulator its handlers replace any of the same texts, so a test
-// gives each persona a simulator of its own.
+// 80 2E. The ECU announces its menu as it enters it: "Man" from inside the menu (the trigger
+// log's restart "Manmde40", the link check "Manmxc") gets no answer, so nothing lands in
+// front of the trigger frames or the check's answer. Installed on a simulator its handlers
+// replace any of the same texts, so a test gives each persona a simulator of its own.
 class FirmwareIdentityPersona
 {
 public:
@@ -36,6 +38,8 @@ public:
 
     // An empty reply leaves the command unanswered.
     void setReply(const std::string& command, const Bytes& reply);
+    // The reply is given only while the device is outside the mode.
+    void setEntryReply(const std::string& command, const Bytes& reply, int mode);
     const Bytes& reply(const std::string& command) const;
     void install(EcuSimulator& ecu) const;
 
@@ -43,4 +47,6 @@ public:
 
 private:
     std::map<std::string, Bytes> m_replies;
+    // The mode whose entry a command's reply announces; none for most commands.
+    std::map<std::string, int> m_entryModes;
 };
