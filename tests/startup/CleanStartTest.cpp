@@ -195,8 +195,14 @@ TEST(CleanStartEndTest, SigtermWhileTheFirstStartPortQuestionIsOpenEndsTheConsol
     ASSERT_NE(XWindows::waitForWindow("Serial Port Setup", child.pid(), 30s), 0u) << "no port question";
 
     ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    // The signal is taken inside the question's own loop and ends the question at once: the
+    // start-up goes on past it.
+    ASSERT_TRUE(waitForText([&] { return newestLog(rw); }, "MainFrame::checkCommPort()", 5s))
+        << "the question stayed open on SIGTERM:\n" << newestLog(rw);
+    // Then the start-up is finished, the window it built closes and the program ends with the
+    // sanitizers' leak check: seconds under load.
     int status = -2;
-    ASSERT_TRUE(child.wait(5s, status)) << "the program did not end on SIGTERM";
+    ASSERT_TRUE(child.wait(30s, status)) << "the program did not end on SIGTERM";
     EXPECT_EQ(status, 0);
     const std::string log = newestLog(rw);
     EXPECT_NE(log.find("MyApp::closeFromOutside()"), std::string::npos) << log;
