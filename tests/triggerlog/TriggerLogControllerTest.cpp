@@ -65,12 +65,6 @@ protected:
     {
         const bool linked = TriggerLogLink::open(k5, device, dispatcher, recorder, [this, options](EcuSimulator& ecu) {
             persona = TriggerLogPersona::install(ecu, options);
-            // The K5 announces its menu when it enters it, not when the command comes again
-            // from inside, as the reader's link check ("Manmxc", answered "Yes,") needs.
-            ecu.onText("Man", [](EcuSimulator& device) {
-                if (device.mode() != EcuSimulator::MODE_MAN)
-                    device.sendBytes(FirmwareIdentityPersona::bytes("Man mode"));
-            });
         });
         if (!linked)
             return false;

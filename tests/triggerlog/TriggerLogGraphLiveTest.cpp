@@ -16,7 +16,6 @@
 #include "triggerlog/TriggerLogManager.h"
 
 #include "device/DeviceControllerTestSupport.h"
-#include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/TriggerLogPersona.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -64,12 +63,6 @@ protected:
     {
         return TriggerLogLink::open(k5, device, dispatcher, recorder, [options](EcuSimulator& ecu) {
             TriggerLogPersona::install(ecu, options);
-            // The K5 announces its menu when it enters it, not when the reader's link check
-            // sends the command again from inside.
-            ecu.onText("Man", [](EcuSimulator& device) {
-                if (device.mode() != EcuSimulator::MODE_MAN)
-                    device.sendBytes(FirmwareIdentityPersona::bytes("Man mode"));
-            });
         });
     }
 
