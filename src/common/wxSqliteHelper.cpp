@@ -20,6 +20,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -122,6 +124,22 @@ bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
         why = e.GetMessage();
         return false;
     }
+}
+
+// A header whose write version this SQLite does not know (byte 18 above 2) lets it only read
+// the file, and says so only at the first write: a store that can never be written again is
+// set aside like a damaged one, or its repairs and the user's changes would be lost unseen.
+bool writableFormat(const wxString& path, wxString& why)
+{
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    char header[19] = {};
+    if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return true;
+    const int version = static_cast<unsigned char>(header[18]);
+    if (version <= 2)
+        return true;
+    why = wxString::Format("its header names a write format %d that this program cannot write", version);
+    return false;
 }
 
 // The cheap check of a store that grows with use: a file cut short holds fewer bytes than its
@@ -524,7 +542,8 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
             }
         }
         wxString why;
-        const bool sound = shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why);
+        const bool sound = writableFormat(path, why) &&
+                           (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why));
         if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();

@@ -531,6 +531,9 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
     // The schema format number, a big-endian word at byte 44 of the header, is 1 to 4.
     std::string unknownFormat = real;
     unknownFormat.replace(44, 4, std::string("\0\0\0\x09", 4));
+    // Byte 18 is the version a writer must know; above 2, SQLite reads the file and refuses writes.
+    std::string unknownWriteVersion = real;
+    unknownWriteVersion[18] = '\x12';
     const struct Case
     {
         const char* name;
@@ -544,6 +547,7 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
         // Its size and first page are right: only reading every page finds it.
         {"an inner page zeroed", innerPageZeroed},
         {"a schema format no SQLite knows", unknownFormat},
+        {"a write version no SQLite knows", unknownWriteVersion},
     };
     for (const Case& c : cases)
     {
