@@ -10,12 +10,16 @@
 
 namespace
 {
-// Polls of 1 ms before a stop turns into a kill, and before the destructor gives up on a
-// killed thread's pass.
+using Clock = std::chrono::steady_clock;
+// Polls of 1 ms before a stop turns into a kill.
 const int kMaxPolls = 100;
 // A thread that has torn itself down only has its destructor and the library's last lines
 // left: this long means it is stuck.
 const auto kThreadEndWait = std::chrono::seconds(5);
+// A killed pass still uses its process and what the owner frees once the kill returns (its
+// client, its port), so it is waited for; a slow pass on a loaded machine took over 0.3 s.
+// One still running after this is stuck, and is left behind.
+const auto kKilledPassWait = std::chrono::seconds(5);
 }
 
 ProcessBase::ProcessBase()
@@ -33,20 +37,22 @@ ProcessBase::~ProcessBase()
         wxCriticalSectionLocker lock(m_critSect);
         registered = m_thread != nullptr;
     }
+    // One bound for the kill and the wait below: a stuck pass holds the owner up only once.
+    const auto passDeadline = Clock::now() + kKilledPassWait;
     // The derived part is gone: neither finished nor reset may run from here.
     if (registered)
-        killThread(false);
+        killThread(false, passDeadline);
 
-    // A killed pass may still be running code of this object; give it a moment to return
-    // before the memory goes.
-    for (int polls = 0;; ++polls)
+    // A killed pass may still be running code of this object: it must return before the
+    // memory goes.
+    for (;;)
     {
         {
             wxCriticalSectionLocker lock(m_critSect);
             if (m_shared->abandonedPasses == 0)
                 break;
         }
-        if (polls >= kMaxPolls)
+        if (Clock::now() >= passDeadline)
         {
             Logger::logMessage(0, "ProcessBase::~ProcessBase() a killed thread is still in a pass!");
             break;
@@ -148,10 +154,10 @@ bool ProcessBase::isRunning() const
 
 void ProcessBase::kill()
 {
-    killThread(true);
+    killThread(true, Clock::now() + kKilledPassWait);
 }
 
-void ProcessBase::killThread(bool derivedAlive)
+void ProcessBase::killThread(bool derivedAlive, std::chrono::steady_clock::time_point passDeadline)
 {
     {
         wxCriticalSectionLocker lock(m_critSect);
@@ -175,16 +181,25 @@ void ProcessBase::killThread(bool derivedAlive)
     }
     Logger::logMessage(0, "ProcessBase::kill() thread killed");
 
-    // Bounded, for a thread that finished() may have started again, and for a pass that was
-    // just entering this object's process(): the derived part must outlive it when it can.
+    // Until the abandoned pass has returned, bounded; and briefly for a thread that finished()
+    // may have started again, which is not waited for.
     for (int polls = 0;; ++polls)
     {
-        Logger::logMessage(0, "ProcessBase::kill() WAIT TO thread destroy");
+        if (polls < kMaxPolls)
+            Logger::logMessage(0, "ProcessBase::kill() WAIT TO thread destroy");
+        else if (polls == kMaxPolls)
+            Logger::logMessage(0, "ProcessBase::kill() WAIT for the killed pass to return");
         {
             wxCriticalSectionLocker lock(m_critSect);
-            if ((!m_thread && m_shared->abandonedPasses == 0) || polls >= kMaxPolls)
+            const bool inPass = m_shared->abandonedPasses > 0;
+            if ((!m_thread && !inPass) || (!inPass && polls >= kMaxPolls))
             {
                 Logger::logMessage(0, "ProcessBase::kill() thread destroyed");
+                break;
+            }
+            if (inPass && Clock::now() >= passDeadline)
+            {
+                Logger::logMessage(0, "ProcessBase::kill() the killed pass has not returned: it is left behind!");
                 break;
             }
         }

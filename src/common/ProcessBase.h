@@ -3,6 +3,7 @@
 #include <wx/object.h>
 #include <wx/thread.h>
 
+#include <chrono>
 #include <memory>
 
 class CommunicationThread;
@@ -27,13 +28,13 @@ public:
     // Priority on the 0 to 100 scale of the thread library (50 is normal).
     virtual void start(int priority);
     // Asks the thread to end after its pass; kills it when it is still there after 100 polls
-    // of 1 ms. Returns once the thread has ended too (up to 5 s), unless the kill abandoned it
-    // in a pass.
+    // of 1 ms. Returns once the thread has ended too (up to 5 s).
     virtual void stop();
     // Puts the derived process back to its initial state; runs before every start.
     virtual void reset() = 0;
     virtual bool isRunning() const;
-    // Ends the thread at once: it runs no further pass and is forgotten.
+    // Ends the thread: it runs no further pass and is forgotten. Returns once the pass under
+    // way has returned, or after 5 s with the pass left behind as stuck.
     virtual void kill();
     // Told once per thread, under the process lock, after the thread has ended.
     virtual void finished() = 0;
@@ -57,7 +58,7 @@ private:
 
     // Under the lock: the thread's end as the process sees it.
     void tearDown(CommunicationThread* thread, bool callFinished);
-    void killThread(bool derivedAlive);
+    void killThread(bool derivedAlive, std::chrono::steady_clock::time_point passDeadline);
     // Until every thread of this process has ended but the registered one and those abandoned
     // in a pass; bounded.
     void waitForThreadsToEnd(const char* caller);

@@ -305,7 +305,7 @@ TEST_F(ProcessBaseTest, StopEndsTheThreadAfterThePassUnderWay)
     EXPECT_EQ(p.passes, passes);
 }
 
-TEST_F(ProcessBaseTest, StopKillsAPassThatNeverReturnsAfterAHundredPolls)
+TEST_F(ProcessBaseTest, StopKillsAPassThatNeverReturnsAfterAHundredPollsAndLeavesItBehindAfterFiveSeconds)
 {
     Gate gate;
     CountingProcess p([&gate](int) {
@@ -320,12 +320,16 @@ TEST_F(ProcessBaseTest, StopKillsAPassThatNeverReturnsAfterAHundredPolls)
     const auto took = Clock::now() - before;
 
     EXPECT_FALSE(p.isRunning());
-    EXPECT_GE(took, std::chrono::milliseconds(100));
-    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_GE(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(8));
     EXPECT_EQ(log().count("ProcessBase::stop() WAIT TO thread destroy"), 101u);
     EXPECT_EQ(log().count("ProcessBase::stop() KILL the thread!"), 1u);
     EXPECT_TRUE(log().contains("ProcessBase::kill() thread killed"));
-    EXPECT_TRUE(log().contains("ProcessBase::kill() thread destroyed"));
+    // The polls are logged only until the wait turns into one for the pass.
+    EXPECT_EQ(log().count("ProcessBase::kill() WAIT TO thread destroy"), 100u);
+    EXPECT_EQ(log().count("ProcessBase::kill() WAIT for the killed pass to return"), 1u);
+    EXPECT_TRUE(log().contains("ProcessBase::kill() the killed pass has not returned: it is left behind!"));
+    EXPECT_FALSE(log().contains("ProcessBase::kill() thread destroyed"));
     EXPECT_TRUE(log().contains("ProcessBase::stop() FINISH"));
     // Once by start, once after the kill, once after FINISH.
     EXPECT_EQ(p.resets, 3);
@@ -338,6 +342,65 @@ TEST_F(ProcessBaseTest, StopKillsAPassThatNeverReturnsAfterAHundredPolls)
     ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
     EXPECT_EQ(p.passes, 1);
     EXPECT_EQ(p.finishes, 1);
+}
+
+// A pass still under way when its kill returned wrote into the client its owner freed next.
+TEST_F(ProcessBaseTest, AKilledPassThatReturnsLateEndsBeforeTheStopOrTheDeleteReturns)
+{
+    const struct
+    {
+        const char* name;
+        bool byDelete;
+    } cases[] = {{"stop", false}, {"delete", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxLog::FlushActive();
+        m_log.reset();
+        m_log = std::make_unique<LogCapture>();
+        std::atomic<bool> entered{false};
+        std::atomic<bool> returned{false};
+        // What the owner frees once the process is stopped; the pass writes into it as it ends.
+        auto client = std::make_unique<std::atomic<int>>(0);
+        auto* written = client.get();
+        auto* p = new CountingProcess([&, written](int) {
+            entered = true;
+            wxMilliSleep(500);
+            written->store(1);
+            returned = true;
+            return true;
+        });
+        p->start(50);
+        ASSERT_TRUE(waitFor([&] { return entered.load(); }));
+
+        const auto before = Clock::now();
+        if (c.byDelete)
+        {
+            delete p;
+            p = nullptr;
+        }
+        else
+        {
+            p->stop();
+        }
+        const auto took = Clock::now() - before;
+
+        EXPECT_TRUE(returned) << "the kill returned while the pass still ran";
+        client.reset();
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_TRUE(log().contains("ProcessBase::kill() thread abandoned in its pass"));
+        EXPECT_TRUE(log().contains("ProcessBase::kill() WAIT for the killed pass to return"));
+        EXPECT_TRUE(log().contains("ProcessBase::kill() thread destroyed"));
+        EXPECT_FALSE(log().contains("ProcessBase::kill() the killed pass has not returned: it is left behind!"));
+        EXPECT_FALSE(log().contains("ProcessBase::~ProcessBase() a killed thread is still in a pass!"));
+        if (p)
+        {
+            EXPECT_EQ(p->passes, 1);
+            EXPECT_EQ(p->finishes, 1);
+            delete p;
+        }
+        ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
+    }
 }
 
 TEST_F(ProcessBaseTest, KillEndsARunningThreadAtOnce)
@@ -477,9 +540,14 @@ TEST_F(ProcessBaseTest, DeletingAProcessWhoseThreadRunsKillsItWithoutTheDerivedH
     p->start(50);
     ASSERT_TRUE(waitFor([&] { return gate.entered(); }));
     EXPECT_EQ(p->resets, 1);
+    const auto before = Clock::now();
     delete p;
+    const auto took = Clock::now() - before;
     EXPECT_TRUE(log().contains("ProcessBase::kill() thread killed"));
     EXPECT_TRUE(log().contains("ProcessBase::~ProcessBase() a killed thread is still in a pass!"));
+    // The kill and the destructor's own wait share one bound.
+    EXPECT_GE(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(8));
     EXPECT_EQ(CommunicationThread::getThreadCount(), 0);
     gate.open();
     ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
@@ -506,7 +574,7 @@ private:
 };
 }
 
-TEST_F(ProcessBaseTest, DeletingAProcessWaitsBrieflyForAKilledPassToReturn)
+TEST_F(ProcessBaseTest, DeletingAProcessWaitsForAKilledPassToReturn)
 {
     Gate gate;
     g_gate = &gate;
