@@ -163,8 +163,10 @@ fuzz_stage() {
   if [ ! -f "$fuzz_build/build.ninja" ]; then
     # No precompiled headers: clang's hold the tree's own path, so every object built with one
     # missed the compiler cache in another clone. Built from nothing it costs 15 % more.
+    # Line tables are all a finding's stack needs: the tree builds about a tenth faster.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
-      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTUNEBENCH_USE_PCH=OFF
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTUNEBENCH_USE_PCH=OFF \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
   fi
   # Only the targets and what they link: the windows and the programs are not fuzzed.
   local start=$SECONDS
@@ -180,7 +182,9 @@ export -f sanitize_configure fuzz_stage
 
 # 1. The ordinary build.
 if $on_ci && [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
+  # Nothing reads debug information of this tree on CI: it is not even built.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
 fi
 TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
 note_size "release tree" "$build"
