@@ -1,7 +1,10 @@
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 
 // The calling thread's time on a processor and its time ready to run while other programs had
 // the processors, from the scheduler's figures; both nothing where the system keeps none. A
@@ -11,13 +14,26 @@ struct ThreadSchedTimes
     std::chrono::nanoseconds running{0};
     std::chrono::nanoseconds waiting{0};
 
-    static ThreadSchedTimes now()
+    static ThreadSchedTimes now() { return of("/proc/thread-self/schedstat"); }
+
+    // The same figures of any thread or process (/proc/PID/schedstat), read without allocating:
+    // the X reply waits read them where the heap may be busy.
+    static ThreadSchedTimes of(const char* path)
     {
-        std::ifstream stats("/proc/thread-self/schedstat");
-        unsigned long long run = 0, wait = 0;
-        if (!(stats >> run >> wait))
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             return ThreadSchedTimes();
-        return {std::chrono::nanoseconds(static_cast<long long>(run)),
-                std::chrono::nanoseconds(static_cast<long long>(wait))};
+        char text[128];
+        const ssize_t length = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (length <= 0)
+            return ThreadSchedTimes();
+        text[length] = '\0';
+        char* end = nullptr;
+        const long long run = std::strtoll(text, &end, 10);
+        if (end == text)
+            return ThreadSchedTimes();
+        const long long wait = std::strtoll(end, nullptr, 10);
+        return {std::chrono::nanoseconds(run), std::chrono::nanoseconds(wait)};
     }
 };

@@ -1,9 +1,9 @@
 #include "support/XServerWaits.h"
 
+#include "support/ThreadSchedTimes.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -11,38 +11,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace
 {
 thread_local long long t_serverWaitingNs = 0;
-
-struct Sched
-{
-    long long running = 0;
-    long long waiting = 0;
-};
-
-// The scheduler's figures of a thread or process, read without allocating: a reply wait is
-// also called where the heap is busy.
-Sched schedOf(const char* path)
-{
-    Sched sched;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return sched;
-    char text[128];
-    const ssize_t length = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (length <= 0)
-        return sched;
-    text[length] = '\0';
-    char* end = nullptr;
-    sched.running = std::strtoll(text, &end, 10);
-    sched.waiting = std::strtoll(end, nullptr, 10);
-    return sched;
-}
 
 long long nowNs()
 {
@@ -77,16 +50,17 @@ void* countedWait(xcb_connection_t* connection, Wait wait)
     char serverPath[48];
     std::snprintf(serverPath, sizeof serverPath, "/proc/%d/schedstat", server);
     const char* ownPath = "/proc/thread-self/schedstat";
-    const Sched ownBefore = schedOf(ownPath);
-    const Sched serverBefore = schedOf(serverPath);
+    const ThreadSchedTimes ownBefore = ThreadSchedTimes::of(ownPath);
+    const ThreadSchedTimes serverBefore = ThreadSchedTimes::of(serverPath);
     const long long start = nowNs();
     void* reply = wait();
     const long long end = nowNs();
-    const Sched serverAfter = schedOf(serverPath);
-    const Sched ownAfter = schedOf(ownPath);
-    const long long slept = (end - start) - (ownAfter.running - ownBefore.running) -
-                            (ownAfter.waiting - ownBefore.waiting);
-    t_serverWaitingNs += std::max(0LL, std::min(slept, serverAfter.waiting - serverBefore.waiting));
+    const ThreadSchedTimes serverAfter = ThreadSchedTimes::of(serverPath);
+    const ThreadSchedTimes ownAfter = ThreadSchedTimes::of(ownPath);
+    const long long slept = (end - start) - (ownAfter.running - ownBefore.running).count() -
+                            (ownAfter.waiting - ownBefore.waiting).count();
+    const long long serverWaited = (serverAfter.waiting - serverBefore.waiting).count();
+    t_serverWaitingNs += std::max(0LL, std::min(slept, serverWaited));
     return reply;
 }
 
