@@ -8,7 +8,8 @@
 #      unchanged, is not run again (TUNEBENCH_FUZZ_AGAIN=1 runs it).
 # First it checks that no area includes a later one and that fuzz/README.md lists every fuzz
 # target. The second and third trees are unity builds (a few large sources per target), which
-# halves their build; the first is not, so a missing include still shows there.
+# halves their build; the first builds its areas one source at a time, so a missing include
+# still shows there. The test programs are unity builds in every tree.
 # $TUNEBENCH_JOBS sets the parallel jobs of the builds (default: one per processor) and
 # $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites

@@ -235,13 +235,18 @@ TEST_F(CustomValueGaugeTest, ComposesAtMostEvery50MsAndRedrawsOnlyAChangedText)
     auto* gauge = make<CountingGauge>();
     EventPump::forMs(20);
     gauge->refreshes = 0;
-    const wxBitmap* bitmap = gauge->getValueBitmap();
+    // A copy shares the bitmap's data and keeps it alive: a bitmap made later cannot take its
+    // place in memory and pass for the old one, as a new bitmap object could at a freed one's.
+    const auto now = [gauge] { return gauge->getValueBitmap() ? *gauge->getValueBitmap() : wxBitmap(); };
+    wxBitmap before = now();
 
     pushLate("rpm", 1);
     EXPECT_EQ(gauge->getComposeCount(), 1u);
     EXPECT_EQ(gauge->getDisplayedText(), "1");
     EXPECT_EQ(gauge->refreshes, 1);
-    EXPECT_NE(gauge->getValueBitmap(), bitmap);
+    ASSERT_NE(gauge->getValueBitmap(), nullptr);
+    EXPECT_FALSE(gauge->getValueBitmap()->IsSameAs(before));
+    before = now();
 
     // Within 50 ms of a change nothing is composed.
     push("rpm", 2);
@@ -251,15 +256,16 @@ TEST_F(CustomValueGaugeTest, ComposesAtMostEvery50MsAndRedrawsOnlyAChangedText)
     pushLate("rpm", 1.4);
     EXPECT_EQ(gauge->getComposeCount(), 2u);
     EXPECT_EQ(gauge->refreshes, 1);
+    EXPECT_TRUE(gauge->getValueBitmap()->IsSameAs(before));
     // An unchanged text leaves the clock running: the next call composes again at once.
-    bitmap = gauge->getValueBitmap();
+    before = now();
     push("rpm", 1.2);
     EXPECT_EQ(gauge->getComposeCount(), 3u);
     push("rpm", 2);
     EXPECT_EQ(gauge->getComposeCount(), 4u);
     EXPECT_EQ(gauge->getDisplayedText(), "2");
     EXPECT_EQ(gauge->refreshes, 2);
-    EXPECT_NE(gauge->getValueBitmap(), bitmap);
+    EXPECT_FALSE(gauge->getValueBitmap()->IsSameAs(before));
 }
 
 TEST_F(CustomValueGaugeTest, AnExpressionThatFailsShowsNaAndAFormatterWithoutOneShowsNSlashA)
