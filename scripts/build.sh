@@ -6,6 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TUNEBENCH_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
+. "$root/scripts/compiler-cache.sh"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja
 fi

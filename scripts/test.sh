@@ -30,6 +30,7 @@ export TUNEBENCH_JOBS="$jobs"
 test_jobs="${TUNEBENCH_TEST_JOBS:-$(( (jobs * 8 + 4) / 5 ))}"
 
 "$root/scripts/install-deps.sh"
+. "$root/scripts/compiler-cache.sh"
 python3 "$root/scripts/check-layers.py" "$root/src"
 python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz"
 

@@ -1,0 +1,12 @@
+# Sourced by the build scripts. A compiler cache that holds nothing yet cannot give a hit, and
+# looking one up preprocesses every source a second time: a build from nothing took a fifth
+# longer for it. So an empty cache takes each object's headers from the compiler's own list
+# instead (depend mode), and hashes each header once for the whole build (the precompiled ones
+# are some 200 MB each). Once the cache holds something, lookups go the usual way again, which
+# finds another clone's objects too.
+if [ -z "${CCACHE_DEPEND+set}" ] && command -v ccache > /dev/null 2>&1; then
+  if [ "$(ccache --print-stats 2> /dev/null | awk '$1 == "files_in_cache" { print $2 }')" = "0" ]; then
+    export CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+    echo "== the compiler cache is empty: this build fills it without looking anything up"
+  fi
+fi
