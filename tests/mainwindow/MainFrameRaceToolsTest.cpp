@@ -1,5 +1,6 @@
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
+#include "ecuconnect/DeviceControllerProgressBarManager.h"
 #include "races/QUORDataLogMixtureView.h"
 #include "races/QUORMixtureViewFrame.h"
 #include "races/QUORRacesDataView.h"
@@ -143,6 +144,10 @@ TEST_F(MainFrameRaceToolsTest, TheRacesGridShowsTheTableAndGearClicksStepTheGear
     CanvasProbes::PointerLock pointer;
     writeRaceLogs();
     start();
+    // The start-up's progress window holds every other window while it shows: a click then
+    // reaches none of them. It shows longer on a loaded machine.
+    const auto startedUp = [&] { return online() && !windowTitled(DeviceControllerProgressBarManager::kTitle); };
+    ASSERT_TRUE(EventPump::until(startedUp, 30000));
     hook.folder = logs.path();
     LogCapture log;
     QUORRacesFrame* window = openRaces();
@@ -164,8 +169,6 @@ TEST_F(MainFrameRaceToolsTest, TheRacesGridShowsTheTableAndGearClicksStepTheGear
 
     window->Raise();
     EventPump::forMs(200);
-    // The first click gives the window the pointer's attention.
-    clickCell(grid, 2, 1, 1);
     grid->SetGridCursor(1, 1);
     struct Click
     {
