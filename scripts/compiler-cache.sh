@@ -3,7 +3,8 @@
 # longer for it. So an empty cache takes each object's headers from the compiler's own list
 # instead (depend mode), and hashes each header once for the whole build (the precompiled ones
 # are some 200 MB each). Once the cache holds something, lookups go the usual way again, which
-# finds another clone's objects too.
+# finds another clone's objects too; those kept in depend mode it does not find (their key holds
+# the precompiled header, which differs per clone), so the next clone builds cold once more.
 if [ -z "${CCACHE_DEPEND+set}" ] && command -v ccache > /dev/null 2>&1; then
   if [ "$(ccache --print-stats 2> /dev/null | awk '$1 == "files_in_cache" { print $2 }')" = "0" ]; then
     export CCACHE_DEPEND=1 CCACHE_INODECACHE=1

@@ -147,7 +147,7 @@ TEST_F(MainFrameRaceToolsTest, TheRacesGridShowsTheTableAndGearClicksStepTheGear
     // The start-up's progress window holds every other window while it shows: a click then
     // reaches none of them. It shows longer on a loaded machine.
     const auto startedUp = [&] { return online() && !windowTitled(DeviceControllerProgressBarManager::kTitle); };
-    ASSERT_TRUE(EventPump::until(startedUp, 30000));
+    ASSERT_TRUE(EventPump::until(startedUp, 30000)) << "not online, or the progress window still open";
     hook.folder = logs.path();
     LogCapture log;
     QUORRacesFrame* window = openRaces();
