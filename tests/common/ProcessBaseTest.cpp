@@ -344,6 +344,25 @@ TEST_F(ProcessBaseTest, StopKillsAPassThatNeverReturnsAfterAHundredPollsAndLeave
     EXPECT_EQ(p.finishes, 1);
 }
 
+namespace
+{
+// Tells the pass's thread when the kill has begun to wait for it. The kill runs on the test's
+// thread, and logs there.
+class KillWaitSeen : public LogCapture
+{
+public:
+    std::atomic<bool> waiting{false};
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        LogCapture::DoLogRecord(level, msg, info);
+        if (msg.Contains("ProcessBase::kill() WAIT for the killed pass to return"))
+            waiting = true;
+    }
+};
+}
+
 // A pass still under way when its kill returned wrote into the client its owner freed next.
 TEST_F(ProcessBaseTest, AKilledPassThatReturnsLateEndsBeforeTheStopOrTheDeleteReturns)
 {
@@ -357,15 +376,20 @@ TEST_F(ProcessBaseTest, AKilledPassThatReturnsLateEndsBeforeTheStopOrTheDeleteRe
         SCOPED_TRACE(c.name);
         wxLog::FlushActive();
         m_log.reset();
-        m_log = std::make_unique<LogCapture>();
+        auto capture = std::make_unique<KillWaitSeen>();
+        KillWaitSeen* seen = capture.get();
+        m_log = std::move(capture);
         std::atomic<bool> entered{false};
         std::atomic<bool> returned{false};
         // What the owner frees once the process is stopped; the pass writes into it as it ends.
         auto client = std::make_unique<std::atomic<int>>(0);
         auto* written = client.get();
-        auto* p = new CountingProcess([&, written](int) {
+        auto* p = new CountingProcess([&, written, seen](int) {
             entered = true;
-            wxMilliSleep(500);
+            // Outlasts the kill's own polls on any machine: it returns once the kill waits for
+            // it (or after 3 s, when it never does). A fixed 500 ms ended within them under load.
+            waitFor([seen] { return seen->waiting.load(); }, std::chrono::seconds(3));
+            wxMilliSleep(50);
             written->store(1);
             returned = true;
             return true;
