@@ -105,7 +105,7 @@ void ContentLoaderManager::OnTimer(wxTimerEvent&)
     while (!m_queue.IsEmpty() && m_processes.size() < m_maxProcesses)
     {
         const int id = static_cast<int>(wxNewId());
-        auto* process = new DownloaderProcess(id, m_loader, m_queue[0]);
+        auto* process = new DownloaderProcess(id, m_loader, m_queue[0], m_clock);
         process->addObserver(this);
         m_queue.RemoveAt(0);
         m_processes[id] = process;

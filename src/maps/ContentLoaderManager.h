@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ObserverBase.h"
+#include "common/SteadyClock.h"
 #include "common/wxVariantHash.h"
 
 #include <wx/event.h>
@@ -46,8 +47,9 @@ public:
     size_t processCount() const { return m_processes.size(); }
 
     int m_maxTries = 5;
-    // Milliseconds a pass may take.
+    // Milliseconds a pass may take, on this clock (empty: the steady clock).
     int m_timeout = 5000;
+    SteadyClock m_clock;
 
 private:
     void reportFailure(const wxVariantHash& record);

@@ -4,7 +4,8 @@
 #include "common/ObserverBase.h"
 #include "maps/ContentLoaderBase.h"
 
-#include <wx/time.h>
+#include <chrono>
+#include <utility>
 
 namespace
 {
@@ -13,8 +14,10 @@ namespace
 const int kAbortWaitMs = 2000;
 }
 
-DownloaderProcess::DownloaderProcess(int id, ContentLoaderBase* loader, const wxVariantHash& record)
-    : m_loader(loader),
+DownloaderProcess::DownloaderProcess(int id, ContentLoaderBase* loader, const wxVariantHash& record,
+                                     SteadyClock clock)
+    : m_clock(std::move(clock)),
+      m_loader(loader),
       m_record(DeepCopyHelper::deepCopy(record)),
       m_id(id),
       m_lastStart(nowMs())
@@ -29,9 +32,11 @@ DownloaderProcess::~DownloaderProcess()
         kill();
 }
 
-long long DownloaderProcess::nowMs()
+long long DownloaderProcess::nowMs() const
 {
-    return wxGetUTCTimeMillis().GetValue();
+    // Steady: a change of the system's time neither ends a pass nor lets one run on.
+    const auto sinceEpoch = readClock(m_clock).time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
 }
 
 void DownloaderProcess::start(int priority)

@@ -2,6 +2,7 @@
 
 #include "common/Observable.h"
 #include "common/ProcessBase.h"
+#include "common/SteadyClock.h"
 #include "common/wxVariantHash.h"
 #include "web/TransferAbort.h"
 
@@ -17,7 +18,8 @@ class ContentLoaderBase;
 class DownloaderProcess : public ProcessBase, public Observable
 {
 public:
-    DownloaderProcess(int id, ContentLoaderBase* loader, const wxVariantHash& record);
+    // The clock times the passes; an empty one reads the steady clock.
+    DownloaderProcess(int id, ContentLoaderBase* loader, const wxVariantHash& record, SteadyClock clock = {});
     ~DownloaderProcess() override;
 
     bool process() override;
@@ -34,8 +36,9 @@ public:
     int getPassCount() const { return m_passCount; }
 
 private:
-    static long long nowMs();
+    long long nowMs() const;
 
+    SteadyClock m_clock;
     ContentLoaderBase* m_loader;
     // Guarded by m_recordLock while a worker may be in a pass.
     wxVariantHash m_record;

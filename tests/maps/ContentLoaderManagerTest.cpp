@@ -4,6 +4,7 @@
 #include "maps/ImageContentLoaderFile.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/ManualClock.h"
 #include "LoadRecorder.h"
 #include "TileFixtures.h"
 
@@ -177,17 +178,24 @@ TEST(ContentLoaderManagerTest, RefusedDownloadIsNeitherDeliveredNorRetried)
     ImageContentLoaderCurl curl;
     LoadRecorder target;
     ContentLoaderManager manager(0, &curl, &target, 3, 10);
+    // The passes are timed on the test's clock: a transfer slowed by a loaded machine past the
+    // 100 ms was ended and asked again.
+    ManualClock clock;
+    manager.m_clock = clock.clock();
     manager.m_timeout = 100;
     manager.addRequest(download(server.baseUrl() + "/refused.png"));
     ASSERT_TRUE(target.waitFor(1));
-    EventPump::forMs(400);
+    EventPump::forMs(100);
+    // The spent process holds its slot until the sweep finds it past its time.
+    EXPECT_EQ(manager.processCount(), 1u);
+    clock.advanceMs(101);
+    EXPECT_TRUE(EventPump::until([&] { return manager.processCount() == 0; }, 5000));
+    EventPump::forMs(100);
 
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(target.results(), 0u);
     ASSERT_EQ(target.failures(), 1u);
     EXPECT_EQ(target.events[0].number("resultType"), 6);
-    // The spent process held its slot until the sweep.
-    EXPECT_EQ(manager.processCount(), 0u);
 }
 
 TEST(ContentLoaderManagerTest, SlowPassIsEndedThroughItsTransferAndQueuedAgain)
