@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include <unordered_map>
+#include <utility>
 
 class ContentLoaderBase;
 class DownloaderProcess;
@@ -47,11 +48,13 @@ public:
     size_t processCount() const { return m_processes.size(); }
 
     int m_maxTries = 5;
-    // Milliseconds a pass may take, on this clock (empty: the steady clock).
+    // Milliseconds a pass may take, on the manager's clock.
     int m_timeout = 5000;
-    SteadyClock m_clock;
+    // Times the passes started from now on; an empty one (the default) reads the steady clock.
+    void setClock(SteadyClock clock) { m_clock = std::move(clock); }
 
 private:
+    SteadyClock m_clock;
     void reportFailure(const wxVariantHash& record);
 
     int m_id;

@@ -181,7 +181,7 @@ TEST(ContentLoaderManagerTest, RefusedDownloadIsNeitherDeliveredNorRetried)
     // The passes are timed on the test's clock: a transfer slowed by a loaded machine past the
     // 100 ms was ended and asked again.
     ManualClock clock;
-    manager.m_clock = clock.clock();
+    manager.setClock(clock.clock());
     manager.m_timeout = 100;
     manager.addRequest(download(server.baseUrl() + "/refused.png"));
     ASSERT_TRUE(target.waitFor(1));
