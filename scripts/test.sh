@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, three times over:
 #   1. the ordinary build (build/, or $TUNEBENCH_BUILD_DIR);
-#   2. a Debug build checked by AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer,
-#      in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR), stopping at the first report;
+#   2. a Debug build with clang checked by AddressSanitizer (leaks included) and
+#      UndefinedBehaviorSanitizer, in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR),
+#      stopping at the first report;
 #   3. the fuzz targets, built with clang in build-fuzz/ (or $TUNEBENCH_FUZZ_BUILD_DIR), each run
 #      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus; one that ran clean as long before,
 #      unchanged, is not run again (TUNEBENCH_FUZZ_AGAIN=1 runs it).
@@ -151,11 +152,20 @@ logs="$(mktemp -d)"
 trap 'for p in "${bg_pid[@]}"; do kill -- "-$p" 2> /dev/null || true; done; rm -rf "$logs"' EXIT
 
 sanitize_configure() {
+  # A tree configured before with another compiler cannot change it: it is built anew.
+  if [ -f "$sanitize_build/CMakeCache.txt" ] &&
+     ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' "$sanitize_build/CMakeCache.txt"; then
+    echo "== the sanitizer tree was built with another compiler: building it anew with clang"
+    rm -rf "$sanitize_build"
+  fi
   if [ ! -f "$sanitize_build/build.ninja" ]; then
     # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
     # They are not compressed: the leak checker's symbolizer reads every loaded library's tables
     # as a test program ends, and inflating them cost each program about 0.2 s for 0.3 GB saved.
-    cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
+    # Built with clang, as the fuzz tree: it builds this tree in less than half GCC's processor
+    # time, and its undefined-behaviour check also covers conversions that overflow and enum
+    # values outside their type. The first tree keeps GCC, so both compilers check the code.
+    CC=clang CXX=clang++ cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
       -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1" \
       -DCMAKE_CXX_FLAGS_DEBUG="-g1"
   fi

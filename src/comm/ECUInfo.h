@@ -9,8 +9,9 @@
 class ECUInfo
 {
 public:
-    // A device in mode 17 (no name) is the ECU's GPS variant.
-    enum EcuMode
+    // A device in mode 17 (no name) is the ECU's GPS variant. A mode not known yet is -1, which
+    // needs the whole int as the type's range.
+    enum EcuMode : int
     {
         Boot = 11,
         Megatune = 12,

@@ -27,6 +27,15 @@
 #include <limits>
 #include <memory>
 
+namespace
+{
+// A measured title width, or none where the measure is not a width within the graph.
+double soundTitleWidth(double measured, int graphWidth)
+{
+    return std::isfinite(measured) && measured >= 0.0 && measured <= graphWidth ? measured : 0.0;
+}
+}
+
 // ---- Backdrop and time ruler ----
 
 void MultiValueGraph::drawBackdrop(const wxString& select)
@@ -94,16 +103,12 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
                 const wxRealRect drawn = hasFont ? canvas.drawText(x, baseline, title, 0.0) : wxRealRect(0, 0, 0, 0);
                 wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
                 extras["e_title"] = title;
+                // An empty title leaves the rasterizer's empty bounds (a width of about -2^32), and a
+                // face that measures nothing gives no width: no width then. The value boxes stand
+                // after this width too, so it is kept only once it is sound.
                 if (extras.find("e_titlewidths") == extras.end())
-                    extras["e_titlewidths"] = drawn.width;
-                previousWidth = extras["e_titlewidths"].GetDouble();
-                // An empty title leaves the rasterizer's empty bounds (a width of about -2^32):
-                // no width then, never a coordinate off the int range.
-                if (!std::isfinite(previousWidth) || previousWidth < 0.0 || previousWidth > width)
-                    previousWidth = 0.0;
-                // A face that measures nothing gives no width; never a coordinate off the int range.
-                if (!std::isfinite(previousWidth) || previousWidth < 0.0 || previousWidth > width)
-                    previousWidth = 0.0;
+                    extras["e_titlewidths"] = soundTitleWidth(drawn.width, width);
+                previousWidth = soundTitleWidth(extras["e_titlewidths"].GetDouble(), width);
                 const int limitX = width - static_cast<int>(j + 1) * (width / 16);
                 if (symbol.find("limit_max") != symbol.end())
                     canvas.drawVectorText(readText(symbol, "limit_max"), limitX, laneTop + m_cellSeparator + 10, 0.0,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include <cstdint>

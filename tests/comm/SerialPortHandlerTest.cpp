@@ -71,7 +71,8 @@ protected:
 };
 
 using Kinds = ::testing::Types<SerialPortHandlerSFile, SerialPortHandler, SerialPortHandlerCTB>;
-TYPED_TEST_SUITE(SerialPortHandlerTest, Kinds);
+// The empty last argument takes the default test names; without it, clang's pedantic check warns.
+TYPED_TEST_SUITE(SerialPortHandlerTest, Kinds, );
 }
 
 TYPED_TEST(SerialPortHandlerTest, FirstSendOpensTheLineAtTheConfiguredRate)

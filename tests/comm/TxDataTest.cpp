@@ -30,7 +30,9 @@ TEST(TxDataTest, CopiesAreDeep)
     EXPECT_EQ(copy.data[0], 0xF7);
     EXPECT_EQ(assigned.data[0], 0xF7);
     EXPECT_NE(copy.data, source.data);
-    assigned = assigned;
+    // Through a reference, as self-assignment reaches the operator in real code.
+    const TxData& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.len, 2);
 }
 

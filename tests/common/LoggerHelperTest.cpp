@@ -70,7 +70,7 @@ TEST_F(LoggerHelperTest, ProgramsStartedAtOneMomentNeverShareALogFile)
         // Each child leaves its own mark in the file it got; a shared file would lose one.
         const std::vector<int> statuses = runForkedTogether(
             kPrograms,
-            [when] {
+            [] {
                 const wxString name = LoggerHelper::createLogFile(when);
                 if (name.empty())
                     return 1;

@@ -293,7 +293,8 @@ class BufferEventTest : public ::testing::Test
 {
 };
 using BufferEvents = ::testing::Types<EepromRawDataEvent, RawTriggerLogEvent>;
-TYPED_TEST_SUITE(BufferEventTest, BufferEvents);
+// The empty last argument takes the default test names; without it, clang's pedantic check warns.
+TYPED_TEST_SUITE(BufferEventTest, BufferEvents, );
 
 TYPED_TEST(BufferEventTest, EmptyBufferClonesEmpty)
 {

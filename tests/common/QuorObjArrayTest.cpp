@@ -117,7 +117,9 @@ TEST_F(QuorObjArrayTest, AssignmentDeletesTheTargetsElementsAndCopiesDeeply)
     EXPECT_EQ(Tracked::alive, 2);
     ASSERT_EQ(target.GetCount(), 1u);
     EXPECT_EQ(target[0].value, 1);
-    target = target;
+    // Through a reference, as self-assignment reaches the operator in real code.
+    const TrackedArray& same = target;
+    target = same;
     EXPECT_EQ(target.GetCount(), 1u);
 }
 

@@ -122,10 +122,17 @@ TEST_F(OpenGLAdapterTest, WrappedWidgetThatIsNoCanvasIsLoggedAndLeftOutsideTheSi
     LogCapture log;
     GaugeProperties properties = record(120, 60);
     auto* adapter = new QuorOpenGLWidget<NotACanvas>(m_frame, wxID_ANY, &m_groups, m_descriptors, properties);
+    // The trace carries the compiler's own spelling of a template's signature.
+#ifdef __clang__
+    const char* const signature = "QuorOpenGLWidget<{anonymous}::NotACanvas>::QuorOpenGLWidget() [WidgetClass = "
+                                  "{anonymous}::NotACanvas";
+#else
+    const char* const signature = "QuorOpenGLWidget<WidgetClass>::QuorOpenGLWidget() [with WidgetClass = "
+                                  "{anonymous}::NotACanvas";
+#endif
     size_t found = 0;
     for (const auto& line : log.lines())
-        if (line.text.StartsWith("QuorOpenGLWidget<WidgetClass>::QuorOpenGLWidget() [with WidgetClass = "
-                                 "{anonymous}::NotACanvas") &&
+        if (line.text.StartsWith(signature) &&
             line.text.EndsWith("] in line:101 Cannot cast widget!"))
             ++found;
     EXPECT_EQ(found, 1u) << (log.lines().empty() ? wxString() : log.lines().back().text);

@@ -196,8 +196,8 @@ TEST(GPSMapPlannerTest, ReadersRefuseDocumentsOfAnotherShape)
 {
     const char* const texts[] = {
         "", "not xml", "<kml/>", "<kml><Folder/></kml>", "<response/>", "<other><route/></other>",
-        "<kml><Document><Placemark><GeometryCollection><Point/><LineString><coordinates>1,2"
-        "</coordinates></LineString></GeometryCollection></Placemark></Document></kml>",
+        ("<kml><Document><Placemark><GeometryCollection><Point/><LineString><coordinates>1,2"
+         "</coordinates></LineString></GeometryCollection></Placemark></Document></kml>"),
     };
     for (const char* text : texts)
     {

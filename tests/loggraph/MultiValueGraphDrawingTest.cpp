@@ -9,6 +9,8 @@
 #include "support/LogCapture.h"
 #include "support/UserLogLines.h"
 
+#include <wx/dcmemory.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -291,6 +293,27 @@ TEST_F(GraphDrawingTest, ValueBoxesRenderOnChangeOrWhenForcedAndLogMissingSymbol
     EXPECT_EQ(graph->getTimeBox()->getTextItem(0).m_fontFile, "courbd.ttf");
     const wxString shipped = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/fonts/courbd.ttf";
     EXPECT_TRUE(wxFileExists(shipped)) << shipped;
+}
+
+TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
+{
+    // The rasterizer measures an empty text as its empty bounds, a width of about -2^32.
+    wxVariantHash untitled = valueSymbol("rpm", kDrawnRed);
+    untitled["customtitle"] = wxString();
+    setLanes({{valueSymbol("a", kDrawnRed), untitled}});
+    MultiValueGraph* graph = makeShownGraph();
+    graph->drawBackdrop(wxString());
+    DoubleHash record = values({{"a", 1}, {"rpm", 900}, {"time", 1.0}}, 0);
+    graph->m_cursorIdx = 0;
+    graph->updateValueBoxes(&record, false, false);
+    EXPECT_EQ(graph->m_symbolExtras[2]["e_titlewidths"].GetDouble(), 0.0);
+    ASSERT_NE(graph->m_valueBoxes["rpm"], nullptr);
+    EXPECT_DOUBLE_EQ(graph->m_valueBoxes["rpm"]->x, m_width / 4 + 9);
+    EXPECT_TRUE(boxImage(graph, "rpm").IsOk());
+    // Painting puts the box where it stands, inside the graph.
+    wxBitmap target(m_width, m_height);
+    wxMemoryDC dc(target);
+    graph->paintValueBoxes(dc);
 }
 
 TEST_F(GraphDrawingTest, TooFewRecordsLeaveBoxesAndTimeUnchangedAndTheStatusReadsError)

@@ -154,7 +154,11 @@ TEST_F(RaceLogAnalyserTest, TheTableHoldsEachBinsGradientsAveragesAndTorque)
                           "raw drmp/dt:"};
     for (size_t i = 0; i < labels.size(); ++i)
         EXPECT_EQ(labels[i], table[2 + i][0]);
-    const std::string nan = printed((3000.0 - 3000.0) / (0.9 - 0.9));
+    // The analyser divides at run time; a compiler may fold this constant division to a NaN of
+    // the other sign, which prints otherwise.
+    volatile double rpmStep = 3000.0 - 3000.0;
+    volatile double timeStep = 0.9 - 0.9;
+    const std::string nan = printed(rpmStep / timeStep);
     const Cells expected[] = {
         {"--", "2", "2", "2", "1"},
         {"--", "2500.000", "2600.000", "2130.000", "1550.000"},

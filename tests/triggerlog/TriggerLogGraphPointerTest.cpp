@@ -72,7 +72,7 @@ protected:
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(EventPump::until([this] { return graph->IsShownOnScreen(); }, 3000));
         ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(window)));
-        EventPump::until([this] { return wxWindow::FindFocus() != nullptr; }, 2000);
+        EventPump::until([] { return wxWindow::FindFocus() != nullptr; }, 2000);
         EventPump::forMs(100);
     }
 

@@ -104,7 +104,9 @@ TEST(GaugePropertiesTest, AssignmentEmptiesTheTargetsMapFirst)
     EXPECT_EQ(target.properties.count("hasTitleBar"), 0u);
     target.properties["showBorder"] = true;
     EXPECT_FALSE(valueOf(source.properties, "showBorder").GetBool());
-    target = target;
+    // Through a reference, as self-assignment reaches the operator in real code.
+    const GaugeProperties& same = target;
+    target = same;
     EXPECT_EQ(target.properties.size(), 3u);
 }
 

@@ -373,7 +373,9 @@ TEST(QUORGaugeDescTest, AssignmentReplacesAreasAndPropertiesOnly)
     EXPECT_EQ(target.getSymbolName(), "rpm");
     EXPECT_EQ(target.m_scaleLabels.GetCount(), targetLabels);
 
-    target = target;
+    // Through a reference, as self-assignment reaches the operator in real code.
+    const QUORGaugeDesc& same = target;
+    target = same;
     EXPECT_EQ(target.m_coloredAreas.GetCount(), 3u);
 }
 
