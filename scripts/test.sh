@@ -173,11 +173,14 @@ sanitize_configure() {
 }
 fuzz_stage() {
   if [ ! -f "$fuzz_build/build.ninja" ]; then
-    # No precompiled headers: clang's hold the tree's own path, so every object built with one
-    # missed the compiler cache in another clone. Built from nothing it costs 15 % more.
+    # Precompiled headers only when nothing can come from the compiler cache: clang's hold the
+    # tree's own path, so every object built with one misses the cache in another clone. Built
+    # from nothing, the tree takes a sixth more processor time without them.
     # Line tables are all a finding's stack needs: the tree builds about a tenth faster.
+    local pch=OFF
+    [ "${TUNEBENCH_CACHE_COLD:-0}" = 1 ] && pch=ON
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
-      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTUNEBENCH_USE_PCH=OFF \
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTUNEBENCH_USE_PCH="$pch" \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
   fi
   # Only the targets and what they link: the windows and the programs are not fuzzed.
