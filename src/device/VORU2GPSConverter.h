@@ -2,6 +2,7 @@
 
 #include "comm/VORUPacketProcesser.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

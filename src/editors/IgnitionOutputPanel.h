@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <map>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <array>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <map>
 #include <vector>
