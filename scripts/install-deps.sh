@@ -12,7 +12,8 @@ packages=(
   gcc-avr binutils-avr avr-libc
   srecord sox xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils
   python3 python3-crcmod tcl libxml2-utils locales imagemagick xclip
-  clang libclang-rt-14-dev lld gdb
+  # llvm gives llvm-symbolizer, which names the lines in a report of clang's sanitizers.
+  clang libclang-rt-14-dev lld llvm gdb
 )
 
 missing=()
