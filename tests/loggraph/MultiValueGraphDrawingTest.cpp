@@ -310,7 +310,7 @@ TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
     ASSERT_NE(graph->m_valueBoxes["rpm"], nullptr);
     EXPECT_DOUBLE_EQ(graph->m_valueBoxes["rpm"]->x, m_width / 4 + 9);
     EXPECT_TRUE(boxImage(graph, "rpm").IsOk());
-    // Painting puts the box where it stands, inside the graph.
+    // Painting converts the box's place to int, which the sanitizer tree checks is in range.
     wxBitmap target(m_width, m_height);
     wxMemoryDC dc(target);
     graph->paintValueBoxes(dc);
