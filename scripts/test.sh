@@ -132,7 +132,8 @@ background() {
   shift 2
   bg_log[$label]="$log"
   bg_start[$label]=$SECONDS
-  setsid nice -n 19 bash -c "set -euo pipefail; $*" > "$log" 2>&1 &
+  # It notes how long it ran: it may end well before the tests it runs beside.
+  setsid nice -n 19 bash -c "trap 'echo \$SECONDS > \"$log.took\"' EXIT; set -euo pipefail; $*" > "$log" 2>&1 &
   bg_pid[$label]=$!
 }
 finish() {
@@ -141,7 +142,9 @@ finish() {
   unset "bg_pid[$label]"
   echo "== $label (ran beside the tests before it):"
   cat "${bg_log[$label]}"
-  stages+=("$label: $((SECONDS - ${bg_start[$label]})) s, from ${bg_start[$label]} s, beside the tests")
+  local took=$((SECONDS - ${bg_start[$label]}))
+  [ -s "${bg_log[$label]}.took" ] && took="$(cat "${bg_log[$label]}.took")"
+  stages+=("$label: $took s, from ${bg_start[$label]} s, beside the tests")
   if [ "$status" -ne 0 ]; then
     echo "== $label failed" >&2
     return "$status"
