@@ -5,6 +5,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/MsSince.h"
 #include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -16,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/mousestate.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -576,21 +578,32 @@ TEST_F(ScrollBarTest, TimerHitTestUsesTheHostsClientCoordinates)
 
 TEST_F(ScrollBarTest, RealTimerRepeatsAfterTheFirstDelay)
 {
-#ifdef TUNEBENCH_SANITIZED
-    GTEST_SKIP() << "timing under the sanitizers is not representative";
-#endif
     auto* bar = new bcScrollBar(host, 8, kBarAt, wxSize(200, 20), 0);
     bar->SetScrollbar(0, 0, 1000, 1);
     show();
     pointAt(wxPoint(190, 10));
-    button("mousedown");  // one step, then the pump waits 80 ms: well before the first repeat
-    EXPECT_EQ(bar->GetThumbPosition(), 1);
+    // The most steps a press can have given so many milliseconds after it: its own until the
+    // first delay, then the first repeat and one every 40 ms, and one more once it repeats, for
+    // the timer's rounding. The time runs from before the press, so a loaded machine that runs
+    // the pumps late gets a looser bound, never a false failure; the delays themselves are
+    // pinned by the stepped cases above.
+    const auto mostSteps = [](long long ms) -> long long {
+        if (ms < bcScrollBar::FIRST_REPEAT_MS)
+            return 1;
+        return 3 + (ms - bcScrollBar::FIRST_REPEAT_MS) / bcScrollBar::ARROW_REPEAT_MS;
+    };
+    const auto down = std::chrono::steady_clock::now();
+    button("mousedown");
+    EXPECT_GE(bar->GetThumbPosition(), 1) << "the press steps at once";
+    EXPECT_LE(bar->GetThumbPosition(), mostSteps(msSince(down)));
     EventPump::forMs(150);
-    EXPECT_LE(bar->GetThumbPosition(), 2);  // 230 ms in: no repeat yet (at most a late one)
+    EXPECT_LE(bar->GetThumbPosition(), mostSteps(msSince(down)));
     EventPump::forMs(470);
+    // Held for at least 620 ms of pumping, twice the first delay: the timer has repeated.
+    EXPECT_GE(bar->GetThumbPosition(), 2) << "no repeat while the arrow was held";
     button("mouseup");
-    // 700 ms held: the first repeat at 300, then every 40 ms: about 11 more; loaded machines
-    // give fewer.
-    EXPECT_GE(bar->GetThumbPosition(), 4);
-    EXPECT_LE(bar->GetThumbPosition(), 14);
+    const int released = bar->GetThumbPosition();
+    EXPECT_LE(released, mostSteps(msSince(down)));
+    EventPump::forMs(200);
+    EXPECT_EQ(bar->GetThumbPosition(), released) << "the repeat goes on with the button up";
 }
