@@ -178,7 +178,7 @@ fuzz_stage() {
   if [ ! -f "$fuzz_build/build.ninja" ]; then
     # Precompiled headers only when nothing can come from the compiler cache: clang's hold the
     # tree's own path, so every object built with one misses the cache in another clone. Built
-    # from nothing, the tree takes a sixth more processor time without them.
+    # from nothing, the tree takes two fifths more processor time without them.
     # Line tables are all a finding's stack needs: the tree builds about a tenth faster.
     local pch=OFF
     [ "${TUNEBENCH_CACHE_COLD:-0}" = 1 ] && pch=ON
