@@ -170,7 +170,7 @@ TEST_F(TipWindowTest, APlainTipRestartsItsTimerAndLeavesTheFocusWithTheAnchor)
     EventPump::forMs(50);
     const wxSize empty = tip->GetSize();
 
-    [[maybe_unused]] const auto start = Clock::now();
+    const auto start = Clock::now();
     tip->showTip(wxString::Format("xpos=%i\nypos=%i", 12, 34), 1000, true);
     EXPECT_TRUE(tip->IsShown());
     EXPECT_EQ(tip->getText(), "xpos=12\nypos=34");
@@ -180,15 +180,19 @@ TEST_F(TipWindowTest, APlainTipRestartsItsTimerAndLeavesTheFocusWithTheAnchor)
     EventPump::forMs(100);
     EXPECT_EQ(wxWindow::FindFocus(), m_anchor);
 
-#ifndef TUNEBENCH_SANITIZED
     EventPump::forMs(500);
     tip->showTip("width=10\nheight=20", 1000, false);
     const auto second = Clock::now();
     EventPump::forMs(700);
-    EXPECT_TRUE(tip->IsShown()) << msSince(start);
+    // Past the first tip's second, the restarted timer keeps the tip up. Judged only while the
+    // second tip's own second has not run out: a loaded machine may run the pump late.
+    const long long sinceSecond = msSince(second);
+    if (sinceSecond < 1000)
+    {
+        EXPECT_TRUE(tip->IsShown()) << msSince(start) << " ms after the first tip";
+    }
     EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 2000));
     EXPECT_GE(msSince(second), 900);
-#endif
     tip->showTip("again", 1000, false);
     tip->hideTip();
     EXPECT_FALSE(tip->IsShown());

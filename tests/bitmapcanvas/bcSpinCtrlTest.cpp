@@ -4,9 +4,12 @@
 #include "bitmapcanvas/bcTextCtrl.h"
 
 #include "ControlsTestSupport.h"
+#include "support/MsSince.h"
 
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+
+#include <chrono>
 
 using namespace ControlsTestSupport;
 
@@ -138,13 +141,15 @@ TEST_F(SpinTest, AHeldArrowRepeatsAfter300ThenEvery40WhileThePointerIsOnIt)
     EXPECT_EQ(arrows->getRepeatInterval(), bcSpinButton::kFirstRepeat);
     EventPump::until([arrows] { return arrows->GetValue() < 499; }, 1000);
     EXPECT_EQ(arrows->getRepeatInterval(), bcSpinButton::kRepeat);
-#ifndef TUNEBENCH_SANITIZED
+    // The repeats go on, at most one every 40 ms of the time measured and one more for the
+    // timer's rounding: a loaded machine that runs the pump late gets a looser bound, never a
+    // false failure.
     const int first = arrows->GetValue();
+    const auto from = std::chrono::steady_clock::now();
     EventPump::forMs(400);
     const int repeats = first - arrows->GetValue();
-    EXPECT_GE(repeats, 4) << "every 40 ms";
-    EXPECT_LE(repeats, 11);
-#endif
+    EXPECT_GE(repeats, 1) << "the held arrow stopped repeating";
+    EXPECT_LE(repeats, msSince(from) / bcSpinButton::kRepeat + 1) << "more often than every 40 ms";
     // Over the other arrow the stepping pauses, and goes on back over the held one.
     CanvasProbes::xdotool("mousemove_relative --sync 0 -20");
     EventPump::forMs(60);

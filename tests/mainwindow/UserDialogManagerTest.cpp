@@ -220,16 +220,15 @@ TEST_F(UserDialogManagerTest, NextStepsOverAnItemWithoutDialogWithOneWarning)
     choose(fuel);
     ASSERT_NE(openFrame(fuel), nullptr);
     const wxString warning = "Could not find dialog after the fuelDlg dialog";
-    [[maybe_unused]] const auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     // What ">" and Page Down of the dialog do.
     openFrame(fuel)->m_stViewersCtrl->nextDialog();
     EXPECT_EQ(manager->getOpenFrame(fuel), nullptr);
     EXPECT_EQ(manager->getOpenFrame(ign), nullptr);
     EXPECT_EQ(warningsShown(warning), 1);
     ASSERT_TRUE(EventPump::until([&] { return manager->getOpenFrame(ign) != nullptr; }, 3000));
-#ifndef TUNEBENCH_SANITIZED
+    // The next dialog opens on a timer of 200 ms, started after this clock.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180));
-#endif
     EXPECT_EQ(manager->getRestoreNames().count("fuelDlg"), 0u);
     EXPECT_EQ(manager->getRestoreNames().count("ignDlg"), 1u);
 }
