@@ -207,12 +207,12 @@ fi
 TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
 note_size "release tree" "$build"
 echo "== disk left after the release build: $(disk_left)"
+# 2. The sanitizer tree builds while the release suite runs, from before the suite's check: it
+# needs nothing of it. Desktop libraries keep some allocations for the life of the process and
+# AGG shifts negative numbers inside its own headers: those are passed over by name.
+background "sanitize build" "$logs/sanitize-build.log" sanitize_configure
 # A test without a time-out of its own could wait for ever under a plain ctest.
 "$root/tests/check_test_timeouts.sh" "$build"
-# 2. The sanitizer tree builds while the release suite runs. Desktop libraries keep some
-# allocations for the life of the process and AGG shifts negative numbers inside its own
-# headers: those are passed over by name.
-background "sanitize build" "$logs/sanitize-build.log" sanitize_configure
 timed "release tests" run_suite "release" "$build" "$@"
 prune "$build"
 finish "sanitize build"
