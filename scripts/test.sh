@@ -216,13 +216,13 @@ background "sanitize build" "$logs/sanitize-build.log" sanitize_configure
 timed "release tests" run_suite "release" "$build" "$@"
 prune "$build"
 finish "sanitize build"
+echo "== disk left after the sanitize build: $(disk_left)"
 # 3. The fuzz targets build and run while the sanitizer suite runs. They start first: the last
 # of their runs ends the whole run, and they need nothing of what is checked next.
 if [ $# -eq 0 ]; then
   background "fuzz" "$logs/fuzz.log" fuzz_stage
 fi
 note_size "sanitize tree" "$sanitize_build"
-echo "== disk left after the sanitize build: $(disk_left)"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"
 supp="$root/tests/sanitizers"
 # The software GL renders on the calling thread: its worker threads, still ending as a GL test
