@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         IHexParser parser(deviceType);
         parser.parseFile(g_path, true);
         std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+        // A damaged file always names where: the upload refuses it with that line.
+        if (parser.isDamaged() != (parser.getErrorCount() > 0) ||
+            parser.isDamaged() != (parser.getFirstErrorLine() > 0) ||
+            parser.isDamaged() == parser.describeErrors().empty())
+            __builtin_trap();
         if (image->getPageNumbers().size() != image->getPageSet().size())
             __builtin_trap();
         for (unsigned int page : image->getPageNumbers())

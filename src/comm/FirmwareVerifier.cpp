@@ -159,6 +159,7 @@ void FirmwareVerifier::waitChecksum(uint8_t byte)
         Logger::logMessage(0, "FirmwareVerifier::waitChecksum different checksum! idx: %i,%08X,%08X",
                            static_cast<int>(page), m_image->getPageCheckSum(page), deviceSum);
         ++m_differences;
+        m_differingPages.push_back(page);
         if (m_differences > kDifferenceLimit)
         {
             end(RESULT_TOO_MANY_DIFFERENCES);
@@ -187,6 +188,7 @@ void FirmwareVerifier::postEvent(int code, const wxString& text)
     // The passed-over differences travel with every event, so that a listener can tell a
     // clean verify from one that let pages through.
     event.setDifferences(static_cast<int>(m_differences));
+    event.setDifferingPages(m_differingPages);
     m_listener->OnFirmwareVerifyEvent(event);
 }
 

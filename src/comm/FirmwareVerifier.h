@@ -4,6 +4,7 @@
 #include "parsers/NTCFinder.h"
 
 #include <cstdint>
+#include <vector>
 
 class FirmwareData;
 class FirmwareVerifierListener;
@@ -57,6 +58,7 @@ public:
     int getStep() const { return m_step; }
     int getResult() const { return m_result; }
     unsigned getDifferences() const { return m_differences; }
+    const std::vector<unsigned>& getDifferingPages() const { return m_differingPages; }
     unsigned getPageIndex() const { return m_pageIndex; }
 
 private:
@@ -73,6 +75,7 @@ private:
     unsigned m_pageCount;
     unsigned m_pageIndex;
     unsigned m_differences;
+    std::vector<unsigned> m_differingPages;
     uint8_t m_answer[4];
     unsigned m_answerLength;
     NTCFinder m_finder;

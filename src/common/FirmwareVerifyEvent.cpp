@@ -16,6 +16,7 @@ FirmwareVerifyEvent::FirmwareVerifyEvent(const FirmwareVerifyEvent& other)
       m_pageCount(other.m_pageCount),
       m_pageIndex(other.m_pageIndex),
       m_message(other.m_message),
-      m_differences(other.m_differences)
+      m_differences(other.m_differences),
+      m_differingPages(other.m_differingPages)
 {
 }

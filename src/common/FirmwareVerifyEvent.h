@@ -3,6 +3,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class FirmwareVerifyEvent;
 
 wxDECLARE_EVENT(wxEVT_FIRMWARE_VERIFY, FirmwareVerifyEvent);
@@ -26,12 +28,16 @@ public:
     // no clean verify.
     int getDifferences() const { return m_differences; }
     void setDifferences(int value) { m_differences = value; }
+    // The numbers of the pages that differed so far, in the order they were compared.
+    const std::vector<unsigned>& getDifferingPages() const { return m_differingPages; }
+    void setDifferingPages(const std::vector<unsigned>& pages) { m_differingPages = pages; }
 
 private:
     int m_pageCount;
     int m_pageIndex;
     wxString m_message;
     int m_differences;
+    std::vector<unsigned> m_differingPages;
 
     wxDECLARE_DYNAMIC_CLASS(FirmwareVerifyEvent);
 };

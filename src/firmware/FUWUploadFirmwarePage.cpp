@@ -11,6 +11,7 @@
 #include "config/FirmwareInfo.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "firmware/FirmwareDirector.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 #include "gui/WizardHelper.h"
 #include "parsers/FirmwareData.h"
@@ -124,6 +125,16 @@ void FUWUploadFirmwarePage::uploadFirmware()
         showFailed();
         return;
     }
+    if (parser->isDamaged())
+    {
+        Logger::logMessage(0, "void FUWUploadFirmwarePage::uploadFirmware() Error: hex file damaged at " +
+                                  parser->describeErrors());
+        wxMessageBox(FirmwareDirector::damagedFileText("firmware file", *m_firmwareFile, parser->describeErrors(),
+                                                       "Nothing was sent to the ECU."),
+                     "Upload bootloader", wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        showFailed();
+        return;
+    }
     m_firmwareData = std::move(image);
     if (!m_deviceController)
         return;
@@ -186,10 +197,22 @@ void FUWUploadFirmwarePage::OnFirmwareVerifyEvt(FirmwareVerifyEvent& event)
     if (m_state != STATE_VERIFYING)
         return;
     m_pageIndexText->SetLabel(wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()));
-    if (event.GetId() == FirmwareVerifier::EVENT_DONE)
+    const bool ended =
+        event.GetId() == FirmwareVerifier::EVENT_DONE || event.GetId() == FirmwareVerifier::EVENT_TOO_MANY_DIFFERENCES;
+    if (!ended)
+        return;
+    // Pages passed over are no verified upload.
+    if (event.GetId() == FirmwareVerifier::EVENT_DONE && event.getDifferences() == 0)
+    {
         showSucceeded();
-    else if (event.GetId() == FirmwareVerifier::EVENT_TOO_MANY_DIFFERENCES)
-        showFailed();
+        return;
+    }
+    wxString pages;
+    for (unsigned page : event.getDifferingPages())
+        pages += (pages.empty() ? "" : ", ") + wxString::Format("%u", page);
+    showFailed();
+    m_pageIndexText->SetLabel("Pages that differ from the file: " + pages);
+    Layout();
 }
 
 void FUWUploadFirmwarePage::OnCommunicationEvent(CommunicationEvent&)

@@ -44,16 +44,44 @@ enum VerifyCode
 const int kFirmwareProgressStyle = wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME |
                                    wxPD_SMOOTH;
 
-// The image of a HEX file, or null when it cannot be read.
-std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType)
+// The image of a HEX file; null when it cannot be read, or when a line of it is bad (damage
+// then names the first one): an image with holes is neither flashed nor compared.
+std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType, wxString* damage = nullptr)
 {
     IHexParser parser(deviceType);
-    if (parser.parseFile(path, true) != 0)
+    const int result = parser.parseFile(path, true);
+    std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+    if (result != 0)
+        return nullptr;
+    if (parser.isDamaged())
     {
-        delete parser.getFirmwareData();
+        Logger::logMessage(0, "Error: hex file " + path + " is damaged at " + parser.describeErrors());
+        if (damage)
+            *damage = parser.describeErrors();
         return nullptr;
     }
-    return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+    return image;
+}
+
+// Which pages the flash holds otherwise than the image, for the user.
+wxString differingPagesText(const FirmwareVerifyEvent& event)
+{
+    const std::vector<unsigned>& pages = event.getDifferingPages();
+    if (pages.empty())
+    {
+        if (event.getDifferences() <= 0)
+            return wxString();
+        return wxString::Format("\n\n%d pages of the flash differ from the image.", event.getDifferences());
+    }
+    wxString list;
+    for (unsigned page : pages)
+        list += (list.empty() ? "" : ", ") + wxString::Format("%u", page);
+    wxString text = pages.size() == 1 ? "\n\nThis page of the flash differs from the image: "
+                                      : "\n\nThese pages of the flash differ from the image: ";
+    text += list + ".";
+    if (event.GetId() == VERIFY_FAILED)
+        text += "\nThe verify stopped there; more pages may differ.";
+    return text;
 }
 }
 
@@ -103,6 +131,13 @@ wxString FirmwareDirector::markerFileName(int bootFileType)
     }
 }
 
+wxString FirmwareDirector::damagedFileText(const wxString& what, const wxString& path, const wxString& damage,
+                                           const wxString& outcome)
+{
+    return "The " + what + " is damaged at " + damage + ":\n" + path + "\n\n" + outcome +
+           " Install the firmware package again, or choose another file.";
+}
+
 bool FirmwareDirector::canVerify() const
 {
     if (!m_device || !(m_device->isConnected() || m_device->isBootMode()))
@@ -119,6 +154,7 @@ void FirmwareDirector::showEcuNotDetected()
 int FirmwareDirector::addPatchFiles(const FirmwareConfigItemList& items, FirmwareData& image)
 {
     m_missingPatches.Clear();
+    m_patchDamage.Clear();
     const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
     const int deviceType = m_device ? m_device->getDeviceType() : 1;
     for (wxString path : getPatchFiles(items))
@@ -130,11 +166,14 @@ int FirmwareDirector::addPatchFiles(const FirmwareConfigItemList& items, Firmwar
             path = name.GetFullPath();
         }
         Logger::logMessage(0, "Patch file: " + path);
-        std::unique_ptr<FirmwareData> patch = parseHexFile(path, deviceType);
+        wxString damage;
+        std::unique_ptr<FirmwareData> patch = parseHexFile(path, deviceType, &damage);
         if (!patch)
         {
-            Logger::logMessage(0, "Warning: Patch File not found:" + path + "!");
+            if (damage.empty())
+                Logger::logMessage(0, "Warning: Patch File not found:" + path + "!");
             m_missingPatches.Add(path);
+            m_patchDamage.Add(damage);
             continue;
         }
         image.addPatch(*patch);
@@ -147,8 +186,8 @@ bool FirmwareDirector::confirmMissingPatches(const wxString& caption)
     if (m_missingPatches.empty())
         return true;
     wxString text = "These patch files cannot be read:\n";
-    for (const wxString& path : m_missingPatches)
-        text += path + "\n";
+    for (size_t i = 0; i < m_missingPatches.size(); ++i)
+        text += m_missingPatches[i] + (m_patchDamage[i].empty() ? "" : ": damaged at " + m_patchDamage[i]) + "\n";
     text += "\nGo on without them?";
     return wxMessageBox(text, caption, wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) == wxYES;
 }
@@ -170,8 +209,16 @@ std::unique_ptr<FirmwareData> FirmwareDirector::selectFirmware(const Project* pr
     const wxString path = getFirmwarePath(items);
     Logger::logMessage(0, "hexfile: " + path);
     const int deviceType = m_device ? m_device->getDeviceType() : 1;
-    std::unique_ptr<FirmwareData> image = parseHexFile(path, deviceType);
+    wxString damage;
+    std::unique_ptr<FirmwareData> image = parseHexFile(path, deviceType, &damage);
     const wxString caption = upload ? "Upload Firmware" : "Verify Firmware";
+    if (!image && !damage.empty())
+    {
+        wxMessageBox(damagedFileText("firmware file", path, damage,
+                                     upload ? "Nothing was sent to the ECU." : "The flash was not compared with it."),
+                     caption, wxOK | wxICON_ERROR | wxCENTRE, m_mainFrame);
+        return nullptr;
+    }
     if (!image)
     {
         Logger::logMessage(0, "Error: hex File does not exist!");
@@ -208,7 +255,8 @@ void FirmwareDirector::uploadFirmware(const Project* project)
     Logger::logMessage(0, "Boot file type: " + ECUInfo::bootFileTypeToString(bootFileType));
     if (!markerName.empty())
     {
-        m_marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1);
+        wxString damage;
+        m_marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1, &damage);
         if (m_marker)
         {
             Logger::logMessage(0, "Marker file: " + markerPath);
@@ -217,9 +265,11 @@ void FirmwareDirector::uploadFirmware(const Project* project)
             startUpload(m_marker.get());
             return;
         }
-        Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
+        if (damage.empty())
+            Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
+        const wxString problem = damage.empty() ? wxString("cannot be read") : "is damaged at " + damage;
         // The boot loader would keep the old marker word: the user decides.
-        if (wxMessageBox("The marker file cannot be read:\n" + markerPath + "\n\nUpload the firmware without it?",
+        if (wxMessageBox("The marker file " + problem + ":\n" + markerPath + "\n\nUpload the firmware without it?",
                          "Upload Firmware", wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) != wxYES)
         {
             m_firmware.reset();
@@ -398,10 +448,14 @@ void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)
     restartDevice(m_upload);
 }
 
-void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent&)
+void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent& event)
 {
     destroyProgressDialog();
-    wxMessageDialog box(m_mainFrame, "Firmware verify was failed!", "Firmware verify", wxOK | wxICON_ERROR);
+    m_foundPatches.clear();
+    const wxString text = "Firmware verify was failed!" + differingPagesText(event) +
+                          (m_upload ? "\n\nThe firmware in the ECU is not the one chosen: upload it again."
+                                    : "\n\nUpload the firmware to the ECU if it should hold this one.");
+    wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_ERROR);
     box.ShowModal();
     endVerify();
     restartDevice(false);

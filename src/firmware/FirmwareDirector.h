@@ -39,13 +39,17 @@ public:
     void uploadFirmware(const Project* project = nullptr);
     void verifyFirmware(const Project* project = nullptr);
     // Lays the readable active patches of the items over the image; returns how many of them
-    // could not be read (their paths in getMissingPatches).
+    // could not be read or are damaged (their paths in getMissingPatches).
     int addPatchFiles(const FirmwareConfigItemList& items, FirmwareData& image);
 
     static wxArrayString getPatchFiles(const FirmwareConfigItemList& items);
     static wxString getFirmwarePath(const FirmwareConfigItemList& items);
     // The marker image's file for a boot file kind; empty for kinds without one.
     static wxString markerFileName(int bootFileType);
+    // The refusal of a HEX file with bad lines (IHexParser::describeErrors), for the user: what
+    // the file is, where it is damaged, what was not done, and what to do.
+    static wxString damagedFileText(const wxString& what, const wxString& path, const wxString& damage,
+                                    const wxString& outcome);
     bool canVerify() const;
 
     wxWindow* getMainFrame() const { return m_mainFrame; }
@@ -95,6 +99,8 @@ private:
     int m_runningUpdates = 0;
     std::set<wxString> m_foundPatches;
     wxArrayString m_missingPatches;
+    // Beside each missing patch: where it is damaged, or empty when it cannot be read.
+    wxArrayString m_patchDamage;
     wxStopWatch m_stopWatch;
     bool m_upload = false;
     bool m_markerStep = false;

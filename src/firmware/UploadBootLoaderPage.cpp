@@ -10,6 +10,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "firmware/BootLoaderUpgradeWizard.h"
+#include "firmware/FirmwareDirector.h"
 #include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
@@ -105,6 +106,15 @@ bool UploadBootLoaderPage::loadImage()
                            __LINE__);
         wxMessageBox("File not found!\n" + *m_bootloaderFile, "Upload bootloader", wxOK | wxCENTRE | wxICON_ERROR,
                      this);
+        return false;
+    }
+    if (parser.isDamaged())
+    {
+        Logger::logMessage(0, "bool UploadBootLoaderPage::loadImage() in line:%d damaged at %s", __LINE__,
+                           parser.describeErrors());
+        wxMessageBox(FirmwareDirector::damagedFileText("boot loader file", *m_bootloaderFile, parser.describeErrors(),
+                                                       "Nothing was sent to the ECU."),
+                     "Upload bootloader", wxOK | wxCENTRE | wxICON_ERROR, this);
         return false;
     }
     if (!image || image->getPageCount() == 0)

@@ -22,7 +22,7 @@ int hexValue(wxUniChar c)
 
 IHexParser::IHexParser(int deviceType)
     : m_pageSize(0), m_extendedBaseAddress(0), m_firmwareData(new FirmwareData(deviceType)),
-      m_byteCount(0), m_errorCount(0)
+      m_byteCount(0), m_errorCount(0), m_firstErrorLine(0)
 {
     m_pageSize = m_firmwareData->getPageSize();
     std::memset(m_record, 0, sizeof m_record);
@@ -38,9 +38,25 @@ unsigned int IHexParser::recordCheckSum() const
     return sum & 0xFF;
 }
 
+wxString IHexParser::describeErrors() const
+{
+    if (m_errorCount == 0)
+        return wxString();
+    wxString text = wxString::Format("line %u (%s)", m_firstErrorLine, m_firstErrorReason);
+    if (m_errorCount == 2)
+        text += ", and 1 more bad line";
+    else if (m_errorCount > 2)
+        text += wxString::Format(", and %u more bad lines", m_errorCount - 1);
+    return text;
+}
+
 void IHexParser::logRefused(const wxString& reason)
 {
-    ++m_errorCount;
+    if (m_errorCount++ == 0)
+    {
+        m_firstErrorLine = static_cast<unsigned int>(m_lineIndex + 1);
+        m_firstErrorReason = reason;
+    }
     Logger::logMessage(0, "IHexParser() hexfile line %d neglected (%s): %s", m_lineIndex + 1,
                        reason, m_currentLine);
 }
@@ -55,7 +71,11 @@ void IHexParser::parseLine()
     else if (line.StartsWith("C:"))
         m_firmwareData->setFormatKind(FirmwareData::FORMAT_CRYPTO_CHEX);
     else
+    {
+        // Most likely a record whose colon was lost: its bytes would be missing unseen.
+        logRefused("not a record");
         return;
+    }
 
     // Fields between colons; the first (empty or "C") is the prefix.
     wxArrayString fields;
@@ -135,9 +155,15 @@ void IHexParser::parseLine()
         m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << shift);
         break;
     }
-    default:
+    case 0x01:
+    case 0x03:
+    case 0x05:
+        // End of file and start addresses place no bytes.
         Logger::logMessage(0, "IHexParser() hexfile line neglected (type=%02x): %s",
                            recordType(), m_currentLine);
+        break;
+    default:
+        logRefused(wxString::Format("type=%02x", recordType()));
         break;
     }
 }

@@ -8,7 +8,8 @@ class FirmwareData;
 
 // Reads Intel HEX (":" lines) and Crypto CHEX ("C:" lines, with a page checksum after a
 // second colon) into the pages of a firmware image. Bad lines are logged and skipped; the
-// reading always goes on to the end of the file.
+// reading always goes on to the end of the file. An image read with bad lines has holes:
+// whoever writes or compares it refuses it whole (isDamaged).
 class IHexParser : public ParserBase
 {
 public:
@@ -23,8 +24,15 @@ public:
     bool fillFirmwareData(unsigned int& page);
 
     FirmwareData* getFirmwareData() const { return m_firmwareData; }
-    // Lines refused for a bad checksum, a bad digit or a length that does not fit the line.
+    // Lines refused: a bad checksum, digit, length or record type, or a line that is neither
+    // a record, a comment nor blank.
     unsigned int getErrorCount() const { return m_errorCount; }
+    bool isDamaged() const { return m_errorCount > 0; }
+    // The first refused line, counted from 1 (0 none).
+    unsigned int getFirstErrorLine() const { return m_firstErrorLine; }
+    // For the user: the first refused line and why, "line 17 (checksum error)", and how many
+    // more lines are bad.
+    wxString describeErrors() const;
 
 private:
     // Length byte, two address bytes, type byte, up to 255 data bytes and the checksum.
@@ -42,4 +50,6 @@ private:
     unsigned char m_record[RECORD_BUFFER_SIZE];
     uint32_t m_byteCount;
     unsigned int m_errorCount;
+    unsigned int m_firstErrorLine;
+    wxString m_firstErrorReason;
 };

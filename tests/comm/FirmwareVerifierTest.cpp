@@ -37,6 +37,7 @@ struct VerifyEvent
     int index;
     std::string text;
     int differences;
+    std::vector<unsigned> differing;
 };
 
 struct VerifyRecorder : FirmwareVerifierListener, TimeoutCounter
@@ -44,7 +45,7 @@ struct VerifyRecorder : FirmwareVerifierListener, TimeoutCounter
     void OnFirmwareVerifyEvent(FirmwareVerifyEvent& event) override
     {
         events.add({event.GetId(), event.getPageCount(), event.getPageIndex(), event.getMessage().ToStdString(),
-                    event.getDifferences()});
+                    event.getDifferences(), event.getDifferingPages()});
     }
 
     std::vector<VerifyEvent> all() const { return events.all(); }
@@ -201,6 +202,7 @@ TEST_F(FirmwareVerifierTest, DifferencesAreLoggedCountedAndStopAtTheFifteenth)
         }
         EXPECT_EQ(events.back().code, c.lastCode) << c.name;
         EXPECT_EQ(events.back().differences, static_cast<int>(c.changed.size())) << c.name << ": carried to the end";
+        EXPECT_EQ(events.back().differing, c.changed) << c.name << ": the pages, for the user";
         EXPECT_EQ(log.countContaining("FirmwareVerifier::waitChecksum different checksum! idx: "), c.logLines)
             << c.name;
         EXPECT_EQ(verify.recorder.timeouts, 0) << c.name;

@@ -811,6 +811,12 @@ TEST_P(UploadFailure, EndsInAFailedLineWithCancelEnabled)
     }
     if (fault == 'E')
         path.clear();
+    if (fault == 'D')
+    {
+        // A data record whose checksum is off by one.
+        path = files.path() + "/damaged.shex";
+        TempDir::writeText(path, "#" + lockedSession() + "\n:0400000001020304F1\n:00000001FF\n");
+    }
     ModalRecorder boxes;
     cancelOff = true;
     auto* page = showAlone(path, script);
@@ -829,6 +835,15 @@ TEST_P(UploadFailure, EndsInAFailedLineWithCancelEnabled)
         EXPECT_EQ(boxes.shown[0].caption, "Upload bootloader");
         EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
     }
+    else if (fault == 'D')
+    {
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].message, "The boot loader file is damaged at line 2 (checksum error):\n" + path +
+                                              "\n\nNothing was sent to the ECU. Install the firmware package "
+                                              "again, or choose another file.");
+        EXPECT_EQ(boxes.shown[0].caption, "Upload bootloader");
+        EXPECT_TRUE(link->pages->commandList().empty()) << "refused before the ECU heard anything";
+    }
     else
     {
         EXPECT_TRUE(boxes.shown.empty());
@@ -839,7 +854,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
                          ::testing::Values(FailureRow{"zero page answered with LF", 'L'},
                                            FailureRow{"zero page unanswered", 'S'},
                                            FailureRow{"page address unanswered", 'U'},
-                                           FailureRow{"image without pages", 'N'}, FailureRow{"no path", 'E'}));
+                                           FailureRow{"image without pages", 'N'}, FailureRow{"no path", 'E'},
+                                           FailureRow{"damaged image", 'D'}));
 
 TEST_F(UploadPage, AnImageWithPage512IsRefusedBeforeTheEcuHearsAnythingAndOneUpTo511IsWritten)
 {

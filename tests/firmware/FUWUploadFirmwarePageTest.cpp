@@ -245,6 +245,32 @@ TEST_F(UploadPageTest, EmptyImagePathShowsTheBoxAndStartsNoClient)
     EXPECT_TRUE(link->ecu.sent().empty());
 }
 
+TEST_F(UploadPageTest, ADamagedImageIsRefusedWholeNamingItsFirstBadLine)
+{
+    // Line 4 (after the session line) cut short: the records after it would flash around a hole.
+    std::string image = hexImage(3, "#" + session(), files.path().ToStdString());
+    ASSERT_FALSE(image.empty()) << "srec_cat";
+    size_t start = 0;
+    for (int line = 1; line < 4; ++line)
+        start = image.find('\n', start) + 1;
+    image.erase(start + 20, image.find('\n', start) - start - 20);
+    const wxString path = files.path() + "/quor.hex";
+    PackageZip::write(path, image);
+    ModalRecorder boxes;
+    showAlone(path, BootLoaderPagePersona::Script());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].message, "The firmware file is damaged at line 4 (truncated):\n" + path +
+                                          "\n\nNothing was sent to the ECU. Install the firmware package again, "
+                                          "or choose another file.");
+    EXPECT_EQ(boxes.shown[0].caption, "Upload bootloader");
+    EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+    expectFailed(wxString());
+    EXPECT_EQ(link->device.getCommunicationClient(), nullptr);
+    EventPump::forMs(50);
+    EXPECT_TRUE(link->ecu.sent().empty());
+    EXPECT_TRUE(link->pages->flashPages().empty());
+}
+
 struct DifferenceRow
 {
     unsigned differing;
@@ -260,7 +286,9 @@ class DifferenceCase : public UploadPageTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(DifferenceCase, FifteenDifferingPagesFailTheVerify)
+// A verify that passed differing pages over is no successful upload (the verifier goes on
+// past 14 of them, and stops at the fifteenth): the page names them.
+TEST_P(DifferenceCase, AnyDifferingPageFailsTheVerifyAndIsNamed)
 {
     const DifferenceRow row = GetParam();
     const unsigned pages = 18;
@@ -277,12 +305,14 @@ TEST_P(DifferenceCase, FifteenDifferingPagesFailTheVerify)
         expectOnlyFinish();
         return;
     }
-    // The differing pages are the last ones: the fifteenth is the last page.
-    expectFailed(wxString::Format("Page index: %d / %d", pages - 1, pages));
+    wxString differing;
+    for (unsigned p = pages - row.differing; p < pages; ++p)
+        differing += (differing.empty() ? "" : ", ") + wxString::Format("%u", p);
+    expectFailed("Pages that differ from the file: " + differing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Verify, DifferenceCase,
-                         ::testing::Values(DifferenceRow{0, true}, DifferenceRow{14, true},
+                         ::testing::Values(DifferenceRow{0, true}, DifferenceRow{1, false}, DifferenceRow{14, false},
                                            DifferenceRow{15, false}));
 
 TEST_F(UploadPageTest, RejectedPageWriteFailsKeepingTheLastProgressLine)

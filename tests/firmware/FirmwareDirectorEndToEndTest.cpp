@@ -450,7 +450,9 @@ TEST_F(FirmwareDirectorEndToEndTest, VerifyOnlyComparesTheFlashAndOnlyRestartsDe
     bench.director->verifyFirmware();
     ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message, "Firmware verify was failed!");
+    EXPECT_EQ(boxes.shown[0].message, "Firmware verify was failed!\n\nThese pages of the flash differ from the "
+                                      "image: 0, 1, 2, 3, 4, 5.\n\nUpload the firmware to the ECU if it should "
+                                      "hold this one.");
     EXPECT_EQ(boxes.shown[0].caption, "Firmware verify");
     EXPECT_EQ(bench.flash->pageWrites, 0);
     EXPECT_EQ(bench.device->restarts, 1);

@@ -166,6 +166,26 @@ TEST_F(FirmwareDirectorTest, PatchesAreReadAsUhexOnlyForKindThreeAndMissingOnesA
     }
 }
 
+TEST_F(FirmwareDirectorTest, ADamagedPatchIsLeftOutWholeAndItsBadLineLogged)
+{
+    // The second record's checksum is wrong: the patch's first record alone would flash a hole.
+    std::string damaged = hexAt(0x0300, 5, 6) + hexAt(0x0310, 7, 8);
+    damaged[damaged.find("\n:00000001FF\n:02") + 26] ^= 0x01;
+    TempDir::writeText(folder + "air.hex", hexAt(0x0100, 1, 2));
+    TempDir::writeText(folder + "ign.hex", damaged);
+    FirmwareConfigItemList items;
+    items.push_back(item("firmware_patch", folder + "air.hex", true));
+    items.push_back(item("firmware_patch", folder + "ign.hex", true));
+    setBootKind(BOOT_HEX);
+    FirmwareData image(device->getDeviceType());
+    LogCapture log;
+    EXPECT_EQ(director->addPatchFiles(items, image), 1);
+    ASSERT_EQ(director->getMissingPatches().size(), 1u);
+    EXPECT_EQ(director->getMissingPatches()[0], folder + "ign.hex");
+    EXPECT_EQ(image.getPageNumbers(), (std::vector<unsigned int>{1}));
+    EXPECT_EQ(log.countContaining("Error: hex file " + folder + "ign.hex is damaged at line 3 (checksum error)"), 1u);
+}
+
 TEST_F(FirmwareDirectorTest, ACancelledSelectionDoesNothing)
 {
     setBootKind(BOOT_CHEX);
@@ -233,11 +253,18 @@ TEST_F(FirmwareDirectorTest, VerifyResultListsEachFoundPatchOnceAndDifferencesAr
     const struct
     {
         const char* name;
-        int differences;
+        int code;
+        std::vector<unsigned> differing;
         const char* text;
     } rows[] = {
-        {"clean", 0, "Firmware verify was successful!\n\nFound patches:\nair\nign\n"},
-        {"pages passed over", 2, "Firmware verify was failed!"},
+        {"clean", 4, {}, "Firmware verify was successful!\n\nFound patches:\nair\nign\n"},
+        {"pages passed over", 4, {7, 300},
+         "Firmware verify was failed!\n\nThese pages of the flash differ from the image: 7, 300.\n\n"
+         "Upload the firmware to the ECU if it should hold this one."},
+        {"stopped at too many differences", 3, {1, 2, 3},
+         "Firmware verify was failed!\n\nThese pages of the flash differ from the image: 1, 2, 3.\n"
+         "The verify stopped there; more pages may differ.\n\n"
+         "Upload the firmware to the ECU if it should hold this one."},
     };
     for (const auto& row : rows)
     {
@@ -248,9 +275,13 @@ TEST_F(FirmwareDirectorTest, VerifyResultListsEachFoundPatchOnceAndDifferencesAr
         progress(2, 2, "air");
         progress(2, 3, "ign");
         EXPECT_EQ(director->getFoundPatches().size(), 2u);
-        FirmwareVerifyEvent done(4);
-        done.setDifferences(row.differences);
-        director->onVerifySucceeded(done);
+        FirmwareVerifyEvent done(row.code);
+        done.setDifferences(static_cast<int>(row.differing.size()));
+        done.setDifferingPages(row.differing);
+        if (row.code == 4)
+            director->onVerifySucceeded(done);
+        else
+            director->onVerifyFailed(done);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], row.text);
         EXPECT_EQ(boxes.captions[0], "Firmware verify");

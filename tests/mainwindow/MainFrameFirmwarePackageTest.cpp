@@ -9,12 +9,17 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -88,6 +93,7 @@ class UploadDialogs : public NameTheEcuHook
 public:
     std::vector<std::vector<wxString>> lists;
     std::vector<wxString> boxes;
+    std::vector<wxString> captions;
     std::vector<wxString> titles;
     int offers = 0;
 
@@ -108,6 +114,7 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             boxes.push_back(box->GetMessage());
+            captions.push_back(box->GetCaption());
             return wxID_OK;
         }
         if (dynamic_cast<CfgUploadDlg*>(dialog))
@@ -157,5 +164,117 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
     // The K5 comes back from its loader, and the window offers a configuration for it.
     EXPECT_TRUE(EventPump::until([&] { return dialogs.offers > 0; }, 60000));
     EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyNamesTheDifferingPages)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    // The shipped package copied into the user's projects folder, where it hides the shipped
+    // one, with three of its records damaged as a bad download or disk leaves them.
+    const wxString shipped =
+        wxString(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion + "/";
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + SampleFirmwareEcu::kVersion +
+                         DirHelper::getSeparator();
+    ASSERT_TRUE(wxFileName::Mkdir(own, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxArrayString files;
+    wxDir::GetAllFiles(shipped, &files, wxEmptyString, wxDIR_FILES);
+    ASSERT_FALSE(files.empty());
+    for (const wxString& file : files)
+        ASSERT_TRUE(wxCopyFile(file, own + wxFileName(file).GetFullName()));
+    const std::string hexPath = (own + "quor.uhex").ToStdString();
+    const std::string goodText = TempDir::readText(hexPath);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(goodText);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 100u);
+    for (size_t index : {16u, 39u, 99u})
+        ASSERT_EQ(lines[index].substr(0, 3), ":10") << "line " << index + 1 << " is a data record";
+    // Line 17: one digit of its data changed; line 40: cut short; line 100: a letter in it.
+    lines[16][12] = lines[16][12] == '0' ? '1' : '0';
+    lines[39].resize(24);
+    lines[99][14] = 'Y';
+    std::string damagedText;
+    for (const std::string& line : lines)
+        damagedText += line + "\n";
+    TempDir::writeText(hexPath, damagedText);
+
+    // The flash holds the package already; every page of it is there to compare.
+    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
+    ASSERT_GT(image.size(), 12u);
+    BootLoaderPagePersona::Script script;
+    script.otherModes = persona->megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(ecu, script);
+    {
+        std::lock_guard<std::mutex> lock(flash->mutex);
+        flash->flash = image;
+    }
+
+    UploadDialogs dialogs;
+    ASSERT_TRUE(startedOnline());
+    const wxString damage = "The firmware file is damaged at line 17 (checksum error), and 2 more bad lines:\n" +
+                            wxString(hexPath) + "\n\n";
+    const struct
+    {
+        const char* what;
+        const char* label;
+        const char* caption;
+        wxString text;
+    } refusals[] = {
+        {"upload", "Firmware upload", "Upload Firmware",
+         damage + "Nothing was sent to the ECU. Install the firmware package again, or choose another file."},
+        {"verify", "Firmware verify", "Verify Firmware",
+         damage + "The flash was not compared with it. Install the firmware package again, or choose another file."},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        dialogs.boxes.clear();
+        dialogs.captions.clear();
+        const int entry = submenuItem(frame.get(), "Tools", "Firmware", refusal.label);
+        ASSERT_NE(entry, wxNOT_FOUND);
+        command(entry);
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report";
+        EXPECT_EQ(dialogs.boxes, std::vector<wxString>{refusal.text});
+        EXPECT_EQ(dialogs.captions, std::vector<wxString>{refusal.caption});
+        // Refused before the ECU heard of it: never in its boot loader, the flash as it was.
+        EXPECT_TRUE(flash->commandList().empty());
+        EXPECT_EQ(flash->pageWrites, 0);
+        EXPECT_TRUE(flash->flashPages() == image);
+        EXPECT_TRUE(liveFramesResume());
+    }
+
+    // The package mended, but two pages of the flash not the image's: the verify names them.
+    TempDir::writeText(hexPath, goodText);
+    std::vector<unsigned> changed;
+    {
+        std::lock_guard<std::mutex> lock(flash->mutex);
+        auto page = flash->flash.begin();
+        for (int i = 0; i < 5; ++i)
+            ++page;
+        page->second[7] ^= 0x5A;
+        changed.push_back(page->first);
+        for (int i = 0; i < 6; ++i)
+            ++page;
+        page->second[200] ^= 0x01;
+        changed.push_back(page->first);
+    }
+    dialogs.boxes.clear();
+    const int verify = submenuItem(frame.get(), "Tools", "Firmware", "Firmware verify");
+    ASSERT_NE(verify, wxNOT_FOUND);
+    command(verify);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 120000)) << "no report of the verify";
+    EXPECT_EQ(dialogs.boxes, std::vector<wxString>{wxString::Format(
+                                 "Firmware verify was failed!\n\nThese pages of the flash differ from the image: "
+                                 "%u, %u.\n\nUpload the firmware to the ECU if it should hold this one.",
+                                 changed[0], changed[1])});
+    EXPECT_EQ(flash->pageWrites, 0) << "a verify writes nothing";
+    EXPECT_EQ(flash->checksumRequests, static_cast<int>(image.size()));
+    EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

@@ -33,7 +33,7 @@ std::unique_ptr<FirmwareData> parsePath(const wxString& path, int deviceType)
 }
 
 std::unique_ptr<FirmwareData> parseText(const std::string& text, int deviceType,
-                                        unsigned int* errors = nullptr)
+                                        unsigned int* errors = nullptr, wxString* described = nullptr)
 {
     TempDir dir;
     TempDir::writeText(dir.file("image.hex"), text);
@@ -41,6 +41,8 @@ std::unique_ptr<FirmwareData> parseText(const std::string& text, int deviceType,
     EXPECT_EQ(parser.parseFile(dir.file("image.hex"), true), 0);
     if (errors != nullptr)
         *errors = parser.getErrorCount();
+    if (described != nullptr)
+        *described = parser.describeErrors();
     return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
 }
 
@@ -146,16 +148,59 @@ TEST(IHexParserTest, BadLinesAreRefusedWithAnErrorAndChangeNothing)
         {":10000000000102030405060708090A0B0C0D0E0G00", "not a hexa digit: G"},
         {":FF000000" + std::string(600, '0'), "length"},
         {":0300000400000100F8", "length"},
+        {":00000006FA", "type=06"},
+        {record16(0).substr(1), "not a record"},
     };
     for (const Case& c : cases)
     {
         LogCapture log;
         unsigned int errors = 0;
-        const auto image = parseText(c.line + "\n" + record16(0x100) + "\n", 1, &errors);
+        wxString parserFirstError;
+        const auto image = parseText(c.line + "\n" + record16(0x100) + "\n", 1, &errors, &parserFirstError);
         EXPECT_EQ(errors, 1u) << c.line;
+        EXPECT_EQ(parserFirstError, "line 1 (" + std::string(c.reason) + ")") << c.line;
         EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{1})) << c.line;
         EXPECT_EQ(log.countContaining(wxString("neglected (") + c.reason + "): "), 1u)
             << c.line;
+    }
+}
+
+TEST(IHexParserTest, TheFirstBadLineIsNamedAndEveryBadLineCounted)
+{
+    std::string badSum = record16(0x200);
+    badSum.back() = badSum.back() == '0' ? '1' : '0';
+    const std::string good = record16(0) + "\n# a comment\n\n" + record16(0x100) +
+                             "\n:0400000300000000F9\n:0400000500000000F7\n:00000001FF\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        unsigned int errors;
+        unsigned int firstLine;
+        const char* described;
+    };
+    const Case cases[] = {
+        {"clean, with a comment, a blank line, start addresses and the end record", good, 0, 0, ""},
+        {"one bad line", good + badSum + "\n", 1, 8, "line 8 (checksum error)"},
+        {"two", ":10000000000102030405060708090A0B0C0D0E0Y00\n" + good + badSum + "\n", 2, 1,
+         "line 1 (not a hexa digit: Y), and 1 more bad line"},
+        {"three", good + "10" + record16(0x300).substr(3) + "\n:1000\n" + badSum + "\n", 3, 8,
+         "line 8 (not a record), and 2 more bad lines"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TempDir::writeText(dir.file("image.hex"), c.text);
+        IHexParser parser(1);
+        ASSERT_EQ(parser.parseFile(dir.file("image.hex"), true), 0);
+        std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+        EXPECT_EQ(parser.getErrorCount(), c.errors);
+        EXPECT_EQ(parser.isDamaged(), c.errors > 0);
+        EXPECT_EQ(parser.getFirstErrorLine(), c.firstLine);
+        EXPECT_EQ(parser.describeErrors(), c.described);
+        // The good records are read all the same.
+        EXPECT_EQ(byteAt(*image, 0x10F), 0x0F);
     }
 }
 
