@@ -19,6 +19,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -233,6 +234,8 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         m_downloadPanel->getSummaryProgress()->SetValue(100, false);
         m_downloadPanel->enableControls(true);
         m_downloadPanel->showSummary(event.getSummary());
+        // The grid grows with what it shows; the dialog grows with it rather than cut it off.
+        relayout();
         m_stage = STAGE_IDLE;
         break;
     default:
@@ -249,6 +252,9 @@ void SDCardDialog::onSaveChecked(wxCommandEvent&)
     m_savedCount = 0;
     m_savedDuration = 0;
     m_doneCount = 0;
+    m_logFilesWritten = 0;
+    m_triggerLogsWritten = 0;
+    m_failures.Clear();
     wxCheckListBox* list = m_downloadPanel->getFileList();
     for (unsigned i = 0; i < list->GetCount() && i < m_files.GetCount(); ++i)
     {
@@ -342,6 +348,7 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
     const std::vector<uint8_t>& data = event.getFileData();
     // Each file keeps its place in the card's list in its names, whatever the saving order.
     m_position = index;
+    m_lastError.clear();
     const bool saved = event.getIntValue2() == SDCardLogFileWriter::kFramedFormat ? saveFramedLog(data.data(), data.size())
                                                                                    : saveBlockLog(data.data(), data.size());
     m_stage = STAGE_IDLE;
@@ -353,6 +360,10 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
         m_savedDuration += m_files[static_cast<size_t>(index)].m_duration;
         ++m_savedCount;
     }
+    else
+        m_failures.Add(wxString::Format("log %d: ", index + 1) +
+                       (m_lastError.empty() ? wxString("it could not be written") : m_lastError));
+    showFileDone(saved);
     m_savePosition += m_downloadPanel->getReverseOrder()->GetValue() ? -1 : 1;
     if (m_doneCount < m_selectedCount)
     {
@@ -360,10 +371,76 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
         return;
     }
     m_downloadPanel->enableControls(true);
-    const wxString message =
+    tellRunOutcome();
+}
+
+void SDCardDialog::showFileDone(bool saved)
+{
+    if (saved)
+        m_downloadPanel->getCurrentLogProgress()->SetValue(100, false);
+    // Files without a recorded length are weighed by their number instead.
+    const double overall = m_selectedDuration > 0
+                               ? static_cast<double>(m_savedDuration) * 100.0 / static_cast<double>(m_selectedDuration)
+                               : static_cast<double>(m_savedCount) * 100.0 / static_cast<double>(m_selectedCount);
+    m_downloadPanel->getOverallProgress()->SetValue(overall, false);
+}
+
+namespace
+{
+// "2 files written: 1 log (.quorlog) and 1 trigger log (.triggerlog)".
+wxString writtenFilesText(int logs, int triggerLogs)
+{
+    const int files = logs + triggerLogs;
+    wxString text = wxString::Format("%d %s written: %d %s (.quorlog)", files, files == 1 ? "file" : "files", logs,
+                                     logs == 1 ? "log" : "logs");
+    if (triggerLogs > 0)
+        text += wxString::Format(" and %d %s (.triggerlog)", triggerLogs,
+                                 triggerLogs == 1 ? "trigger log" : "trigger logs");
+    return text;
+}
+}
+
+void SDCardDialog::tellRunOutcome()
+{
+    wxString notSaved;
+    if (!m_failures.IsEmpty())
+    {
+        notSaved = "Not saved:";
+        for (const wxString& failure : m_failures)
+            notSaved += "\n  " + failure;
+        notSaved += "\nThe rows of these logs stay checked: see the userlog, fix the cause (a folder that can be "
+                    "written, free disk space) and press \"Save checked files\" again.";
+    }
+    const wxString written = writtenFilesText(m_logFilesWritten, m_triggerLogsWritten);
+    if (m_savedCount == 0)
+    {
+        // No log was saved whole, so nothing may read as saved.
+        wxString text = "No log of the SD card could be saved.\n" + notSaved;
+        if (m_logFilesWritten + m_triggerLogsWritten > 0)
+            text += "\n" + written + ", to: " + DirHelper::getEcuSaveDir();
+        wxMessageBox(text, "Error", wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    wxString message =
         m_savedCount == 1 ? wxString("1 log has been created") : wxString::Format("%d logs have been created", m_savedCount);
+    message += "\n" + written;
+    if (!notSaved.empty())
+        message += "\n" + notSaved;
     SDCardResultDialog result(this, message, DirHelper::getEcuSaveDir());
     result.ShowModal();
+}
+
+bool SDCardDialog::keepSaveOutcome(bool saved, const SDCardLogFileWriter& writer)
+{
+    // A packet log that failed to write keeps its path and is named in the error; one that
+    // was written whole before its trigger log failed is not.
+    const wxString& log = writer.getLogPath();
+    if (!log.empty() && wxFileExists(log) && (saved || !writer.getError().Contains(log)))
+        ++m_logFilesWritten;
+    if (!writer.getTriggerLogPath().empty() && wxFileExists(writer.getTriggerLogPath()))
+        ++m_triggerLogsWritten;
+    m_lastError = writer.getError();
+    return saved;
 }
 
 bool SDCardDialog::saveBlockLog(const uint8_t* data, size_t length)
@@ -372,7 +449,7 @@ bool SDCardDialog::saveBlockLog(const uint8_t* data, size_t length)
                                m_description);
     writer.setFilePosition(m_position);
     writer.setFileStartTime(m_fileStart);
-    return writer.saveBlockLog(data, length);
+    return keepSaveOutcome(writer.saveBlockLog(data, length), writer);
 }
 
 bool SDCardDialog::saveFramedLog(const uint8_t* data, size_t length)
@@ -381,7 +458,7 @@ bool SDCardDialog::saveFramedLog(const uint8_t* data, size_t length)
                                m_description);
     writer.setFilePosition(m_position);
     writer.setFileStartTime(m_fileStart);
-    return writer.saveFramedLog(data, length);
+    return keepSaveOutcome(writer.saveFramedLog(data, length), writer);
 }
 
 void SDCardDialog::onCreateSummary(wxCommandEvent&)

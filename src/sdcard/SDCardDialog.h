@@ -2,6 +2,7 @@
 
 #include "comm/SDFileEntry.h"
 
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/dynarray.h>
@@ -18,6 +19,7 @@ class QuorDeviceControllerBase;
 class SDCardController;
 class SDCardDownloadPanel;
 class SDCardEvent;
+class SDCardLogFileWriter;
 class SDCardSearchPanel;
 class SDImageHandler;
 class STDataModelBase;
@@ -60,7 +62,8 @@ public:
     void onCloseButton(wxCommandEvent& event);
     void onRescan(wxCommandEvent& event);
 
-    // Writes one downloaded file as log files; true when they were written whole.
+    // Writes one downloaded file as log files; true when they were written whole. Why a
+    // save failed is kept for the run's outcome.
     bool saveBlockLog(const uint8_t* data, size_t length);
     bool saveFramedLog(const uint8_t* data, size_t length);
 
@@ -85,6 +88,12 @@ private:
     void fileDownloaded(const SDCardEvent& event);
     void showProgress(const SDCardEvent& event);
     void showOverallProgress(double percent);
+    // The bars once a file of the run is done with: the overall one at what is saved so far.
+    void showFileDone(bool saved);
+    // The run's outcome: the result dialog while something was saved, else an error box.
+    void tellRunOutcome();
+    // Counts the files the writer left on disk and keeps why it failed; gives saved back.
+    bool keepSaveOutcome(bool saved, const SDCardLogFileWriter& writer);
     void summarise(int index);
     void resetPanel();
     void relayout();
@@ -115,6 +124,12 @@ private:
     long m_savedDuration = 0;
     // Files of the run handled so far, saved or not.
     int m_doneCount = 0;
+    // Files of the run on disk: packet logs and trigger logs.
+    int m_logFilesWritten = 0;
+    int m_triggerLogsWritten = 0;
+    // One line per file of the run that was not saved: its place in the list and why.
+    wxArrayString m_failures;
+    wxString m_lastError;
     int m_savePosition = 0;
     // List position of the file being written; its names carry it.
     int m_position = 0;

@@ -1,5 +1,7 @@
 #include "ecusim/SdCardPersona.h"
 
+#include "comm/EscapedCrcFrame.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -116,13 +118,55 @@ SdCardPersona::Bytes SdCardPersona::blockOf(const Card& card, uint32_t block)
 const std::vector<SdCardPersona::SampleLog>& SdCardPersona::sampleLogs()
 {
     // A log ends where the next begins; the last at the card's last written block.
-    static const std::vector<SampleLog> logs = {{256, 299}, {300, 359}, {360, 419}};
+    static const std::vector<SampleLog> logs = {{256, 299, 1}, {300, 359, 1}, {360, 419, 2}};
     return logs;
+}
+
+SdCardPersona::Bytes SdCardPersona::sampleRecord(uint32_t step)
+{
+    Bytes record(kSampleRecordLength, 0);
+    const uint32_t rpm = 900 + step * 23;
+    const uint32_t mapTimes4 = (35 + step % 60) * 4;
+    record[0] = 0x11;
+    record[4] = static_cast<uint8_t>(mapTimes4 >> 8);
+    record[5] = static_cast<uint8_t>(mapTimes4);
+    record[14] = static_cast<uint8_t>(rpm >> 8);
+    record[15] = static_cast<uint8_t>(rpm);
+    return record;
+}
+
+SdCardPersona::Bytes SdCardPersona::sampleGpsData(uint32_t block)
+{
+    // 48 deg 07.0380' N, 11 deg 31.0000' E, on 2 January 2027 from 14:30:00, a block a second;
+    // the time word keeps tens of seconds.
+    const uint32_t seconds = 14 * 3600 + 30 * 60 + block;
+    const uint32_t date = (2u << 11) | (1u << 7) | 27u;
+    const uint32_t time = seconds / 3600 * 1000 + seconds / 60 % 60 * 10 + seconds % 60 / 10;
+    Bytes data = {0x12, 0xC7, 0x01, 0x7C, 0x04, 0x6B, 0x00, 0x00, 0x02, 0x08, 5, 12, 3,
+                  static_cast<uint8_t>(date >> 8), static_cast<uint8_t>(date), static_cast<uint8_t>(time >> 8),
+                  static_cast<uint8_t>(time)};
+    data.resize(20, 0);
+    return data;
+}
+
+namespace
+{
+const uint8_t kRealtimeFrame = 0x20;
+const uint8_t kGpsFrame = 0x30;
+
+// The frame of the data and type as the logger writes it: escaped, CRC, end byte.
+SdCardPersona::Bytes cardFrame(SdCardPersona::Bytes data, uint8_t type)
+{
+    data.push_back(type);
+    wxArrayInt in(data.begin(), data.end());
+    wxArrayInt wire;
+    encodeFrame(in, wire);
+    return SdCardPersona::Bytes(wire.begin(), wire.end());
+}
 }
 
 SdCardPersona::Bytes SdCardPersona::sampleImage(int versionNumber)
 {
-    const size_t kRecord = 69;
     const std::vector<SampleLog>& logs = sampleLogs();
     Bytes image((logs.back().lastBlock + 1) * kBlock, 0xFF);
     // Directory: marker, version, entry format 2 (start value = twice the first block, kind).
@@ -140,26 +184,38 @@ SdCardPersona::Bytes SdCardPersona::sampleImage(int versionNumber)
         dir[at++] = static_cast<uint8_t>(start >> 16);
         dir[at++] = static_cast<uint8_t>(start >> 8);
         dir[at++] = static_cast<uint8_t>(start);
-        dir[at++] = 1;
+        dir[at++] = log.kind;
     }
+    const size_t recordsPerBlock = (kBlock - 1) / kSampleRecordLength;
     for (const SampleLog& log : logs)
     {
         for (uint32_t block = log.firstBlock; block <= log.lastBlock; ++block)
         {
             uint8_t* b = image.data() + size_t(block) * kBlock;
             std::fill(b, b + kBlock, 0);
-            for (size_t r = 0; r + kRecord <= kBlock - 2; r += kRecord)
+            const uint32_t nth = block - log.firstBlock;
+            if (log.kind != 2)
             {
-                const uint32_t step = (block - log.firstBlock) * 7 + uint32_t(r / kRecord);
-                const uint32_t rpm = 900 + step * 23;
-                const uint32_t mapTimes4 = (35 + step % 60) * 4;
-                b[r] = 0x11;
-                b[r + 4] = static_cast<uint8_t>(mapTimes4 >> 8);
-                b[r + 5] = static_cast<uint8_t>(mapTimes4);
-                b[r + 14] = static_cast<uint8_t>(rpm >> 8);
-                b[r + 15] = static_cast<uint8_t>(rpm);
+                for (size_t r = 0; r < recordsPerBlock; ++r)
+                {
+                    const Bytes record = sampleRecord(nth * uint32_t(recordsPerBlock) + uint32_t(r));
+                    std::copy(record.begin(), record.end(), b + r * kSampleRecordLength);
+                }
+                b[510] = static_cast<uint8_t>(kSampleRecordLength);
+                b[511] = static_cast<uint8_t>(kSampleRecordLength);
+                continue;
             }
-            b[510] = static_cast<uint8_t>(kRecord);
+            // Seven frames fit a block with room to spare: none runs on into the next block.
+            Bytes frames;
+            for (size_t f = 0; f < kSampleFramesPerBlock; ++f)
+            {
+                const Bytes frame = cardFrame(sampleRecord(nth * uint32_t(kSampleFramesPerBlock) + uint32_t(f)),
+                                              kRealtimeFrame);
+                frames.insert(frames.end(), frame.begin(), frame.end());
+            }
+            const Bytes gps = cardFrame(sampleGpsData(nth), kGpsFrame);
+            frames.insert(frames.end(), gps.begin(), gps.end());
+            std::copy(frames.begin(), frames.begin() + long(std::min(frames.size(), kBlock)), b);
         }
     }
     return image;

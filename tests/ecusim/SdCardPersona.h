@@ -59,14 +59,24 @@ public:
     static Bytes blockOf(const Card& card, uint32_t block);
 
     // A card as a K5 of the version number (major * 10000 + minor * 100 + build) leaves it:
-    // the directory in block 0 and the logs of kSampleLogs, each of kind 1, records of 69
-    // bytes whose engine speed climbs through the log.
+    // the directory in block 0 and the logs of sampleLogs(). A kind-1 log holds seven records of
+    // 69 bytes a block, their length in the block's last byte (and in byte 510, where the list
+    // reads it from the card's last block); a kind-2 log holds escaped CRC frames, six real-time
+    // frames of the same 69 bytes and one GPS frame a block. The engine speed climbs through
+    // each log.
     static Bytes sampleImage(int versionNumber);
+    static constexpr size_t kSampleRecordLength = 69;
+    static constexpr size_t kSampleFramesPerBlock = 6;
     struct SampleLog
     {
         uint32_t firstBlock;
         uint32_t lastBlock;
+        uint8_t kind;
     };
+    // The sample record of a log's step-th sample (counted from its first block).
+    static Bytes sampleRecord(uint32_t step);
+    // The data bytes of the GPS frame in a kind-2 log's block-th block (from its first).
+    static Bytes sampleGpsData(uint32_t block);
     static const std::vector<SampleLog>& sampleLogs();
 
     static std::shared_ptr<Card> install(EcuSimulator& ecu, std::shared_ptr<Card> card = std::make_shared<Card>());

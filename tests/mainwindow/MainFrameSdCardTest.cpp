@@ -10,11 +10,15 @@
 #include "common/DirHelper.h"
 #include "sdcard/SDCardDialog.h"
 #include "sdcard/SDCardDownloadPanel.h"
+#include "sdcard/SDCardResultDialog.h"
+#include "device/QuorLogReader.h"
+#include "gui/ProgressBar.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
 
 #include "../comm/SdCardTestSupport.h"
+#include "ecusim/SampleEcuTools.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"
@@ -22,6 +26,7 @@
 #include "support/WatchedMainFrameTest.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/SampleK5Window.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 
@@ -29,6 +34,9 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checklst.h>
+#include <wx/dir.h>
+#include <wx/grid.h>
+#include <wx/stattext.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
@@ -36,6 +44,7 @@
 #include <wx/textdlg.h>
 
 #include <algorithm>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -210,4 +219,221 @@ TEST_F(MainFrameSdCardEcuTest, SearchOverTheConnectedEcuBorrowsTheLinkAndGivesIt
         << "the detection starts again";
     EXPECT_EQ(stopsBefore, count(QuorDeviceControllerEvent::QDC_EVENT_STOPPED)) << "the link was borrowed quietly";
     k5.server.stop();
+}
+
+namespace
+{
+// Names the ECU, answers message boxes with OK and the save's result with its Close button,
+// keeping what both said; the card's overview runs as the user sees it.
+class SaveRunAnswers : public NameTheEcuHook
+{
+public:
+    std::vector<wxString> boxes;
+    std::vector<wxString> results;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            boxes.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        if (dynamic_cast<SDCardResultDialog*>(dialog))
+        {
+            std::vector<wxStaticText*> texts;
+            WindowLookup::collect(dialog, texts);
+            wxString text;
+            for (wxStaticText* t : texts)
+                text += t->GetLabel();
+            results.push_back(text);
+            return 0;
+        }
+        return wxID_NONE;
+    }
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<SDCardDialog*>(dialog) ? wxID_NONE : NameTheEcuHook::Enter(dialog);
+    }
+};
+
+// The shipped sample firmware's window against the simulated K5 whose card holds the sample
+// logs: two of records, one of frames.
+class MainFrameSdCardSaveTest : public SampleK5Window
+{
+protected:
+    MainFrameSdCardSaveTest() : tools(ecu, firmware, persona ? &persona->megatune() : nullptr)
+    {
+        SDCardFileDownloader::resetListCache();
+    }
+    ~MainFrameSdCardSaveTest() override
+    {
+        closeWindows();
+        SDCardFileDownloader::resetListCache();
+    }
+
+    // The card's files folder, listed for one pattern.
+    static wxArrayString filesLike(const wxString& pattern)
+    {
+        wxArrayString found;
+        if (wxDirExists(DirHelper::getEcuSaveDir()))
+            wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &found, pattern, wxDIR_FILES);
+        found.Sort();
+        return found;
+    }
+
+    SaveRunAnswers answers;
+    SampleEcuTools tools;
+};
+
+struct CardRecords
+{
+    // Real-time packets of the file, each record's bytes as the card held them.
+    std::vector<SdCardPersona::Bytes> records;
+    int gpsPackets = 0;
+    // The first GPS packet's record, after its page bytes.
+    SdCardPersona::Bytes firstGps;
+    bool opened = false;
+};
+
+// The log as the program's reader opens it: the real-time records behind their page bytes, and
+// the GPS packets.
+CardRecords readCardLog(const wxString& path, size_t recordLength)
+{
+    CardRecords read;
+    QuorLogReader reader;
+    reader.open(path);
+    read.opened = reader.ParseHeader() >= 0;
+    VORUPacket packet;
+    while (read.opened && reader.getNext(packet) == 0)
+    {
+        if (packet.getType() != 7 || packet.getLength() < 3)
+            continue;
+        if (packet.getPageIndex() == QuorLogReader::kGpsPage && ++read.gpsPackets == 1)
+            read.firstGps.assign(packet.getPayload() + 3, packet.getPayload() + packet.getLength());
+        else if (packet.getPageIndex() == QuorLogReader::kRealtimePage && packet.getLength() >= 3 + recordLength)
+            read.records.emplace_back(packet.getPayload() + 3, packet.getPayload() + 3 + recordLength);
+    }
+    return read;
+}
+}
+
+TEST_F(MainFrameSdCardSaveTest, EveryCheckedLogOfTheCardLandsAsALogFileWithItsRecords)
+{
+    ASSERT_TRUE(startedOnline());
+    const int search = frame->GetMenuBar()->FindMenuItem("Tools", "Search SD files");
+    ASSERT_NE(search, wxNOT_FOUND);
+
+    unsigned listed = 0;
+    bool done = false;
+    double overall = 0;
+    std::vector<bool> checkedAfter;
+    wxSize size, wanted, summarised, summaryWanted;
+    std::map<wxString, wxString> recordsSummary, framesSummary;
+    DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+        SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+        const auto summarise = [&](int row, std::map<wxString, wxString>& shown) {
+            panel->getProperties()->ClearGrid();
+            panel->getFileList()->SetSelection(row);
+            DialogTestSupport::click(panel->getCreateSummary());
+            EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
+            wxGrid* grid = panel->getProperties();
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                shown[grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
+        };
+        if (EventPump::until([&] { return panel->IsShown(); }, 60000))
+        {
+            listed = panel->getFileList()->GetCount();
+            DialogTestSupport::click(panel->getCheckAll());
+            DialogTestSupport::click(panel->getSaveChecked());
+            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
+                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
+            overall = panel->getOverallProgress()->getValue();
+            for (unsigned row = 0; row < listed; ++row)
+                checkedAfter.push_back(panel->getFileList()->IsChecked(row));
+            size = dialog->GetSize();
+            wanted = dialog->GetBestSize();
+            // A summary fills the grid, and the window grows with it.
+            summarise(1, recordsSummary);
+            summarised = dialog->GetSize();
+            summaryWanted = dialog->GetBestSize();
+            summarise(2, framesSummary);
+        }
+        DialogTestSupport::click(panel->getClose());
+    });
+    command(search);
+
+    const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
+    ASSERT_EQ(listed, logs.size());
+    ASSERT_TRUE(done) << "the run ended";
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+    ASSERT_EQ(answers.results.size(), 1u);
+    EXPECT_TRUE(answers.results[0].StartsWith("3 logs have been created\n"
+                                              "4 files written: 3 logs (.quorlog) and 1 trigger log (.triggerlog)\n"
+                                              "Files has been saved to: "))
+        << answers.results[0];
+    EXPECT_EQ(overall, 100.0);
+    EXPECT_EQ(checkedAfter, std::vector<bool>(logs.size(), false)) << "every saved row is unchecked";
+    for (const wxSize& s : {size, summarised})
+    {
+        EXPECT_LE(s.x, 1280);
+        EXPECT_LE(s.y, 800);
+    }
+    EXPECT_GE(size.x, wanted.x) << "nothing of the window is cut off";
+    EXPECT_GE(summarised.x, summaryWanted.x) << "nothing is cut off once the summary is shown";
+    EXPECT_GE(summarised.y, summaryWanted.y);
+    // Five of the second log's blocks, every 11th after its first (59 div 5): the last read,
+    // block 55, starts with record 55 * 7 = 385 of 900 + 385 * 23 rpm.
+    EXPECT_EQ(recordsSummary["SampleCount"], "5");
+    EXPECT_EQ(recordsSummary["Max RPM"], "9755");
+    // The framed log's frames: in block 55, frames 330 to 335, the last of 900 + 335 * 23 rpm;
+    // six frames a block.
+    EXPECT_EQ(framesSummary["Sample count"], "30");
+    EXPECT_EQ(framesSummary["Max RPM"], "8605");
+    EXPECT_TRUE(framesSummary["GPS DateTime"].Contains("2027")) << framesSummary["GPS DateTime"];
+
+    // The files on disk, as the program's log reader opens them.
+    const wxArrayString saved = filesLike("*-SDCard*.quorlog");
+    const wxArrayString triggerLogs = filesLike("*-SDCard*.triggerlog");
+    ASSERT_EQ(saved.size(), logs.size());
+    ASSERT_EQ(triggerLogs.size(), 1u) << "only the framed log has one";
+    const size_t length = SdCardPersona::kSampleRecordLength;
+    for (size_t i = 0; i < logs.size(); ++i)
+    {
+        const wxString& path = saved[i];
+        SCOPED_TRACE(path.ToStdString());
+        EXPECT_TRUE(path.Contains(wxString::Format("-%03d-SDCard", static_cast<int>(i + 1))));
+        const CardRecords read = readCardLog(path, length);
+        ASSERT_TRUE(read.opened);
+        const uint32_t blocks = logs[i].lastBlock - logs[i].firstBlock + 1;
+        // Seven 69-byte records in a block of records (511 div 69); six frames and a GPS frame in a framed one.
+        const bool framed = logs[i].kind == 2;
+        const size_t perBlock = framed ? 6 : 7;
+        ASSERT_EQ(read.records.size(), blocks * perBlock);
+        EXPECT_EQ(read.gpsPackets, framed ? static_cast<int>(blocks) : 0);
+        if (framed)
+        {
+            // 4807.0380 N as the page-32 reader takes it: 4807 * 10000 + 380, big-endian.
+            ASSERT_GE(read.firstGps.size(), 18u);
+            EXPECT_EQ(SdCardPersona::Bytes(read.firstGps.begin(), read.firstGps.begin() + 4),
+                      (SdCardPersona::Bytes{0x02, 0xDD, 0x7E, 0xEC}));
+        }
+        // The engine speed climbs by 23 rpm a record from 900.
+        const auto rpm = [](const SdCardPersona::Bytes& r) { return r[14] * 256 + r[15]; };
+        EXPECT_EQ(rpm(read.records.front()), 900);
+        EXPECT_EQ(rpm(read.records.back()), 900 + static_cast<int>(blocks * perBlock - 1) * 23);
+        for (size_t r = 0; r < read.records.size(); ++r)
+            ASSERT_EQ(read.records[r], SdCardPersona::sampleRecord(static_cast<uint32_t>(r))) << "record " << r;
+    }
+    // The trigger log: a 512-byte header, then the card's blocks of that log as they came.
+    EXPECT_EQ(triggerLogs[0].BeforeLast('.'), saved[2].BeforeLast('.'));
+    const std::string raw = TempDir::readText(triggerLogs[0]);
+    const SdCardPersona::Bytes card = SdCardPersona::sampleImage(SampleFirmwareEcu::kVersionNumber);
+    const size_t from = size_t(logs[2].firstBlock) * 512, to = size_t(logs[2].lastBlock + 1) * 512;
+    ASSERT_EQ(raw.size(), 512 + (to - from));
+    EXPECT_TRUE(std::equal(card.begin() + long(from), card.begin() + long(to), raw.begin() + 512,
+                           [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(answers.unexpected.empty());
 }

@@ -281,6 +281,9 @@ TEST_F(SDCardDialogTest, SummaryReadsTheBlockCountGiven)
     EXPECT_GT(panel->getProperties()->GetNumberRows(), 0);
     EXPECT_EQ(100.0, panel->getSummaryProgress()->getValue());
     EXPECT_FALSE(card->takeBlockReads().empty());
+    const wxSize size = dialog->GetSize(), wanted = dialog->GetBestSize();
+    EXPECT_GE(size.x, wanted.x) << "the window grows with the grid rather than cut it off";
+    EXPECT_GE(size.y, wanted.y);
 }
 
 TEST_F(SDCardDialogTest, CancelAbortsTheDownload)
@@ -514,6 +517,54 @@ TEST_F(SDCardDialogRunTest, FileThatCouldNotBeWrittenIsNotCounted)
     EXPECT_EQ(1u, savedPaths(userLog).size());
     EXPECT_TRUE(dialog->getDownloadPanel()->getFileList()->IsChecked(0)) << "left for another try";
     EXPECT_FALSE(dialog->getDownloadPanel()->getFileList()->IsChecked(1));
+}
+
+TEST_F(SDCardDialogRunTest, FilesNotSavedAreNamedBesideTheCountWithWhatToDo)
+{
+    list({10, 30});
+    check({0, 1});
+    click(dialog->getDownloadPanel()->getSaveChecked());
+    EventPump::forMs(20);
+    send(5, 0, true);
+    EventPump::forMs(20);
+    EXPECT_DOUBLE_EQ(25.0, overall()) << "the saved quarter of the run";
+    send(5);
+    ASSERT_TRUE(EventPump::until([&] { return !answers.results.empty(); }, 2000));
+    EXPECT_TRUE(answers.results[0].StartsWith("1 log has been created\n"
+                                              "1 file written: 1 log (.quorlog)\n"
+                                              "Not saved:\n"
+                                              "  log 2: the card log holds no data\n"
+                                              "The rows of these logs stay checked: see the userlog, fix the cause (a "
+                                              "folder that can be written, free disk space) and press \"Save checked "
+                                              "files\" again.\n"
+                                              "Files has been saved to: "))
+        << answers.results[0];
+    EXPECT_DOUBLE_EQ(25.0, overall());
+    EXPECT_TRUE(dialog->getDownloadPanel()->getFileList()->IsChecked(1));
+}
+
+TEST_F(SDCardDialogRunTest, RunThatSavedNothingSaysSoInsteadOfWhereFilesWent)
+{
+    list({10, 10});
+    check({0, 1});
+    click(dialog->getDownloadPanel()->getSaveChecked());
+    EventPump::forMs(20);
+    send(5);
+    EventPump::forMs(20);
+    send(5);
+    ASSERT_TRUE(EventPump::until([&] { return !answers.boxes.empty(); }, 2000));
+    EXPECT_TRUE(answers.results.empty()) << "no \"Files has been saved to\"";
+    EXPECT_EQ(answers.boxes[0], "No log of the SD card could be saved.\n"
+                                "Not saved:\n"
+                                "  log 1: the card log holds no data\n"
+                                "  log 2: the card log holds no data\n"
+                                "The rows of these logs stay checked: see the userlog, fix the cause (a folder that "
+                                "can be written, free disk space) and press \"Save checked files\" again.");
+    EXPECT_TRUE(savedPaths(userLog).empty());
+    EXPECT_EQ(0.0, overall());
+    EXPECT_TRUE(dialog->getDownloadPanel()->getFileList()->IsChecked(0));
+    EXPECT_TRUE(dialog->getDownloadPanel()->getFileList()->IsChecked(1));
+    EXPECT_TRUE(dialog->getDownloadPanel()->getSaveChecked()->IsEnabled());
 }
 
 TEST_F(SDCardDialogRunTest, NothingCheckedStartsNothing)
