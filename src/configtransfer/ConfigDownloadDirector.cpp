@@ -62,13 +62,13 @@ void ConfigDownloadDirector::showEcuNotDetected()
     wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, m_mainFrame);
 }
 
-void ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
+bool ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
 {
     ConfigFile* gui = getConfigFile(1);
     const wxString start = gui ? gui->readFromGroup(kDialogPathsGroup, kDownloadFolderKey, folder) : folder;
     wxDirDialog dialog(m_mainFrame, wxDirSelectorPromptStr, start);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
-        return;
+        return false;
     folder = dialog.GetPath();
     if (!folder.EndsWith(DirHelper::getSeparator()))
         folder += DirHelper::getSeparator();
@@ -77,6 +77,7 @@ void ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
         gui->writeToGroup(kDialogPathsGroup, kDownloadFolderKey, folder);
         gui->save();
     }
+    return true;
 }
 
 void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
@@ -87,8 +88,13 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
         return;
     }
     wxString folder = DirHelper::getEcuSaveDir(true);
-    if (chooseFolder)
-        chooseTargetDirectory(folder);
+    // Cancel means no download: the link stays as it is and no file is made.
+    if (chooseFolder && !chooseTargetDirectory(folder))
+    {
+        Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() cancelled: nothing downloaded");
+        UserLog::log(2, "Config download cancelled: nothing was downloaded.");
+        return;
+    }
     m_targetFileName.clear();
     startDownload(folder);
 }
@@ -119,7 +125,12 @@ void ConfigDownloadDirector::startDownload(const wxString& folder)
     const FirmwareInfo identity = *m_device->getFirmwareInfo();
     m_currentFileName = DirHelper::makeDatedFileName(identity.getSerialNumber() + ".quorcfg", folder, true, true);
     const wxString header = RawLogHelper::getAsFileString(identity);
-    Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() file: %s", m_currentFileName);
+    // A named file is written beside itself first; the log names the file the user gets.
+    if (m_targetFileName.empty())
+        Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() file: %s", m_currentFileName);
+    else
+        Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() file: %s (downloaded into %s first)",
+                           m_targetFileName, m_currentFileName);
     Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() header: %s", header);
     // Checked before the connection is stopped: a folder nobody can write loses nothing.
     if (!m_saver->open(m_currentFileName, header))

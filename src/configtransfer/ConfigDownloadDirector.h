@@ -28,7 +28,7 @@ public:
     ConfigDownloadDirector(const ConfigDownloadDirector&) = delete;
     ConfigDownloadDirector& operator=(const ConfigDownloadDirector&) = delete;
 
-    // With chooseFolder set the user picks the folder first; a cancelled choice keeps the default.
+    // With chooseFolder set the user picks the folder first; a cancelled choice downloads nothing.
     void saveDeviceConfig(bool chooseFolder);
     // The same into the given file: the download goes to a new file beside it, which replaces
     // it only once complete, so a failed download leaves the old file as it was.
@@ -47,7 +47,8 @@ public:
     void onCommunicationEvent(CommunicationEvent& event);
 
 private:
-    void chooseTargetDirectory(wxString& folder);
+    // False when the user cancelled; the folder then stays as it was.
+    bool chooseTargetDirectory(wxString& folder);
     void startDownload(const wxString& folder);
     // Once the download is complete: the file moved onto the chosen one; false when it could not be.
     bool moveOntoTarget();

@@ -69,6 +69,11 @@ void FirmwareConfigCreator::reset()
     m_calibrationsWritten = false;
 }
 
+const SymbolTable& FirmwareConfigCreator::getDeviceSymbols() const
+{
+    return m_loader->getSymbolMap();
+}
+
 bool FirmwareConfigCreator::isHeaderMissing() const
 {
     return m_loader->isHeaderMissing();

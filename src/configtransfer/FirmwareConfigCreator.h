@@ -60,6 +60,8 @@ public:
     // The last parse found no firmware header, so no scalar can be loaded.
     bool isHeaderMissing() const;
     STDataModelSerial& getImage() { return *m_image; }
+    // The connected firmware's symbols, by which the files are loaded.
+    const SymbolTable& getDeviceSymbols() const;
 
 private:
     // The symbol check; both roads begin so.

@@ -20,12 +20,14 @@
 #include "common/SignatureName.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "config/Symbol.h"
 #include "configtransfer/FirmwareConfigCreator.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "gui/ConfigTableChoice.h"
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigDiff.h"
+#include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataModelSerial.h"
 
@@ -76,6 +78,10 @@ FirmwareConfigManager::FirmwareConfigManager(wxWindow* mainFrame, QuorDeviceCont
       m_storeRefused(false),
       m_loadFailed(false),
       m_eventsConnected(false),
+      m_writtenBytes(0),
+      m_burned(false),
+      m_storedTables(0),
+      m_dataMgr(nullptr),
       m_phase(PHASE_WRITING)
 {
 }
@@ -108,6 +114,9 @@ void FirmwareConfigManager::reset()
     m_retried = false;
     m_storeRefused = false;
     m_loadFailed = false;
+    m_writtenBytes = 0;
+    m_burned = false;
+    m_storedTables = 0;
     m_phase = PHASE_WRITING;
     // A run that an error ended may still be bound.
     disconnectEvents();
@@ -218,7 +227,12 @@ wxString FirmwareConfigManager::chooseFile(const wxString& title, unsigned dirId
 void FirmwareConfigManager::upload()
 {
     const bool result = m_creator->create(m_configFiles);
-    showUploadReport(result);
+    if (!showUploadReport(result))
+    {
+        TRACE("%s", "the upload was cancelled at its summary: nothing is written");
+        reset();
+        return;
+    }
     const FirmwareConfigData& config = m_creator->getLoadedConfig();
     m_loadFailed = config.scalarValueH.empty() && config.tableValueH.empty();
     m_creator->load();
@@ -305,56 +319,72 @@ void FirmwareConfigManager::writePages()
     }
     // A refused write is never acknowledged; waiting for it would never end.
     m_totalSteps -= static_cast<int32_t>(m_uploadList.size()) - accepted;
+    m_writtenBytes += accepted;
+    // From here until a store the ECU holds them in its working pages only.
+    if (accepted > 0)
+        markUnburned(true);
     if (accepted == 0 && m_burnSteps > 0)
         setProgressMessage("Burning config in progress...");
 }
 
 void FirmwareConfigManager::burn()
 {
+    m_storedTables = 0;
+    m_burned = false;
     if (m_identity.getDevice() == 1)
         requestAdvancedBurn();
     else
         requestStore(new BurnCommand());
 }
 
-void FirmwareConfigManager::requestStore(QuorCommand* command)
+bool FirmwareConfigManager::requestStore(QuorCommand* command)
 {
     if (m_controller->tryRequest(command))
-        return;
+        return true;
     TRACE("%s", "store command refused: the config is not stored");
     m_storeRefused = true;
     --m_burnSteps;
     --m_totalSteps;
+    return false;
 }
 
 void FirmwareConfigManager::requestAdvancedBurn()
 {
     const int fileWait = storeWait(m_configByteCount);
     const int listWait = storeWait(static_cast<int>(m_uploadList.size()));
-    std::vector<std::pair<const char*, int>> stores;
+    struct Store
+    {
+        const char* text;
+        int wait;
+        // Bit of the table in m_storedTables.
+        int table;
+    };
+    const char* const storeA = "ManmcS0mbye";
+    const char* const storeB = "ManmcS1mbye";
+    std::vector<Store> stores;
     switch (uploadConfigType)
     {
     case kConfigTableA:
         if (currentConfigType == kConfigTableA)
-            stores = {{"ManmcS0mbye", 0}};
+            stores = {{storeA, 0, 1}};
         else if (currentConfigType == kConfigTableB)
-            stores = {{"ManmcS0mbye", fileWait}};
+            stores = {{storeA, fileWait, 1}};
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
     case kConfigTableB:
         if (currentConfigType == kConfigTableA)
-            stores = {{"ManmcS1mbye", fileWait}};
+            stores = {{storeB, fileWait, 2}};
         else if (currentConfigType == kConfigTableB)
-            stores = {{"ManmcS1mbye", 0}};
+            stores = {{storeB, 0, 2}};
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
     case kConfigTablesBoth:
         if (currentConfigType == kConfigTableB)
-            stores = {{"ManmcS1mbye", listWait}, {"ManmcS0mbye", 0}};
+            stores = {{storeB, listWait, 2}, {storeA, 0, 1}};
         else
-            stores = {{"ManmcS0mbye", listWait}, {"ManmcS1mbye", 0}};
+            stores = {{storeA, listWait, 1}, {storeB, 0, 2}};
         break;
     default:
         TRACE("Invalid uploadConfigType! - %d", uploadConfigType);
@@ -368,8 +398,9 @@ void FirmwareConfigManager::requestAdvancedBurn()
         m_totalSteps += sent - m_burnSteps;
         m_burnSteps = sent;
     }
-    for (const auto& store : stores)
-        requestStore(new StringCommand(store.first, store.second, true));
+    for (const Store& store : stores)
+        if (requestStore(new StringCommand(store.text, store.wait, true)))
+            m_storedTables |= store.table;
 }
 
 void FirmwareConfigManager::startSteps()
@@ -379,6 +410,7 @@ void FirmwareConfigManager::startSteps()
     // Nothing will be acknowledged, so nothing would ever start the read-back.
     if (m_totalSteps <= 0)
     {
+        storeStepDone();
         setProgressMessage("Downloading config in progress...");
         if (!readAllPages(false))
             showUploadVerdict(false);
@@ -484,6 +516,7 @@ void FirmwareConfigManager::onAcknowledge()
     }
     else if (m_ackCount == m_totalSteps)
     {
+        storeStepDone();
         setProgressMessage("Downloading config in progress...");
         if (!readAllPages(false))
             showUploadVerdict(false);
@@ -519,8 +552,13 @@ void FirmwareConfigManager::endWithError(const wxString& title)
     withdrawQueuedCommands();
     destroyProgressDialog();
     const wxString text = wxString(kVerifyFailed) + "\n\nThe operation stopped while " + phaseText() + ".";
+    const bool upload = m_mode == MODE_UPLOAD;
     m_mode = MODE_IDLE;
-    wxMessageBox(text, title, wxOK | wxCENTRE | wxICON_ERROR, nullptr);
+    wxMessageDialog box(nullptr, text, title, wxOK | wxCENTRE | wxICON_ERROR);
+    // What reached the ECU before the stop.
+    if (upload)
+        box.SetExtendedMessage(burnReport());
+    box.ShowModal();
 }
 
 void FirmwareConfigManager::OnCommunicationError(CommunicationEvent& event)
@@ -585,10 +623,11 @@ void FirmwareConfigManager::showUploadVerdict(bool success)
     disconnectEvents();
     destroyProgressDialog();
     m_mode = MODE_IDLE;
-    if (success)
-        wxMessageBox(kVerifySuccessful, "Verify config", wxOK | wxCENTRE | wxICON_NONE, nullptr);
-    else
-        wxMessageBox(kVerifyFailed, "Verify config", wxOK | wxCENTRE | wxICON_EXCLAMATION, nullptr);
+    wxMessageDialog box(nullptr, success ? kVerifySuccessful : kVerifyFailed, "Verify config",
+                        wxOK | wxCENTRE | (success ? wxICON_NONE : wxICON_EXCLAMATION));
+    // A verified upload may still be lost at the next switch-off: the user is told which.
+    box.SetExtendedMessage(burnReport());
+    box.ShowModal();
     if (m_pendingCommand)
     {
         m_controller->request(m_pendingCommand.release());
@@ -757,13 +796,85 @@ wxString FirmwareConfigManager::uploadReportHtml() const
     return html;
 }
 
-void FirmwareConfigManager::showUploadReport(bool createResult)
+bool FirmwareConfigManager::showUploadReport(bool createResult)
 {
     toDebugSink(uploadReportHtml());
     if (m_deviceType == 1)
-        showK5CreationSummary(createResult);
-    else if (m_deviceType == 2)
-        showOrbelCreationSummary();
+        return showK5CreationSummary(createResult);
+    if (m_deviceType == 2)
+        return showOrbelCreationSummary();
+    return true;
+}
+
+bool FirmwareConfigManager::askToUpload(const wxString& summary)
+{
+    wxMessageDialog box(nullptr, summary, "Upload config", wxOK | wxCANCEL | wxCENTRE);
+    box.SetExtendedMessage("OK writes this config to the ECU; Cancel or closing this box writes nothing.");
+    return box.ShowModal() == wxID_OK;
+}
+
+wxString FirmwareConfigManager::tableSizeLines() const
+{
+    const FirmwareConfigData& config = m_creator->getLoadedConfig();
+    const SymbolTable& ecuSymbols = m_creator->getDeviceSymbols();
+    wxString fileSizes;
+    wxString ecuSizes;
+    for (const wxString& name : config.tableNames)
+    {
+        const FirmwareConfigData::ByteTable* table = config.getTable(name);
+        // The maps; their axes are no table sizes anyone compares.
+        if (table == nullptr || table->getRows() < 2 || table->getColumns() < 2)
+            continue;
+        const auto found = ecuSymbols.find(name);
+        const Symbol* symbol = found == ecuSymbols.end() ? nullptr : found->second;
+        const wxString separator = fileSizes.empty() ? "" : ", ";
+        fileSizes += separator + name + wxString::Format(" %ux%u", table->getColumns(), table->getRows());
+        ecuSizes += separator + name +
+                    (symbol ? wxString::Format(" %dx%d", symbol->m_shape[0], symbol->m_shape[1]) : wxString(" none"));
+    }
+    if (fileSizes.empty())
+        fileSizes = ecuSizes = "no table";
+    return "Config table size:" + fileSizes + "\n" + "ECU table size:" + ecuSizes + "\n\n";
+}
+
+void FirmwareConfigManager::storeStepDone()
+{
+    m_burned = m_burnSteps > 0 && !m_storeRefused;
+    if (m_burned)
+        markUnburned(false);
+}
+
+void FirmwareConfigManager::markUnburned(bool unburned)
+{
+    if (m_dataMgr == nullptr)
+        return;
+    m_dataMgr->setUnburnedUpload(unburned);
+    // The tool bar's Burn shows what waits to be burned.
+    m_dataMgr->refreshViewers();
+}
+
+wxString FirmwareConfigManager::burnReport() const
+{
+    if (m_burned)
+    {
+        const wxString keeps = ": the ECU keeps this config when it is switched off.";
+        if (m_identity.getDevice() != 1)
+            return "Burned" + keeps;
+        const wxString tables = m_storedTables == 3 ? "table A and table B" : m_storedTables == 1 ? "table A" : "table B";
+        return "Burned into " + tables + keeps;
+    }
+    if (m_writtenBytes == 0)
+        return "Nothing was written or burned.";
+    wxString why;
+    if (m_storeRefused)
+        why = "the ECU link refused the store command";
+    else if (m_burnSteps == 0)
+        why = "the ECU's active table is unknown, so no table was stored into";
+    else
+        why = "the upload stopped before the ECU stored it";
+    return wxString::Format("Not burned (%s): the %d bytes written are in the ECU's working memory only and are "
+                            "lost when it is switched off. Burn keeps them.",
+                            why, m_writtenBytes);
 }
 
 wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
@@ -781,8 +892,9 @@ wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
     FirmwareConfigData& config = m_creator->getLoadedConfig();
     text += config.isPartial() ? "Config type:  PARTIAL\n\n" : "Config type:  FULL\n\n";
     text += m_creator->isDefaultConfigLoaded() ? "Default config loaded: YES\n\n" : "Default config loaded: NO\n\n";
-    text += wxString("Config table size:") + (config.is12x12() ? "12x12" : "16x14") + "\n";
-    text += wxString("ECU table size:") + (m_identity.isTable12x12() ? "12x12" : "16x14") + "\n\n";
+    // Each table against its own counterpart; the main-table flags of the file and the
+    // signature could set the fuel table beside the ignition table.
+    text += tableSizeLines();
     const FirmwareConfigDiff diff = m_creator->getDiff();
     if (!diff.isEmpty())
         text += diff.getSummary("\n") + "\n";
@@ -791,9 +903,9 @@ wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
     return text;
 }
 
-void FirmwareConfigManager::showK5CreationSummary(bool createResult)
+bool FirmwareConfigManager::showK5CreationSummary(bool createResult)
 {
-    wxMessageBox(k5CreationSummary(createResult), "Upload config", wxOK | wxCENTRE, nullptr);
+    return askToUpload(k5CreationSummary(createResult));
 }
 
 wxString FirmwareConfigManager::orbelCreationSummary() const
@@ -810,9 +922,9 @@ wxString FirmwareConfigManager::orbelCreationSummary() const
     return text;
 }
 
-void FirmwareConfigManager::showOrbelCreationSummary()
+bool FirmwareConfigManager::showOrbelCreationSummary()
 {
-    wxMessageBox(orbelCreationSummary(), "Upload config", wxOK | wxCENTRE, nullptr);
+    return askToUpload(orbelCreationSummary());
 }
 
 wxString FirmwareConfigManager::descriptorMissingText() const

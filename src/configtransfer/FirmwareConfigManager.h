@@ -21,6 +21,7 @@ class ObserverBase;
 class QuorCommand;
 class QuorDeviceControllerBase;
 class QuorDeviceControllerEvent;
+class STDataMgrBase;
 class STDataModelBase;
 class StringCommand;
 class UserDialogManager;
@@ -90,6 +91,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setProjectFilesChooser(ProjectFilesChooser chooser) { m_projectChooser = std::move(chooser); }
     void setProjectVerifyChooser(ProjectFilesChooser chooser) { m_projectVerifyChooser = std::move(chooser); }
+    // Told when an upload leaves written bytes unburned in the ECU, and when a burn stored them.
+    void setDataManager(STDataMgrBase* dataMgr) { m_dataMgr = dataMgr; }
 
     int getMode() const { return m_mode; }
     bool isBusy() const { return m_eventsConnected; }
@@ -103,6 +106,10 @@ public:
     int getTotalSteps() const { return m_totalSteps; }
     int getConfigByteCount() const { return m_configByteCount; }
     bool isRetried() const { return m_retried; }
+    // The last upload's store step went out whole: what it wrote is burned.
+    bool isBurned() const { return m_burned; }
+    // Bytes the operation's writes put into the ECU's working pages.
+    int getWrittenBytes() const { return m_writtenBytes; }
     bool isFilterMode() const { return m_filterMode; }
     bool hasPendingCommand() const { return m_pendingCommand != nullptr; }
     FirmwareConfigCreator& getCreator() { return *m_creator; }
@@ -117,6 +124,8 @@ public:
     wxString k5CreationSummary(bool createResult) const;
     wxString orbelCreationSummary() const;
     wxString descriptorMissingText() const;
+    // What the store step did, for the line beside the verdict.
+    wxString burnReport() const;
 
 private:
     enum Phase
@@ -140,7 +149,7 @@ private:
     void burn();
     void requestAdvancedBurn();
     // Hands a store command over; a refused one expects no acknowledgement.
-    void requestStore(QuorCommand* command);
+    bool requestStore(QuorCommand* command);
     bool readAllPages(bool connect);
     // Writes and store commands are out: reads back at once when none will be acknowledged.
     void startSteps();
@@ -168,9 +177,16 @@ private:
     // The verdict of an upload: closes the operation and sends the pending command.
     void showUploadVerdict(bool success);
 
-    void showUploadReport(bool createResult);
-    void showK5CreationSummary(bool createResult);
-    void showOrbelCreationSummary();
+    // False when the user cancelled the upload at its summary.
+    bool showUploadReport(bool createResult);
+    bool showK5CreationSummary(bool createResult);
+    bool showOrbelCreationSummary();
+    bool askToUpload(const wxString& summary);
+    // Each table of the file beside the ECU's table of the same name.
+    wxString tableSizeLines() const;
+    // The store step has been acknowledged, or will not come.
+    void storeStepDone();
+    void markUnburned(bool unburned);
     void showDescriptorMissing();
     void showEcuNotDetected();
     void toDebugSink(const wxString& html);
@@ -205,6 +221,11 @@ private:
     // The files gave nothing to load, or no scalar could be loaded.
     bool m_loadFailed;
     bool m_eventsConnected;
+    int m_writtenBytes;
+    bool m_burned;
+    // Bit 0 table A, bit 1 table B: the K5 stores sent in the last pass.
+    int m_storedTables;
+    STDataMgrBase* m_dataMgr;
     Phase m_phase;
     FileChooser m_fileChooser;
     ProjectFilesChooser m_projectChooser;

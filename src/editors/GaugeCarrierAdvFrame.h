@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CalibrationBase;
@@ -12,6 +13,7 @@ class QuorControlBase;
 class RTDataMgrBase;
 class STDataMgrBase;
 class STDataViewerCalibration;
+class StaticViewersController;
 class SymbolMgr;
 class UserDialog;
 
@@ -41,6 +43,11 @@ public:
     const std::map<int, QuorControlBase*>& getGauges() const { return m_gauges; }
 
 private:
+    // What the dialog's Send or Burn came to, naming the values; labels are the dialog's
+    // fields, symbol name and label, in its order.
+    wxString outcomeText(int button, const StaticViewersController& page, SymbolMgr* symbols,
+                         const std::vector<std::pair<wxString, wxString>>& labels) const;
+
     std::unique_ptr<CalibrationBase> m_calibration;
     std::vector<std::unique_ptr<STDataViewerCalibration>> m_calibrationViewers;
     STDataMgrBase* m_stDataMgr = nullptr;

@@ -148,6 +148,11 @@ void StaticControlPanel::showNotice(const wxString& text)
     SetInitialSize(wxDefaultSize);
 }
 
+wxString StaticControlPanel::getNotice() const
+{
+    return m_notice != nullptr && m_notice->IsShown() ? m_notice->GetLabel() : wxString();
+}
+
 void StaticControlPanel::enableButton(int id, bool enable)
 {
     if (wxWindow* button = FindWindow(id))
@@ -208,10 +213,13 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
         m_controller->refresh();
         break;
     case BUTTON_SEND:
-        m_controller->send();
-        break;
     case BUTTON_BURN:
-        m_controller->burn();
+        if (event.GetId() == BUTTON_SEND)
+            m_controller->send();
+        else
+            m_controller->burn();
+        if (m_outcomeListener)
+            m_outcomeListener(event.GetId());
         break;
     case BUTTON_REMAP:
         m_controller->remap();

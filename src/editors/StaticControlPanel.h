@@ -52,6 +52,10 @@ public:
     void update() override;
     using PresenceListener = std::function<void(bool hasConfiguration)>;
     void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
+    // Told after Send or Burn ran, with the button's flag, for an owner that reports what came
+    // of it.
+    using OutcomeListener = std::function<void(int button)>;
+    void setOutcomeListener(OutcomeListener listener) { m_outcomeListener = std::move(listener); }
     // Refresh on; Send and Burn on only while connected and online, red while there is
     // something to send or burn. Owners call it once the panel is built.
     void updateButtons();
@@ -62,6 +66,7 @@ public:
 
     // A line of text before the buttons; empty hides it.
     void showNotice(const wxString& text);
+    wxString getNotice() const;
     void enableButton(int id, bool enable);
     void enableSendBurn(bool enable);
     void setController(StaticViewersController* controller) { m_controller = controller; }
@@ -77,6 +82,7 @@ private:
 
     StaticViewersController* m_controller = nullptr;
     PresenceListener m_presenceListener;
+    OutcomeListener m_outcomeListener;
     wxStaticText* m_notice = nullptr;
     // A read the ECU never answers, or one lost with the link, brings no refresh; without
     // this the user could never ask again from this panel.

@@ -81,9 +81,11 @@ void StaticViewersController::send()
 
 void StaticViewersController::burn()
 {
+    m_lastBurnCells.clear();
     if (!m_dataMgr || !m_dataMgr->isOnline())
         return;
     send();
+    m_lastBurnCells = m_dataMgr->getSentCells();
     m_dataMgr->burn();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/StaticControlPanelClientIF.h"
+#include "staticdata/STDataMgrBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -69,6 +70,8 @@ public:
     STDataModelBase* getWorkingModel() const;
 
     const std::vector<STDataViewerBase*>& getViewers() const { return m_viewers; }
+    // The cells the last Burn covered: those sent and not burned when its command went out.
+    const STDataCellMarks& getLastBurnCells() const { return m_lastBurnCells; }
     const wxString& getHelpTopic() const { return m_helpTopic; }
 
     // Set by the code that builds the dialog; the key for previous and next.
@@ -85,4 +88,5 @@ protected:
     wxString m_helpTopic;
     CalibrationBase* m_calibration = nullptr;
     UserDialogStepIF* m_dialogManager = nullptr;
+    STDataCellMarks m_lastBurnCells;
 };

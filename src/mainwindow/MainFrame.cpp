@@ -425,6 +425,7 @@ void MainFrame::createDirectors(QuorDeviceController* device)
     // The upload reports go to the log tab, which the summary boxes point the user to.
     m_firmwareConfigManager = new FirmwareConfigManager(this, device, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr,
                                                         UserLog::getObserver(), m_userDialogManager);
+    m_firmwareConfigManager->setDataManager(m_stDataMgr);
     m_configManager = m_firmwareConfigManager;
     installProjectDialog();
     m_firmwareDirector = new FirmwareDirector(this, device);
@@ -837,13 +838,28 @@ void MainFrame::setProgramPath(const wxString& path)
     m_programPath = path;
 }
 
-bool MainFrame::confirmExit(wxWindow* parent)
+wxString MainFrame::unburnedChangesNote() const
+{
+    if (m_stDataMgr == nullptr)
+        return wxString();
+    wxString note;
+    if (!m_stDataMgr->getSentCells().empty() || m_stDataMgr->hasUnburnedUpload())
+        note = "The ECU holds changes that are not burned (sent values or an uploaded config): they are lost when "
+               "the ECU is switched off. Burn keeps them.";
+    if (!m_stDataMgr->getChangedCells().empty())
+        note += wxString(note.empty() ? "" : "\n") + "Changed values have not been sent to the ECU: they are lost.";
+    return note;
+}
+
+bool MainFrame::confirmExit(wxWindow* parent, const wxString& note)
 {
     if (BuildVariant::isConsole())
         return true;
     // The toolkit's own box, not the native one: a close from outside must be able to end it.
     wxGenericMessageDialog dialog(parent, "Are you sure you want to exit QuorTune?", "Confirm exit",
                                   wxYES_NO | wxICON_QUESTION);
+    if (!note.empty())
+        dialog.SetExtendedMessage(note);
     // Closing the box or Escape means No; without this it would take the Yes.
     dialog.SetEscapeId(wxID_NO);
     return dialog.ShowModal() == wxID_YES;
@@ -861,7 +877,17 @@ void MainFrame::OnClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    if (event.CanVeto() && !confirmExit(this))
+    // With the link gone, outputs under test would stay driven and their functions released.
+    if (event.CanVeto() && OutputChannelsCfg::refuseCloseWhileTesting())
+    {
+        event.Veto();
+        return;
+    }
+    const wxString note = unburnedChangesNote();
+    // The console build closes without asking; its log, which it shows, carries the warning.
+    if (!note.empty())
+        Logger::log(Logger::LEVEL_MESSAGE, "MainFrame::OnClose() " + note);
+    if (event.CanVeto() && !confirmExit(this, note))
     {
         event.Veto();
         return;

@@ -169,8 +169,12 @@ public:
     // The upload offered once a firmware upload has finished.
     void uploadConfigAfterFirmware(const wxString& path);
 
-    // Asks whether the program may close; the console build never asks.
-    static bool confirmExit(wxWindow* parent);
+    // Asks whether the program may close, the note beside the question; the console build
+    // never asks.
+    static bool confirmExit(wxWindow* parent, const wxString& note = wxString());
+    // What closing would leave behind: values not sent, or sent and uploaded ones not burned;
+    // empty when nothing.
+    wxString unburnedChangesNote() const;
     // Position, size, maximised and full-screen state and the docking layout into gui.cfg;
     // a maximised or full-screen window keeps the geometry it had before.
     void saveWindowState();

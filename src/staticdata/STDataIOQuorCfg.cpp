@@ -104,7 +104,10 @@ std::string STDataIOQuorCfg::getText(const wxString& header, const SymbolArray& 
     text += '\n';
     for (const Symbol* scalar : scalars)
     {
-        if (scalar == nullptr)
+        // The header index also holds a nameless symbol for every byte of each configuration
+        // array; those bytes are in the table rows, and a line without a name reads back as
+        // nothing.
+        if (scalar == nullptr || scalar->m_name.empty())
             continue;
         text += utf8(rewriteScalarName(scalar->m_name));
         text += '=';
@@ -166,7 +169,9 @@ void STDataIOQuorCfg::fillConfigData(FirmwareConfigData& target, SymbolMgr& symb
     m_rawLambda = rawLambda;
     for (const auto& entry : symbols.m_headerSymbols)
     {
-        if (entry.second == nullptr || entry.first.empty())
+        // The array elements filed under keys such as "v[3]" have no name: the file holds
+        // their bytes as table rows, not as scalars.
+        if (entry.second == nullptr || entry.first.empty() || entry.second->m_name.empty())
             continue;
         target.setScalar(entry.first, m_model.getRaw(*entry.second), 0);
     }

@@ -69,6 +69,10 @@ public:
     bool isCellUnchanged(const Symbol& symbol, int row, int column);
 
     bool hasPendingChanges() const { return !m_changedCells.empty() || !m_sentCells.empty(); }
+    // A configuration upload wrote bytes to the ECU that no store or burn has kept yet; the
+    // next burn keeps them.
+    bool hasUnburnedUpload() const { return m_unburnedUpload; }
+    void setUnburnedUpload(bool unburned) { m_unburnedUpload = unburned; }
     const STDataCellMarks& getChangedCells() const { return m_changedCells; }
     const STDataCellMarks& getSentCells() const { return m_sentCells; }
     const std::vector<STDataViewerBase*>& getViewers() const { return m_viewers; }
@@ -83,6 +87,8 @@ public:
     bool isConnected() const { return m_connected; }
     bool isOnline() const { return m_online; }
     bool isSyncing() const { return m_syncing; }
+    // Whether the last burn() handed its command to the ECU link; the ECU does not answer it.
+    bool lastBurnSent() const { return m_lastBurnSent; }
 
 protected:
     std::vector<STDataViewerBase*> m_viewers;
@@ -95,6 +101,8 @@ protected:
     bool m_online = false;
     bool m_syncing = false;
     bool m_hasConfiguration = false;
+    bool m_unburnedUpload = false;
+    bool m_lastBurnSent = false;
     std::set<int> m_pagesToRead;
 
     wxDECLARE_ABSTRACT_CLASS(STDataMgrBase);

@@ -207,11 +207,16 @@ void STDataMgrFacade::read()
 
 void STDataMgrFacade::burn()
 {
+    m_lastBurnSent = false;
     if (m_online && m_io != nullptr)
     {
         // Sent cells are forgotten only when the burn is on its way.
-        if (m_io->burn())
+        m_lastBurnSent = m_io->burn();
+        if (m_lastBurnSent)
+        {
             m_sentCells.clear();
+            m_unburnedUpload = false;
+        }
         else
             Logger::logMessage(0, "STDataMgrFacade::burn() - not sent: the ECU link refused it");
     }

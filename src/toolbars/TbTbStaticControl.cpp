@@ -145,7 +145,7 @@ void TbTbStaticControl::update()
     if (m_dataMgr == nullptr)
         return;
     const bool unwritten = !m_dataMgr->getChangedCells().empty();
-    const bool unburned = !m_dataMgr->getSentCells().empty();
+    const bool unburned = !m_dataMgr->getSentCells().empty() || m_dataMgr->hasUnburnedUpload();
     if (isOnline())
     {
         if (!isItemEnabled())

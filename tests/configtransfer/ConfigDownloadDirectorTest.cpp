@@ -215,7 +215,7 @@ TEST_F(ConfigDownloadDirectorTest, AClashingNameGetsMinusZeroThenMinusOne)
     }
 }
 
-TEST_F(ConfigDownloadDirectorTest, AConfirmedFolderIsStoredAndACancelledOneKeepsTheDefault)
+TEST_F(ConfigDownloadDirectorTest, AConfirmedFolderIsStoredAndACancelledOneDownloadsNothingNotIntoTheDefault)
 {
     connect();
     TempDir chosen;
@@ -232,16 +232,25 @@ TEST_F(ConfigDownloadDirectorTest, AConfirmedFolderIsStoredAndACancelledOneKeeps
     EXPECT_EQ(wxFileName::DirName(stored).GetPath(), wxFileName::DirName(folder).GetPath());
     EXPECT_EQ(filesIn(ecuDir).size(), 0u);
 
-    // After the reconnect, a cancelled choice still downloads into QUOR_Files.
+    // After the reconnect, a cancelled choice downloads nothing at all: the ECU is not asked,
+    // no file appears and the link stays connected.
     k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
     device->restartDetection();
     ASSERT_TRUE(EventPump::until([&] { return device->isConnected(); }, 30000));
     answers.messages.clear();
     downloaded = 0;
     answers.folderToChoose.clear();
-    ASSERT_TRUE(download(true));
+    const int asked = counters->mcd;
+    director->saveDeviceConfig(true);
+    EventPump::forMs(500);
     EXPECT_EQ(answers.folderDialogs, 2);
-    EXPECT_EQ(filesIn(ecuDir).size(), 1u);
+    EXPECT_FALSE(director->isDownloading());
+    EXPECT_EQ(counters->mcd, asked);
+    EXPECT_EQ(filesIn(ecuDir).size(), 0u);
+    EXPECT_EQ(filesIn(folder).size(), 1u);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(downloaded + failed, 0);
+    EXPECT_TRUE(device->isConnected());
     EXPECT_EQ(getConfigFile(1)->readFromGroup("/dialogpaths", "configdownload_fw", ""), stored);
 }
 

@@ -477,6 +477,69 @@ TEST_F(FirmwareConfigManagerTest, OrbelStoresWithOneBurn)
     EXPECT_EQ(m_manager->getTotalSteps(), static_cast<int>(m_manager->getUploadList().size()) + 1);
 }
 
+// ---------------------------------------------------------------- what was burned
+
+struct BurnReportCase
+{
+    const char* name;
+    bool orbel;
+    bool refuseBurn;
+    int current;
+    int target;
+    // The K5's text commands the device heard, after-verdict loads included.
+    std::vector<std::string> texts;
+    bool burned;
+    // Beside the verdict; "{n}" stands for the bytes the device took.
+    const char* report;
+};
+
+class BurnReportTest : public FirmwareConfigManagerTest, public ::testing::WithParamInterface<BurnReportCase>
+{
+};
+
+TEST_P(BurnReportTest, TheVerdictSaysWhatTheStoreStepBurned)
+{
+    const BurnReportCase& c = GetParam();
+    if (c.orbel)
+        orbelFiles();
+    m_device->refuseBurn = c.refuseBurn;
+    ModalRecorder boxes;
+    m_manager->uploadConfigFile(configFile(c.orbel ? "r1.2_0042" : "v1.2_0042"), c.current, c.target);
+    ASSERT_TRUE(finish());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().caption, "Verify config");
+    std::vector<std::string> texts;
+    for (const auto& store : m_device->stores)
+        texts.push_back(store.first);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(m_manager->isBurned(), c.burned);
+    ASSERT_FALSE(m_device->writes.empty());
+    EXPECT_EQ(m_manager->getWrittenBytes(), static_cast<int>(m_device->writes.size()));
+    wxString report(c.report);
+    report.Replace("{n}", wxString::Format("%d", static_cast<int>(m_device->writes.size())));
+    EXPECT_EQ(boxes.shown.back().extended, report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, BurnReportTest,
+    ::testing::Values(
+        BurnReportCase{"BothTables", false, false, -1, 2, {"ManmcS0mbye", "ManmcS1mbye"}, true,
+                       "Burned into table A and table B: the ECU keeps this config when it is switched off."},
+        BurnReportCase{"TheActiveTableA", false, false, 0, 0, {"ManmcS0mbye"}, true,
+                       "Burned into table A: the ECU keeps this config when it is switched off."},
+        BurnReportCase{"TableBWhileAIsActive", false, false, 0, 1, {"ManmcS1mbye", "ManmcL0mbye"}, true,
+                       "Burned into table B: the ECU keeps this config when it is switched off."},
+        BurnReportCase{"OneTableWhileTheActiveIsUnknown", false, false, -1, 0, {}, false,
+                       "Not burned (the ECU's active table is unknown, so no table was stored into): the {n} bytes "
+                       "written are in the ECU's working memory only and are lost when it is switched off. Burn "
+                       "keeps them."},
+        BurnReportCase{"Orbel", true, false, -1, 2, {}, true,
+                       "Burned: the ECU keeps this config when it is switched off."},
+        BurnReportCase{"OrbelBurnRefused", true, true, -1, 2, {}, false,
+                       "Not burned (the ECU link refused the store command): the {n} bytes written are in the ECU's "
+                       "working memory only and are lost when it is switched off. Burn keeps them."}),
+    [](const ::testing::TestParamInfo<BurnReportCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- verification
 
 struct VerifyCase
@@ -902,11 +965,57 @@ TEST_F(FirmwareConfigManagerTest, K5SummaryFollowsTheCreatorOnCalibrationData)
         const wxString expected = wxString("Config creation summary:\n\n") + "ECU serial number: v1.2_0042\n" +
                                   "Config serial number: " + row.fileSerial + "\n\n" + row.serialLine +
                                   row.calibrationLine + "Config type:  FULL\n\n" + "Default config loaded: NO\n\n" +
-                                  "Config table size:12x12\n" + "ECU table size:16x14\n\n" +
+                                  "Config table size:s 4x3\n" + "ECU table size:s 4x3\n\n" +
                                   "More details can be found in debug tab.";
         EXPECT_EQ(boxes.shown[0].message, expected) << row.fileSerial << "\n" << boxes.shown[0].message;
     }
 }
+
+struct SummaryTablesCase
+{
+    const char* name;
+    // Table rows after the file's settings.
+    const char* rows;
+    const char* lines;
+};
+
+class SummaryTablesTest : public FirmwareConfigManagerTest, public ::testing::WithParamInterface<SummaryTablesCase>
+{
+};
+
+// The summary once set the "j" table's width beside the ECU's signature, which could be the
+// fuel table beside the ignition table. Cancel, as the summary's close box answers, uploads
+// nothing.
+TEST_P(SummaryTablesTest, EachTableIsSetBesideTheEcusTableOfItsNameNotTheMainTableFlagsAndCancelWritesNothing)
+{
+    const SummaryTablesCase& c = GetParam();
+    const wxString path = configFile("v1.2_0042", "tables.quorcfg", false);
+    TempDir::writeText(path, TempDir::readText(path) + c.rows);
+    ModalRecorder boxes(wxID_CANCEL);
+    m_manager->uploadConfigFile(path, -1, 2);
+    ASSERT_TRUE(finish());
+    ASSERT_FALSE(boxes.shown.empty());
+    const auto& summary = boxes.shown.back();
+    EXPECT_EQ(summary.caption, "Upload config");
+    EXPECT_EQ(summary.style & (wxOK | wxCANCEL), wxOK | wxCANCEL);
+    EXPECT_NE(summary.message.Find(c.lines), wxNOT_FOUND) << summary.message;
+    EXPECT_EQ(summary.extended, "OK writes this config to the ECU; Cancel or closing this box writes nothing.");
+    EXPECT_TRUE(m_device->kinds.empty()) << "nothing requested of the device";
+    EXPECT_EQ(m_manager->getProgressDialog(), nullptr);
+    EXPECT_FALSE(m_manager->isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SummaryTablesTest,
+    ::testing::Values(
+        SummaryTablesCase{"SameShape", "s[0]=01 02 03 04\ns[1]=05 06 07 08\ns[2]=09 0A 0B 0C\n",
+                          "Config table size:s 4x3\nECU table size:s 4x3\n\n"},
+        SummaryTablesCase{"OtherShape", "s[0]=01 02 03\ns[1]=04 05 06\n",
+                          "Config table size:s 3x2\nECU table size:s 4x3\n\n"},
+        SummaryTablesCase{"NotTheEcus", "s[0]=01 02 03 04\ns[1]=05 06 07 08\ns[2]=09 0A 0B 0C\nq[0]=01 02\nq[1]=03 04\n",
+                          "Config table size:s 4x3, q 2x2\nECU table size:s 4x3, q none\n\n"},
+        SummaryTablesCase{"OnlyOneRowTables", "w[0]=AA BB\n", "Config table size:no table\nECU table size:no table\n\n"}),
+    [](const ::testing::TestParamInfo<SummaryTablesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareConfigManagerTest, ReportAndSummaryOfAFileWithMissingKeys)
 {
@@ -926,7 +1035,7 @@ TEST_F(FirmwareConfigManagerTest, ReportAndSummaryOfAFileWithMissingKeys)
     const wxString summary = m_manager->getCreator().getDiff().getSummary("\n");
     ASSERT_FALSE(summary.empty());
     EXPECT_TRUE(boxes.shown[0].message.Contains("Config type:  PARTIAL\n\n"));
-    EXPECT_TRUE(boxes.shown[0].message.EndsWith("ECU table size:16x14\n\n" + summary + "\n"));
+    EXPECT_TRUE(boxes.shown[0].message.EndsWith("ECU table size:s 4x3\n\n" + summary + "\n"));
     ASSERT_FALSE(m_sink.texts.empty());
     const wxString& html = m_sink.texts[0];
     EXPECT_TRUE(html.StartsWith("-------Upload config--------<br>&nbsp;&nbsp;&nbsp;&nbsp;"));

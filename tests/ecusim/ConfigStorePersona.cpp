@@ -52,9 +52,13 @@ void ConfigStorePersona::installOn(EcuSimulator& ecu)
             std::map<int, Bytes> pages;
             for (int pageNo : state->pageNos)
                 pages[pageNo] = megatune->pageImage(pageNo);
-            std::lock_guard<std::mutex> lock(state->mutex);
-            state->tables[which] = std::move(pages);
-            ++state->storeCount[which];
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->tables[which] = std::move(pages);
+                ++state->storeCount[which];
+            }
+            // The tables are the K5's flash: what a store puts there survives a restart.
+            megatune->burn();
         });
         ecu.onText("ManmcL" + digit + "mbye", [state, megatune, which](EcuSimulator&) {
             std::map<int, Bytes> pages;

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The K5's two stored configuration tables beside the working pages of a run-time persona:
-// "ManmcS0mbye" and "ManmcS1mbye" store the working pages into table A or B, "ManmcL0mbye"
+// "ManmcS0mbye" and "ManmcS1mbye" store the working pages into table A or B, which is the
+// K5's burn (the run-time persona counts it and tells its burn listener), "ManmcL0mbye"
 // and "ManmcL1mbye" load a stored table back into them. Also loses or changes chosen
 // written bytes, for the uploader's verification. Installed after the run-time persona,
 // whose pages it reads and writes.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -59,6 +61,25 @@ TEST(ConfigStorePersonaTest, StoresTheWorkingPagesIntoEitherTableAndLoadsThemBac
     // The texts are no byte writes or page reads of the run-time protocol.
     EXPECT_EQ(device.persona.writes().size(), 2u);
     EXPECT_EQ(device.persona.pageReads(1), 0);
+}
+
+TEST(ConfigStorePersonaTest, AStoreBurnsTheWorkingPagesAndALoadDoesNot)
+{
+    StoreDevice device;
+    std::vector<std::map<int, Bytes>> burned;
+    device.persona.setBurnListener([&burned](const std::map<int, Bytes>& images) { burned.push_back(images); });
+    device.write(0x57, 3, 0xAA);
+    device.ecu.receive(textBytes("ManmcS0mbye"));
+    ASSERT_EQ(device.persona.burns(), 1);
+    ASSERT_EQ(burned.size(), 1u);
+    EXPECT_EQ(burned[0].at(1)[3], 0xAA) << "the pages as stored";
+    device.write(0x57, 3, 0xBB);
+    device.ecu.receive(textBytes("ManmcS1mbye"));
+    EXPECT_EQ(device.persona.burns(), 2);
+    ASSERT_EQ(burned.size(), 2u);
+    EXPECT_EQ(burned[1].at(1)[3], 0xBB);
+    device.ecu.receive(textBytes("ManmcL0mbye"));
+    EXPECT_EQ(device.persona.burns(), 2) << "a load only reads a table back";
 }
 
 struct FaultCase

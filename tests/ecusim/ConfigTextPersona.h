@@ -3,15 +3,20 @@
 #include "ecusim/EcuSimulator.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // The ECU's configuration text, installed on an EcuSimulator: in Man mode "mcd" and "mct" are
-// answered with their bytes as given (lines end in CR LF); in other modes they go unanswered.
+// answered with their bytes as given or as made at the moment of asking (lines end in CR LF);
+// in other modes they go unanswered.
 class ConfigTextPersona
 {
 public:
+    // Called on the simulator's thread for each answer.
+    using Source = std::function<std::string()>;
+
     struct Options
     {
         std::string mcdAnswer;
@@ -29,4 +34,5 @@ public:
     // Each line followed by CR LF.
     static std::string linesOf(const std::vector<std::string>& lines);
     static std::shared_ptr<Counters> install(EcuSimulator& ecu, const Options& options);
+    static std::shared_ptr<Counters> install(EcuSimulator& ecu, Source mcd, Source mct);
 };

@@ -30,6 +30,23 @@ TEST(ConfigTextPersonaTest, ManModeAnswersBothCommandsWithTheirLines)
     EXPECT_EQ(counters->answered, 2);
 }
 
+// The text made at each request: what the ECU holds changed between two downloads.
+TEST(ConfigTextPersonaTest, MadeAnswersFollowWhatTheSourceGivesAtEachRequest)
+{
+    EcuSimulator ecu;
+    std::string settings = "a=01\r\n";
+    ConfigTextPersona::install(
+        ecu, [&settings] { return settings; }, [] { return std::string("t[0]=02\r\n"); });
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    ecu.receive(bytesOf("mcd"));
+    EXPECT_EQ(ecu.takeOutput(), bytesOf("a=01\r\n"));
+    settings = "a=7F\r\n";
+    ecu.receive(bytesOf("mcd"));
+    EXPECT_EQ(ecu.takeOutput(), bytesOf("a=7F\r\n"));
+    ecu.receive(bytesOf("mct"));
+    EXPECT_EQ(ecu.takeOutput(), bytesOf("t[0]=02\r\n"));
+}
+
 TEST(ConfigTextPersonaTest, OtherModesLeaveTheCommandsUnanswered)
 {
     EcuSimulator ecu;

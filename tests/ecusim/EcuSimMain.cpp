@@ -3,6 +3,7 @@
 // pages, writes, burns and moving run-time values. Prints the link first ("pty PATH" or
 // "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts.
 #include "ecusim/BootLoaderPagePersona.h"
+#include "ecusim/ConfigStorePersona.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimPaths.h"
 #include "ecusim/EcuSimPasswordLock.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -150,6 +152,12 @@ int main(int argc, char** argv)
         std::printf("burn %d%s\n", burns, keeper ? " kept" : "");
         std::fflush(stdout);
     });
+    // A configuration upload stores into the K5's tables A and B, which burns the pages.
+    std::vector<int> pageNos;
+    for (const MegatunePersona::Page& page : firmware.description().pages)
+        pageNos.push_back(page.pageNo);
+    ConfigStorePersona store(persona.megatune(), pageNos);
+    store.installOn(ecu);
     // Without a lock the password probe goes unanswered, as an unprotected ECU leaves it.
     EcuSimPasswordLock lock(SampleFirmwareEcu::kSerial, static_cast<uint32_t>(lockValue));
     // A locked ECU hears nothing of the run-time protocol until the password came.
@@ -167,7 +175,7 @@ int main(int argc, char** argv)
     BootLoaderPagePersona::install(ecu, loader);
     // The SD card holds a few logs to list, download and erase; like the trigger log and the
     // configuration text a download reads, it answers in Man mode only.
-    SampleEcuTools tools(ecu, firmware);
+    SampleEcuTools tools(ecu, firmware, &persona.megatune());
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);

@@ -11,10 +11,12 @@
 #include "comm/VORUPacket.h"
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
+#include "comm/StringCommand.h"
 #include "comm/TriggerFrameFSMCRC.h"
 #include "comm/WritePageCommand.h"
 #include "common/RawTriggerLogEvent.h"
 #include "config/CommunicationConfig.h"
+#include "config/Symbol.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "device/SDCardController.h"
@@ -22,6 +24,7 @@
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/MegatunePersona.h"
 #include "ecusim/SampleFirmwareEcu.h"
+#include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/VORUDescriptor.h"
 #include "platform/PosixSerialPort.h"
@@ -41,9 +44,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -301,6 +306,39 @@ TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
     }
 }
 
+// A configuration upload burns by storing into the K5's table A or B, not by the burn command.
+TEST_F(EcuSimProgramTest, AByteStoredIntoATableIsThereAfterARestart)
+{
+    ControllerLink link;
+    const int offset = 6; // the rev limit
+    for (const char* store : {"ManmcS0mbye", "ManmcS1mbye"})
+    {
+        SCOPED_TRACE(store);
+        const std::string state = dir.file(wxString(store) + ".txt").ToStdString();
+        const int value = store[6] == '0' ? 141 : 142;
+        // Each run its own output files.
+        const int first = store[6] == '0' ? 11 : 21;
+        {
+            SimulatorRun run(dir, state, first);
+            const std::string pty = run.pty();
+            ASSERT_FALSE(pty.empty()) << run.errors();
+            ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+            link.controller->request(new WritePageCommand(kConfigPage, offset, value));
+            link.controller->request(new StringCommand(store, 0, true));
+            EXPECT_EQ(run.waitForLine("burn ", 10000), "burn 1 kept");
+            link.disconnect();
+            EXPECT_TRUE(run.stop());
+        }
+        SimulatorRun run(dir, state, first + 1);
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        EXPECT_EQ(link.configPage().at(offset), value);
+        link.disconnect();
+        EXPECT_TRUE(run.stop());
+    }
+}
+
 TEST_F(EcuSimProgramTest, GarbledStateFileIsReportedAndTheSamplePagesServe)
 {
     struct Case
@@ -336,6 +374,52 @@ TEST_F(EcuSimProgramTest, GarbledStateFileIsReportedAndTheSamplePagesServe)
         EXPECT_TRUE(sim.stop());
         EXPECT_EQ(TempDir::readText(statePath), c.text) << "the file waits for the next burn";
     }
+}
+
+// In free air the sample's wide-band sensor reads 20.9 % only at its trim; the reading
+// follows the trim the pages hold, half a per cent of it a count, and wanders one step of 0.1
+// up and down over four answers.
+TEST_F(EcuSimProgramTest, TheOxygenReadingFollowsTheWbo2CalibrationOfThePages)
+{
+    MTConfigData description;
+    K5iniParser ini(&description, nullptr);
+    ASSERT_EQ(ini.parseFile(sampleTree() + "/config/quorTune-k5-1.4.0.ini", true), 0);
+    const Symbol* trim = description.getSymbol("wbo2_calibration");
+    ASSERT_NE(trim, nullptr);
+    const int o2 = sample.channelOffset("stallO2");
+    ASSERT_GE(o2, 0);
+    const Symbol* o2Channel = description.getSymbol("stallO2");
+    ASSERT_NE(o2Channel, nullptr);
+    const auto reading = [&](uint32_t number, const SampleFirmwareEcu::Pages* pages) {
+        return sample.realtimeData(number, pages)[static_cast<size_t>(o2)] * o2Channel->m_scale;
+    };
+    const struct
+    {
+        int trim;
+        double inFreeAir;
+    } cases[] = {{0, 20.5}, {3, 20.8}, {4, 20.9}, {5, 21.0}, {10, 21.5}, {255, 25.5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.trim);
+        SampleFirmwareEcu::Pages pages = sample.defaultPages();
+        pages.at(trim->m_pageNo).at(static_cast<size_t>(trim->m_offset)) = static_cast<uint8_t>(c.trim);
+        double sum = 0;
+        for (uint32_t number = 0; number < 20; ++number)
+        {
+            const double value = reading(number, &pages);
+            const double wander[] = {0.0, 0.1, 0.0, -0.1};
+            EXPECT_NEAR(value, std::min(25.5, c.inFreeAir + wander[number % 4]), c.trim == 255 ? 0.11 : 0.06)
+                << number;
+            sum += value;
+        }
+        if (c.trim != 255)
+        {
+            EXPECT_NEAR(sum / 20, c.inFreeAir, 0.06);
+        }
+    }
+    // Without pages given, the default configuration's trim: 0, off the sensor's.
+    EXPECT_EQ(sample.defaultPages().at(trim->m_pageNo).at(static_cast<size_t>(trim->m_offset)), 0);
+    EXPECT_NEAR(reading(0, nullptr), 20.5, 0.06);
 }
 
 TEST_F(EcuSimProgramTest, RunTimeValuesMoveBetweenTwoPolls)
@@ -652,17 +736,63 @@ TEST_F(EcuSimProgramTest, ItsMenuSendsTheSampleConfigurationForADownload)
     // Outside its menu the ECU keeps the text to itself.
     EXPECT_EQ(say("mcd"), "");
     say("Man.");
-    // The settings first, then the tables, each line ending in CR LF as the default
-    // configuration shipped with the sample firmware has them.
+    // The settings first, one byte a line in the order of the firmware's header, then the
+    // tables' rows as the default configuration shipped with the sample firmware has them,
+    // each line ending in CR LF.
     const std::string settings = say("mcd");
     EXPECT_EQ(settings.compare(0, 20, "prohibit_config=00\r\n"), 0) << settings.substr(0, 40);
-    EXPECT_NE(settings.find("\r\nreqFuel=5C\r\n"), std::string::npos);
-    EXPECT_EQ(settings.find('['), std::string::npos);
+    EXPECT_NE(settings.find("\r\nreq_fuel=5C\r\n"), std::string::npos);
+    // No table row among them: a setting's name is more than one letter before any index.
+    std::istringstream settingLines(settings);
+    for (std::string line; std::getline(settingLines, line);)
+        EXPECT_FALSE(line.size() > 1 && line[1] == '[') << line;
     const std::string tables = say("mct");
     EXPECT_EQ(tables.compare(0, 42, "v[0]=22 22 22 22 23 23 23 24 24 24 24 23\r\n"), 0) << tables.substr(0, 60);
     EXPECT_NE(tables.find("\r\nw[0]=B4 A5 96 87 7A 70 68 64\r\n"), std::string::npos);
     say("byebye.");
     EXPECT_NE(say("Smxc.").find("QUOR Tessard k5"), std::string::npos) << "back in its run-time mode";
+    port.close();
+    EXPECT_TRUE(run.stop());
+}
+
+// The text its menu sends is what its pages hold: here bytes burned in an earlier run, kept in
+// the state file, in a setting, a table row and an axis.
+TEST_F(EcuSimProgramTest, ItsMenuSendsTheConfigurationItsBurnedPagesHold)
+{
+    SampleFirmwareEcu::Pages burned = sample.defaultPages();
+    burned.at(kConfigPage)[6] = 0x8C; // revLimit, 82 by default
+    burned.at(1)[24] = 0x30;          // the fuel table's first cell, 22
+    burned.at(1)[0] = 0x06;           // its first rpm bin, 05
+    TempDir::writeText(statePath, EcuSimStateFile::format(burned));
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const auto say = [&port](const std::string& text) {
+        unsigned written = 0;
+        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
+        std::string all;
+        char answer[4096] = {};
+        for (int got; (got = port.readAll(answer, sizeof(answer), 300, true)) > 0;)
+            all.append(answer, static_cast<size_t>(got));
+        return all;
+    };
+    say("Man.");
+    const std::string settings = say("mcd");
+    EXPECT_EQ(settings.compare(0, 20, "prohibit_config=00\r\n"), 0) << settings.substr(0, 40);
+    EXPECT_NE(settings.find("\r\nidleRpm=55\r\n"), std::string::npos) << "what was not burned stays";
+    EXPECT_NE(settings.find("\r\nrevLimit=8C\r\n"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("revLimit=82"), std::string::npos);
+    // One byte a line.
+    std::istringstream settingLines(settings);
+    for (std::string line; std::getline(settingLines, line);)
+        EXPECT_TRUE(line.size() > 5 && line.compare(line.size() - 4, 1, "=") == 0 && line.back() == '\r') << line;
+    const std::string tables = say("mct");
+    EXPECT_EQ(tables.compare(0, 42, "v[0]=30 22 22 22 23 23 23 24 24 24 24 23\r\n"), 0) << tables.substr(0, 60);
+    EXPECT_NE(tables.find("\r\nv[r]=06 08 0A 0D 10 14 18 1D 23 2D 37 41\r\n"), std::string::npos);
+    EXPECT_NE(tables.find("\r\nw[0]=B4 A5 96 87 7A 70 68 64\r\n"), std::string::npos);
+    say("byebye.");
     port.close();
     EXPECT_TRUE(run.stop());
 }

@@ -119,9 +119,9 @@ struct MegatunePersona::State
     {
         const size_t dataLength = realtimeCheck == CRC ? (realtimeLength >= 2 ? realtimeLength - 2 : 0) : realtimeLength;
         Bytes answer(dataLength);
-        if (realtimeSource)
+        if (pagedRealtimeSource || realtimeSource)
         {
-            answer = realtimeSource(number);
+            answer = pagedRealtimeSource ? pagedRealtimeSource(number, images) : realtimeSource(number);
             answer.resize(dataLength);
         }
         else
@@ -359,6 +359,7 @@ struct MegatunePersona::State
     WriteFilter writeFilter;
     BurnListener burnListener;
     RealtimeSource realtimeSource;
+    PagedRealtimeSource pagedRealtimeSource;
 
     std::mutex mutex;
     const Description description;
@@ -451,6 +452,14 @@ void MegatunePersona::setRealtimeSource(RealtimeSource source)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->realtimeSource = std::move(source);
+    m_state->pagedRealtimeSource = nullptr;
+}
+
+void MegatunePersona::setRealtimeSource(PagedRealtimeSource source)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->pagedRealtimeSource = std::move(source);
+    m_state->realtimeSource = nullptr;
 }
 
 void MegatunePersona::setBurnListener(BurnListener listener)
@@ -615,6 +624,14 @@ int MegatunePersona::burns() const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     return m_state->burnCount;
+}
+
+void MegatunePersona::burn()
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    ++m_state->burnCount;
+    if (m_state->burnListener)
+        m_state->burnListener(m_state->images);
 }
 
 MegatunePersona::Bytes MegatunePersona::commandBytes(const std::string& text, bool dotted)

@@ -91,6 +91,10 @@ public:
     // the answer's data length, the answer's number not written in); empty: the pattern.
     using RealtimeSource = std::function<Bytes(uint32_t number)>;
     void setRealtimeSource(RealtimeSource source);
+    // The same for answers that depend on the configuration: the page images as they are
+    // now. Called under the persona's lock, so it must not call the persona back.
+    using PagedRealtimeSource = std::function<Bytes(uint32_t number, const std::map<int, Bytes>& images)>;
+    void setRealtimeSource(PagedRealtimeSource source);
 
     void setPageCheck(Check check);
     // Starts as byte i of page p = p * 16 + i * 7; resized to the page's size.
@@ -134,6 +138,9 @@ public:
     std::vector<Write> writes() const;
     int refusedWrites() const;
     int burns() const;
+    // A burn that another command asks for (the K5's stores into its tables): counted and
+    // told to the burn listener as the burn command is.
+    void burn();
 
     // Sees every write before it is stored; answering false loses it (still counted among
     // the writes), and it may change the value stored. Empty: every write as sent.

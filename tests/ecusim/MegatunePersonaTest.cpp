@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,24 @@ TEST(MegatunePersonaTest, DottedWriteNeedsItsTerminator)
     EXPECT_EQ(device.ask(Bytes{0x58, 1, 2, 'D'}).size(), 30u);
     EXPECT_EQ(device.persona.writes().size(), 1u);
     EXPECT_EQ(device.persona.refusedWrites(), 2);
+}
+
+TEST(MegatunePersonaTest, APagedRealtimeSourceAnswersFromThePagesAsWrittenThen)
+{
+    Device device;
+    device.persona.setRealtimeLength(4);
+    device.persona.setRealtimeSource(MegatunePersona::PagedRealtimeSource(
+        [](uint32_t number, const std::map<int, Bytes>& images) {
+            return Bytes{static_cast<uint8_t>(number), images.at(1)[5], images.at(2)[0], 9};
+        }));
+    const Bytes before = device.persona.pageImage(1);
+    EXPECT_EQ(device.ask("A"), (Bytes{0, before[5], device.persona.pageImage(2)[0], 9}));
+    // A write the ECU took shows in the next answer.
+    device.ask(Bytes{0x57, 5, 0x42});
+    EXPECT_EQ(device.ask("A")[1], 0x42);
+    // A plain source set later takes its place.
+    device.persona.setRealtimeSource([](uint32_t) { return Bytes{7, 7, 7, 7}; });
+    EXPECT_EQ(device.ask("A"), (Bytes{7, 7, 7, 7}));
 }
 
 TEST(MegatunePersonaTest, BurnsAreCounted)

@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, const SampleFirmwareEcu& firmware) : m_ecu(ecu)
+SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, const SampleFirmwareEcu& firmware, const MegatunePersona* pages)
+    : m_ecu(ecu)
 {
     card = std::make_shared<SdCardPersona::Card>();
     card->image = SdCardPersona::sampleImage(SampleFirmwareEcu::kVersionNumber);
@@ -14,7 +15,19 @@ SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, const SampleFirmwareEcu& firmw
     options.checkAnswer.resize(25, ' ');
     triggerLog = TriggerLogPersona::install(ecu, options);
     outputTests = OutputTestPersona::install(ecu);
-    configText = ConfigTextPersona::install(ecu, {firmware.settingsText(), firmware.tablesText()});
+    // Behind the pages: a write's offset or value 0x58 is no tachometer command.
+    locks = LockPersona::install(ecu, LockPersona::BEHIND_PAGES);
+    const auto currentPages = [&firmware, pages] {
+        if (pages == nullptr)
+            return firmware.defaultPages();
+        SampleFirmwareEcu::Pages now;
+        for (const auto& page : firmware.defaultPages())
+            now[page.first] = pages->pageImage(page.first);
+        return now;
+    };
+    configText = ConfigTextPersona::install(
+        ecu, [&firmware, currentPages] { return firmware.settingsText(currentPages()); },
+        [&firmware, currentPages] { return firmware.tablesText(currentPages()); });
     // Often enough for the trigger log's pace of a frame every 95 ms.
     m_pacer = std::thread([this] {
         while (!m_stop)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -40,6 +41,8 @@ double wave(double t, double period)
 {
     return std::sin(2.0 * M_PI * t / period);
 }
+
+const double kO2Wander[4] = {0.0, 0.1, 0.0, -0.1};
 }
 
 SampleFirmwareEcu::SampleFirmwareEcu() : m_start(std::chrono::steady_clock::now()) {}
@@ -95,8 +98,7 @@ bool SampleFirmwareEcu::load(const std::string& resourceTree)
     if (configReader.parseFile(configPath, true) != 0)
         return fail("cannot read the default configuration " + text(configPath));
     // The header lines and the blank line after them are the program's, not the ECU's.
-    m_settingsText.clear();
-    m_tablesText.clear();
+    std::vector<std::string> configLines;
     {
         std::ifstream lines(configPath.ToStdString());
         std::string line;
@@ -104,9 +106,8 @@ bool SampleFirmwareEcu::load(const std::string& resourceTree)
         {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (line.empty() || line[0] == '#')
-                continue;
-            (line.find('[') == std::string::npos ? m_settingsText : m_tablesText) += line + "\r\n";
+            if (!line.empty() && line[0] != '#')
+                configLines.push_back(line);
         }
     }
     for (const auto& [name, value] : config.scalarValueH)
@@ -136,13 +137,83 @@ bool SampleFirmwareEcu::load(const std::string& resourceTree)
         }
     }
 
+    // The ECU's text names its settings as its configuration structure has them, one byte a
+    // line in the header's order (a member of two bytes as name[0] and name[1]); its table rows
+    // are those of the default configuration. Each line carries what its place holds when asked.
+    m_settingsLines.clear();
+    m_tableLines.clear();
+    for (const Symbol* member : headerReader.getSymbols())
+        m_settingsLines.push_back({text(member->m_name) + "=", member->m_pageNo, member->getOffset(), 1});
+    for (const std::string& line : configLines)
+    {
+        const size_t equals = line.find('=');
+        const std::string name = line.substr(0, equals == std::string::npos ? 0 : equals);
+        if (name.size() < 4 || name[1] != '[' || name.back() != ']')
+            continue;
+        // A table row "t[3]=", or the axis "t[r]=" and "t[k]=" that are the tables t_r and t_k;
+        // the rows of h are the family h0, h1, ... as the reader takes them.
+        const std::string index = name.substr(2, name.size() - 3);
+        const bool axis = index == "r" || index == "k";
+        int row = axis ? 0 : static_cast<int>(std::strtol(index.c_str(), nullptr, 16));
+        std::string table = name.substr(0, 1);
+        if (axis)
+            table += "_" + index;
+        else if (table == "h")
+        {
+            table += std::to_string(row);
+            row = 0;
+        }
+        const Symbol* symbol = data.getSymbol(wxString::FromUTF8(table));
+        if (!symbol)
+            return fail("the default configuration's table row " + name + " is not in the description");
+        const int columns = std::max(symbol->m_shape[0], 1);
+        const size_t values = static_cast<size_t>(std::count(line.begin() + long(equals), line.end(), ' ')) + 1;
+        m_tableLines.push_back(
+            {name + "=", symbol->m_pageNo, symbol->getOffset() + row * columns, static_cast<int>(values)});
+    }
+
     m_channels.clear();
     for (const auto& [name, symbol] : data.getSymbolMgr().getSymbols())
     {
         if (symbol->m_recordId == 1 && symbol->m_expr.empty())
             m_channels[text(name)] = Channel{symbol->getOffset(), symbol->m_sizeOf, symbol->m_scale, symbol->m_trans};
     }
+    const Symbol* trim = data.getSymbol("wbo2_calibration");
+    m_wbo2TrimPage = trim != nullptr && trim->m_sizeOf == 1 ? trim->m_pageNo : -1;
+    m_wbo2TrimOffset = trim != nullptr ? trim->getOffset() : -1;
     return true;
+}
+
+std::string SampleFirmwareEcu::textOf(const std::vector<TextLine>& lines, const Pages& pages)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const TextLine& line : lines)
+    {
+        const auto page = pages.find(line.pageNo);
+        text += line.prefix;
+        for (int i = 0; i < line.count; ++i)
+        {
+            const size_t at = static_cast<size_t>(line.offset + i);
+            const uint8_t byte = page != pages.end() && at < page->second.size() ? page->second[at] : 0;
+            if (i > 0)
+                text += ' ';
+            text += digits[byte >> 4];
+            text += digits[byte & 0x0F];
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string SampleFirmwareEcu::settingsText(const Pages& pages) const
+{
+    return textOf(m_settingsLines, pages);
+}
+
+std::string SampleFirmwareEcu::tablesText(const Pages& pages) const
+{
+    return textOf(m_tableLines, pages);
 }
 
 std::map<int, size_t> SampleFirmwareEcu::pageSizes() const
@@ -170,7 +241,8 @@ void SampleFirmwareEcu::applyTo(ConnectionPersona& persona, const Pages& pages) 
     megatune.setRealtimeLength(kRealtimeLength);
     for (const auto& [pageNo, image] : pages)
         megatune.setPageImage(pageNo, image);
-    megatune.setRealtimeSource([this](uint32_t number) { return realtimeData(number); });
+    megatune.setRealtimeSource(MegatunePersona::PagedRealtimeSource(
+        [this](uint32_t number, const Pages& images) { return realtimeData(number, &images); }));
 }
 
 int SampleFirmwareEcu::channelOffset(const std::string& name) const
@@ -179,8 +251,19 @@ int SampleFirmwareEcu::channelOffset(const std::string& name) const
     return found == m_channels.end() ? -1 : found->second.offset;
 }
 
-SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
+double SampleFirmwareEcu::freeAirO2(int wbo2Calibration)
 {
+    return 20.9 * (1.0 + 0.005 * (wbo2Calibration - kWbo2FreeAirTrim));
+}
+
+SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number, const Pages* pages) const
+{
+    int wbo2Trim = kWbo2FreeAirTrim;
+    const Pages& trimPages = pages != nullptr ? *pages : m_pages;
+    const auto trimPage = trimPages.find(m_wbo2TrimPage);
+    if (trimPage != trimPages.end() && m_wbo2TrimOffset >= 0 &&
+        static_cast<size_t>(m_wbo2TrimOffset) < trimPage->second.size())
+        wbo2Trim = trimPage->second[static_cast<size_t>(m_wbo2TrimOffset)];
     const double held = m_heldAt;
     const double t =
         held >= 0.0 ? held : std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
@@ -212,7 +295,9 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
         // The calibration windows' raw readings, for a description that names them: the
         // throttle's converter counts and the wide-band sensor's oxygen share in free air.
         {"tpsADC", 20.0 + 2.1 * tps},
-        {"stallO2", 20.9 + 0.2 * wave(t, 11.0)},
+        // The oxygen reading follows the ECU's trim of it and wanders one converter step up
+        // and down over four answers: a reading lost moves an average of twenty by 0.005 at most.
+        {"stallO2", freeAirO2(wbo2Trim) + kO2Wander[number % 4]},
         // The idle valve opens wider while the engine is cold; the idle tools read the
         // throttle under its own name.
         {"iacPos", std::min(60.0, std::max(35.0, 35.0 + (85.0 - clt) * 0.4))},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // The sample K5 firmware that ships with the program, as the simulator plays it. Pages,
 // commands and sizes come from the firmware description, the page bytes from the default
@@ -42,10 +43,11 @@ public:
     const MegatunePersona::Description& description() const { return m_description; }
     // The pages as the default configuration makes them.
     const Pages& defaultPages() const { return m_pages; }
-    // The configuration text the ECU sends for "mcd" (its settings) and "mct" (its tables):
-    // the default configuration's lines after its header, ending in CR LF.
-    const std::string& settingsText() const { return m_settingsText; }
-    const std::string& tablesText() const { return m_tablesText; }
+    // The configuration text the ECU sends for "mcd" (its settings: every byte of the header's
+    // structures) and "mct" (the default configuration's table rows), each line with the
+    // bytes the pages hold at its place, ending in CR LF.
+    std::string settingsText(const Pages& pages) const;
+    std::string tablesText(const Pages& pages) const;
     // Page number and size of every page, for checking a state file.
     std::map<int, size_t> pageSizes() const;
 
@@ -53,8 +55,14 @@ public:
     // given. Before the persona is installed.
     void applyTo(ConnectionPersona& persona, const Pages& pages) const;
 
-    // The data bytes of the number-th run-time answer, without the CRC.
-    Bytes realtimeData(uint32_t number) const;
+    // The data bytes of the number-th run-time answer, without the CRC; the sensors that
+    // follow a setting read it from the pages given, else from the default pages.
+    Bytes realtimeData(uint32_t number, const Pages* pages = nullptr) const;
+    // The wide-band sensor in free air reads 20.9 % oxygen only with this wbo2_calibration;
+    // each count off the reading is half a per cent of it off, higher with a higher value,
+    // and it wanders 0.1 up and down over every four answers.
+    static constexpr int kWbo2FreeAirTrim = 4;
+    static double freeAirO2(int wbo2Calibration);
     // Holds the engine at one moment of its run, seconds from its start, for a test whose
     // tools act on the live values: how far a loaded machine has got must not change what
     // they see. A negative time lets the engine run on. Safe while the answers are played.
@@ -71,14 +79,27 @@ private:
         double translate;
     };
 
+    // One line of the configuration text: its "name=" and the place of its bytes.
+    struct TextLine
+    {
+        std::string prefix;
+        int pageNo;
+        int offset;
+        int count;
+    };
+
     bool fail(const std::string& reason);
+    static std::string textOf(const std::vector<TextLine>& lines, const Pages& pages);
 
     MegatunePersona::Description m_description;
     Pages m_pages;
     std::map<std::string, Channel> m_channels;
+    // The place of wbo2_calibration; page -1 when the description has none.
+    int m_wbo2TrimPage = -1;
+    int m_wbo2TrimOffset = -1;
     std::string m_signature;
-    std::string m_settingsText;
-    std::string m_tablesText;
+    std::vector<TextLine> m_settingsLines;
+    std::vector<TextLine> m_tableLines;
     std::string m_error;
     std::chrono::steady_clock::time_point m_start;
     std::atomic<double> m_heldAt{-1.0};

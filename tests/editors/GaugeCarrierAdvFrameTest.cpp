@@ -165,6 +165,13 @@ protected:
                 found.push_back(one);
         return found;
     }
+    static std::vector<wxString> buttonLabels(StaticControlPanel* panel)
+    {
+        std::vector<wxString> labels;
+        for (wxButton* button : children<wxButton>(panel))
+            labels.push_back(button->GetLabel());
+        return labels;
+    }
     static void press(StaticControlPanel* panel, int id)
     {
         wxCommandEvent click(wxEVT_BUTTON, id);
@@ -200,10 +207,8 @@ TEST_F(GaugeCarrierAdvFrameTest, DialogColumnAndGaugeColumnFloatOverTheParent)
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(controls.size(), 1u);
     ASSERT_EQ(carriers.size(), 1u);
-    std::vector<wxString> buttons;
-    for (wxButton* button : children<wxButton>(controls[0]))
-        buttons.push_back(button->GetLabel());
-    EXPECT_EQ(buttons, (std::vector<wxString>{"Send", "Burn", "Start Cal.", "Stop Cal."}));
+    // Without a calibration to start and stop, nothing offers it.
+    EXPECT_EQ(buttonLabels(controls[0]), (std::vector<wxString>{"Send", "Burn"}));
 
     // One row: the dialog with its buttons below it, the gauge to its right.
     const wxRect page = pages[0]->GetRect();
@@ -243,6 +248,7 @@ TEST_F(GaugeCarrierAdvFrameTest, CalibrationIsDrivenByTheButtonsAndLeavesTheLive
     EXPECT_EQ(calibration->getStaticViewer("wbo2Target"), viewer);
 
     StaticControlPanel* controls = children<StaticControlPanel>(frame).front();
+    EXPECT_EQ(buttonLabels(controls), (std::vector<wxString>{"Send", "Burn", "Start Cal.", "Stop Cal."}));
     press(controls, StaticControlPanel::BUTTON_START_CAL);
     press(controls, StaticControlPanel::BUTTON_STOP_CAL);
     EXPECT_EQ(calibration->starts, 1);

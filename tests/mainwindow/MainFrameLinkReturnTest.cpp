@@ -74,7 +74,7 @@ protected:
 class MainFrameLinkReturnTest : public SampleK5Window
 {
 protected:
-    MainFrameLinkReturnTest() : tools(ecu, firmware)
+    MainFrameLinkReturnTest() : tools(ecu, firmware, persona ? &persona->megatune() : nullptr)
     {
         SDCardFileDownloader::resetListCache();
     }
@@ -358,7 +358,7 @@ TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadedUploadedAndVerifiedGives
     ASSERT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.boxes[0];
     const wxString saved = dialogs.boxes[0].AfterFirst('\n');
     const std::string text = TempDir::readText(saved);
-    EXPECT_NE(text.find("reqFuel=5C"), std::string::npos) << "a setting of the ECU's text";
+    EXPECT_NE(text.find("req_fuel=5C"), std::string::npos) << "a setting of the ECU's text";
     EXPECT_NE(text.find("v[0]=22 22 22 22 23"), std::string::npos) << "a row of its tables";
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
@@ -383,12 +383,11 @@ TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadedUploadedAndVerifiedGives
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
 
-    // The verify reads the pages and compares; the sample's text names only some of the
-    // firmware header's settings, so its verdict lists the others as missing.
+    // The verify reads the pages and compares: the uploaded file is what the ECU holds now.
     dialogs.boxes.clear();
     command(MF_CONFIG_VERIFY);
     ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "the verdict";
-    EXPECT_EQ(dialogs.boxes.back().Find("differ"), wxNOT_FOUND) << dialogs.boxes.back();
+    EXPECT_EQ(dialogs.boxes.back(), "Verify config was successful!\n");
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

@@ -514,7 +514,7 @@ protected:
 
     WalkDialogs dialogs;
     // The K5's SD card, trigger log, output tests and configuration text, behind its pages.
-    SampleEcuTools tools{ecu, firmware};
+    SampleEcuTools tools{ecu, firmware, persona ? &persona->megatune() : nullptr};
     LogCapture log;
     Snapshot before;
     bool exitHeld = false;

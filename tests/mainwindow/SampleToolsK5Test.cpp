@@ -260,14 +260,20 @@ TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
         wxTopLevelWindow* window = open(tool);
         ASSERT_NE(window, nullptr);
         // The simulated throttle sensor counts 20 closed and 2.1 more for each percent; the
-        // wide-band sensor in free air reads 20.9 % oxygen give or take 0.2.
+        // wide-band sensor in free air reads what the ECU's trim makes of 20.9 % oxygen, give
+        // or take one step of 0.1.
+        const MTConfigData* description = MTConfigData::getGlobal();
+        const Symbol* trim = description != nullptr ? description->getSymbol("wbo2_calibration") : nullptr;
+        ASSERT_NE(trim, nullptr);
+        const int trimValue = persona->megatune().pageImage(trim->m_pageNo)[static_cast<size_t>(trim->m_offset)];
+        const double o2InFreeAir = SampleFirmwareEcu::freeAirO2(trimValue);
         bool read = false;
         EventPump::until(
             [&] {
                 const double adc = live("tpsADC");
                 const double tps = live("tps");
                 const double o2 = live("stallO2");
-                read = adc >= 20.0 && std::abs(adc - (20.0 + 2.1 * tps)) <= 2.0 && o2 >= 20.6 && o2 <= 21.2;
+                read = adc >= 20.0 && std::abs(adc - (20.0 + 2.1 * tps)) <= 2.0 && std::abs(o2 - o2InFreeAir) <= 0.16;
                 return read;
             },
             5000);

@@ -198,3 +198,33 @@ TEST_F(STDataIOQuorCfgTest, AFailedSaveKeepsTheOldFileAndTellsTheCaller)
     EXPECT_TRUE(log.countContaining("cannot write the config file") >= 1);
     EXPECT_FALSE(writer.saveTo(kHeader, headerScalars, symbols, dir.file("missing/x.quorcfg"), false));
 }
+
+// The description loader files a nameless symbol for every byte of each configuration array
+// into the header index, beside the header's scalars. Neither the file nor the in-memory
+// record may carry them: their bytes are the table rows, and a line "=05" names nothing.
+TEST_F(STDataIOQuorCfgTest, ArrayElementsOfTheHeaderIndexGiveNoLineAndNoScalar)
+{
+    const std::string named = text();
+    symbols.expandConfigArrays(symbols.m_headerSymbols);
+    // f, f_r, f_k, c, h5 and l: 6 + 2 + 3 + 2 + 2 + 3 bytes.
+    SymbolArray everyEntry;
+    for (const auto& entry : symbols.m_headerSymbols)
+        if (entry.second->m_name.empty())
+            everyEntry.push_back(entry.second);
+    ASSERT_EQ(everyEntry.size(), 18u);
+    // Ahead of the named ones, as the ECU's byte order puts the table pages first.
+    everyEntry.insert(everyEntry.end(), headerScalars.begin(), headerScalars.end());
+
+    STDataIOQuorCfg writer(model);
+    EXPECT_EQ(writer.getText(kHeader, everyEntry, symbols, false), named);
+
+    FirmwareConfigData filled;
+    writer.fillConfigData(filled, symbols, false);
+    std::vector<wxString> scalars;
+    for (const auto& entry : filled.scalarValueH)
+        scalars.push_back(entry.first);
+    EXPECT_EQ(scalars, (std::vector<wxString>{"idle", "trim[1A]", "trim[24]", "trim[F]"}));
+    const FirmwareConfigData::ByteTable* f = filled.getTable("f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(cellsOf(*f), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}

@@ -83,9 +83,16 @@ TEST_F(STDataMgrFacadeTest, OnlineCommitSendsBothBytesFillsTheMirrorAndBurnForge
     EXPECT_TRUE(manager.getChangedCells().empty());
     EXPECT_TRUE(isMarked(manager.getSentCells(), "wide", 0));
 
+    EXPECT_FALSE(manager.lastBurnSent());
     manager.burn();
     EXPECT_EQ(receiver.taken.back().kind, "burn");
     EXPECT_TRUE(manager.getSentCells().empty());
+    EXPECT_TRUE(manager.lastBurnSent());
+
+    // Offline a burn goes nowhere, and says so.
+    manager.setOnline(false);
+    manager.burn();
+    EXPECT_FALSE(manager.lastBurnSent());
 }
 
 TEST_F(STDataMgrFacadeTest, ACommandTheLinkRefusesIsNotCountedAsSent)
@@ -107,6 +114,7 @@ TEST_F(STDataMgrFacadeTest, ACommandTheLinkRefusesIsNotCountedAsSent)
     receiver.refuse = [](const SentCommand& c) { return c.kind == "burn"; };
     manager.burn();
     EXPECT_TRUE(isMarked(manager.getSentCells(), "wide", 0));
+    EXPECT_FALSE(manager.lastBurnSent());
 }
 
 TEST_F(STDataMgrFacadeTest, OnlinePagesReachBothModelsAndDropCellsThatNoLongerDiffer)

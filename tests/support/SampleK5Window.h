@@ -18,6 +18,7 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
+#include "ecusim/ConfigStorePersona.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
@@ -123,6 +124,12 @@ protected:
         persona = std::make_unique<ConnectionPersona>(firmware.description());
         firmware.applyTo(*persona, firmware.defaultPages());
         persona->installOn(ecu);
+        // Its tables A and B, into which a configuration upload stores (burns) the pages.
+        std::vector<int> pageNos;
+        for (const MegatunePersona::Page& page : firmware.description().pages)
+            pageNos.push_back(page.pageNo);
+        configStore = std::make_unique<ConfigStorePersona>(persona->megatune(), pageNos);
+        configStore->installOn(ecu);
         ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         opened = server.openPty();
     }
@@ -283,6 +290,7 @@ protected:
     EcuSimulator ecu;
     EcuSimServer server{ecu};
     std::unique_ptr<ConnectionPersona> persona;
+    std::unique_ptr<ConfigStorePersona> configStore;
     // Weak: a test may close the window itself (Exit in the console build).
     wxWeakRef<MainFrame> frame;
 };
