@@ -6,6 +6,9 @@
 // loads. Every record of a connection carries the same fields, read and written alike.
 struct ConnectionFields
 {
+    // No answer comes within 0 ms: a link with that time-out finds the device and then gives up.
+    static constexpr int kDefaultTcpTimeout = 200;
+
     wxString mode = "SERIAL";
     wxString port = "COM2";
     int timeout = 10;
@@ -16,7 +19,7 @@ struct ConnectionFields
     int firmwareUploadBaudrate = 19200;
     int sdCardBaudrate = 115200;
     wxString ip;
-    int tcpTimeout = 0;
+    int tcpTimeout = kDefaultTcpTimeout;
     // Real-time polls a second over TCP; 0: as many as a serial line at serialBaudrate
     // would carry.
     int tcpPollRate = 0;

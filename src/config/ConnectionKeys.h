@@ -2,6 +2,7 @@
 
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrBase.h"
+#include "config/ConnectionFields.h"
 
 // The connection entries of k5gui.cfg that the communication manager and the
 // device-controller manager share. Both records name these fields alike, and both managers
@@ -22,7 +23,7 @@ public:
         const wxString sdCard = file.readFromGroup("/sdcard/", "baudrate", "115200");
         const wxString mode = file.readFromGroup("/communication/", "mode", "SERIAL");
         const wxString ip = file.readFromGroup("/communication/tcp/", "ip", "");
-        const wxString tcpTimeout = file.readFromGroup("/communication/tcp/", "timeout", "0");
+        const wxString tcpTimeout = file.readFromGroup("/communication/tcp/", "timeout", "");
         // Read only: a rate for the odd TCP device; the panels do not offer it.
         const wxString tcpPollRate = file.readFromGroup("/communication/tcp/", "pollrate", "0");
         const wxString serial = file.readFromGroup("/communication/serial/", "baudrate", "19200");
@@ -36,7 +37,10 @@ public:
         record.sdCardBaudrate = ConfigMgrBase::toInt(sdCard);
         record.mode = mode;
         record.ip = ip;
+        // Unset, 0 or unreadable, as earlier versions stored it: the time-out that works.
         record.tcpTimeout = ConfigMgrBase::toInt(tcpTimeout);
+        if (record.tcpTimeout <= 0)
+            record.tcpTimeout = ConnectionFields::kDefaultTcpTimeout;
         record.tcpPollRate = ConfigMgrBase::toInt(tcpPollRate);
         record.serialBaudrate = ConfigMgrBase::toInt(serial);
     }

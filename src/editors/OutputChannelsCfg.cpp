@@ -39,6 +39,8 @@ const int ID_ROW_HEX = 1200;
 const int ID_ROW_INVERT = 1300;
 const char* const kConflictTip = "Press 'Validate config' button for further details";
 const wxColour kMarkColour(255, 0, 0);
+// A row whose field was still empty when testing mode began.
+const int kNoSavedCode = -1;
 
 wxString hexText(int code)
 {
@@ -54,6 +56,8 @@ int rowOf(const std::vector<int>& ids, int id)
 
 wxBEGIN_EVENT_TABLE(OutputChannelsCfg, wxPanel)
     EVT_COMBOBOX(ID_TESTING_MODE, OutputChannelsCfg::OnTestModeSelected)
+    // The Close button of the control panel closes this panel, not its window.
+    EVT_CLOSE(OutputChannelsCfg::OnClose)
 wxEND_EVENT_TABLE()
 
 OutputChannelsCfg::OutputChannelsCfg(wxWindow* parent, STDataMgrBase* dataMgr, CommandRequestBase* commandTarget,
@@ -85,7 +89,8 @@ OutputChannelsCfg::~OutputChannelsCfg()
     {
         switchOffSignals();
         for (size_t row = 0; row < m_savedCodes.size() && row < m_rows.size(); ++row)
-            setRowCode(row, m_savedCodes[row]);
+            if (m_savedCodes[row] != kNoSavedCode)
+                setRowCode(row, m_savedCodes[row]);
         if (m_dataMgr)
             commitValues();
     }
@@ -444,8 +449,14 @@ void OutputChannelsCfg::storeValues()
     if (!m_dataMgr || !m_dataMgr->hasConfiguration())
         return;
     for (size_t row = 0; row < m_rows.size(); ++row)
+    {
+        // A field the first refresh has not filled yet holds nothing of the ECU's: written,
+        // it would set the function to 0.
+        if (m_hexFields[row]->GetValue().empty())
+            continue;
         if (const Symbol* symbol = rowSymbol(row))
             m_dataMgr->setValue(*symbol, 0, 0, double(rowCode(row)));
+    }
 }
 
 void OutputChannelsCfg::commitValues()
@@ -686,7 +697,7 @@ void OutputChannelsCfg::enterTesting()
             header->Show();
     for (size_t row = 0; row < m_rows.size(); ++row)
     {
-        m_savedCodes.push_back(rowCode(row));
+        m_savedCodes.push_back(m_hexFields[row]->GetValue().empty() ? kNoSavedCode : rowCode(row));
         m_signalButtons[row]->Show();
         m_testChecks[row]->Show();
         m_hexFields[row]->Show();
@@ -727,7 +738,7 @@ void OutputChannelsCfg::leaveTesting()
         m_hexFields[row]->Hide();
         m_outputChoices[row]->Enable();
         m_invertChecks[row]->Enable();
-        if (row < m_savedCodes.size())
+        if (row < m_savedCodes.size() && m_savedCodes[row] != kNoSavedCode)
             setRowCode(row, m_savedCodes[row]);
     }
     // Off while already off: no row was released, nothing to write back.
@@ -822,6 +833,11 @@ void OutputChannelsCfg::OnSignalToggle(wxCommandEvent& event)
 
 void OutputChannelsCfg::OnClose(wxCloseEvent& event)
 {
+    if (m_closingParent)
+    {
+        event.Skip();
+        return;
+    }
     if (isTesting() && event.CanVeto())
     {
         wxMessageBox("Please before closing this dialog\nswitch off Testing mode!", "Information",
@@ -834,5 +850,58 @@ void OutputChannelsCfg::OnClose(wxCloseEvent& event)
         m_testingChoice->SetValue("OFF");
         leaveTesting();
     }
-    event.Skip();
+    if (event.CanVeto() && !settleUnburnedChanges())
+    {
+        event.Veto();
+        return;
+    }
+    if (event.GetEventObject() != this || !m_parentWindow)
+    {
+        event.Skip();
+        return;
+    }
+    // Asked once: the parent's own close event, which comes through here too, only goes on.
+    m_closingParent = true;
+    if (!m_parentWindow->Close(false))
+        m_closingParent = false;
+}
+
+bool OutputChannelsCfg::refuseCloseWhileTesting()
+{
+    std::vector<wxWindow*> testing;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (window->IsBeingDeleted())
+            continue;
+        for (wxWindow* child : window->GetChildren())
+            if (auto* panel = dynamic_cast<OutputChannelsCfg*>(child); panel && panel->isTesting())
+                testing.push_back(window);
+    }
+    for (wxWindow* window : testing)
+    {
+        window->Raise();
+        window->Close(false);
+    }
+    return !testing.empty();
+}
+
+bool OutputChannelsCfg::settleUnburnedChanges()
+{
+    if (!m_dataMgr || !m_dataMgr->isConnected() || !m_dataMgr->isOnline())
+        return true;
+    if (m_dataMgr->getChangedCells().empty() && m_dataMgr->getSentCells().empty())
+        return true;
+    // Sent changes live in the ECU's RAM only: switched off, it forgets them.
+    wxMessageDialog ask(this,
+                        "The ECU holds changes that are not burned.\n"
+                        "Burn them now? Otherwise they are lost when the ECU is switched off.",
+                        "Output channels", wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels("&Burn", "Close &without burning", "&Cancel");
+    const int answer = ask.ShowModal();
+    if (answer == wxID_YES)
+    {
+        m_controller.burn();
+        return true;
+    }
+    return answer == wxID_NO;
 }

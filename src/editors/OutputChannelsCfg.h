@@ -42,7 +42,9 @@ class wxToggleButton;
 class OutputChannelsCfg : public wxPanel, public STDataViewerBase
 {
 public:
-    // Nothing passed in is owned. The parent's close is watched: it is refused in testing mode.
+    // Nothing passed in is owned. The parent's close is watched: it is refused in testing mode,
+    // and asks what becomes of changes the ECU holds unburned. The Close button closes the
+    // panel, which closes the parent the same way.
     OutputChannelsCfg(wxWindow* parent, STDataMgrBase* dataMgr, CommandRequestBase* commandTarget,
                       SymbolMgr* symbolIndex, const wxArrayString* dialogParams, UserDialogStepIF* dialogManager);
     ~OutputChannelsCfg() override;
@@ -83,6 +85,9 @@ public:
     bool hasConflict() const { return m_hasConflict; }
     bool hasInvalid() const { return m_hasInvalid; }
     bool isTesting() const;
+    // Whether any panel is in testing mode. Each such window is asked to close, which it
+    // refuses with a word why: the program must not go while outputs are under test.
+    static bool refuseCloseWhileTesting();
 
     void OnRowSelected(wxCommandEvent& event);
     void OnOutputSelected(wxCommandEvent& event);
@@ -103,6 +108,8 @@ private:
     // Every pressed Signal button released, its output switched off in the ECU.
     void switchOffSignals();
     void sendTest(int code);
+    // False when the user keeps the window open; a Yes burns first.
+    bool settleUnburnedChanges();
     void showRowPins(size_t row, int code);
     void paintOutputPin(int code);
     void resetAllPins();
@@ -151,6 +158,8 @@ private:
     StaticControlPanel* m_controlPanel = nullptr;
     bool m_hasConflict = false;
     bool m_hasInvalid = false;
+    // The parent's close that the Close button started: already asked, so it only goes on.
+    bool m_closingParent = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -66,6 +66,8 @@ void addRow(wxSizer* column, wxWindow* label, wxWindow* field, int indent, bool 
     column->Add(row, 0, wxEXPAND | (first ? 0 : wxTOP), 10);
 }
 
+const char* const kZeroTcpTimeout = "TCP Timeout must be more than 0 ms: no ECU answers within 0 ms.";
+
 void errorBox(const wxString& text)
 {
     wxMessageBox(text, "Error", wxOK | wxICON_ERROR);
@@ -400,6 +402,12 @@ void ECUConfigPanel::startTcpSearch()
         enableSettings(true);
         return;
     }
+    if (timeout <= 0)
+    {
+        errorBox(kZeroTcpTimeout);
+        enableSettings(true);
+        return;
+    }
     stopDevice();
     delete m_tcpScanner;
     m_tcpScanner = new TcpPortScanner(this, host, port, timeout);
@@ -430,6 +438,12 @@ bool ECUConfigPanel::fillFromControls(CommunicationConfig& config)
             return false;
         }
         *number.field = value;
+    }
+    // No answer comes within 0 ms: the link would find the ECU and give up on it.
+    if (config.tcpTimeout <= 0)
+    {
+        errorBox(kZeroTcpTimeout);
+        return false;
     }
     config.mode = m_serialRadio->GetValue() ? "SERIAL" : "TCP";
     config.port = m_portCombo->GetValue();

@@ -389,8 +389,14 @@ void MainFrame::OnDeviceProtected(QuorDeviceControllerEvent& event)
 
 void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
 {
-    const wxString text = wxString("Device cannot connect!\n") + "If firmware is too old, firmware upgrade might help.\n" +
-                          "( On orbel try Tools/Firmware/Orbel emergency revival )";
+    wxString text = wxString("Device cannot connect!\n") + "If firmware is too old, firmware upgrade might help.\n" +
+                    "( On orbel try Tools/Firmware/Orbel emergency revival )";
+    // The link gives up only after the device was found and then left a request unanswered
+    // past the time-out: the user is told so, and where to set a longer one.
+    if (QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr)
+        text += wxString::Format("\n\nThe ECU on %s was found but did not answer within the time-out of %d ms, so "
+                                 "the link has stopped.\nA longer Timeout in Preferences > ECU Communication may help.",
+                                 device->describePort(), device->getMegatuneConfig().timeout);
     UserLog::log(2, text);
     InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
 }

@@ -130,6 +130,23 @@ TEST_F(ConfigMgrCommunicationTest, RootAndTcpTimeoutsAreSeparateEntries)
     EXPECT_EQ(config.tcpTimeout, 900);
 }
 
+TEST_F(ConfigMgrCommunicationTest, ATcpTimeoutStoredAsZeroOrUnreadableLoadsAsTheWorkingDefaultNotZero)
+{
+    const struct
+    {
+        const char* stored;
+        int expected;
+    } rows[] = {{"0", 200}, {"", 200}, {"letters", 200}, {"-5", 200}, {"1", 1}, {"40ms", 40}};
+    ConfigFile* file = SettingsDir::settings();
+    for (const auto& row : rows)
+    {
+        file->write("/communication/tcp/timeout", row.stored);
+        CommunicationConfig config;
+        ConfigMgrCommunication(file).load(&config);
+        EXPECT_EQ(config.tcpTimeout, row.expected) << "stored \"" << row.stored << "\"";
+    }
+}
+
 TEST_F(ConfigMgrCommunicationTest, TheTcpPollRateLoadsFromItsEntryAndIsZeroWithoutOne)
 {
     ConfigFile* file = SettingsDir::settings();

@@ -1,6 +1,7 @@
 #include "ecusim/OutputTestPersona.h"
 
 #include <cctype>
+#include <string>
 
 bool OutputTestPersona::commandAtEnd(const EcuSimulator::Bytes& received, std::string& text)
 {
@@ -23,6 +24,21 @@ bool OutputTestPersona::commandAtEnd(const EcuSimulator::Bytes& received, std::s
             return false;
     text = tail.substr(start);
     return true;
+}
+
+int OutputTestPersona::State::lastOutputCode(int output) const
+{
+    static const std::string kOutput = "Manmdh";
+    int last = -1;
+    for (const std::string& text : commands())
+    {
+        if (text.compare(0, kOutput.size(), kOutput) != 0 || text.size() != kOutput.size() + 2 + 3)
+            continue;
+        const int code = std::stoi(text.substr(kOutput.size(), 2), nullptr, 16);
+        if ((code & 0x7F) == (output & 0x7F))
+            last = code;
+    }
+    return last;
 }
 
 std::shared_ptr<OutputTestPersona::State> OutputTestPersona::install(EcuSimulator& ecu)

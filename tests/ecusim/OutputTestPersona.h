@@ -14,7 +14,13 @@
 class OutputTestPersona
 {
 public:
-    using State = HeardCommands;
+    struct State : HeardCommands
+    {
+        // The code of the last "Manmdh" test command for the output (type and channel, the
+        // polarity bit ignored), which sets its pin to that code's polarity; -1 when the output
+        // was never tested. The saved code itself is the output switched off again.
+        int lastOutputCode(int output) const;
+    };
 
     static std::shared_ptr<State> install(EcuSimulator& ecu);
     // Whether the end of the bytes is one such command; the command goes to text.

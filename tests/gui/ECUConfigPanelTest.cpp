@@ -501,6 +501,37 @@ TEST_F(ECUConfigPanelTest, BadAddressesAndNumbersAreRefusedNamingTheField)
     EXPECT_EQ(stored.mode, "TCP");
 }
 
+TEST_F(ECUConfigPanelTest, ATcpTimeoutOfZeroIsNeverStoredAndTheFieldShowsTheWorkingDefault)
+{
+    // As earlier versions stored it: the field shows the default instead.
+    settings("port=COM4\ntimeout=250\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:1\ntimeout=0\n");
+    open();
+    EXPECT_EQ(control<wxTextCtrl>(ECUConfigPanel::ID_TCP_TIMEOUT)->GetValue(), "200");
+
+    const std::string before = SettingsDir::fileText(0);
+    control<wxTextCtrl>(ECUConfigPanel::ID_TCP_TIMEOUT)->SetValue("0");
+    for (const int button : {int(ECUConfigPanel::ID_SAVE), int(ECUConfigPanel::ID_DETECT)})
+    {
+        SCOPED_TRACE(button == ECUConfigPanel::ID_SAVE ? "Save" : "Detect");
+        modals.shown.clear();
+        press(button);
+        ASSERT_EQ(modals.shown.size(), 1u);
+        EXPECT_TRUE(modals.shown[0].message.StartsWith("TCP Timeout must be more than 0 ms"))
+            << modals.shown[0].message;
+        EXPECT_EQ(modals.shown[0].caption, "Error");
+        EXPECT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isSearching());
+        EXPECT_TRUE(control<wxWindow>(ECUConfigPanel::ID_SAVE)->IsEnabled());
+        EXPECT_EQ(SettingsDir::fileText(0), before);
+    }
+
+    control<wxTextCtrl>(ECUConfigPanel::ID_TCP_TIMEOUT)->SetValue("200");
+    press(ECUConfigPanel::ID_SAVE);
+    ASSERT_TRUE(closed(2000));
+    EXPECT_NE(SettingsDir::fileText(0).find("[communication/tcp]\nip=127.0.0.1:1\ntimeout=200\n"), std::string::npos)
+        << SettingsDir::fileText(0);
+}
+
 TEST_F(ECUConfigPanelTest, SaveWithTheSwitchOffHandsTheSettingsToTheDeviceOnly)
 {
     settings("port=COM4\ncomm_enabled=1\n");

@@ -1,11 +1,13 @@
 // Dev > Output channels config of the running console build, on the shipped tree with the
 // simulated K5 of the sample firmware, over a user's own output database whose rows are two
 // plain one-byte settings of the sample: the window opens once, shows what the ECU holds and
-// writes a choice into the ECU.
+// writes a choice into the ECU; its Close button and its close box both refuse testing mode
+// and ask about changes the ECU holds unburned.
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
 #include "editors/OutputChannelsCfg.h"
+#include "editors/StaticControlPanel.h"
 
 #include "ecusim/OutputTestPersona.h"
 #include "support/ModalRecorder.h"
@@ -22,6 +24,32 @@
 
 namespace
 {
+const char* const kUnburnedQuestion = "The ECU holds changes that are not burned.";
+
+// Answers the question about unburned changes as told, every other box with Yes.
+class UnburnedAnswer : public ModalRecorder
+{
+public:
+    explicit UnburnedAnswer(int answer) : ModalRecorder(wxID_YES), unburned(answer) {}
+    int unburned;
+
+    size_t questionsAsked() const
+    {
+        size_t asked = 0;
+        for (const Shown& box : shown)
+            if (box.message.StartsWith(kUnburnedQuestion))
+                ++asked;
+        return asked;
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const int answer = ModalRecorder::Enter(dialog);
+        return shown.back().message.StartsWith(kUnburnedQuestion) ? unburned : answer;
+    }
+};
+
 class MainFrameOutputChannelsTest : public SampleK5Window
 {
 protected:
@@ -72,8 +100,79 @@ protected:
         fire(choice, wxEVT_COMBOBOX);
     }
 
+    static void pressClose(OutputChannelsCfg* panel)
+    {
+        wxWindow* close = panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE);
+        ASSERT_NE(close, nullptr);
+        fire(close, wxEVT_BUTTON);
+    }
+    static bool burnShowsRed(OutputChannelsCfg* panel)
+    {
+        wxWindow* burn = panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_BURN);
+        return burn && burn->GetBackgroundColour() == *wxRED;
+    }
+    bool windowGone() const { return WindowLookup::shownCount("Output channels configuration") == 0; }
+
+    // Row 0 (tpsMin) set to Out 2 (0x25) in the ECU as soon as the window shows, then tested
+    // with its output switched on and testing mode switched off again: the output is off, the
+    // ECU holds the assignment again, sent and not burned. The boxes go to answers.
+    ::testing::AssertionResult testedAndLeft(OutputChannelsCfg* panel, ModalRecorder& answers)
+    {
+        const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
+        const Symbol* tpsMax = MTConfigData::getGlobal()->getSymbol("tpsMax");
+        if (!tpsMin || !tpsMax)
+            return ::testing::AssertionFailure() << "no tpsMin or tpsMax";
+        const auto ecuValue = [&](const Symbol* symbol) {
+            return int(persona->megatune().pageImage(5).at(size_t(symbol->m_offset)));
+        };
+        const auto ecuHolds = [&](int value) {
+            return EventPump::until([&] { return ecuValue(tpsMin) == value; }, 10000);
+        };
+        const int otherRow = ecuValue(tpsMax);
+        // Chosen before the window's first refresh has filled the other row.
+        choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
+        if (!ecuHolds(0x25))
+            return ::testing::AssertionFailure() << "the choice did not reach the ECU";
+        choose(panel->getTestingChoice(), "ON");
+        if (!panel->isTesting())
+            return ::testing::AssertionFailure() << "testing mode refused";
+        panel->getTestCheck(0)->SetValue(true);
+        fire(panel->getTestCheck(0), wxEVT_CHECKBOX);
+        if (!ecuHolds(255))
+            return ::testing::AssertionFailure() << "the function kept its output";
+        panel->getSignalButton(0)->SetValue(true);
+        fire(panel->getSignalButton(0), wxEVT_TOGGLEBUTTON);
+        if (!EventPump::until([&] { return tests->lastOutputCode(0x25) == 0xA5; }, 10000))
+            return ::testing::AssertionFailure() << "the output was not switched on";
+        if (panel->getControlPanel()->IsEnabled())
+            return ::testing::AssertionFailure() << "Close and Burn usable in testing mode";
+
+        answers.shown.clear();
+        wxGetTopLevelParent(panel)->Close();
+        EventPump::forMs(200);
+        if (windowGone() || answers.shown.size() != 1 ||
+            answers.shown[0].message != "Please before closing this dialog\nswitch off Testing mode!")
+            return ::testing::AssertionFailure() << "closing in testing mode was not refused with a word why";
+        if (tests->lastOutputCode(0x25) != 0xA5)
+            return ::testing::AssertionFailure() << "the refused close changed the test";
+
+        choose(panel->getTestingChoice(), "OFF");
+        if (!EventPump::until([&] { return tests->lastOutputCode(0x25) == 0x25; }, 10000))
+            return ::testing::AssertionFailure() << "leaving testing mode left the output on";
+        if (!ecuHolds(0x25))
+            return ::testing::AssertionFailure() << "the assignment was not written back";
+        if (!EventPump::until([&] { return burnShowsRed(panel); }, 10000))
+            return ::testing::AssertionFailure() << "Burn does not show the unburned change";
+        if (ecuValue(tpsMax) != otherRow || changedCells() != " tpsMin")
+            return ::testing::AssertionFailure() << "the other row was written: the ECU holds " << ecuValue(tpsMax)
+                                                 << " for " << otherRow << ", changed:" << changedCells();
+        answers.shown.clear();
+        return ::testing::AssertionSuccess();
+    }
+
     bool wasConsole = false;
     NameTheEcuHook names;
+    std::shared_ptr<OutputTestPersona::State> tests;
 };
 }
 
@@ -81,7 +180,7 @@ TEST_F(MainFrameOutputChannelsTest, OutputTestModeLeftAndItsWindowClosedGivesThe
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
-    const std::shared_ptr<OutputTestPersona::State> tests = OutputTestPersona::install(ecu);
+    tests = OutputTestPersona::install(ecu);
     describeTwoRows();
     ASSERT_TRUE(startedOnline());
     OutputChannelsCfg* panel = openPanel();
@@ -174,8 +273,126 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
     EXPECT_TRUE(data()->getChangedCells().empty());
     EXPECT_EQ(changedCells(), " tpsMin");
 
+    // Closed without burning: the choice stays in the ECU's RAM, still waiting for a burn.
+    UnburnedAnswer answers(wxID_NO);
+    const int burns = persona->megatune().burns();
     window->Close();
     ASSERT_TRUE(EventPump::until([&] { return WindowLookup::shownCount("Output channels configuration") == 0; }, 10000));
+    EXPECT_EQ(answers.questionsAsked(), 1u);
+    EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_EQ(changedCells(), " tpsMin");
+    EXPECT_EQ(persona->megatune().pageImage(5).at(size_t(offset)), 0x25);
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+        info->Destroy();
+}
+
+TEST_F(MainFrameOutputChannelsTest, CloseWorksAfterTestingModeAndBurnsTheUnburnedChangesWhenAsked)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    tests = OutputTestPersona::install(ecu);
+    describeTwoRows();
+    ASSERT_TRUE(startedOnline());
+    OutputChannelsCfg* panel = openPanel();
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    UnburnedAnswer answers(wxID_YES);
+    ASSERT_TRUE(testedAndLeft(panel, answers));
+    const int burns = persona->megatune().burns();
+
+    pressClose(panel);
+    ASSERT_TRUE(EventPump::until([&] { return windowGone(); }, 10000)) << "Close after testing mode";
+    EXPECT_EQ(answers.questionsAsked(), 1u);
+    ASSERT_EQ(answers.shown.size(), 1u) << "nothing asked twice";
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() == burns + 1; }, 10000));
+    EXPECT_TRUE(EventPump::until([&] { return changedCells().empty(); }, 10000)) << changedCells();
+    const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
+    EXPECT_EQ(persona->megatune().pageImage(5).at(size_t(tpsMin->m_offset)), 0x25);
+    EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+        info->Destroy();
+}
+
+TEST_F(MainFrameOutputChannelsTest, TheCloseBoxAsksAboutUnburnedChangesAsCloseDoes)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    tests = OutputTestPersona::install(ecu);
+    describeTwoRows();
+    ASSERT_TRUE(startedOnline());
+    OutputChannelsCfg* panel = openPanel();
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    wxWindow* window = wxGetTopLevelParent(panel);
+    UnburnedAnswer answers(wxID_CANCEL);
+    ASSERT_TRUE(testedAndLeft(panel, answers));
+    const int burns = persona->megatune().burns();
+
+    // Cancel keeps the window, and nothing is burned.
+    EXPECT_FALSE(window->Close());
+    EventPump::forMs(200);
+    EXPECT_FALSE(windowGone());
+    EXPECT_EQ(answers.questionsAsked(), 1u);
+    EXPECT_EQ(persona->megatune().burns(), burns);
+
+    // Closed without burning: the ECU keeps the change in its RAM, still marked unburned.
+    answers.unburned = wxID_NO;
+    answers.shown.clear();
+    window->Close();
+    ASSERT_TRUE(EventPump::until([&] { return windowGone(); }, 10000));
+    EXPECT_EQ(answers.questionsAsked(), 1u);
+    EventPump::forMs(200);
+    EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_EQ(changedCells(), " tpsMin");
+    EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+        info->Destroy();
+}
+
+TEST_F(MainFrameOutputChannelsTest, TheProgramDoesNotLeaveWhileAnOutputIsUnderTest)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    tests = OutputTestPersona::install(ecu);
+    describeTwoRows();
+    ASSERT_TRUE(startedOnline());
+    OutputChannelsCfg* panel = openPanel();
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
+    ASSERT_NE(tpsMin, nullptr);
+    const size_t offset = size_t(tpsMin->m_offset);
+    choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+    ModalRecorder answers(wxID_YES);
+    choose(panel->getTestingChoice(), "ON");
+    panel->getTestCheck(0)->SetValue(true);
+    fire(panel->getTestCheck(0), wxEVT_CHECKBOX);
+    panel->getSignalButton(0)->SetValue(true);
+    fire(panel->getSignalButton(0), wxEVT_TOGGLEBUTTON);
+    ASSERT_TRUE(EventPump::until([&] { return tests->lastOutputCode(0x25) == 0xA5; }, 10000));
+    ASSERT_EQ(persona->megatune().pageImage(5).at(offset), 255);
+
+    // Leaving now would stop the link with the output driven and its function released.
+    answers.shown.clear();
+    EXPECT_FALSE(frame->Close());
+    EventPump::forMs(300);
+    ASSERT_TRUE(frame) << "the main window stays";
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].message, "Please before closing this dialog\nswitch off Testing mode!");
+    EXPECT_FALSE(windowGone());
+    EXPECT_TRUE(online());
+    EXPECT_EQ(tests->lastOutputCode(0x25), 0xA5) << "the test goes on until the user ends it";
+
+    choose(panel->getTestingChoice(), "OFF");
+    ASSERT_TRUE(EventPump::until([&] { return tests->lastOutputCode(0x25) == 0x25; }, 10000));
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program leaves once the test is over";
+    EXPECT_EQ(persona->megatune().pageImage(5).at(offset), 0x25);
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
     if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
         info->Destroy();
