@@ -17,7 +17,8 @@ IACControlPanel::IACControlPanel(wxWindow* parent, CommandRequestBase* requester
     createControls();
     if (m_control)
         // Told inside the live-data walk: the window changes after it.
-        m_control->setMissingListener([this](const wxString& names) { CallAfter([this, names] { showMissing(names); }); });
+        m_control->setMissingListener(
+            [this](const wxString& names) { CallAfter([this, names] { stopForMissing(names); }); });
     Bind(wxEVT_BUTTON, &IACControlPanel::OnStartStop, this, ID_START);
     Bind(wxEVT_BUTTON, &IACControlPanel::OnStartStop, this, ID_STOP);
 }
@@ -96,7 +97,7 @@ void IACControlPanel::createControls()
     finishLayout(column);
 }
 
-void IACControlPanel::showMissing(const wxString& names)
+void IACControlPanel::stopForMissing(const wxString& names)
 {
     showMissingValues(names);
     m_stopButton->Enable(false);
@@ -155,9 +156,7 @@ void IACControlPanel::OnStartStop(wxCommandEvent& event)
         return;
     if (event.GetId() == ID_START)
     {
-        m_control->start();
-        m_stopButton->Enable(true);
-        m_startButton->Enable(false);
+        start();
         return;
     }
     m_control->stop();
@@ -167,4 +166,28 @@ void IACControlPanel::OnStartStop(wxCommandEvent& event)
     sendRelease(new StringCommand(text, 0, false), "idle-air lock");
     m_stopButton->Enable(false);
     m_startButton->Enable(true);
+}
+
+void IACControlPanel::start()
+{
+    // The loop moves the valve step by step from where the lock holds it; without a position
+    // to hold first it would run on whatever the ECU's own idle control does, unseen.
+    int position = 0;
+    if (!LockCommandBuilder::readInteger(m_valueText->GetValue(), position) || position < 1 ||
+        position > LockCommandBuilder::kIdleAirMax)
+    {
+        Logger::logMessage(0, "IACControlPanel::start() no IAC position");
+        showMissing("Start needs the IAC position to hold first: type 1-255 in \"IAC position:\".");
+        return;
+    }
+    Logger::logMessage(0, "IACControlPanel::OnEnter() value=%d", position);
+    if (!sendLockCommand(unsigned(position)))
+    {
+        showMissing("The idle control did not start: the ECU is not connected for commands.");
+        return;
+    }
+    hideMissing();
+    m_control->start();
+    m_stopButton->Enable(true);
+    m_startButton->Enable(false);
 }

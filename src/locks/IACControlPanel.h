@@ -9,8 +9,8 @@ class wxButton;
 class wxTextCtrl;
 
 // The idle-speed controller's panel: a plain idle-air lock (Send), the controller's target
-// speed and gains (Enter in their fields), and Start and Stop for its loop. Stop and closing
-// switch the lock off.
+// speed and gains (Enter in their fields), and Start and Stop for its loop. Start locks the
+// typed position and runs the loop from it; Stop and closing switch the lock off.
 class IACControlPanel : public LockPanelBase
 {
 public:
@@ -45,7 +45,10 @@ public:
 
 private:
     void createControls();
-    void showMissing(const wxString& names);
+    // The controller stopped itself for live values the description lacks.
+    void stopForMissing(const wxString& names);
+    // Start: the typed position is locked first, then the loop runs from it.
+    void start();
 
     wxTextCtrl* m_valueText = nullptr;
     wxTextCtrl* m_targetRpmText = nullptr;

@@ -5,6 +5,8 @@
 #include "common/Logger.h"
 
 #include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -40,13 +42,50 @@ void LockPanelBase::addSendAndClose(wxSizer* column)
     column->Add(buttons, 1, wxALL | wxEXPAND, 5);
 }
 
+namespace
+{
+// "Menu > Item" for every entry whose label speaks of the idle, submenus walked through.
+void collectIdleEntries(const wxMenu* menu, const wxString& path, wxArrayString& found)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSeparator())
+            continue;
+        const wxString label = item->GetItemLabelText();
+        if (item->GetSubMenu() != nullptr)
+            collectIdleEntries(item->GetSubMenu(), path + " > " + label, found);
+        else if (label.Lower().Contains("idle"))
+            found.Add(path + " > " + label);
+    }
+}
+} // namespace
+
+wxString LockPanelBase::idleSettingsWarning(const wxMenuBar* bar)
+{
+    const wxString head = "The following settings could disable IAC lock functionality:\n\n";
+    // The K5 firmware's own menu, whose windows the two settings are named after.
+    if (bar != nullptr && bar->FindMenu("Starting/Idle") != wxNOT_FOUND)
+        return head + "Menu: Starting/Idle\n\n" + "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
+               "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n";
+    wxArrayString entries;
+    for (size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i)
+        collectIdleEntries(bar->GetMenu(i), bar->GetMenuLabelText(i), entries);
+    const wxString limits = "    Max/Min PWM duty allowed\n    Max/Min Steps allowed\n";
+    if (entries.empty())
+        return head + "The idle valve's hardware settings (no menu of the loaded firmware holds them now):\n" + limits;
+    wxString text = head;
+    for (const wxString& entry : entries)
+        text += "Menu: " + entry + "\n";
+    return text + "\nThe idle valve's hardware settings there, where the firmware has them:\n" + limits;
+}
+
 void LockPanelBase::addIdleSettingsWarning(wxSizer* column, const wxColour& colour)
 {
-    auto* warning = new wxStaticText(this, wxID_ANY,
-                                     wxString("The following settings could disable IAC lock functionality:\n\n") +
-                                         "Menu: Starting/Idle\n\n" +
-                                         "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
-                                         "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
+    // The lock frame's parent is the main window, whose menus the text names.
+    const wxWindow* frame = wxGetTopLevelParent(this);
+    const auto* mainWindow = dynamic_cast<const wxFrame*>(frame != nullptr ? frame->GetParent() : nullptr);
+    auto* warning =
+        new wxStaticText(this, wxID_ANY, idleSettingsWarning(mainWindow != nullptr ? mainWindow->GetMenuBar() : nullptr));
     warning->SetForegroundColour(colour);
     column->Add(warning, 0, wxALL | wxEXPAND, 5);
 }
@@ -61,15 +100,30 @@ void LockPanelBase::addMissingValuesLine(wxSizer* column)
 
 void LockPanelBase::showMissingValues(const wxString& names)
 {
+    showMissing("The loaded description has no live value " + names +
+                ": the idle control cannot run with this firmware.");
+}
+
+void LockPanelBase::showMissing(const wxString& text)
+{
     if (m_missingText == nullptr)
         return;
-    m_missingText->SetLabel("The loaded description has no live value " + names +
-                            ": the idle control cannot run with this firmware.");
+    m_missingText->SetLabel(text);
     m_missingText->Show();
-    // The frame fitted itself to the panel without the line.
+    // The panel and the frame fitted themselves to the panel without the line.
+    if (GetSizer() != nullptr)
+        GetSizer()->SetSizeHints(this);
     wxWindow* frame = wxGetTopLevelParent(this);
     if (frame != nullptr && frame->GetSizer() != nullptr)
         frame->GetSizer()->SetSizeHints(frame);
+    Layout();
+}
+
+void LockPanelBase::hideMissing()
+{
+    if (m_missingText == nullptr || !m_missingText->IsShown())
+        return;
+    m_missingText->Hide();
     Layout();
 }
 

@@ -9,6 +9,7 @@ class wxColour;
 class wxCommandEvent;
 class wxFocusEvent;
 class wxKeyEvent;
+class wxMenuBar;
 class wxStaticText;
 
 // What the lock panels share: Enter in any field and Send do the same, Close takes the lock
@@ -29,8 +30,12 @@ public:
 
     // The text of the warning when a release did not go out; what names the lock.
     static wxString releaseWarningText(const wxString& what);
-    // Says which live values the loaded description lacks once the idle controller stopped for
-    // them; hidden until then, null in a panel without a controller.
+    // The idle settings that can undo an idle lock, named as the main window's menus have
+    // them: the entries that speak of the idle, or the K5 firmware's "Starting/Idle" menu.
+    static wxString idleSettingsWarning(const wxMenuBar* bar);
+    // Says what the idle controller lacks: the live values of the loaded description once it
+    // stopped for them, or what its start needs; hidden until then, null in a panel without a
+    // controller.
     wxStaticText* getMissingText() const { return m_missingText; }
 
 protected:
@@ -50,6 +55,9 @@ protected:
     void addMissingValuesLine(wxSizer* column);
     // Shows that line for the names, joined with ", ".
     void showMissingValues(const wxString& names);
+    // The line with another text of what the idle control lacks; hidden again.
+    void showMissing(const wxString& text);
+    void hideMissing();
 
     const wxString m_logName;
 

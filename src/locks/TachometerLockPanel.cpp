@@ -31,19 +31,31 @@ TachometerLockPanel::TachometerLockPanel(wxWindow* parent, CommandRequestBase* r
 TachometerLockPanel::~TachometerLockPanel()
 {
     TxData frame;
-    LockCommandBuilder::tachometerFrame(-1, frame);
-    Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. val=%d", LockCommandBuilder::tachometerDivider(-1));
-    sendRelease(new RawCommand(frame), "tachometer lock");
+    if (frameFor(-1, frame))
+        sendRelease(new RawCommand(frame), "tachometer lock");
+}
+
+bool TachometerLockPanel::frameFor(int frequency, TxData& frame)
+{
+    if (!LockCommandBuilder::tachometerFrame(frequency, frame))
+        return false;
+    // The divider of -1 is no rate the output runs at: it only switches the output off.
+    if (frequency == -1)
+        Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. off");
+    else
+        Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. val=%d",
+                           LockCommandBuilder::tachometerDivider(frequency));
+    wxString bytes;
+    for (int32_t i = 0; i < frame.len; ++i)
+        bytes += wxString::Format(i == 0 ? "%02X" : " %02X", unsigned(frame.data[i]));
+    Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. lock command: %s", bytes);
+    return true;
 }
 
 bool TachometerLockPanel::commandRequest(int frequency)
 {
     TxData frame;
-    if (!LockCommandBuilder::tachometerFrame(frequency, frame))
-        return false;
-    Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. val=%d",
-                       LockCommandBuilder::tachometerDivider(frequency));
-    return send(new RawCommand(frame));
+    return frameFor(frequency, frame) && send(new RawCommand(frame));
 }
 
 void TachometerLockPanel::OnEnter(wxCommandEvent& /*event*/)

@@ -2,6 +2,7 @@
 
 #include "locks/LockPanelBase.h"
 
+class TxData;
 class wxComboBox;
 
 // Drives the tachometer output at a frequency chosen from a fixed list (-1 lets it go).
@@ -20,5 +21,8 @@ public:
     wxComboBox* getFrequencyChoice() const { return m_frequency; }
 
 private:
+    // The three bytes for the frequency, logged as they go out; false outside -1 to 3900.
+    static bool frameFor(int frequency, TxData& frame);
+
     wxComboBox* m_frequency = nullptr;
 };

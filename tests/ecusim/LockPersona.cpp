@@ -1,6 +1,7 @@
 #include "ecusim/LockPersona.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 bool LockPersona::textAtEnd(const EcuSimulator::Bytes& received, std::string& text)
 {
@@ -37,35 +38,48 @@ std::string LockPersona::frameText(const std::vector<uint8_t>& frame)
     return text;
 }
 
-std::shared_ptr<LockPersona::State> LockPersona::install(EcuSimulator& ecu)
+std::shared_ptr<LockPersona::State> LockPersona::install(EcuSimulator& ecu, Order order)
 {
     auto state = std::make_shared<State>();
     ecu.onText("mbye", [state](EcuSimulator& device) {
         std::string text;
         if (!textAtEnd(device.receivedBytes(), text))
             return;
+        const int value = int(std::strtol(text.substr(6, 2).c_str(), nullptr, 16));
         std::lock_guard<std::mutex> lock(state->mutex);
         state->heard.push_back(text);
+        (text[5] == 'i' ? state->now.idleAirPosition : state->now.ignitionQuarterDegrees) = value;
     });
     EcuSimulator::ByteFilter inner = ecu.byteFilter();
-    ecu.setByteFilter([state, inner](EcuSimulator& device, uint8_t byte) {
-        if (device.mode() == EcuSimulator::MODE_MEGATUNE)
+    ecu.setByteFilter([state, inner, order](EcuSimulator& device, uint8_t byte) {
+        if (device.mode() != EcuSimulator::MODE_MEGATUNE)
+            return inner ? inner(device, byte) : false;
         {
             std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->inFrame || byte == kTachometer)
+            if (state->inFrame)
             {
-                state->inFrame = true;
                 state->open.push_back(byte);
                 if (state->open.size() == 3)
                 {
                     state->heard.push_back(frameText(state->open));
+                    state->now.tachometerOn = state->open[1] != 0;
+                    state->now.tachometerDivider = state->open[2];
                     state->open.clear();
                     state->inFrame = false;
                 }
                 return true;
             }
         }
-        return inner ? inner(device, byte) : false;
+        if (order == BEHIND_PAGES && inner && inner(device, byte))
+            return true;
+        if (byte == kTachometer)
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->inFrame = true;
+            state->open.assign(1, byte);
+            return true;
+        }
+        return order == IN_FRONT && inner ? inner(device, byte) : false;
     });
     return state;
 }

@@ -8,6 +8,7 @@
 #include "realtime/RTDataMgrFacade.h"
 
 #include "ecusim/LockPersona.h"
+#include "ecusim/MegatunePersona.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
@@ -80,6 +81,55 @@ TEST(LockPersonaTest, RecognisesOnlyWholeLockTexts)
             EXPECT_EQ(text, bytes.substr(bytes.size() - 12));
         }
     }
+}
+
+// Behind the pages, as the simulator program installs it: a write whose offset and value are
+// 0x58 stays the page's, a lone 'X' starts the tachometer's frame, and what each command sets
+// is held.
+TEST(LockPersonaTest, BehindThePagesWritesKeepTheirBytesAndTheLocksAreHeld)
+{
+    EcuSimulator ecu;
+    MegatunePersona::Description description;
+    description.pages = {{1, "r1", "0x57", 0, 200}};
+    MegatunePersona pages(description);
+    pages.installOn(ecu);
+    const auto locks = LockPersona::install(ecu, LockPersona::BEHIND_PAGES);
+    ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    const auto bytesOf = [](const std::string& text) { return EcuSimulator::Bytes(text.begin(), text.end()); };
+
+    ecu.receive(EcuSimulator::Bytes{0x57, 0x58, 0x58});
+    ASSERT_EQ(pages.writes().size(), 1u);
+    EXPECT_EQ(pages.pageImage(1)[0x58], 0x58);
+    EXPECT_TRUE(locks->commands().empty());
+
+    const struct
+    {
+        const char* what;
+        EcuSimulator::Bytes bytes;
+        const char* heard;
+        LockPersona::Held held;
+    } steps[] = {
+        {"tachometer at 16", {0x58, 0x01, 0xF2}, "58 01 F2", {0, 0, true, 242}},
+        {"idle-air at 200", bytesOf("ManmdiC8mbye"), "ManmdiC8mbye", {200, 0, true, 242}},
+        {"ignition at 10.25", bytesOf("Manmda29mbye"), "Manmda29mbye", {200, 41, true, 242}},
+        {"tachometer off", {0x58, 0x00, 0xC3}, "58 00 C3", {200, 41, false, 0xC3}},
+        {"idle-air off", bytesOf("Manmdi00mbye"), "Manmdi00mbye", {0, 41, false, 0xC3}},
+    };
+    Texts heard;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        ecu.receive(step.bytes);
+        heard.push_back(step.heard);
+        EXPECT_EQ(locks->commands(), heard);
+        const LockPersona::Held held = locks->held();
+        EXPECT_EQ(held.idleAirPosition, step.held.idleAirPosition);
+        EXPECT_EQ(held.ignitionQuarterDegrees, step.held.ignitionQuarterDegrees);
+        EXPECT_EQ(held.tachometerOn, step.held.tachometerOn);
+        EXPECT_EQ(held.tachometerDivider, step.held.tachometerDivider);
+    }
+    EXPECT_EQ(pages.writes().size(), 1u) << "no lock went to the page";
+    EXPECT_TRUE(ecu.takeOutput().empty()) << "the locks have no answer";
 }
 
 TEST_F(LockEndToEndTest, LocksAndTheirReleasesReachTheEcuExactlyOnce)

@@ -16,11 +16,14 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 #include <wx/weakref.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,19 +238,34 @@ TEST_F(LockPanelsTest, TachometerLockOffersTheFrequencyListAndSendsItsFrame)
     EXPECT_EQ(choice->GetString(0), "-1");
     EXPECT_EQ(choice->GetString(108), "3900");
     EXPECT_TRUE(choice->HasFlag(wxCB_READONLY));
+    // The log names the bytes as the other locks name their texts; -1 only switches the
+    // output off, so no divider of -3901 is logged for it.
     const struct
     {
         const char* chosen;
         const char* sent;
-    } cases[] = {{"3900", "58 01 00"}, {"16", "58 01 F2"}, {"-1", "58 00 C3"}};
+        const char* divider;
+    } cases[] = {{"3900", "58 01 00", "tacho. val=0"},
+                 {"16", "58 01 F2", "tacho. val=242"},
+                 {"-1", "58 00 C3", "tacho. off"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.chosen);
         commands.taken.clear();
         ASSERT_TRUE(choice->SetStringSelection(c.chosen));
+        LogCapture log;
         press(panel, wxID_APPLY);
         EXPECT_EQ(commands.taken, Texts{c.sent});
+        EXPECT_TRUE(log.contains(wxString("TachometerLockPanel::commandRequest() ") + c.divider));
+        EXPECT_TRUE(log.contains(wxString("TachometerLockPanel::commandRequest() tacho. lock command: ") + c.sent));
+        EXPECT_EQ(log.countContaining("-3901"), 0u);
     }
+    LogCapture log;
+    commands.taken.clear();
+    ASSERT_NO_FATAL_FAILURE(destroy(panel));
+    EXPECT_EQ(commands.taken, Texts{"58 00 C3"});
+    EXPECT_TRUE(log.contains("TachometerLockPanel::commandRequest() tacho. lock command: 58 00 C3"));
+    EXPECT_EQ(log.countContaining("-3901"), 0u) << "closing logs no divider";
 }
 
 TEST_F(LockPanelsTest, EveryPanelSwallowsTabAndReleasesOnceWhenItsFrameCloses)
@@ -310,11 +328,16 @@ TEST_F(LockPanelsTest, ReleaseThatDoesNotGoOutIsToldToTheUser)
         EXPECT_TRUE(boxes.shown[0].style & wxICON_WARNING);
     }
     // The idle-air control's Stop is a release too.
+    commands.refuse = false;
     IACControlPanel* panel = iacControl();
+    panel->getValueText()->ChangeValue("120");
     press(panel, IACControlPanel::ID_START);
+    ASSERT_TRUE(panel->getIACControl()->isRunning());
+    commands.refuse = true;
     ModalRecorder boxes;
     press(panel, IACControlPanel::ID_STOP);
     EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_FALSE(panel->getIACControl()->isRunning());
     commands.refuse = false;
 }
 
@@ -339,16 +362,18 @@ TEST_F(LockPanelsTest, IdleAirControlStartsStopsAndTakesItsSettings)
     EXPECT_DOUBLE_EQ(control->getIntegral(), 0.02) << "no number, no change";
     EXPECT_TRUE(commands.taken.empty());
 
+    // Start locks the typed position first and runs the loop from it.
+    panel->getValueText()->ChangeValue("120");
     press(panel, IACControlPanel::ID_START);
     EXPECT_TRUE(control->isRunning());
     EXPECT_FALSE(panel->getStartButton()->IsEnabled());
     EXPECT_TRUE(panel->getStopButton()->IsEnabled());
-    EXPECT_TRUE(commands.taken.empty());
+    EXPECT_EQ(commands.taken, Texts{"Manmdi78mbye"});
     press(panel, IACControlPanel::ID_STOP);
     EXPECT_FALSE(control->isRunning());
     EXPECT_TRUE(panel->getStartButton()->IsEnabled());
     EXPECT_FALSE(panel->getStopButton()->IsEnabled());
-    EXPECT_EQ(commands.taken, Texts{"Manmdi00mbye"});
+    EXPECT_EQ(commands.taken, (Texts{"Manmdi78mbye", "Manmdi00mbye"}));
 
     commands.taken.clear();
     panel->getValueText()->ChangeValue("120");
@@ -393,6 +418,7 @@ TEST_F(LockPanelsTest, IdleAirControlWithoutItsLiveValuesSaysSoInItsWindow)
 {
     IACControlPanel* panel = iacControl();
     EXPECT_FALSE(panel->getMissingText()->IsShown());
+    panel->getValueText()->ChangeValue("120");
     press(panel, IACControlPanel::ID_START);
     DoubleHash& values = *manager.getValueMap();
     values["rpm"] = 900;
@@ -427,4 +453,105 @@ TEST_F(LockPanelsTest, IdleAirLockWithoutItsLiveValuesSaysSoOnceInItsWindow)
     manager.pushValues();
     EXPECT_TRUE(commands.taken.empty()) << "the lock stands as the user sent it";
     EXPECT_LE(panel->GetParent()->GetSize().x, 1280);
+}
+
+// Without a position to hold, the loop would run unseen on whatever the ECU's own idle control
+// does; so Start says what it lacks and shows nothing running.
+TEST_F(LockPanelsTest, IdleAirControlStartWithoutAPositionSaysWhatIsMissingAndDoesNotRun)
+{
+    IACControlPanel* panel = iacControl();
+    const struct
+    {
+        const char* typed;
+        bool refused;
+        const char* said;
+    } cases[] = {
+        {"", false, "Start needs the IAC position to hold first: type 1-255 in \"IAC position:\"."},
+        {"0", false, "Start needs the IAC position to hold first: type 1-255 in \"IAC position:\"."},
+        {"256", false, "Start needs the IAC position to hold first: type 1-255 in \"IAC position:\"."},
+        {"12x", false, "Start needs the IAC position to hold first: type 1-255 in \"IAC position:\"."},
+        {"120", true, "The idle control did not start: the ECU is not connected for commands."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        commands.taken.clear();
+        commands.refuse = c.refused;
+        panel->getValueText()->ChangeValue(c.typed);
+        press(panel, IACControlPanel::ID_START);
+        EXPECT_TRUE(commands.taken.empty());
+        EXPECT_FALSE(panel->getIACControl()->isRunning());
+        EXPECT_TRUE(panel->getStartButton()->IsEnabled());
+        EXPECT_FALSE(panel->getStopButton()->IsEnabled());
+        EXPECT_TRUE(panel->getMissingText()->IsShown());
+        EXPECT_EQ(panel->getMissingText()->GetLabel(), c.said);
+    }
+    commands.refuse = false;
+    panel->getValueText()->ChangeValue("35");
+    press(panel, IACControlPanel::ID_START);
+    EXPECT_EQ(commands.taken, Texts{"Manmdi23mbye"});
+    EXPECT_TRUE(panel->getIACControl()->isRunning());
+    EXPECT_FALSE(panel->getMissingText()->IsShown()) << "a start that went out clears the line";
+    EXPECT_LE(panel->GetParent()->GetSize().x, 1280);
+}
+
+// The warning names the menus that the main window has: the K5 firmware's own, or the
+// entries of the loaded firmware that speak of the idle, or says that none does.
+TEST_F(LockPanelsTest, IdleSettingsWarningNamesTheMenusThatExist)
+{
+    const wxString head = "The following settings could disable IAC lock functionality:\n\n";
+    const wxString limits = "    Max/Min PWM duty allowed\n    Max/Min Steps allowed\n";
+    const struct
+    {
+        const char* what;
+        std::function<wxMenuBar*()> bar;
+        wxString text;
+    } cases[] = {
+        {"the K5 firmware's menu",
+         [] {
+             auto* bar = new wxMenuBar;
+             bar->Append(new wxMenu, "&File");
+             auto* idle = new wxMenu;
+             idle->Append(wxID_ANY, "PWM idle hardware settings");
+             bar->Append(idle, "Starting/Idle");
+             return bar;
+         },
+         head + "Menu: Starting/Idle\n\n1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
+             "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n"},
+        {"idle entries, one in a submenu",
+         [] {
+             auto* bar = new wxMenuBar;
+             auto* settings = new wxMenu;
+             settings->Append(wxID_ANY, "Engine");
+             settings->AppendSeparator();
+             settings->Append(wxID_ANY, "Idle and &fan");
+             auto* more = new wxMenu;
+             more->Append(wxID_ANY, "Idle control");
+             settings->AppendSubMenu(more, "Advanced");
+             bar->Append(settings, "&Settings");
+             auto* tools = new wxMenu;
+             tools->Append(wxID_ANY, "IAC Lock");
+             bar->Append(tools, "Tools");
+             return bar;
+         },
+         head + "Menu: Settings > Idle and fan\nMenu: Settings > Advanced > Idle control\n\n" +
+             "The idle valve's hardware settings there, where the firmware has them:\n" + limits},
+        {"no idle entry",
+         [] {
+             auto* bar = new wxMenuBar;
+             auto* tools = new wxMenu;
+             tools->Append(wxID_ANY, "IAC Control");
+             bar->Append(tools, "Tools");
+             return bar;
+         },
+         head + "The idle valve's hardware settings (no menu of the loaded firmware holds them now):\n" + limits},
+        {"no menu bar", [] { return nullptr; },
+         head + "The idle valve's hardware settings (no menu of the loaded firmware holds them now):\n" + limits},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<wxMenuBar> bar(c.bar());
+        EXPECT_EQ(LockPanelBase::idleSettingsWarning(bar.get()), c.text);
+    }
 }

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -37,7 +39,9 @@ class MainFrameLockToolsTest : public SampleK5Window
 protected:
     MainFrameLockToolsTest()
     {
-        locks = LockPersona::install(ecu);
+        // Behind the pages, as the simulator program has it: an 'X' that the sample firmware
+        // took as a page write would not reach the tachometer.
+        locks = LockPersona::install(ecu, LockPersona::BEHIND_PAGES);
         // In the throttle blip, so that the idle controllers hold the valve still: the engine
         // idles from 30 s of its run on, which a loaded machine reached during a case, and
         // they then moved it with commands of their own.
@@ -168,10 +172,12 @@ TEST_F(MainFrameLockToolsTest, LocksSentFromTheMenusFramesReachTheEcuAndCloseOnc
     auto* advance = panelOf<IgnitionLockPanel>(ignition);
     enter(advance->getValueText(), "10.3");
     ASSERT_TRUE(heard({"Manmda29mbye"}));
+    EXPECT_EQ(locks->held().ignitionQuarterDegrees, 41) << "the ECU holds 10.25 degrees";
     {
         LogCapture log;
         closeBox(ignition);
         ASSERT_TRUE(heard({"Manmda29mbye", "Manmda00mbye"}));
+        EXPECT_EQ(locks->held().ignitionQuarterDegrees, 0);
         size_t unregistered = 0;
         size_t released = 0;
         for (size_t i = 0; i < log.lines().size(); ++i)
@@ -201,6 +207,7 @@ TEST_F(MainFrameLockToolsTest, LocksSentFromTheMenusFramesReachTheEcuAndCloseOnc
     IgnitionLockFrame* control = openTool("IAC Control");
     ASSERT_NE(control, nullptr);
     auto* controlPanel = panelOf<IACControlPanel>(control);
+    controlPanel->getValueText()->ChangeValue("120");
     press(controlPanel, IACControlPanel::ID_START);
     EXPECT_TRUE(controlPanel->getIACControl()->isRunning());
     press(controlPanel, IACControlPanel::ID_STOP);
@@ -210,8 +217,8 @@ TEST_F(MainFrameLockToolsTest, LocksSentFromTheMenusFramesReachTheEcuAndCloseOnc
     ASSERT_NE(tachometer, nullptr);
     press(panelOf<TachometerLockPanel>(tachometer), wxID_APPLY);
     closeBox(tachometer);
-    EXPECT_TRUE(heard({"Manmda29mbye", "Manmda00mbye", "Manmdi78mbye", "Manmdi00mbye", "Manmdi00mbye",
-                       "Manmdi00mbye", "58 01 F2", "58 00 C3"}));
+    EXPECT_TRUE(heard({"Manmda29mbye", "Manmda00mbye", "Manmdi78mbye", "Manmdi00mbye", "Manmdi78mbye",
+                       "Manmdi00mbye", "Manmdi00mbye", "58 01 F2", "58 00 C3"}));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -256,11 +263,12 @@ TEST_F(MainFrameLockToolsTest, EachLockUsedAndClosedGivesTheLiveDataBackAndARest
         {"IAC Control",
          [](IgnitionLockFrame* tool) {
              auto* control = panelOf<IACControlPanel>(tool);
+             control->getValueText()->ChangeValue("120");
              press(control, IACControlPanel::ID_START);
              EventPump::forMs(500);
              press(control, IACControlPanel::ID_STOP);
          },
-         {"Manmdi00mbye", "Manmdi00mbye"}},
+         {"Manmdi78mbye", "Manmdi00mbye", "Manmdi00mbye"}},
         {"Tachometer Lock", [](IgnitionLockFrame* tool) { press(panelOf<TachometerLockPanel>(tool), wxID_APPLY); },
          {"58 01 F2", "58 00 C3"}},
     };
@@ -280,4 +288,138 @@ TEST_F(MainFrameLockToolsTest, EachLockUsedAndClosedGivesTheLiveDataBackAndARest
         EXPECT_TRUE(restartedProgramSyncs());
     }
     EXPECT_TRUE(names.unexpected.empty());
+}
+
+// The three bytes reach the ECU as they are, set its tachometer output and touch no page (the
+// sample firmware once wrote its ignition table with the same 'X'); the log names them as it
+// names the other locks' texts, and closing logs no divider of -3901.
+TEST_F(MainFrameLockToolsTest, TachometerLockFromTheMenuSetsTheEcusOutputAndLogsItsBytes)
+{
+    ASSERT_TRUE(startedOnline());
+    const MegatunePersona::Bytes ignition = persona->megatune().pageImage(3);
+    ASSERT_FALSE(ignition.empty());
+    IgnitionLockFrame* tool = openTool("Tachometer Lock");
+    ASSERT_NE(tool, nullptr);
+    auto* panel = panelOf<TachometerLockPanel>(tool);
+    LogCapture log;
+    const struct
+    {
+        const char* chosen;
+        Texts heard;
+        int divider;
+    } cases[] = {
+        {"3900", {"58 01 00"}, 0},
+        {"16", {"58 01 00", "58 01 F2"}, 242},
+        {"1950", {"58 01 00", "58 01 F2", "58 01 01"}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        ASSERT_TRUE(panel->getFrequencyChoice()->SetStringSelection(c.chosen));
+        press(panel, wxID_APPLY);
+        ASSERT_TRUE(heard(c.heard));
+        EXPECT_TRUE(locks->held().tachometerOn);
+        EXPECT_EQ(locks->held().tachometerDivider, c.divider);
+        EXPECT_TRUE(log.contains("TachometerLockPanel::commandRequest() tacho. lock command: " + c.heard.back()));
+    }
+    closeBox(tool);
+    ASSERT_TRUE(heard({"58 01 00", "58 01 F2", "58 01 01", "58 00 C3"}));
+    EXPECT_FALSE(locks->held().tachometerOn) << "closing switches the output off";
+    EXPECT_TRUE(log.contains("TachometerLockPanel::commandRequest() tacho. lock command: 58 00 C3"));
+    EXPECT_EQ(log.countContaining("-3901"), 0u);
+    EXPECT_TRUE(persona->megatune().writes().empty()) << "no byte went to a page";
+    EXPECT_EQ(persona->megatune().pageImage(3), ignition);
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(names.unexpected.empty());
+}
+
+// Start without a position to hold says so and shows nothing running; with one, the ECU's
+// valve is locked there and the loop runs until Stop lets it go.
+TEST_F(MainFrameLockToolsTest, IacControlFromTheMenuStartsOnlyFromATypedPosition)
+{
+    ASSERT_TRUE(startedOnline());
+    IgnitionLockFrame* tool = openTool("IAC Control");
+    ASSERT_NE(tool, nullptr);
+    auto* panel = panelOf<IACControlPanel>(tool);
+    press(panel, IACControlPanel::ID_START);
+    EventPump::forMs(500);
+    EXPECT_TRUE(locks->commands().empty()) << "nothing went to the ECU";
+    EXPECT_FALSE(panel->getIACControl()->isRunning());
+    EXPECT_TRUE(panel->getStartButton()->IsEnabled());
+    EXPECT_FALSE(panel->getStopButton()->IsEnabled());
+    ASSERT_TRUE(panel->getMissingText()->IsShown());
+    EXPECT_EQ(panel->getMissingText()->GetLabel(),
+              "Start needs the IAC position to hold first: type 1-255 in \"IAC position:\".");
+    EXPECT_LE(tool->GetSize().x, 1280);
+    EXPECT_LE(tool->GetSize().y, 800);
+
+    panel->getValueText()->ChangeValue("120");
+    press(panel, IACControlPanel::ID_START);
+    ASSERT_TRUE(heard({"Manmdi78mbye"}));
+    EXPECT_EQ(locks->held().idleAirPosition, 120);
+    EXPECT_TRUE(panel->getIACControl()->isRunning());
+    EXPECT_FALSE(panel->getStartButton()->IsEnabled());
+    EXPECT_TRUE(panel->getStopButton()->IsEnabled());
+    EXPECT_FALSE(panel->getMissingText()->IsShown());
+    press(panel, IACControlPanel::ID_STOP);
+    ASSERT_TRUE(heard({"Manmdi78mbye", "Manmdi00mbye"}));
+    EXPECT_EQ(locks->held().idleAirPosition, 0) << "the lock is off";
+    EXPECT_FALSE(panel->getIACControl()->isRunning());
+    closeBox(tool);
+    EXPECT_TRUE(heard({"Manmdi78mbye", "Manmdi00mbye", "Manmdi00mbye"}));
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(names.unexpected.empty());
+}
+
+// Each "Menu: A > B" line of the idle windows' warning is an entry of the running main
+// window's menus, as the loaded firmware gives them.
+TEST_F(MainFrameLockToolsTest, IdleWindowsNameOnlyMenusTheMainWindowHas)
+{
+    ASSERT_TRUE(startedOnline());
+    ASSERT_TRUE(EventPump::until([&] { return menuItem("Settings", "Idle control") != wxNOT_FOUND; }, 10000))
+        << WindowLookup::menuTitles(frame.get());
+    // The entry at the path, through submenus; null for none.
+    const auto entryAt = [this](const wxString& path) -> wxMenuItem* {
+        const wxArrayString parts = wxSplit(path, '>', 0);
+        wxMenuBar* bar = frame->GetMenuBar();
+        const int index = parts.size() > 1 ? bar->FindMenu(parts[0].Strip(wxString::both)) : wxNOT_FOUND;
+        wxMenu* menu = index == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(index));
+        for (size_t i = 1; menu != nullptr && i < parts.size(); ++i)
+        {
+            wxMenuItem* found = nullptr;
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (item->GetItemLabelText() == parts[i].Strip(wxString::both))
+                    found = item;
+            if (found == nullptr || i + 1 == parts.size())
+                return found;
+            menu = found->GetSubMenu();
+        }
+        return nullptr;
+    };
+    for (const char* label : {"IAC Lock", "IAC Control"})
+    {
+        SCOPED_TRACE(label);
+        IgnitionLockFrame* tool = openTool(label);
+        ASSERT_NE(tool, nullptr);
+        wxStaticText* warning = nullptr;
+        std::vector<wxStaticText*> texts;
+        WindowLookup::collect(tool, texts);
+        for (wxStaticText* text : texts)
+            if (text->GetLabel().StartsWith("The following settings could disable IAC lock functionality"))
+                warning = text;
+        ASSERT_NE(warning, nullptr);
+        int named = 0;
+        for (const wxString& line : wxSplit(warning->GetLabel(), '\n', 0))
+        {
+            if (!line.StartsWith("Menu: "))
+                continue;
+            ++named;
+            EXPECT_NE(entryAt(line.Mid(6)), nullptr) << line;
+        }
+        EXPECT_EQ(named, 2) << warning->GetLabel();
+        EXPECT_TRUE(warning->GetLabel().Contains("Menu: Settings > Idle control")) << warning->GetLabel();
+        EXPECT_FALSE(warning->GetLabel().Contains("Starting/Idle")) << "the sample firmware has no such menu";
+        closeBox(tool);
+    }
+    EXPECT_TRUE(heard({"Manmdi00mbye", "Manmdi00mbye"}));
 }

@@ -294,6 +294,8 @@ TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
     ASSERT_NE(panel, nullptr);
     IACControl* control = panel->getIACControl();
     ASSERT_NE(control, nullptr);
+    // Start holds the valve at the typed position first, then runs from it.
+    panel->getValueText()->ChangeValue("40");
     WindowLookup::press(panel->getStartButton());
     ASSERT_TRUE(control->isRunning());
     // Four sets of live values later (the speed history is full) it is still running, and
