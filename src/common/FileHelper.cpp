@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,12 +84,71 @@ bool followLinks(std::string& path, int& error)
     }
 }
 
+const char kTemporaryMark[] = ".tmp-";
+
+// The writing process of a temporary name "<file>.tmp-<pid>-<count>", or 0 for any other name.
+pid_t writerOfTemporary(const std::string& name)
+{
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::string rest = name.substr(mark + sizeof kTemporaryMark - 1);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9)
+        return 0;
+    const auto digits = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return 0;
+    const long pid = std::stol(rest.substr(0, dash));
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// A process we may not signal still runs.
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+void removeLeftTemporaries(const std::string& folder, int depth, wxArrayString& removed)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> subfolders;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+        {
+            if (depth > 0)
+                subfolders.push_back(path);
+            continue;
+        }
+        const pid_t writer = writerOfTemporary(name);
+        if (!S_ISREG(st.st_mode) || writer == 0 || writer == ::getpid() || processRuns(writer))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            removed.push_back(wxString(path.c_str(), *wxConvFileName));
+    }
+    ::closedir(dir);
+    for (const std::string& sub : subfolders)
+        removeLeftTemporaries(sub, depth - 1, removed);
+}
+
 // Opened with 0666 so that the kernel applies the umask: asking for the umask means
 // setting it, and that would race with other threads creating files.
 int createTemporary(const std::string& target, std::string& tmp, int& error)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = target + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string stem = target + kTemporaryMark + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         tmp = stem + std::to_string(counter++);
@@ -219,6 +280,15 @@ bool FileHelper::writeAtomically(const wxString& path, const void* data, size_t 
     return true;
 }
 
+wxArrayString FileHelper::removeLeftTemporaries(const wxString& folder, int subfolderDepth)
+{
+    wxArrayString removed;
+    const wxCharBuffer name = folder.fn_str();
+    if (name.data() && *name.data())
+        ::removeLeftTemporaries(name.data(), subfolderDepth, removed);
+    return removed;
+}
+
 wxString FileHelper::followLinks(const wxString& path)
 {
     const wxCharBuffer name = path.fn_str();
@@ -234,6 +304,12 @@ wxString FileHelper::followLinks(const wxString& path)
 void FileHelper::setWriteCall(WriteCall call)
 {
     g_writeCall.store(call);
+}
+
+bool FileHelper::writeToDescriptor(int fd, const void* data, size_t size, int& error)
+{
+    error = 0;
+    return ::writeAll(fd, data, size, error);
 }
 
 int FileHelper::listDirSorted(const wxString& dir, wxArrayString& out, const wxString& regex,

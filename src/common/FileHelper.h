@@ -31,6 +31,12 @@ public:
     static bool writeAtomically(const wxString& path, const void* data, size_t size,
                                 wxString* reason = nullptr);
 
+    // Removes what saves cut short by a kill or a crash left in the folder: temporary files
+    // of writeAtomically whose writing process is gone. A file of a process that still runs,
+    // any other file, and links are left alone. Subfolders are looked into down to the given
+    // depth (0: the folder alone), never through a link. Returns the paths removed.
+    static wxArrayString removeLeftTemporaries(const wxString& folder, int subfolderDepth = 0);
+
     // The file the path names once the chain of links it starts is followed: the path itself
     // when it is no link, the missing file a dangling link names, "" for a chain that loops or
     // cannot be read.
@@ -39,6 +45,10 @@ public:
     // Tests put a stand-in for write(2) here to play a full disk; nullptr puts write(2) back.
     using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
     static void setWriteCall(WriteCall call);
+    // All the bytes to an open descriptor, for files that are streamed rather than saved at
+    // once. On false the system's error number is in error (ENOSPC also for a disk that takes
+    // nothing), and part of the bytes may have been written.
+    static bool writeToDescriptor(int fd, const void* data, size_t size, int& error);
 
     // Appends the directory's non-hidden files whose name matches the expression, at most
     // maxCount in all (0: no limit); returns the number of entries in the output afterwards,

@@ -177,6 +177,11 @@ bool ConfigFile::open()
 
 bool ConfigFile::save()
 {
+    if (refusesSaving())
+    {
+        Logger::logMessage(0, "%s", "ConfigFile::save() not saved, " + m_refusal + ": " + m_path);
+        return false;
+    }
     if (m_unreadable)
     {
         Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);

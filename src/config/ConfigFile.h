@@ -60,6 +60,10 @@ public:
     wxArrayString getGroupNames(const wxString& group) const;
 
     const wxString& getFilePath() const { return m_path; }
+    // From now on save() leaves the file as it is on disk and says why in the log: for a file
+    // that another running copy of the program keeps. Reads and changes in memory go on.
+    void refuseSaving(const wxString& reason) { m_refusal = reason; }
+    bool refusesSaving() const { return !m_refusal.empty(); }
     // Creates the file empty when there is none (never truncates one).
     static bool createIfMissing(const wxString& path);
 
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<wxFileConfig> m_config;
     // Set when an existing file could not be read: saving would replace it with nothing.
     bool m_unreadable = false;
+    wxString m_refusal;
 };
 
 // The settings file registered under the index, made on first use; null for other indexes.

@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BitmapTypeNames.h"
 #include "common/DirHelper.h"
+#include "common/FileHelper.h"
 #include "common/Int2wxVariantHash.h"
 #include "common/Logger.h"
 #include "common/LoggerHelper.h"
@@ -13,6 +14,9 @@
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/QuorVersion.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
+#include "common/WriteTroubleNotice.h"
 #include "common/wxSQLite3ExceptionEx.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
@@ -30,6 +34,7 @@
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "platform/FolderLock.h"
 #include "platform/wxKeyBind.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
@@ -139,6 +144,9 @@ MyApp::MyApp()
     m_startWatch.Start();
 }
 
+// The claim on the writable tree lasts until the process ends.
+MyApp::~MyApp() = default;
+
 bool MyApp::OnInit()
 {
     // Until the log file is open: standard error in the console build, nowhere in the
@@ -173,6 +181,7 @@ bool MyApp::OnInit()
     Logger::initLog(logFile);
     Logger::logMessage(0, getVersionText());
     LoggerHelper::keepNewestLogFiles(10);
+    claimWritableTree();
     SetSignalHandler(SIGTERM, onTerminateSignal);
     SetSignalHandler(SIGINT, onTerminateSignal);
 
@@ -182,6 +191,11 @@ bool MyApp::OnInit()
     HelpHelper::addBookWhenUsed(helpDir + "../help2/quortune.hhp");
 
     ConfigBase::registerConfigFiles();
+    if (m_treeShared)
+    {
+        if (ConfigFile* windowSettings = getConfigFile(1))
+            windowSettings->refuseSaving("another TuneBench uses this writable tree");
+    }
     // The settings code reads the display through this.
     DisplayHelper::installDisplaySize();
     // The gauges open their settings dialog through this.
@@ -237,11 +251,84 @@ bool MyApp::OnInit()
     return true;
 }
 
+namespace
+{
+// The folders of the writable tree the program saves into, with how deep their subfolders
+// hold files of its own: firmware packages and descriptions, and the ECUs' folders.
+struct SavedFolder
+{
+    unsigned id;
+    int depth;
+};
+const SavedFolder kSavedFolders[] = {
+    {DirHelper::DIR_CONFIG, 0},   {DirHelper::DIR_HOTKEYS, 0},   {DirHelper::DIR_FW_DESC, 1},
+    {DirHelper::DIR_PROJECTS, 1}, {DirHelper::DIR_ECU_ROOT, 1},  {DirHelper::DIR_LOGS, 0},
+    {DirHelper::DIR_CACHE, 0},    {DirHelper::DIR_MAPS, 0},      {DirHelper::DIR_WEBCACHE, 0}};
+
+wxString writableRootOf(const wxString& configDir)
+{
+    wxFileName root = wxFileName::DirName(configDir);
+    root.RemoveLastDir();
+    return root.GetPath();
+}
+
+wxString treeSharedText(const wxString& writableRoot)
+{
+    return "Another TuneBench is using the writable tree\n" + writableRoot +
+           "\n\nThis one will not save its window settings, so that the other one's\n"
+           "stay as they are. A serial port can be open in only one of them at a time.";
+}
+}
+
+void MyApp::claimWritableTree()
+{
+    const wxString configDir = DirHelper::getDir(DirHelper::DIR_CONFIG);
+    m_treeLock = std::make_unique<FolderLock>(configDir);
+    switch (m_treeLock->outcome())
+    {
+    case FolderLock::HELD_ELSEWHERE:
+        m_treeShared = true;
+        Logger::log(Logger::LEVEL_WARNING, "MyApp: another TuneBench uses the writable tree " +
+                                               writableRootOf(configDir) + "; the window settings are not saved");
+        return;
+    case FolderLock::UNAVAILABLE:
+        // A tree whose folder does not open takes no settings either; copies on it cannot be
+        // told apart, so none is held back.
+        Logger::log(Logger::LEVEL_WARNING, "MyApp: the writable tree cannot be claimed (" +
+                                               WriteTroubleNotice::describe(m_treeLock->error()) + "): " + configDir);
+        return;
+    case FolderLock::TAKEN:
+        break;
+    }
+    // Only the tree's holder clears: another copy may be saving there this moment.
+    for (const SavedFolder& folder : kSavedFolders)
+    {
+        const wxString path = DirHelper::getDir(folder.id);
+        if (path.empty())
+            continue;
+        for (const wxString& removed : FileHelper::removeLeftTemporaries(path, folder.depth))
+            Logger::logMessage(0, "%s", "MyApp: removed what an interrupted save left: " + removed);
+    }
+}
+
+void MyApp::tellTreeShared()
+{
+    const wxString text = treeSharedText(writableRootOf(DirHelper::getDir(DirHelper::DIR_CONFIG)));
+    Logger::log(Logger::LEVEL_WARNING, "MyApp: the user is told: " + text);
+    UserLog::log(2, StringHelper::escapeHtml(text));
+    // Modeless: the program is usable meanwhile, and a close of the window takes the box along.
+    auto* box = new bcMessageDialog(m_mainFrame, text, "Writable tree in use");
+    box->createControls(wxOK | wxICON_EXCLAMATION, Int2wxVariantHashArray());
+    box->Show();
+}
+
 void MyApp::finishStartup()
 {
     delete m_splashFrame;
     m_splashFrame = nullptr;
     Bind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
+    if (m_treeShared && !m_closeRequested && m_mainFrame)
+        tellTreeShared();
     // Through the main window's own close, so the windowed program still asks, unless the
     // close came from outside.
     if (!m_closeRequested || !m_mainFrame)

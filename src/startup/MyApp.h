@@ -8,8 +8,10 @@
 #include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
 
+#include <memory>
 #include <vector>
 
+class FolderLock;
 class MainFrame;
 class wxFrame;
 class wxTimer;
@@ -21,6 +23,7 @@ class MyApp : public wxApp, public RunTimeProviderBase
 {
 public:
     MyApp();
+    ~MyApp() override;
 
     bool OnInit() override;
     int OnExit() override;
@@ -87,12 +90,20 @@ private:
     // TUNEBENCH_START_REPORT set on standard error too, for the start benchmark), then reads
     // what the start left for later.
     void reportWindowUp(wxIdleEvent& event);
+    // Claims the writable tree for this process; the one that gets it clears away what saves
+    // cut short left there, any other holds its window settings back.
+    void claimWritableTree();
+    // Once the window is up: the user hears that this copy shares the tree, and what follows.
+    void tellTreeShared();
     bool keyLocked() const;
     void lockKeys();
     // Locks the keys unless they are locked already; false then, so that a held key acts once.
     bool takeKeys();
 
     MainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<FolderLock> m_treeLock;
+    // Another copy held the writable tree when this one started.
+    bool m_treeShared = false;
     wxTimer* m_keyTimer = nullptr;
     wxFrame* m_splashFrame = nullptr;
     bool m_closeRequested = false;

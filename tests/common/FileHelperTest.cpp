@@ -1,5 +1,6 @@
 #include "common/FileHelper.h"
 
+#include "support/KilledSave.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -497,3 +499,103 @@ INSTANTIATE_TEST_SUITE_P(Units, ParseSizeTest,
                                            SizeCase{"", 0}, SizeCase{"3 g", 3 * 1073741824.0},
                                            SizeCase{"1P", 2147483647.0}, SizeCase{"size: 4K", 4096},
                                            SizeCase{"8b", 1}, SizeCase{"1.2.3", 1.2}));
+
+namespace
+{
+// A process id that was in use a moment ago and is gone now.
+pid_t goneProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+std::string pidText(pid_t pid)
+{
+    return std::to_string(static_cast<long>(pid));
+}
+
+std::vector<wxString> sorted(wxArrayString list)
+{
+    std::vector<wxString> out(list.begin(), list.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}
+
+TEST(LeftTemporariesTest, ASaveKilledBeforeItsRenameLeavesTheOldFileWholeAndItsTemporaryIsCleared)
+{
+    TempDir dir;
+    const wxString path = dir.file("gui.cfg");
+    TempDir::writeText(path, "[layout/maingui]\nwidth=640\n");
+    const pid_t writer = KilledSave::run(path, "[layout/maingui]\nwidth=999\n");
+    ASSERT_NE(writer, 0) << "the save never reached its kill point";
+
+    const wxString left = path + ".tmp-" + pidText(writer) + "-0";
+    ASSERT_TRUE(wxFileExists(left));
+    EXPECT_EQ(TempDir::readText(left), "[layout/maingui]\nwidth=999\n");
+    EXPECT_EQ(TempDir::readText(path), "[layout/maingui]\nwidth=640\n");
+
+    EXPECT_EQ(sorted(FileHelper::removeLeftTemporaries(dir.path())), std::vector<wxString>{left});
+    EXPECT_FALSE(wxFileExists(left));
+    EXPECT_EQ(TempDir::readText(path), "[layout/maingui]\nwidth=640\n");
+}
+
+TEST(LeftTemporariesTest, OnlyFilesOfGoneWritersWithTheTemporaryNameGo)
+{
+    TempDir dir;
+    const std::string gone = pidText(goneProcess());
+    // The test's parent runs as long as the test does.
+    const std::string running = pidText(::getppid());
+    const std::string self = pidText(::getpid());
+    struct Entry
+    {
+        std::string name;
+        bool goesAtDepth0;
+        bool goesAtDepth1;
+    };
+    const std::vector<Entry> files = {
+        {"gui.cfg.tmp-" + gone + "-0", true, true},
+        {"k5gui.cfg.tmp-" + gone + "-17", true, true},
+        {"gui.cfg.tmp-" + running + "-0", false, false},
+        {"gui.cfg.tmp-" + self + "-0", false, false},
+        {"gui.cfg.tmp-" + gone, false, false},
+        {"gui.cfg.tmp-" + gone + "-", false, false},
+        {"gui.cfg.tmp-x" + gone + "-0", false, false},
+        {"gui.cfg.tmp--0", false, false},
+        {".tmp-" + gone + "-0", false, false},
+        {"gui.cfg.tmp-" + gone + "-0.bak", false, false},
+        {"notes.txt", false, false},
+        {"sub/a.cfg.tmp-" + gone + "-1", false, true},
+        {"sub/deeper/b.cfg.tmp-" + gone + "-1", false, false},
+    };
+    ASSERT_TRUE(wxFileName::Mkdir(dir.file("sub/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const Entry& entry : files)
+        TempDir::writeText(dir.file(entry.name), "x");
+    // Named like a temporary, but no file of ours: a folder, and a link whose file stays too.
+    ASSERT_TRUE(wxMkdir(dir.file("old.tmp-" + gone + "-0")));
+    TempDir::writeText(dir.file("target"), "kept");
+    ASSERT_EQ(::symlink("target", dir.file("link.tmp-" + gone + "-0").fn_str()), 0);
+
+    for (int depth : {0, 1})
+    {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        std::vector<wxString> expected;
+        for (const Entry& entry : files)
+            if (depth == 0 ? entry.goesAtDepth0 : entry.goesAtDepth1 && !entry.goesAtDepth0)
+                expected.push_back(dir.file(entry.name));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted(FileHelper::removeLeftTemporaries(dir.path(), depth)), expected);
+        for (const Entry& entry : files)
+            EXPECT_EQ(wxFileExists(dir.file(entry.name)), depth == 0 ? !entry.goesAtDepth0 : !entry.goesAtDepth1)
+                << entry.name;
+    }
+    EXPECT_TRUE(wxDirExists(dir.file("old.tmp-" + gone + "-0")));
+    struct stat st;
+    EXPECT_EQ(::lstat(dir.file("link.tmp-" + gone + "-0").fn_str(), &st), 0);
+    EXPECT_EQ(TempDir::readText(dir.file("target")), "kept");
+    EXPECT_TRUE(FileHelper::removeLeftTemporaries(dir.file("missing")).empty());
+}

@@ -1,6 +1,9 @@
 #include "config/ConfigFile.h"
 
 #include "common/DirHelper.h"
+#include "common/WriteTroubleNotice.h"
+#include "config/ConfigMgrMainGui.h"
+#include "config/MainGuiConfig.h"
 #include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -270,6 +273,37 @@ TEST(ConfigFileTest, FailedSaveIsReportedAndLeavesTheFileWhole)
     const ConfigFile reread(path);
     EXPECT_EQ(reread.read("/audio/sampleRate", ""), "8000");
     EXPECT_EQ(reread.read("port", ""), "COM9");
+}
+
+TEST(ConfigFileTest, AFileHeldBackForAnotherCopyIsNeverReplacedAndNoFailureIsTold)
+{
+    TempDir dir;
+    const wxString path = dir.file("gui.cfg");
+    const std::string planted = "[layout]\n[layout/maingui]\nx=60\ny=60\nwidth=640\nheight=480\n";
+    TempDir::writeText(path, planted);
+    struct stat before;
+    ASSERT_EQ(::stat(path.fn_str(), &before), 0);
+    WriteTroubleNotice::reset();
+
+    ConfigFile file(path);
+    EXPECT_FALSE(file.refusesSaving());
+    file.refuseSaving("another copy keeps it");
+    EXPECT_TRUE(file.refusesSaving());
+    MainGuiConfig state;
+    state.setRect(wxRect(10, 20, 800, 600));
+    {
+        LogCapture log;
+        EXPECT_FALSE(ConfigMgrMainGui(&file).save(&state));
+        EXPECT_FALSE(file.writeToGroup("/layout/other", "width", "900"));
+        EXPECT_EQ(log.countContaining("not saved, another copy keeps it: " + path), 2u);
+    }
+    // Held in memory for this copy, on disk as it was.
+    EXPECT_EQ(file.read("/layout/maingui/width", 0L), 800);
+    struct stat after;
+    ASSERT_EQ(::stat(path.fn_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(TempDir::readText(path), planted);
+    EXPECT_TRUE(WriteTroubleNotice::takeText().empty()) << "a save held back on purpose is told as a failure";
 }
 
 TEST(ConfigFileTest, StoreInAMissingDirectoryStartsEmptyAndCannotSave)
