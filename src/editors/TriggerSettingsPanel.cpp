@@ -8,6 +8,7 @@
 #include "editors/TriggerGearPanel.h"
 #include "editors/TriggerWheelMath.h"
 #include "editors/UserDialogTemplate.h"
+#include "gui/BoldText.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>
@@ -40,7 +41,7 @@ void triggerBold(wxWindow* window, int pointSize)
     font.SetWeight(wxFONTWEIGHT_BOLD);
     if (pointSize > 0)
         font.SetPointSize(pointSize);
-    window->SetFont(font);
+    BoldText::setFont(window, font);
 }
 
 wxStaticText* triggerBoldLabel(wxWindow* parent, const wxString& text, int pointSize = 0)
@@ -125,7 +126,10 @@ TriggerSettingsPanel::TriggerSettingsPanel(wxWindow* parent, STDataMgrBase* data
         triggerBold(box, 0);
         auto* tableBox = new wxStaticBoxSizer(box, wxHORIZONTAL);
         auto* caption = new wxBoxSizer(wxVERTICAL);
-        caption->Add(new wxStaticText(box, wxID_ANY, "Recommended reference tooth table"));
+        auto* captionText = new wxStaticText(box, wxID_ANY, "Recommended reference tooth table");
+        // It takes the box's bold font, which GTK measures only once the box is on screen.
+        BoldText::setFont(captionText, captionText->GetFont());
+        caption->Add(captionText);
         auto* applyRow = new wxBoxSizer(wxHORIZONTAL);
         m_refTableRange = new wxStaticText(box, wxID_ANY, wxString());
         applyRow->Add(m_refTableRange, 1, wxALIGN_CENTER_VERTICAL);

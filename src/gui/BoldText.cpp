@@ -1,9 +1,29 @@
 #include "gui/BoldText.h"
 
+#include <wx/arrstr.h>
+#include <wx/button.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace
+{
+// The label's lines in the window's font.
+wxSize labelExtent(const wxWindow* window, const wxString& label)
+{
+    wxSize extent;
+    for (const wxString& line : wxSplit(label, '\n', '\0'))
+    {
+        const wxSize size = window->GetTextExtent(line.empty() ? wxString(" ") : line);
+        extent.x = std::max(extent.x, size.x);
+        extent.y += size.y;
+    }
+    return extent;
+}
+}
 
 wxStaticText* BoldText::create(wxWindow* parent, const wxString& text, int pointSize, wxWindowID id)
 {
@@ -23,4 +43,27 @@ wxStaticBoxSizer* BoldText::group(wxWindow* parent, const wxString& title, int o
     box->SetFont(font);
     box->SetForegroundColour(*wxBLACK);
     return new wxStaticBoxSizer(box, orientation);
+}
+
+void BoldText::setFont(wxWindow* window, const wxFont& font)
+{
+    const wxString label = window->GetLabel();
+    const wxSize before = labelExtent(window, label);
+    const wxSize best = window->GetBestSize();
+    window->SetFont(font);
+    // GTK goes on measuring the control in the font it had until it is styled on screen, so a
+    // sizer would cut a larger label: the control keeps room for its label in this font. A
+    // label is its text; a button has its frame around it.
+    if (label.empty())
+        return;
+    wxSize room;
+    if (wxDynamicCast(window, wxStaticText) != nullptr)
+        room = labelExtent(window, label);
+    else if (wxDynamicCast(window, wxButton) != nullptr)
+        room = best + labelExtent(window, label) - before;
+    else
+        return;
+    room.IncTo(best);
+    room.IncTo(window->GetMinSize());
+    window->SetMinSize(room);
 }

@@ -3,6 +3,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+class wxFont;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxWindow;
@@ -16,4 +17,6 @@ public:
     // A new group box titled in bold black, with its sizer laid out in the orientation; the
     // box's controls are its children.
     static wxStaticBoxSizer* group(wxWindow* parent, const wxString& title, int orientation);
+    // Gives a label or a button another font and keeps it room for its label in that font.
+    static void setFont(wxWindow* window, const wxFont& font);
 };

@@ -2,14 +2,19 @@
 
 #include "common/GeneralEvent.h"
 #include "common/StringHelper.h"
+#include "gui/BoldText.h"
 #include "parsers/MTConfigData.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 
 const char* const ECUSetupWizardPageBase::kSend = "SEND";
@@ -34,7 +39,22 @@ void ECUSetupWizardPageBase::setBoldFont(wxWindow* window, int pointSize)
     font.SetWeight(wxFONTWEIGHT_BOLD);
     if (pointSize > 0)
         font.SetPointSize(pointSize);
-    window->SetFont(font);
+    BoldText::setFont(window, font);
+}
+
+void ECUSetupWizardPageBase::fitToEntries(wxComboBox* combo, const wxArrayString& entries)
+{
+    int widest = 0;
+    for (const wxString& entry : entries)
+        widest = std::max(widest, combo->GetTextExtent(entry).x);
+    const wxSize need = combo->GetSizeFromTextSize(widest);
+    combo->SetMinSize(wxSize(std::max(combo->GetMinSize().x, need.x), combo->GetMinSize().y));
+}
+
+void ECUSetupWizardPageBase::fitToText(wxTextCtrl* field, const wxString& longest)
+{
+    const wxSize need = field->GetSizeFromTextSize(field->GetTextExtent(longest).x);
+    field->SetMinSize(wxSize(std::max(field->GetMinSize().x, need.x), field->GetMinSize().y));
 }
 
 wxStaticText* ECUSetupWizardPageBase::boldLabel(wxWindow* parent, const wxString& text, int pointSize)

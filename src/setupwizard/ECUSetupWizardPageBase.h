@@ -7,9 +7,12 @@
 
 class STDataMgrFacade;
 class Symbol;
+class wxArrayString;
 class wxButton;
+class wxComboBox;
 class wxSizer;
 class wxStaticText;
+class wxTextCtrl;
 
 // A page of the engine set-up wizard. The wizard alone calls these operations: pages never
 // call each other, it hands them the welcome page's choice and the values of earlier pages.
@@ -35,6 +38,10 @@ public:
     virtual void applyParameters() = 0;
 
     static void setBoldFont(wxWindow* window, int pointSize);
+    // At least as wide as the combo box needs to show the widest entry it may get.
+    static void fitToEntries(wxComboBox* combo, const wxArrayString& entries);
+    // At least as wide as the field needs to show that text.
+    static void fitToText(wxTextCtrl* field, const wxString& longest);
     // A new label in the bold font, at that size when above 0.
     static wxStaticText* boldLabel(wxWindow* parent, const wxString& text, int pointSize = 0);
     // The heading row of a cylinder-order view: its title beside the button that switches to

@@ -1,5 +1,6 @@
 #include "setupwizard/FinalizeSettingsPage.h"
 
+#include "gui/BoldText.h"
 #include "gui/WizardHelper.h"
 #include "setupwizard/ECUSetupWizard.h"
 
@@ -25,7 +26,7 @@ void FinalizeSettingsPage::createControls()
     auto* subtitle = new wxStaticText(this, wxID_ANY, "Select settings you want to save to your ECU");
     wxFont subtitleFont = subtitle->GetFont();
     subtitleFont.SetPointSize(12);
-    subtitle->SetFont(subtitleFont);
+    BoldText::setFont(subtitle, subtitleFont);
     sizer->Add(subtitle, 0, wxTOP, 21);
 
     struct Row

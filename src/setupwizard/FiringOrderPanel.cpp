@@ -27,6 +27,9 @@ FiringOrderPanel::FiringOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     wxButton* switchButton = ECUSetupWizardPageBase::addViewHeader(
         this, sizer, "Set up firing order", "Switch to Physical order view");
 
+    wxArrayString numbers;
+    for (int n = 1; n <= kRows; ++n)
+        numbers.Add(wxString::Format("%d", n));
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     grid->Add(ECUSetupWizardPageBase::boldLabel(this, "Firing order"));
     grid->Add(ECUSetupWizardPageBase::boldLabel(this, "Cylinder"));
@@ -37,6 +40,7 @@ FiringOrderPanel::FiringOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
         grid->Add(new wxStaticText(this, wxID_ANY, wxString::Format("%d", row + 1)));
         m_orderCombos[row] = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(52, -1),
                                             wxArrayString(), wxCB_READONLY | wxCB_DROPDOWN);
+        ECUSetupWizardPageBase::fitToEntries(m_orderCombos[row], numbers);
         grid->Add(m_orderCombos[row]);
     }
     sizer->Add(grid, 0, 0, 0);
@@ -45,6 +49,7 @@ FiringOrderPanel::FiringOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     bottom->Add(new wxStaticText(this, wxID_ANY, "First cylinder after sync: "));
     m_firstCylinderCombo =
         new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(52, -1), wxArrayString(), 0);
+    ECUSetupWizardPageBase::fitToEntries(m_firstCylinderCombo, numbers);
     bottom->Add(m_firstCylinderCombo);
     sizer->Add(bottom, 0, wxTOP, 10);
     SetSizerAndFit(sizer);

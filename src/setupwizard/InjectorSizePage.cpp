@@ -14,6 +14,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+
 namespace
 {
 const wxColour kValidColour(0, 160, 0);
@@ -25,6 +27,14 @@ wxSizer* withUnit(wxWindow* parent, wxWindow* field, const wxString& unit)
     row->Add(field, 0, 0, 0);
     row->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     return row;
+}
+
+wxString joined(const wxArrayString& parts)
+{
+    wxString text;
+    for (const wxString& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 }
 
@@ -50,11 +60,15 @@ InjectorSizePage::InjectorSizePage(wxWizard* parent, STDataMgrFacade* dataMgr)
         counts.Add(wxString::Format("%u", n));
     m_cylindersCombo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), counts,
                                       wxCB_READONLY | wxCB_DROPDOWN);
+    fitToEntries(m_cylindersCombo, counts);
     const wxTextValidator numeric(wxFILTER_NUMERIC);
     m_displacementText =
         new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), 0, numeric);
     m_injectorFlowText =
         new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), 0, numeric);
+    // Room for five digits: cc and cc/min of any engine.
+    fitToText(m_displacementText, "00000");
+    fitToText(m_injectorFlowText, "00000");
     wxArrayString fuels;
     fuels.Add("E85");
     fuels.Add("Petrol");
@@ -201,6 +215,7 @@ void InjectorSizePage::loadFromConfig()
 
 bool InjectorSizePage::writeToConfig()
 {
+    m_written.clear();
     if (m_dataMgr == nullptr)
         return false;
     // The image would clip such a value to what its bytes hold: an engine would get another
@@ -234,18 +249,69 @@ bool InjectorSizePage::writeToConfig()
         tellNotSaved("The firmware description has no nCylinders, inj_size or req_fuel: nothing was sent.");
         return false;
     }
+    const long flow = leadingInteger(m_injectorFlowText->GetValue());
     const auto write = [this](Symbol* symbol, double value) {
         if (symbol == nullptr)
             return;
         m_dataMgr->setValue(*symbol, 0, 0, value);
         m_dataMgr->commitCell(*symbol, 0, 0);
+        m_written.push_back(symbol);
     };
     write(cylinders, stored);
-    write(size, double(leadingInteger(m_injectorFlowText->GetValue())));
+    write(size, double(flow));
     write(reqFuel, m_reqFuel);
-    wxLogMessage("The setup wizard set %d cylinders, injector size %ld cc/min and req_fuel %.1f.", count,
-                 leadingInteger(m_injectorFlowText->GetValue()), m_reqFuel);
     return true;
+}
+
+wxString InjectorSizePage::describe(const Symbol& symbol, bool asTheEcuHoldsIt) const
+{
+    // Sent values are named as the ECU's mirror holds them: the image rounds to its steps.
+    const double value =
+        double(asTheEcuHoldsIt ? m_dataMgr->getEcuValue(symbol, 0, 0) : m_dataMgr->getValue(symbol, 0, 0));
+    if (symbol.m_name == "nCylinders")
+        return wxString::Format("%d cylinders", m_cylindersCombo->GetSelection() + 1);
+    if (symbol.m_name == "inj_size")
+        return wxString::Format("injector size %.0f cc/min", value);
+    return wxString::Format("req_fuel %.1f ms", value);
+}
+
+wxString InjectorSizePage::writtenValues() const
+{
+    wxArrayString parts;
+    for (const Symbol* symbol : m_written)
+        parts.Add(describe(*symbol, false));
+    return joined(parts);
+}
+
+bool InjectorSizePage::reachedTheEcu(bool burning, wxString& sent)
+{
+    wxArrayString onTheEcu;
+    wxArrayString refused;
+    for (const Symbol* symbol : m_written)
+    {
+        const bool held = m_dataMgr->isCellUnchanged(*symbol, 0, 0);
+        (held ? onTheEcu : refused).Add(describe(*symbol, held));
+    }
+    wxArrayString missing;
+    for (const char* name : {"nCylinders", "inj_size", "req_fuel"})
+        if (std::none_of(m_written.begin(), m_written.end(),
+                         [name](const Symbol* symbol) { return symbol->m_name == name; }))
+            missing.Add(name);
+    sent = joined(onTheEcu);
+    if (refused.empty() && missing.empty())
+        return true;
+    wxString why;
+    if (!onTheEcu.empty())
+        why += "Sent to the ECU: " + sent + ".\n";
+    if (!refused.empty())
+        why += "Not sent, the ECU link refused it: " + joined(refused) + ".\n";
+    // The firmware has no place for it: nothing the user can mend, so the rest goes on.
+    if (!missing.empty())
+        why += "Not written, the firmware description has no " + joined(missing) + ".\n";
+    if (!refused.empty() && burning)
+        why += "Nothing was burned.";
+    tellNotSaved(why.Trim());
+    return refused.empty();
 }
 
 void InjectorSizePage::sendData()
@@ -254,10 +320,13 @@ void InjectorSizePage::sendData()
         return;
     if (!isOnline())
     {
-        tellNotSaved("The ECU is offline: req_fuel, the cylinders and the injector size were set in the "
-                     "configuration but not sent.");
+        tellNotSaved("The ECU is offline: " + writtenValues() + " set in the configuration but not sent.");
         return;
     }
+    wxString sent;
+    if (!reachedTheEcu(false, sent))
+        return;
+    wxLogMessage("The setup wizard sent %s to the ECU; they are not burned.", sent);
     postDone();
 }
 
@@ -267,11 +336,21 @@ void InjectorSizePage::burnData()
         return;
     if (!isOnline())
     {
-        tellNotSaved("The ECU is offline: req_fuel, the cylinders and the injector size were set in the "
-                     "configuration but neither sent nor burned.");
+        tellNotSaved("The ECU is offline: " + writtenValues() +
+                     " set in the configuration but neither sent nor burned.");
         return;
     }
+    // Burning while a value never reached the ECU would store its old value as if it were the new.
+    wxString sent;
+    if (!reachedTheEcu(true, sent))
+        return;
     m_dataMgr->burn();
+    if (!m_dataMgr->getSentCells().empty())
+    {
+        tellNotSaved("Sent to the ECU: " + sent + ".\nThe ECU link refused the burn: nothing was burned.");
+        return;
+    }
+    wxLogMessage("The setup wizard sent and burned %s.", sent);
     postDone();
 }
 

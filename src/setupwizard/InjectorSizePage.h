@@ -4,6 +4,8 @@
 
 #include <wx/event.h>
 
+#include <vector>
+
 class Symbol;
 class wxComboBox;
 class wxMouseEvent;
@@ -53,6 +55,12 @@ private:
     // The combo index of a stored cylinder value; -1 when it names no count of the list.
     static int cylindersIndex(const Symbol& symbol, int stored);
     bool isOnline() const;
+    // A written value for the user, as the working image or the ECU's mirror holds it.
+    wxString describe(const Symbol& symbol, bool asTheEcuHoldsIt) const;
+    wxString writtenValues() const;
+    // After an online write: false when the link refused a value. sent names the values on
+    // the ECU; whenever one is not, the user hears which and why.
+    bool reachedTheEcu(bool burning, wxString& sent);
 
     void OnValueChanged(wxCommandEvent& event);
     void OnHelpLinkClick(wxMouseEvent& event);
@@ -67,4 +75,6 @@ private:
     wxStaticText* m_resultLabel;
     double m_reqFuel = -1.0;
     bool m_calculated = false;
+    // The symbols the last write set, in the order written.
+    std::vector<const Symbol*> m_written;
 };

@@ -80,14 +80,23 @@ PhysicalOrderPanel::PhysicalOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_
         grid->Add(ECUSetupWizardPageBase::boldLabel(this, heading), 1, wxALIGN_CENTER);
     for (int i = 0; i < 3; ++i)
         grid->Add(new wxStaticLine(this), 1, wxEXPAND | wxALL, 2);
+    // Every entry a row may get, so that the list's choice shows whole whatever is chosen.
+    wxArrayString injectors;
+    for (int i = 0; i < kRows; ++i)
+        injectors.Add(wxString::Format("Injector %d", i));
+    wxArrayString outputs = ignitionOutputLabels(false);
+    for (const wxString& pair : ignitionOutputLabels(true))
+        outputs.Add(pair);
     for (int row = 0; row < kRows; ++row)
     {
         m_injectorCombos[row] = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                                wxArrayString(), wxCB_READONLY | wxCB_DROPDOWN);
+        ECUSetupWizardPageBase::fitToEntries(m_injectorCombos[row], injectors);
         grid->Add(m_injectorCombos[row]);
         grid->Add(new wxStaticText(this, wxID_ANY, wxString::Format("%d", row + 1)), 1, wxALIGN_CENTER);
         m_ignitionCombos[row] = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(310, -1),
                                                wxArrayString(), wxCB_READONLY | wxCB_DROPDOWN | wxCB_SORT);
+        ECUSetupWizardPageBase::fitToEntries(m_ignitionCombos[row], outputs);
         grid->Add(m_ignitionCombos[row], 1, wxALIGN_CENTER);
     }
     grid->Add(3, 3);

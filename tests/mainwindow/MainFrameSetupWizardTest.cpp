@@ -2,25 +2,37 @@
 
 #include "common/BuildVariant.h"
 #include "editors/TriggerSettingsPanel.h"
+#include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWelcomePage.h"
 #include "setupwizard/ECUSetupWizard.h"
+#include "setupwizard/FinalizeSettingsPage.h"
+#include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
+#include "setupwizard/PhysicalOrderPanel.h"
 #include "setupwizard/TriggerSettingsPage.h"
 
 #include "mainwindow/MainFrameCommands.h"
 
+#include "support/ComboEntries.h"
 #include "support/DialogTestSupport.h"
+#include "support/EntryTextArea.h"
+#include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wizard.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -100,7 +112,7 @@ TEST_F(MainFrameSetupWizardTest, DevMenuOpensTheWizardOverTheImageOfTheConnected
     long expected = 0;
     ASSERT_TRUE(count->m_bitFields[size_t(stored)].ToLong(&expected));
     EXPECT_EQ(cylinders, int(expected));
-    EXPECT_EQ(current, "Currently set req_fuel = ?") << "the sample firmware has no req_fuel";
+    EXPECT_EQ(current, "Currently set req_fuel = 9.20") << "the sample's 9.2 ms";
     EXPECT_EQ(changedCells(), "") << "opening and cancelling changes nothing";
     EXPECT_TRUE(hook.unexpected.empty());
 }
@@ -193,5 +205,231 @@ TEST_F(MainFrameSetupWizardTest, TheTriggerPageShowsTheSampleWheelAndNextGoesOn)
     EXPECT_TRUE(built) << "the page found no trigger settings";
     EXPECT_TRUE(movedOn) << "Next kept the user on the page";
     EXPECT_EQ(changedCells(), "");
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+namespace
+{
+void next(wxWizard* wizard)
+{
+    DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton));
+    EventPump::forMs(50);
+}
+
+// The sample's bytes of a value: its page and offset from the description.
+const Symbol& sampleSymbol(const char* name)
+{
+    const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(name);
+    EXPECT_NE(symbol, nullptr) << name;
+    static const Symbol none;
+    return symbol ? *symbol : none;
+}
+
+int byteOf(const MegatunePersona::Bytes& page, const Symbol& symbol)
+{
+    const size_t at = size_t(symbol.getOffset());
+    return at < page.size() ? page[at] : -1;
+}
+}
+
+// The sample's four cylinders made six from the window's own menu row: the wizard starts from
+// what the ECU holds, and after Burn and Finish the simulated ECU's pages, RAM and burned, hold
+// what the log says was sent and burned.
+TEST_F(MainFrameSetupWizardTest, BurnWritesWhatTheLogReportsStartingFromTheEcusValues)
+{
+    ASSERT_TRUE(startedOnline());
+    const int item = menuItem("&Dev", "wince test 2");
+    ASSERT_NE(item, wxNOT_FOUND);
+    std::mutex burnedLock;
+    std::map<int, MegatunePersona::Bytes> burned;
+    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        burned = images;
+    });
+    const int burnsBefore = persona->megatune().burns();
+    LogCapture log;
+
+    wxString shownCount, shownFlow, shownCurrent, result;
+    bool marked = false;
+    bool finished = false;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0))->getUseConfigCheckBox()->SetValue(true);
+        next(wizard);
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        shownCount = injector->getCylindersCombo()->GetValue();
+        shownFlow = injector->getInjectorFlowText()->GetValue();
+        shownCurrent = injector->getCurrentReqFuelLabel()->GetLabel();
+        chooseEntry(injector->getCylindersCombo(), "6");
+        injector->getDisplacementText()->SetValue("1600");
+        injector->getInjectorFlowText()->SetValue("300");
+        result = injector->getResultLabel()->GetLabel();
+        next(wizard);
+        FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
+        for (int row = 0; row < order->getCylinderCount(); ++row)
+            order->getOrderCombo(row)->SetSelection(row);
+        order->getFirstCylinderCombo()->SetValue("1");
+        next(wizard);
+        next(wizard);
+        auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+        if (wizard->GetCurrentPage() != finalize)
+            return;
+        DialogTestSupport::click(wxDynamicCast(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN), wxButton));
+        marked = EventPump::until([&] { return finalize->getDoneMark(0)->GetBitmap().IsOk(); }, 10000);
+        EventPump::until([&] { return persona->megatune().burns() >= burnsBefore + 2; }, 10000);
+        wizard->Bind(wxEVT_WIZARD_FINISHED, [&](wxWizardEvent& event) {
+            finished = true;
+            event.Skip();
+        });
+        next(wizard);
+    });
+    runGuarded(item);
+
+    EXPECT_EQ(shownCount, "4") << "the ECU's four cylinders";
+    EXPECT_EQ(shownFlow, "280") << "the ECU's injectors";
+    EXPECT_EQ(shownCurrent, "Currently set req_fuel = 9.20");
+    // 1600 cc / 6 / 300 cc/min x 6.49 = 5.769 ms.
+    EXPECT_EQ(result, "5.8");
+    EXPECT_TRUE(marked) << "the req_fuel row's mark";
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
+
+    const Symbol& count = sampleSymbol("nCylinders");
+    const Symbol& size = sampleSymbol("inj_size");
+    const Symbol& reqFuel = sampleSymbol("req_fuel");
+    ASSERT_EQ(count.m_pageNo, reqFuel.m_pageNo);
+    const MegatunePersona::Bytes config = persona->megatune().pageImage(reqFuel.m_pageNo);
+    const MegatunePersona::Bytes ext = persona->megatune().pageImage(size.m_pageNo);
+    // Six cylinders are the firmware's choice 5 in the low bits; alternating injection stays.
+    EXPECT_EQ(byteOf(config, count), 0x0D);
+    EXPECT_EQ(byteOf(config, reqFuel), 58) << "5.8 ms at 0.1 ms a step";
+    EXPECT_EQ(byteOf(ext, size), 30) << "300 cc/min at 10 a step";
+    {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], count), 0x0D);
+        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 58);
+        EXPECT_EQ(byteOf(burned[size.m_pageNo], size), 30);
+    }
+    EXPECT_EQ(log.countContaining("The setup wizard sent and burned 6 cylinders, injector size 300 cc/min, "
+                                  "req_fuel 5.8 ms."),
+              1u);
+    EXPECT_EQ(log.countContaining("The setup wizard set"), 0u);
+    EXPECT_EQ(changedCells(), "") << "everything sent is burned";
+    EXPECT_TRUE(liveFramesResume());
+}
+
+namespace
+{
+std::string nameOf(wxWindow* w)
+{
+    return wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " \"" +
+           (dynamic_cast<wxComboBox*>(w) ? w->GetName() : w->GetLabel()).ToStdString() + "\"";
+}
+
+// What the shown page cuts: a text narrower than its words or reaching past the page, a field
+// or combo box whose entry shows less than its value or the widest of its entries.
+std::string cutOn(wxWindow* page)
+{
+    std::vector<wxWindow*> all;
+    WindowLookup::collect(page, all);
+    const wxRect area = page->GetScreenRect();
+    std::ostringstream out;
+    for (wxWindow* w : all)
+    {
+        if (!w->IsShownOnScreen())
+            continue;
+        const wxRect r = w->GetScreenRect();
+        if (auto* text = dynamic_cast<wxStaticText*>(w))
+        {
+            const wxSize best = text->GetBestSize();
+            if (r.width + 1 < best.x || r.height + 1 < best.y || r.GetRight() > area.GetRight())
+                out << "\n  " << nameOf(w) << " is " << r.width << "x" << r.height << " at " << r.x - area.x
+                    << " for its " << best.x << "x" << best.y << " in " << area.width;
+        }
+        auto* combo = dynamic_cast<wxComboBox*>(w);
+        // A field of several lines scrolls.
+        auto* field = dynamic_cast<wxTextCtrl*>(w);
+        if (field && field->IsMultiLine())
+            field = nullptr;
+        if (combo || field)
+        {
+            int widest = w->GetTextExtent(combo ? combo->GetValue() : field->GetValue()).x;
+            if (combo)
+                for (const wxString& entry : comboEntries(combo))
+                    widest = std::max(widest, combo->GetTextExtent(entry).x);
+            const int shows = entryTextWidth(w);
+            if (shows < widest || r.GetRight() > area.GetRight())
+                out << "\n  " << (combo ? "combo box" : "field") << " of \""
+                    << (combo ? combo->GetValue() : field->GetValue()) << "\" shows " << shows << " px of its "
+                    << widest;
+        }
+    }
+    return out.str();
+}
+}
+
+// Every page with its longest entries in place: eight cylinders, both order views, dual
+// coils, the ECU's trigger wheel and the finalize page.
+TEST_F(MainFrameSetupWizardTest, EveryPageShowsItsTextsWholeAndEachComboItsLongestEntry)
+{
+    ASSERT_TRUE(startedOnline());
+    const int item = menuItem("&Dev", "wince test 2");
+    ASSERT_NE(item, wxNOT_FOUND);
+    std::vector<std::pair<std::string, std::string>> cut;
+    wxSize wizardSize;
+    int pagesSeen = 0;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        EventPump::until([wizard] { return wizard->IsShownOnScreen(); }, 5000);
+        const auto look = [&](const std::string& what) {
+            EventPump::forMs(100);
+            cut.emplace_back(what, cutOn(wizard->GetCurrentPage()));
+            wizardSize.IncTo(wizard->GetSize());
+            ++pagesSeen;
+        };
+        look("welcome page");
+        next(wizard);
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        chooseEntry(injector->getCylindersCombo(), "16");
+        look("req_fuel page, 16 cylinders");
+        chooseEntry(injector->getCylindersCombo(), "8");
+        injector->getDisplacementText()->SetValue("1600");
+        injector->getInjectorFlowText()->SetValue("300");
+        look("req_fuel page, 8 cylinders");
+        next(wizard);
+        auto* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2));
+        FiringOrderPanel* firing = order->getFiringOrderPanel();
+        for (int row = 0; row < firing->getCylinderCount(); ++row)
+            firing->getOrderCombo(row)->SetSelection(row);
+        firing->getFirstCylinderCombo()->SetValue("8");
+        look("firing order view");
+        DialogTestSupport::click(WindowLookup::buttonLabelled(firing, "Switch to Physical order view"));
+        EventPump::forMs(50);
+        PhysicalOrderPanel* physical = order->getPhysicalOrderPanel();
+        for (int row = 0; row < physical->getCylinderCount(); ++row)
+        {
+            physical->getInjectorCombo(row)->SetSelection(row);
+            physical->getIgnitionCombo(row)->SetSelection(int(physical->getIgnitionCombo(row)->GetCount()) - 1);
+        }
+        look("physical order view");
+        physical->getDualCheckBox()->SetValue(true);
+        wxCommandEvent dual(wxEVT_CHECKBOX, physical->getDualCheckBox()->GetId());
+        dual.SetEventObject(physical->getDualCheckBox());
+        dual.SetInt(1);
+        physical->getDualCheckBox()->GetEventHandler()->ProcessEvent(dual);
+        for (int row = 0; row < physical->getCylinderCount(); ++row)
+            physical->getIgnitionCombo(row)->SetSelection(int(physical->getIgnitionCombo(row)->GetCount()) - 1);
+        look("physical order view, dual coils");
+        next(wizard);
+        look("trigger page");
+        next(wizard);
+        look("finalize page");
+        DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
+    });
+    runGuarded(item);
+    EXPECT_EQ(pagesSeen, 8);
+    for (const auto& page : cut)
+        EXPECT_EQ(page.second, "") << page.first;
+    EXPECT_LE(wizardSize.x, 1280);
+    EXPECT_LE(wizardSize.y, 800);
+    EXPECT_EQ(changedCells(), "") << "cancelled";
     EXPECT_TRUE(hook.unexpected.empty());
 }

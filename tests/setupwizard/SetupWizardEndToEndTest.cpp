@@ -15,7 +15,9 @@
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "staticdata/STDataIOBase.h"
 #include "support/K5PageLink.h"
+#include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
@@ -47,10 +49,10 @@ const int kFirstTooth = 45;
 const char* const kPlainCount = "nCylinders = scalar, U08, 20, \"\", 1, 0, 0, 255, 0\n";
 const char* const kNamedCount = "nCylinders = bits, U08, 26, [0:2], \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"8\", \"12\"\n";
 
-std::string descriptionOf(bool namedChoices)
+std::string descriptionOf(bool namedChoices, bool injectorSize)
 {
     return std::string("[Constants]\npage = 2\n") + (namedChoices ? kNamedCount : kPlainCount) +
-           "inj_size = scalar, U16, 22, \"cc/min\", 1, 0, 0, 65535, 0\n"
+           (injectorSize ? "inj_size = scalar, U16, 22, \"cc/min\", 1, 0, 0, 65535, 0\n" : "") +
            "req_fuel = scalar, U08, 24, \"ms\", 0.1, 0, 0, 25.5, 1\n"
            "primary_trig1 = bits, U08, 40, [0:1], \"Missing tooth\", \"Multi tooth\", \"Cam\", \"INVALID\"\n"
            "primary_trig_miss = bits, U08, 41, [0:0], \"Two missing\", \"One missing\"\n"
@@ -72,13 +74,13 @@ void read(MTConfigData& data, const wxString& path)
 class SetupWizardEndToEndTest : public ::testing::Test
 {
 protected:
-    explicit SetupWizardEndToEndTest(bool namedChoices = false)
+    explicit SetupWizardEndToEndTest(bool namedChoices = false, bool injectorSize = true)
     {
         wxInitAllImageHandlers();
         // The K5's description gains the wizard's three values: the program reads it as it
         // connects, and at once for the cases that stay offline.
         const wxString ini = SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini";
-        TempDir::writeText(ini, std::string(ConnectionPersona::kK5Description) + descriptionOf(namedChoices));
+        TempDir::writeText(ini, std::string(ConnectionPersona::kK5Description) + descriptionOf(namedChoices, injectorSize));
         read(*MTConfigData::getGlobal(), ini);
         read(data, ini);
         // The done mark, from the shipped pictures.
@@ -161,6 +163,33 @@ class NamedCylinderChoices : public SetupWizardEndToEndTest
 protected:
     NamedCylinderChoices() : SetupWizardEndToEndTest(true) {}
 };
+
+// A link to the ECU that takes no write and no burn.
+class RefusingLink : public STDataIOBase
+{
+public:
+    bool readAllPages() override { return false; }
+    void idle() override {}
+    bool burn() override
+    {
+        ++burns;
+        return false;
+    }
+    bool writeByte(int, int, int) override
+    {
+        ++writes;
+        return false;
+    }
+    int burns = 0;
+    int writes = 0;
+};
+
+// Firmware that keeps no injector size.
+class WithoutInjectorSize : public SetupWizardEndToEndTest
+{
+protected:
+    WithoutInjectorSize() : SetupWizardEndToEndTest(false, false) {}
+};
 }
 
 TEST_F(SetupWizardEndToEndTest, SendWritesTheThreeValuesAndBurnBurnsOnceMore)
@@ -168,6 +197,7 @@ TEST_F(SetupWizardEndToEndTest, SendWritesTheThreeValuesAndBurnBurnsOnceMore)
     ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
     ASSERT_TRUE(link.manager->hasConfiguration());
     open();
+    LogCapture log;
     wxString current;
     int loadedCylinders = -1;
     size_t writesAfterSend = 0;
@@ -204,6 +234,10 @@ TEST_F(SetupWizardEndToEndTest, SendWritesTheThreeValuesAndBurnBurnsOnceMore)
     EXPECT_FALSE(marksAfterSend[1]) << "the cylinder order is not stored";
     EXPECT_FALSE(marksAfterSend[2]) << "the trigger page sends nothing";
     EXPECT_EQ(persona().burns(), 1) << "the req_fuel row burns once";
+    EXPECT_EQ(log.count("The setup wizard sent 4 cylinders, injector size 440 cc/min, req_fuel 5.9 ms to the ECU; "
+                        "they are not burned."),
+              1u);
+    EXPECT_EQ(log.count("The setup wizard sent and burned 4 cylinders, injector size 440 cc/min, req_fuel 5.9 ms."), 1u);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(link.manager->hasPendingChanges());
 }
@@ -220,7 +254,10 @@ TEST_F(SetupWizardEndToEndTest, OfflineNothingIsSentAndTheUserIsTold)
     EXPECT_EQ(persona().burns(), 0);
     EXPECT_FALSE(marked(0));
     ASSERT_GE(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[0].StartsWith("The ECU is offline")) << boxes.shown[0];
+    EXPECT_EQ(boxes.shown[0], "The ECU is offline: 4 cylinders, injector size 440 cc/min, req_fuel 5.9 ms set in the "
+                              "configuration but not sent.");
+    EXPECT_EQ(boxes.shown[1], "The ECU is offline: 4 cylinders, injector size 440 cc/min, req_fuel 5.9 ms set in the "
+                              "configuration but neither sent nor burned.");
     // Kept as unsent edits of the image, as any offline edit.
     EXPECT_EQ(link.manager->getChangedCells().count("req_fuel"), 1u);
 }
@@ -269,6 +306,58 @@ TEST_F(NamedCylinderChoices, TheCountIsReadAndWrittenThroughTheFirmwaresChoices)
     EXPECT_TRUE(boxes.shown[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.shown[0];
     EXPECT_EQ(imageByte(kCylinderChoice) & 7, 7) << "12 cylinders is choice 7";
     EXPECT_TRUE(marked(0));
+}
+
+// What the firmware has no place for is named, never reported as set; the rest is sent and burned.
+TEST_F(WithoutInjectorSize, TheUserHearsWhatWasNotWrittenAndTheRestReachesTheEcu)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    LogCapture log;
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 4, "1600", "440");
+        finalize()->getSaveCheckBox(2)->SetValue(false);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+        EventPump::until([&] { return persona().burns() > 0 && marked(0); }, 10000);
+    }));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "Sent to the ECU: 4 cylinders, req_fuel 5.9 ms.\n"
+                              "Not written, the firmware description has no inj_size.");
+    EXPECT_EQ(log.count("The setup wizard sent and burned 4 cylinders, req_fuel 5.9 ms."), 1u);
+    EXPECT_EQ(log.countContaining("injector size"), 0u);
+    EXPECT_EQ(imageByte(kCylinders), 3);
+    EXPECT_EQ(imageByte(kReqFuel), 59);
+    EXPECT_EQ(imageByte(kInjectorSize), 0) << "the bytes where other firmware keeps it stay";
+    EXPECT_EQ(persona().burns(), 1);
+    EXPECT_TRUE(marked(0));
+}
+
+// The ECU already holds the four cylinders; what the link refused is named, and the old values
+// are not burned as if they were the new.
+TEST_F(SetupWizardEndToEndTest, WhatTheLinkRefusesIsNamedAndNothingIsBurned)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    RefusingLink refusing;
+    link.manager->setIO(&refusing);
+    LogCapture log;
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 4, "1600", "440");
+        finalize()->getSaveCheckBox(2)->SetValue(false);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+    }));
+    link.manager->setIO(link.io.get());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "Sent to the ECU: 4 cylinders.\n"
+                              "Not sent, the ECU link refused it: injector size 440 cc/min, req_fuel 5.9 ms.\n"
+                              "Nothing was burned.");
+    EXPECT_GE(refusing.writes, 1);
+    EXPECT_EQ(refusing.burns, 0);
+    EXPECT_TRUE(persona().writes().empty());
+    EXPECT_EQ(persona().burns(), 0);
+    EXPECT_FALSE(marked(0));
+    EXPECT_EQ(log.countContaining("The setup wizard sent"), 0u);
+    EXPECT_EQ(link.manager->getChangedCells().count("req_fuel"), 1u) << "kept as an unsent edit";
 }
 
 TEST_F(SetupWizardEndToEndTest, TheTriggerPageShowsTheEcusWheelAndWritesNothing)
