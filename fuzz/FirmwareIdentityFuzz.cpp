@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FirmwareInfo other(info);
     other.isVersionAndCompileOptionsIdentical(info);
     info.getHeaderFile();
+    // A log's header names the version that the description lookup goes by.
+    info.getIniPath();
+    info.getIniSearchPlaces();
 
     RPNParser().calculate(text);
     return 0;

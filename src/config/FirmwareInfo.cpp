@@ -414,7 +414,65 @@ wxString FirmwareInfo::getIniPath() const
         return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + own;
     const wxString pattern = getIniPrefix() + getDeviceName(m_device) + "*.ini";
     const wxString shipped = findBestVersion(shippedConfigDir(), pattern, '-');
-    return shipped.empty() ? wxString() : shippedConfigDir() + shipped;
+    if (!shipped.empty())
+        return shippedConfigDir() + shipped;
+    // An installed firmware package carries its description in the project's firmware folder.
+    if (!isPlainName(m_version) || m_version.empty() || !wxIsdigit(m_version[0]))
+        return wxString();
+    const FirmwareVersion wanted(m_version);
+    const wxString prefix = getFirmwareFolderPrefix();
+    for (const wxString& root : projectRoots())
+    {
+        if (root.empty() || !wxDir::Exists(root))
+            continue;
+        wxLogNull quiet;
+        wxDir dir(root);
+        if (!dir.IsOpened())
+            continue;
+        wxString name;
+        for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_DIRS); more; more = dir.GetNext(&name))
+        {
+            const wxString candidate = name.Mid(prefix.length());
+            if (candidate.empty() || !wxIsdigit(candidate[0]) || !isPlainName(candidate) ||
+                FirmwareVersion(candidate) != wanted)
+                continue;
+            const wxString folder = root + name + DirHelper::getSeparator();
+            const wxString found = findBestVersion(folder, pattern, '-');
+            if (!found.empty())
+                return folder + found;
+        }
+    }
+    return wxString();
+}
+
+wxArrayString FirmwareInfo::getIniSearchPlaces() const
+{
+    wxArrayString places;
+    places.Add(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    if (!shippedConfigDir().empty())
+        places.Add(shippedConfigDir());
+    for (const wxString& root : projectRoots())
+        if (!root.empty())
+            places.Add(root + getFirmwareFolderPrefix() + m_version + DirHelper::getSeparator());
+    return places;
+}
+
+wxString FirmwareInfo::getFirmwareFolderPrefix() const
+{
+    return m_device == 2 ? "orbel_" : "firmware_";
+}
+
+wxArrayString FirmwareInfo::projectRoots()
+{
+    wxArrayString roots;
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
+    if (!own.empty())
+        roots.Add(own);
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    const wxString shipped = program.empty() ? wxString() : program + "quorprojects" + DirHelper::getSeparator();
+    if (!shipped.empty() && shipped != own)
+        roots.Add(shipped);
+    return roots;
 }
 
 wxString FirmwareInfo::shippedConfigDir()

@@ -82,8 +82,12 @@ public:
     // The description's file name alone, without its folder.
     wxString getIniFile() const;
     // The description's whole path: the config folder's file, else, when that folder has
-    // none that fits, the one that ships with the program; empty when neither exists.
+    // none that fits, the one that ships with the program, else the one in the firmware
+    // folder of this version among the projects (the user's, then the shipped ones); empty
+    // when none exists.
     wxString getIniPath() const;
+    // The folders getIniPath looks in, in its order, for telling the user where none was.
+    wxArrayString getIniSearchPlaces() const;
     // The config folder of the program tree, whatever QUORDIR_RW says; empty before the
     // directories are set up.
     static wxString shippedConfigDir();
@@ -92,6 +96,10 @@ public:
     static wxString getIniPrefix();
 
 private:
+    // "firmware_" or "orbel_": how the projects' firmware folders of the device begin.
+    wxString getFirmwareFolderPrefix() const;
+    // The user's projects folder and the program's own, each once.
+    static wxArrayString projectRoots();
     void updateOptionFlags();
     void updateSignatureFlags();
     // The best name in the folder for the wanted version, or "" (exact match, else the

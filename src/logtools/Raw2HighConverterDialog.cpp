@@ -38,6 +38,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -96,6 +97,62 @@ private:
     std::atomic<bool> m_paused{false};
     std::mutex m_mutex;
     std::condition_variable m_resumed;
+};
+
+// The folder an output goes to when the user names none: beside the log, unless the log lies
+// in the program's own tree, which is read only; then the folder of the ECU's files.
+wxString defaultOutputFolder(const wxString& inputFolder)
+{
+    if (!inputFolder.empty() && !DirHelper::isInProgramTree(inputFolder))
+        return inputFolder;
+    // A fresh writable tree has no such folder until the first log is recorded.
+    const wxString files = DirHelper::getEcuSaveDir();
+    if (!files.empty())
+        DirHelper::makePath(files);
+    return files;
+}
+
+// The description a log asks for, as the user would look for it.
+wxString wantedIniName(const FirmwareInfo& info)
+{
+    return FirmwareInfo::getIniPrefix() + FirmwareInfo::getDeviceName(info.getDevice()) + "-" +
+           info.getVersionString() + ".ini";
+}
+
+wxString placesText(const wxArrayString& places)
+{
+    wxString text;
+    for (const wxString& place : places)
+        text += (text.empty() ? "" : ", ") + place;
+    return text;
+}
+
+// A stay-on-top window would cover its own chooser: it gives that up while the chooser is
+// open, and the chooser is raised once it is shown.
+class ChooserInFront
+{
+public:
+    ChooserInFront(wxFrame& owner, wxWindow& chooser) : m_owner(owner), m_style(owner.GetWindowStyleFlag())
+    {
+        if (m_style & wxSTAY_ON_TOP)
+            m_owner.SetWindowStyleFlag(m_style & ~wxSTAY_ON_TOP);
+        wxWeakRef<wxWindow> shown(&chooser);
+        m_owner.CallAfter([shown] {
+            if (shown && shown->IsShown())
+                shown->Raise();
+        });
+    }
+    ~ChooserInFront()
+    {
+        if (m_style & wxSTAY_ON_TOP)
+            m_owner.SetWindowStyleFlag(m_style);
+    }
+    ChooserInFront(const ChooserInFront&) = delete;
+    ChooserInFront& operator=(const ChooserInFront&) = delete;
+
+private:
+    wxFrame& m_owner;
+    long m_style;
 };
 
 // The user log escapes plain texts itself; this line carries mark-up, so only its paths are.
@@ -197,9 +254,6 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     // The window opens at the size it is given; the content only sets the minimum.
     SetSize(wxSize(500, 350));
 
-    m_fileDialog = new wxFileDialog(this, wxFileSelectorPromptStr, wxString(), wxString(), wxFileSelectorDefaultWildcardStr,
-                                    wxFD_OPEN);
-    m_dirDialog = new wxDirDialog(this);
     m_placeholder = "Use default ini file";
     setIniFieldNormal(false);
     chooseInput->SetFocus();
@@ -287,7 +341,7 @@ void Raw2HighConverterDialog::addInputFile(const wxString& path)
 {
     m_inputFiles.Add(path);
     m_inputList->Append(path);
-    m_outputDir->ChangeValue(wxFileName(path).GetPath());
+    m_outputDir->ChangeValue(defaultOutputFolder(wxFileName(path).GetPath()));
 }
 
 void Raw2HighConverterDialog::notify(const wxString& text)
@@ -314,12 +368,23 @@ void Raw2HighConverterDialog::onPassEnded(unsigned pass)
 
 void Raw2HighConverterDialog::OnChooseInputFiles(wxCommandEvent&)
 {
+    // Made once the window is on screen: a chooser made for a hidden window takes another
+    // window as its parent, and this one, staying on top, would hide it.
+    if (m_fileDialog == nullptr)
+        // GTK takes several files only when the chooser is made for them.
+        m_fileDialog = new wxFileDialog(this, wxFileSelectorPromptStr, wxString(), wxString(),
+                                        wxFileSelectorDefaultWildcardStr,
+                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     m_fileDialog->SetPath(m_lastInputDir + DirHelper::getSeparator());
     m_fileDialog->SetWildcard("Log files (*.quorlog)|*.quorlog;|Any files (*.*)|*.*");
     m_fileDialog->SetMessage("Choose a Quor RawLog input file(s)");
     m_fileDialog->SetWindowStyle(wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    // Whole paths: a path typed in full need not lie in the folder the dialog shows.
-    const wxArrayString paths = FileDialogPath::askMany(*m_fileDialog);
+    wxArrayString paths;
+    {
+        ChooserInFront inFront(*this, *m_fileDialog);
+        // Whole paths: a path typed in full need not lie in the folder the dialog shows.
+        paths = FileDialogPath::askMany(*m_fileDialog);
+    }
     if (paths.empty())
         return;
     m_lastInputDir = wxFileName(paths[0]).GetPath();
@@ -328,7 +393,7 @@ void Raw2HighConverterDialog::OnChooseInputFiles(wxCommandEvent&)
         m_inputFiles.Add(path);
         m_inputList->Append(path);
     }
-    m_outputDir->ChangeValue(m_lastInputDir);
+    m_outputDir->ChangeValue(defaultOutputFolder(m_lastInputDir));
 }
 
 void Raw2HighConverterDialog::OnClearInputFiles(wxCommandEvent&)
@@ -344,8 +409,15 @@ void Raw2HighConverterDialog::OnClearInputFiles(wxCommandEvent&)
 
 void Raw2HighConverterDialog::OnChooseOutputDir(wxCommandEvent&)
 {
+    if (m_dirDialog == nullptr)
+        m_dirDialog = new wxDirDialog(this);
     m_dirDialog->SetPath(m_outputDir->GetValue());
-    if (m_dirDialog->ShowModal() == wxID_OK)
+    int answer = wxID_CANCEL;
+    {
+        ChooserInFront inFront(*this, *m_dirDialog);
+        answer = m_dirDialog->ShowModal();
+    }
+    if (answer == wxID_OK)
         m_outputDir->ChangeValue(m_dirDialog->GetPath());
 }
 
@@ -419,7 +491,7 @@ wxString Raw2HighConverterDialog::getOutputPath(const wxString& input) const
     // No folder given: beside the input, not at the root of the file system.
     wxString folder = m_outputDir->GetValue();
     if (folder.empty())
-        folder = name.GetPath();
+        folder = defaultOutputFolder(name.GetPath());
     wxString path = folder + DirHelper::getSeparator() + name.GetName();
     const wxString extension = m_extension->GetValue();
     if (!extension.empty())
@@ -431,10 +503,21 @@ bool Raw2HighConverterDialog::ConvertFirstItem()
 {
     if (m_inputFiles.empty())
         return false;
+    const wxString input = m_inputFiles[0];
+    const wxString output = getOutputPath(input);
+    // The shipped files stay as they came, also where the file system would let us write.
+    const wxString folder = wxFileName(output).GetPath();
+    if (DirHelper::isInProgramTree(folder))
+    {
+        UserLog::log(2, "Convert failed: the program folder is read only, choose another output folder: " +
+                            folder);
+        m_btnStop->Enable(false);
+        m_btnPause->Enable(false);
+        return false;
+    }
     m_btnPause->Enable(true);
     m_btnStop->Enable(true);
-    const wxString input = m_inputFiles[0];
-    return DoConvert(input, getOutputPath(input));
+    return DoConvert(input, output);
 }
 
 bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& output)
@@ -450,10 +533,11 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     }
     FirmwareInfo info;
     RawLogHelper::setFirmwareInfo(info, m_reader->getHeader());
-    const wxString iniFile = info.getIniFile();
-    if (iniFile.empty())
+    const wxString iniPath = info.getIniPath();
+    if (iniPath.empty())
     {
-        UserLog::log(2, "Quorlog 2 csv converter: ini file is not found  for: " + input);
+        UserLog::log(2, "Quorlog 2 csv converter: ini file is not found  for: " + input + " (looked for " +
+                            wantedIniName(info) + " in " + placesText(info.getIniSearchPlaces()) + ")");
         startNext();
         return true;
     }
@@ -478,7 +562,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     }
     if (!parsed)
     {
-        UserLog::log(2, "Quorlog 2 csv converter: ini file is not found  for: " + input);
+        UserLog::log(2, "Convert failed: the description cannot be read: " + iniPath + " for: " + input);
         startNext();
         return true;
     }
@@ -489,7 +573,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     Logger::logMessage(0, "Raw2HighConverterDialog::DoConvert() dataLogEntries size: %i",
                        static_cast<int>(m_mtConfig->m_datalogEntries.size()));
     setIniFieldNormal(true);
-    m_iniField->ChangeValue(iniFile);
+    m_iniField->ChangeValue(wxFileName(iniPath).GetFullName());
 
     // Written beside the target and renamed over it once complete, so that a failed or
     // stopped conversion leaves the user's file as it was.

@@ -72,6 +72,7 @@ public:
     wxButton* getConvertButton() const { return m_btnConvert; }
     wxButton* getStopButton() const { return m_btnStop; }
     wxButton* getPauseButton() const { return m_btnPause; }
+    // Each chooser is made when it is first used, so null before.
     wxFileDialog* getFileDialog() const { return m_fileDialog; }
     wxDirDialog* getDirDialog() const { return m_dirDialog; }
     ProgressBarObserverWidget* getProgress() const { return m_progress; }

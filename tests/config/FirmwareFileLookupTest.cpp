@@ -255,3 +255,29 @@ TEST_F(ShippedFirmwareFiles, AUsersOwnFileAlwaysWins)
     put(shipped("quorTune-k5-1.4.3.ini"));
     EXPECT_EQ(k5("1.4.3").getIniPath(), own(DirHelper::DIR_CONFIG, "quorTune-k5-1.4.1.ini"));
 }
+
+TEST_F(ShippedFirmwareFiles, AProjectsFirmwareFolderServesWhenNoConfigFolderHasTheDescription)
+{
+    put(m_program.file("quorprojects/firmware_1.4.0/quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.0").getIniPath(), m_program.file("quorprojects/firmware_1.4.0/quorTune-k5-1.4.0.ini"));
+    // The folder's own spelling of the version need not be the identity's.
+    EXPECT_EQ(k5("1.4.00").getIniPath(), m_program.file("quorprojects/firmware_1.4.0/quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.5.0").getIniPath(), "") << "another version's folder is no stand-in";
+
+    put(own(DirHelper::DIR_PROJECTS, "firmware_1.4.0/quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.0").getIniPath(), own(DirHelper::DIR_PROJECTS, "firmware_1.4.0/quorTune-k5-1.4.0.ini"))
+        << "the user's projects before the shipped ones";
+    put(shipped("quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.0").getIniPath(), shipped("quorTune-k5-1.4.0.ini")) << "a config folder before any project";
+
+    // A version that is no plain name never leads the lookup out of the projects.
+    put(m_program.file("quorprojects/quorTune-k5-9.9.9.ini"));
+    EXPECT_EQ(k5("../quorprojects").getIniPath(), "");
+
+    const wxArrayString places = k5("2.0.1").getIniSearchPlaces();
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    EXPECT_EQ(places[1], shipped(""));
+    EXPECT_EQ(places[2], own(DirHelper::DIR_PROJECTS, "firmware_2.0.1/"));
+    EXPECT_EQ(places[3], m_program.file("quorprojects/firmware_2.0.1/"));
+}

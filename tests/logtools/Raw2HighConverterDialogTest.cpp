@@ -17,6 +17,8 @@
 #include "staticdata/STDataMgrFacade.h"
 
 #include "support/EventPump.h"
+#include "support/FolderChooserAnswer.h"
+#include "support/RawLogRecords.h"
 #include "support/ModalRecorder.h"
 #include "support/RecordingUserLogWindow.h"
 
@@ -24,11 +26,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/modalhook.h>
 #include <wx/weakref.h>
 
 #include <atomic>
@@ -116,6 +120,14 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
+    }
+    // Where a description of the version is looked for, as the user is told.
+    static wxString lookedIn(const wxString& version)
+    {
+        const wxString program = TestPaths::programDir() + "/";
+        return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + ", " + program + "config/, " +
+               DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + version + "/, " + program +
+               "quorprojects/firmware_" + version + "/";
     }
     bool idle() { return EventPump::until([this] { return !window || !window->isConverting(); }, 20000); }
     std::vector<wxString> lines() const
@@ -231,7 +243,8 @@ TEST_F(Raw2HighConverterDialogTest, ABatchConvertsTheGoodLogsAndReportsTheOthers
     const std::vector<wxString> expected = {
         "Convert: <b>" + run1 + "</b> to <b>" + out + "/run1.csv</b>",
         "Convert failed: corrupted header found in: " + bad,
-        "Quorlog 2 csv converter: ini file is not found  for: " + logs + "/noini&lt;&amp;&gt;.quorlog",
+        "Quorlog 2 csv converter: ini file is not found  for: " + logs + "/noini&lt;&amp;&gt;.quorlog" +
+            " (looked for quorTune-k5-2.7.0.ini in " + lookedIn("2.7.0") + ")",
         "Convert: <b>" + ab + "</b> to <b>" + out + "/a.b.csv</b>",
     };
     EXPECT_EQ(lines(), expected);
@@ -377,6 +390,140 @@ TEST_F(Raw2HighConverterDialogTest, ClosingDuringAPassStopsItAndLeavesNoFile)
     wxArrayString left;
     wxDir::GetAllFiles(out, &left);
     EXPECT_TRUE(left.empty()) << left.size();
+}
+
+TEST_F(Raw2HighConverterDialogTest, AFreshWritableTreeConvertsWithTheShippedDescription)
+{
+    // A fresh tree holds no description of its own.
+    wxRemoveFile(ProgramTreeSettings::configDir() + "quorTune-k5-1.4.0.ini");
+    wxRemoveFile(ProgramTreeSettings::configDir() + "quorTune-k5-1.5.0.ini");
+    const wxString run1 = log("run1.quorlog", "1.4.0", 30);
+    const wxString newer = log("newer.quorlog", "3.1.0", 5);
+    Raw2HighConverterDialog* dialog = open();
+    dialog->addInputFile(run1);
+    dialog->addInputFile(newer);
+    dialog->getOutputDirField()->ChangeValue(out);
+    press(dialog->getConvertButton());
+    ASSERT_TRUE(EventPump::until([&] { return dialog->getInputFiles().empty() && !dialog->isConverting(); }, 20000));
+
+    EXPECT_EQ(dialog->getIniField()->GetValue(), "quorTune-k5-1.4.0.ini");
+    const std::string text = TempDir::readText(out + "/run1.csv");
+    EXPECT_TRUE(RawLogRecords::sampleRowsMatch(text, run1));
+    const auto rows = RawLogRecords::tabRows(text);
+    ASSERT_EQ(rows.size(), 32u);
+    // The fixture's ramp: record i has rpm 1000 + 7 i and map i.
+    EXPECT_EQ(rows[2 + 29][1], "1203");
+    EXPECT_EQ(rows[2 + 29][2], "29");
+    const std::vector<wxString> expected = {
+        "Convert: <b>" + run1 + "</b> to <b>" + out + "/run1.csv</b>",
+        "Quorlog 2 csv converter: ini file is not found  for: " + newer + " (looked for quorTune-k5-3.1.0.ini in " +
+            lookedIn("3.1.0") + ")",
+    };
+    EXPECT_EQ(lines(), expected);
+    EXPECT_FALSE(wxFileExists(out + "/newer.csv"));
+}
+
+TEST_F(Raw2HighConverterDialogTest, ALogOfTheProgramsTreeIsConvertedIntoTheWritableTreeOnly)
+{
+    const wxString example = TestPaths::programDir() + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    ASSERT_TRUE(wxFileExists(example));
+    ASSERT_TRUE(DirHelper::isInProgramTree(example));
+    const wxString files = DirHelper::getEcuSaveDir();
+    ASSERT_FALSE(files.empty());
+    ASSERT_FALSE(DirHelper::isInProgramTree(files));
+
+    Raw2HighConverterDialog* dialog = open();
+    dialog->addInputFile(example);
+    EXPECT_EQ(dialog->getOutputDirField()->GetValue(), files);
+    dialog->getOutputDirField()->ChangeValue(wxString());
+    EXPECT_EQ(dialog->getOutputPath(example), files + "/k5-1.4.0-example.csv") << "no folder given";
+
+    // Named by hand, the program's folder is refused: the file stays first for another try.
+    const wxString shippedFolder = TestPaths::programDir() + "/defaultfirmwareconfigs";
+    dialog->getOutputDirField()->ChangeValue(shippedFolder);
+    press(dialog->getConvertButton());
+    EXPECT_FALSE(dialog->isConverting());
+    EXPECT_TRUE(dialog->getConvertButton()->IsEnabled());
+    EXPECT_FALSE(dialog->getPauseButton()->IsEnabled());
+    EXPECT_FALSE(dialog->getStopButton()->IsEnabled());
+    ASSERT_EQ(dialog->getInputFiles().size(), 1u);
+    EXPECT_FALSE(wxFileExists(shippedFolder + "/k5-1.4.0-example.csv"));
+    EXPECT_FALSE(wxFileExists(shippedFolder + "/k5-1.4.0-example.csv.part"));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "Convert failed: the program folder is read only, choose another output folder: " +
+                              shippedFolder);
+
+    dialog->getOutputDirField()->ChangeValue(files);
+    press(dialog->getConvertButton());
+    ASSERT_TRUE(EventPump::until([&] { return dialog->getInputFiles().empty() && !dialog->isConverting(); }, 20000));
+    const std::string text = TempDir::readText(files + "/k5-1.4.0-example.csv");
+    EXPECT_TRUE(RawLogRecords::sampleRowsMatch(text, example));
+    EXPECT_EQ(RawLogRecords::realtimeFrames(example).size(), 600u) << "the shipped log's minute";
+}
+
+namespace
+{
+// Answers the converter's two choosers, noting whether each came up over the window: its child,
+// with the window's stay-on-top given up while it is open.
+class ChooserOverConverter : public wxModalDialogHook
+{
+public:
+    ChooserOverConverter(wxWindow* converter, const wxString& file, const wxString& folder)
+        : m_converter(converter), m_file(file), m_folder(folder)
+    {
+        Register();
+    }
+    ~ChooserOverConverter() override { Unregister(); }
+
+    std::vector<wxString> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const bool child = dialog->GetParent() == m_converter;
+        const bool overTop = (m_converter->GetWindowStyleFlag() & wxSTAY_ON_TOP) == 0;
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            seen.push_back(wxString::Format("files child=%d free=%d", child, overTop));
+            files->SetPath(m_file);
+            wxArrayString paths;
+            EventPump::until([&] { return files->GetPaths(paths), !paths.empty(); }, 3000);
+            return wxID_OK;
+        }
+        if (auto* folders = dynamic_cast<wxDirDialog*>(dialog))
+        {
+            seen.push_back(wxString::Format("folders child=%d free=%d", child, overTop));
+            return answerFolderChooser(folders, m_folder);
+        }
+        seen.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxWindow* m_converter;
+    wxString m_file;
+    wxString m_folder;
+};
+}
+
+TEST_F(Raw2HighConverterDialogTest, TheChoosersComeUpOverTheWindowWhichStaysOnTopAfterwards)
+{
+    const wxString run1 = log("run1.quorlog", "1.4.0");
+    Raw2HighConverterDialog* dialog = open();
+    ChooserOverConverter answer(dialog, run1, out);
+    wxCommandEvent chooseInput(wxEVT_BUTTON, Raw2HighConverterDialog::ID_CHOOSE_INPUT);
+    dialog->GetEventHandler()->ProcessEvent(chooseInput);
+    EXPECT_TRUE(dialog->GetWindowStyleFlag() & wxSTAY_ON_TOP);
+    wxCommandEvent chooseOutput(wxEVT_BUTTON, Raw2HighConverterDialog::ID_CHOOSE_OUTPUT);
+    dialog->GetEventHandler()->ProcessEvent(chooseOutput);
+    EXPECT_TRUE(dialog->GetWindowStyleFlag() & wxSTAY_ON_TOP);
+
+    const std::vector<wxString> expected = {"files child=1 free=1", "folders child=1 free=1"};
+    EXPECT_EQ(answer.seen, expected);
+    ASSERT_EQ(dialog->getInputFiles().size(), 1u);
+    EXPECT_EQ(dialog->getInputFiles()[0], run1);
+    EXPECT_EQ(dialog->getOutputDirField()->GetValue(), out);
 }
 
 TEST(ProgressBarObserverWidgetTest, ValuesToldOnAWorkerReachTheBarOnTheGuiThreadInOrder)
