@@ -3,6 +3,7 @@
 #include "app/FilePlayCommander.h"
 #include "app/LogFileLoader.h"
 
+#include "bitmapcanvas/InfoWindow.h"
 #include "comm/BurnCommand.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
@@ -17,6 +18,8 @@
 #include "common/QuorContext.h"
 #include "common/SelectInputEvent.h"
 #include "common/SignatureName.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
 #include "config/DeviceFileName.h"
@@ -132,6 +135,10 @@ QuorTuneController::QuorTuneController(wxFrame* mainFrame)
     if (MTConfigData::getGlobal() == nullptr)
         MTConfigData::createGlobal();
     m_rawLogWriter = std::make_unique<VORUFileLogger>(512);
+    m_rawLogWriter->setFailureListener([this](const wxString& path, const wxString& problem, bool keptData) {
+        // On the next turn: a start that failed at once posts its own event first.
+        CallAfter([this, path, problem, keptData] { endFailedRecording(path, problem, keptData); });
+    });
     m_filePlayCommander = std::make_unique<FilePlayCommander>(this);
     registry()->setObject("FirmwareInfo", &m_firmwareInfo);
     registry()->setObject(m_filePlayCommander.get());
@@ -155,6 +162,8 @@ QuorTuneController::~QuorTuneController()
         if (m_deviceController->isWorking())
             m_deviceController->stopDevice(true);
     }
+    if (m_rawLogWriter)
+        m_rawLogWriter->setFailureListener(nullptr);
     if (m_rawLogWriter && m_rawLogWriter->isLogging())
         m_rawLogWriter->setLogging(false);
     if (m_rtDataMgr)
@@ -609,8 +618,13 @@ void QuorTuneController::selectInputFile(const wxString& path, std::function<voi
     });
 }
 
-void QuorTuneController::selectInputQuorCfg(const wxString& path)
+bool QuorTuneController::selectInputQuorCfg(const wxString& path)
 {
+    if (!wxFileName::FileExists(path) || !wxFileName::IsFileReadable(path))
+    {
+        Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() - cannot read " + path);
+        return false;
+    }
     cancelLoading();
     m_logFileName.clear();
     m_filePlayCommander->resetPlayer();
@@ -625,8 +639,9 @@ void QuorTuneController::selectInputQuorCfg(const wxString& path)
         // The pages the file does not hold must not keep the previous input's bytes.
         m_stController->resetInput();
         m_workingFromOtherInput = true;
+        // No destination: the file is read for its own firmware. The controller's identity is
+        // unset (device -1) until an ECU or a file gave one, and would refuse every file.
         FirmwareConfigLoader loader;
-        loader.setDestinationFwInfo(&m_firmwareInfo);
         loader.setConfigData(MTConfigData::getGlobal());
         wxArrayString paths;
         paths.Add(path);
@@ -644,6 +659,7 @@ void QuorTuneController::selectInputQuorCfg(const wxString& path)
     if (m_stController)
         m_stController->refreshViewers();
     m_offlineState = 2;
+    return true;
 }
 
 wxString QuorTuneController::getRealtimeSourceName() const
@@ -1057,6 +1073,26 @@ void QuorTuneController::toggleLogging(bool start)
         m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) + m_logHistory->getDroppedRecords() : 0) - 1;
     }
     postLogEvent(start ? ECULogEvent::kLogOn : ECULogEvent::kLogOff, false);
+}
+
+void QuorTuneController::endFailedRecording(const wxString& path, const wxString& problem, bool keptData)
+{
+    // The writer has stopped; the recording ends as a stop by the user would end it, unless
+    // the user has started a new one meanwhile.
+    if (!m_rawLogWriter->isLogging())
+    {
+        if (m_analyzer)
+            toggleLogging(false);
+        else
+            toggleAdvancedLogging(false);
+    }
+    const wxString text = "Logging stopped: " + path + " " + problem + ".\n" +
+                          (keptData ? "The log keeps what was recorded up to then. " : "Nothing was recorded. ") +
+                          "Press the record button to start a new log.";
+    Logger::logMessage(0, "QuorTuneController::endFailedRecording() - %s", text);
+    UserLog::log(2, StringHelper::escapeHtml(text));
+    InfoWindow::showInfo(nullptr, "Logging stopped", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE,
+                         20000, 1);
 }
 
 int QuorTuneController::getLastSavedRecord() const

@@ -133,7 +133,9 @@ public:
     bool isLoadingFile() const;
     // The worker reading of the callback form, made at the first call.
     LogFileLoader& getLogLoader();
-    void selectInputQuorCfg(const wxString& path);
+    // Makes the configuration file the input, with the description of the file's own
+    // firmware; false, with nothing changed, when the file cannot be read.
+    bool selectInputQuorCfg(const wxString& path);
     wxString getRealtimeSourceName() const;
     wxString getConfigSourceName() const;
     wxString getFirmwareInfoStr() const;
@@ -204,6 +206,8 @@ private:
     void leaveEcuInput();
     void restartRecordingInNewFile();
     void postLogEvent(int state, bool advanced);
+    // A recording whose file could not be written is ended, and the user told.
+    void endFailedRecording(const wxString& path, const wxString& problem, bool keptData);
     bool isReady() const { return m_ready; }
 
     std::unique_ptr<RTDataMgrFacade> m_rtDataMgr;

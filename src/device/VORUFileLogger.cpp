@@ -1,14 +1,20 @@
 #include "device/VORUFileLogger.h"
 
 #include "comm/VORUPacket.h"
+#include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/UnicodeHelper.h"
+#include "common/WriteTroubleNotice.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -25,7 +31,9 @@ VORUFileLogger::VORUFileLogger(uint32_t blockSize)
       m_logging(false),
       m_headerPending(true),
       m_queueing(false),
-      m_writeError(false)
+      m_writeError(false),
+      m_writeErrorNumber(0),
+      m_wholeBytes(0)
 {
     clearBlock();
 }
@@ -43,6 +51,7 @@ void VORUFileLogger::setLogging(bool on)
     {
         m_headerPending = true;
         m_writeError = false;
+        m_writeErrorNumber = 0;
         m_logging = true;
         return;
     }
@@ -97,14 +106,18 @@ void VORUFileLogger::writeHeader()
     clearBlock();
 
     bool created = false;
+    int error = 0;
     {
         // Reported below in the program log, not in a message box per packet.
         wxLogNull quiet;
+        errno = 0;
         created = m_file.Create(m_fileName, true);
+        error = errno;
     }
+    m_wholeBytes = 0;
     if (!created)
     {
-        failWrite("VORUFileLogger::writeHeader()", "cannot create " + m_fileName);
+        failWrite("VORUFileLogger::writeHeader()", "cannot create " + m_fileName, error);
         return;
     }
 
@@ -120,13 +133,16 @@ void VORUFileLogger::flushBlock()
 {
     if (m_file.IsOpened())
     {
-        size_t written = 0;
+        int error = 0;
+        if (FileHelper::writeToDescriptor(m_file.fd(), m_block.data(), m_block.size(), error))
         {
-            wxLogNull quiet;
-            written = m_file.Write(m_block.data(), m_block.size());
+            m_wholeBytes += m_block.size();
         }
-        if (written != m_block.size())
-            failWrite("VORUFileLogger::flushBlock()", "cannot write to " + m_fileName);
+        else
+        {
+            dropTornBlock();
+            failWrite("VORUFileLogger::flushBlock()", "cannot write to " + m_fileName, error);
+        }
     }
     clearBlock();
 }
@@ -176,12 +192,40 @@ void VORUFileLogger::closeFile()
     }
 }
 
-void VORUFileLogger::failWrite(const char* where, const wxString& what)
+void VORUFileLogger::dropTornBlock()
+{
+    // A device such as /dev/full cannot be cut and keeps nothing anyway.
+    if (::ftruncate(m_file.fd(), static_cast<off_t>(m_wholeBytes)) != 0)
+        Logger::logMessage(0, "VORUFileLogger::dropTornBlock() - %s keeps its torn block", m_fileName);
+}
+
+void VORUFileLogger::failWrite(const char* where, const wxString& what, int error)
 {
     // Only the first failure is news; the recording stops with it.
-    if (!m_writeError)
-        Logger::logMessage(0, "%s - %s, logging stopped", where, what);
+    const bool first = !m_writeError;
+    const wxString cause = causeOf(error);
+    if (first)
+        Logger::logMessage(0, "%s - %s (%s), logging stopped", where, what, cause);
     m_writeError = true;
+    m_writeErrorNumber = error;
     m_logging = false;
+    const bool opened = m_file.IsOpened();
+    struct stat st;
+    // Only a plain file of ours that got not even its header is removed, never a device.
+    const bool empty = opened && m_wholeBytes == 0 && ::fstat(m_file.fd(), &st) == 0 && S_ISREG(st.st_mode) &&
+                       st.st_size == 0;
+    const bool keptData = m_wholeBytes > m_blockSize;
     closeFile();
+    if (empty)
+        wxRemoveFile(m_fileName);
+    if (first && m_failureListener)
+        m_failureListener(m_fileName, (opened ? "cannot be written (" : "cannot be created (") + cause + ")",
+                          keptData);
+}
+
+wxString VORUFileLogger::causeOf(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return "disk full";
+    return error != 0 ? WriteTroubleNotice::describe(error) : wxString("unknown error");
 }

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class VORUPacket;
@@ -14,12 +15,17 @@ class VORUPacket;
 // switched on, so switching logging on and off again without packets leaves no file.
 //
 // The file is streamed block by block, so it cannot be saved atomically: it is created anew,
-// and the first failed write is logged and ends the recording, so a log never has holes.
-// All calls come from one thread.
+// and the first failed write is logged and ends the recording, so a log never has holes. A
+// block that was written only in part is cut off again, so the log ends with its last whole
+// block, and a file that got nothing at all is removed. All calls come from one thread.
 class VORUFileLogger
 {
 public:
     static constexpr uint32_t kDefaultBlockSize = 512;
+
+    // Told once when a failed write ends a recording: the file, what went wrong in words
+    // ("cannot be written (disk full)"), and whether the file keeps any data block.
+    using FailureListener = std::function<void(const wxString& path, const wxString& problem, bool keptData)>;
 
     explicit VORUFileLogger(uint32_t blockSize = kDefaultBlockSize);
     virtual ~VORUFileLogger();
@@ -35,6 +41,7 @@ public:
     void addPacket(const VORUPacket& packet);
     // Page packets (types 5, 13, 14) are then held and written at the start of each new file.
     void setQueueing(bool on);
+    void setFailureListener(FailureListener listener) { m_failureListener = std::move(listener); }
 
     void writeHeader();
     void flushBlock();
@@ -52,11 +59,18 @@ public:
     size_t getQueueSize() const { return m_queue.size(); }
     // Set by a file that could not be created or written; cleared when logging is switched on.
     bool hasWriteError() const { return m_writeError; }
+    // The system's error number of that failure, 0 without one.
+    int getWriteErrorNumber() const { return m_writeErrorNumber; }
+
+    // A system error number as the user is told it: "disk full" for a disk without room.
+    static wxString causeOf(int error);
 
 private:
     void placePacket(const uint8_t* bytes, uint32_t count);
     void closeFile();
-    void failWrite(const char* where, const wxString& what);
+    void failWrite(const char* where, const wxString& what, int error);
+    // Cuts the file back to its whole blocks after a block that was written in part.
+    void dropTornBlock();
 
     wxString m_headerText;
     wxString m_fileName;
@@ -68,5 +82,9 @@ private:
     bool m_headerPending;
     bool m_queueing;
     bool m_writeError;
+    int m_writeErrorNumber;
+    // Bytes of the open file that hold whole blocks.
+    uint64_t m_wholeBytes;
+    FailureListener m_failureListener;
     std::vector<VORUPacket> m_queue;
 };

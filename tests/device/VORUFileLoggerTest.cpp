@@ -2,9 +2,12 @@
 
 #include "comm/VORUPacket.h"
 #include "comm/VORUPacketFramer.h"
+#include "common/WriteTroubleNotice.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
+#include "device/QuorLogReader.h"
 
+#include "support/FillingDisk.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -14,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,14 @@ Bytes blockAt(const Bytes& file, size_t index)
     return Bytes(file.begin() + static_cast<long>(index * kBlock), file.begin() + static_cast<long>((index + 1) * kBlock));
 }
 
+// What the writer told of a recording that failed.
+struct Told
+{
+    wxString path;
+    wxString problem;
+    bool keptData;
+};
+
 class VORUFileLoggerTest : public ::testing::Test
 {
 protected:
@@ -95,12 +107,39 @@ protected:
     {
         logger.setFileName(path);
         logger.setHeaderText("# Quor Log Header, 512 byte\nLogVersion=2\n");
+        logger.setFailureListener([this](const wxString& file, const wxString& problem, bool keptData) {
+            told.push_back(Told{file, problem, keptData});
+        });
     }
 
     TempDir dir;
     wxString path = dir.file("live.quorlog");
     VORUFileLogger logger;
+    std::vector<Told> told;
 };
+
+// A packet of type 7 with 200 payload bytes, the first of them the number: two fit a block.
+VORUPacket numbered(uint8_t number)
+{
+    Bytes payload(200, 0x33);
+    payload[0] = number;
+    return VORUPacket(0, 7, 200, payload.data());
+}
+
+// The first payload byte of every packet the program's log reader finds, up to the end.
+std::vector<int> numbersReadFrom(const wxString& file)
+{
+    std::vector<int> numbers;
+    QuorLogReader reader;
+    reader.open(file);
+    EXPECT_GE(reader.ParseHeader(), 0) << file;
+    VORUPacket packet;
+    int result = 0;
+    while ((result = reader.getNext(packet)) == 0 && numbers.size() < 100)
+        numbers.push_back(packet.getLength() > 0 ? packet.getPayload()[0] : -1);
+    EXPECT_EQ(result, QuorLogReader::END_OF_DATA);
+    return numbers;
+}
 }
 
 TEST_F(VORUFileLoggerTest, OnePacketGivesTheHeaderBlockAndOneDataBlock)
@@ -327,6 +366,10 @@ TEST_F(VORUFileLoggerTest, FileThatCannotBeCreatedIsReportedOnceAndEndsTheRecord
     EXPECT_FALSE(logger.isLogging());
     EXPECT_EQ(log.countContaining("VORUFileLogger::writeHeader() - cannot create"), 1u);
     EXPECT_FALSE(wxFileExists(missing));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].path, missing);
+    EXPECT_EQ(told[0].problem, "cannot be created (" + WriteTroubleNotice::describe(ENOENT) + ")");
+    EXPECT_FALSE(told[0].keptData);
 
     // A new recording to a good place works again.
     logger.setFileName(path);
@@ -352,6 +395,66 @@ TEST_F(VORUFileLoggerTest, FirstWriteErrorIsReportedAndStopsTheLogging)
     EXPECT_EQ(log.countContaining("VORUFileLogger::flushBlock() - cannot write to /dev/full"), 1u);
     logger.setLogging(false);
     EXPECT_EQ(log.countContaining("cannot write"), 1u);
+}
+
+TEST_F(VORUFileLoggerTest, DiskFullEndsTheLogWithItsLastWholeBlockAndARecordingAfterwardsWorks)
+{
+    LogCapture log;
+    FirmwareInfo info;
+    logger.setHeaderText(RawLogHelper::getAsFileString(info, 2, false));
+    FillingDisk disk(".quorlog");
+    logger.setLogging(true);
+    for (uint8_t number = 1; number <= 4; ++number)
+        logger.addPacket(numbered(number));
+    // The header and the block of packets 1 and 2 are on disk; 3 and 4 wait in the next block,
+    // of which the disk takes 100 bytes.
+    ASSERT_EQ(readFile(path).size(), 2 * kBlock);
+    disk.fill(100);
+    logger.addPacket(numbered(5));
+    EXPECT_FALSE(logger.isLogging());
+    EXPECT_TRUE(logger.hasWriteError());
+    EXPECT_EQ(logger.getWriteErrorNumber(), ENOSPC);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].path, path);
+    EXPECT_EQ(told[0].problem, "cannot be written (disk full)");
+    EXPECT_TRUE(told[0].keptData);
+    EXPECT_EQ(log.countContaining("VORUFileLogger::flushBlock() - cannot write to " + path + " (disk full)"), 1u);
+
+    // Later packets and the stop change nothing and tell nothing more.
+    logger.addPacket(numbered(6));
+    logger.setLogging(false);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(readFile(path).size(), 2 * kBlock) << "the torn block is cut off";
+    EXPECT_EQ(numbersReadFrom(path), (std::vector<int>{1, 2}));
+
+    // With room again a new recording is whole.
+    disk.makeRoom();
+    const wxString next = dir.file("next.quorlog");
+    logger.setFileName(next);
+    logger.setLogging(true);
+    EXPECT_FALSE(logger.hasWriteError());
+    logger.addPacket(numbered(7));
+    logger.setLogging(false);
+    EXPECT_EQ(numbersReadFrom(next), (std::vector<int>{7}));
+    EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(VORUFileLoggerTest, AFileThatGotNotEvenItsHeaderIsRemoved)
+{
+    for (const long long room : {0LL, 100LL})
+    {
+        SCOPED_TRACE(room);
+        told.clear();
+        FillingDisk disk(".quorlog");
+        disk.fill(room);
+        logger.setLogging(true);
+        logger.addPacket(numbered(1));
+        EXPECT_FALSE(logger.isLogging());
+        EXPECT_FALSE(wxFileExists(path));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].problem, "cannot be written (disk full)");
+        EXPECT_FALSE(told[0].keptData);
+    }
 }
 
 TEST(VORUFileLoggerBlockTest, AppendBeyondTheBlockCopiesNothing)

@@ -7,6 +7,7 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/SDCardLogFileWriter.h"
 #include "staticdata/STDataModelSerial.h"
+#include "support/FillingDisk.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/TempDir.h"
@@ -145,12 +146,6 @@ std::string headerOf(const Bytes& file)
     const size_t end = std::min(file.size(), kBlock);
     std::string text(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
     return text.substr(0, text.find('\0'));
-}
-
-ssize_t failingWrite(int, const void*, size_t)
-{
-    errno = ENOSPC;
-    return -1;
 }
 
 class SDCardLogFileWriterTest : public ::testing::Test
@@ -425,10 +420,13 @@ TEST_F(SDCardLogFileWriterTest, NoDataOrAFailedWriteIsReportedAndNotSaved)
     // The trigger log cannot be written: the recording is not saved.
     m_userLog.clear();
     const Bytes framed = block(escaped(frame({1, 2, 3}, 0x20)));
-    FileHelper::setWriteCall(failingWrite);
     SDCardLogFileWriter w = writer();
-    EXPECT_FALSE(w.saveFramedLog(framed.data(), framed.size()));
-    FileHelper::setWriteCall(nullptr);
+    {
+        // The disk is full under the trigger log alone; the packet log beside it is written.
+        FillingDisk disk(".triggerlog");
+        disk.fill(0);
+        EXPECT_FALSE(w.saveFramedLog(framed.data(), framed.size()));
+    }
     EXPECT_TRUE(w.getTriggerLogPath().empty());
     EXPECT_EQ(savedLines(), 0u);
     EXPECT_EQ(m_userLog.countContaining("could not be saved"), 1u);
