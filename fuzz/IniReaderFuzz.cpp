@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const auto& entry : config.getSymbolMgr().getSymbols())
     {
-        if (!entry.second || entry.second->m_name != entry.first)
+        // No array beyond the bound gets into the description.
+        if (!entry.second || entry.second->m_name != entry.first || entry.second->cellCount() > Symbol::kMaxArrayCells)
             __builtin_trap();
     }
 

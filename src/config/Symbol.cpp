@@ -40,6 +40,13 @@ void Symbol::setArrayShape(bool xOrder, int order, int columns, int rows)
     m_shape[1] = rows;
 }
 
+int64_t Symbol::cellCount() const
+{
+    if (m_shape[0] <= 0 || m_shape[1] <= 0)
+        return 0;
+    return int64_t(m_shape[0]) * m_shape[1];
+}
+
 void Symbol::setBits(int bitLo, int bitHi, int bitOfs, const wxArrayString& names)
 {
     m_bitLo = bitLo;

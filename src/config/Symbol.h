@@ -48,6 +48,12 @@ public:
     static Symbol* newArray(const wxString& name, int columns, int rows, int pageNo, int offset);
     static Symbol* newConstant(const wxString& name, int pageNo, int offset, int recordId = -1);
 
+    // The most cells an array may have: far beyond any table of an ECU page (the sample
+    // firmware's largest has 224), small enough that a cell apiece of memory stays harmless.
+    static constexpr int64_t kMaxArrayCells = 65536;
+    // Columns times rows, without overflow; 0 when either is not positive.
+    int64_t cellCount() const;
+
     wxString m_hiText;
     wxString m_loText;
     wxString m_aliasName;

@@ -300,7 +300,13 @@ void SymbolMgr::expandConfigArrays(SymbolTable& target)
     for (const auto& entry : m_configArrays)
     {
         const Symbol* array = entry.second;
-        const int count = array->m_shape[0] * array->m_shape[1];
+        const int64_t count = array->cellCount();
+        // The description's reader refuses such arrays; one made another way gets no cells.
+        if (count > Symbol::kMaxArrayCells)
+        {
+            Logger::logMessage(0, "%s", "SymbolMgr::expandConfigArrays() too many cells: " + array->m_name);
+            continue;
+        }
         for (int j = 0; j < count; ++j)
         {
             auto* element = new Symbol;

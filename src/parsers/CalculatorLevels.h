@@ -41,9 +41,10 @@ public:
         return value;
     }
 
-    // "*" and "/"; a divisor of exactly 0 throws ZeroDivide (a NaN divisor divides).
+    // "*" and "/"; a divisor of exactly 0 throws ZeroDivide (a NaN divisor divides), unless
+    // the product lies in a branch that is not taken, whose value nobody uses.
     template <typename ZeroDivide, typename Operand>
-    static double product(const int& token, double left, Operand operand)
+    static double product(const int& token, double left, Operand operand, bool untaken = false)
     {
         for (;;)
         {
@@ -54,9 +55,9 @@ public:
             else if (token == '/')
             {
                 const double divisor = operand();
-                if (divisor == 0)
+                if (divisor == 0 && !untaken)
                     throw ZeroDivide();
-                left /= divisor;
+                left = divisor == 0 ? 0 : left / divisor;
             }
             else
             {

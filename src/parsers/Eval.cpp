@@ -3,6 +3,7 @@
 #include "parsers/CLocaleChar.h"
 #include "parsers/CalculatorLevels.h"
 #include "parsers/CLocaleNumber.h"
+#include "parsers/ExpressionNesting.h"
 
 #include <string>
 
@@ -74,6 +75,9 @@ int Eval::getToken()
 
 double Eval::prim(bool get)
 {
+    const ExpressionNesting level(m_depth);
+    if (level.tooDeep())
+        throw SyntaxError("Nested too deep!\n");
     if (get)
         getToken();
     switch (m_token)

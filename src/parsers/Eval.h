@@ -45,6 +45,8 @@ private:
     wxString m_name;
     double m_lastResult;
     DoubleHash m_symbols;
+    // Levels of groups, signs and assignments being read.
+    int m_depth = 0;
 };
 
 // "true" or "false".

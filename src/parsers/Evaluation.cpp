@@ -5,6 +5,7 @@
 #include "parsers/CLocaleNumber.h"
 #include "parsers/CalculatorLevels.h"
 #include "parsers/Error.h"
+#include "parsers/ExpressionNesting.h"
 #include "parsers/FunctionBase.h"
 
 #include <cmath>
@@ -140,6 +141,9 @@ int Evaluation::getToken()
 
 double Evaluation::prim(bool get)
 {
+    const ExpressionNesting level(m_depth);
+    if (level.tooDeep())
+        throw Error::SyntaxError("nested too deep");
     if (get)
         getToken();
     switch (m_token)
@@ -198,8 +202,8 @@ double Evaluation::call()
 
 double Evaluation::term(bool get)
 {
-    return CalculatorLevels::product<Error::ZeroDivide>(m_token, prim(get),
-                                                        [this] { return prim(true); });
+    return CalculatorLevels::product<Error::ZeroDivide>(m_token, prim(get), [this] { return prim(true); },
+                                                        m_untaken > 0);
 }
 
 double Evaluation::sum(bool get)
@@ -254,11 +258,34 @@ double Evaluation::expr(bool get)
     const double condition = orExpr(get);
     if (m_token != '?')
         return condition;
-    const double yes = expr(true);
+    const ExpressionNesting level(m_depth);
+    if (level.tooDeep())
+        throw Error::SyntaxError("nested too deep");
+    // Both branches are read; only the one the condition takes may fail the statement.
+    const bool yesTaken = condition != 0;
+    const double yes = branch(yesTaken);
     if (m_token != ':')
         throw Error::SyntaxError(": expected");
-    const double no = expr(true);
-    return condition == 0 ? no : yes;
+    const double no = branch(!yesTaken);
+    return yesTaken ? yes : no;
+}
+
+double Evaluation::branch(bool taken)
+{
+    if (taken)
+        return expr(true);
+    ++m_untaken;
+    try
+    {
+        const double value = expr(true);
+        --m_untaken;
+        return value;
+    }
+    catch (...)
+    {
+        --m_untaken;
+        throw;
+    }
 }
 
 wxString Evaluation::readName()

@@ -54,6 +54,8 @@ private:
     double andExpr(bool get);
     double orExpr(bool get);
     double expr(bool get);
+    // The next expression as one branch of a conditional.
+    double branch(bool taken);
     wxString readName();
     double readNumber();
     void skipStatement();
@@ -65,4 +67,8 @@ private:
     wxString m_text;
     int m_token;
     int m_errorCount;
+    // Levels of groups, calls, signs and conditional branches being read.
+    int m_depth = 0;
+    // Branches being read that their condition does not take: read, but they fail nothing.
+    int m_untaken = 0;
 };

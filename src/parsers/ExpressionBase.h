@@ -17,7 +17,9 @@ enum RPNTokenKind
     RPN_TOKEN_LP = 6,
     RPN_TOKEN_RP = 7,
     RPN_TOKEN_COMMA = 8,
-    RPN_TOKEN_COLON = 9
+    RPN_TOKEN_COLON = 9,
+    // Placed by the conversion around the two branches of a conditional; never scanned.
+    RPN_TOKEN_BRANCH = 10
 };
 
 // What every token carries: its binding strength, its kind, and the symbol by which the

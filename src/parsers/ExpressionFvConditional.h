@@ -2,8 +2,9 @@
 
 #include "parsers/ExpressionBase.h"
 
-// t ? a : b compiles to t, a, b, "?"; the colon never reaches the compiled form. A NaN test
-// counts as true.
+// t ? a : b converts to t, a, b, "?"; the colon never reaches the compiled form. A NaN test
+// counts as true. The parser then lays a well-formed conditional out in branch steps, so
+// that only the branch taken runs; this token itself runs only in a malformed text.
 class ExpressionFvConditional : public ExpressionBase
 {
 public:

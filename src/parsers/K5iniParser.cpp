@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "config/Symbol.h"
+#include "parsers/ExpressionNesting.h"
 #include "parsers/K5iniParserPriv.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/ParserException.h"
@@ -219,7 +220,7 @@ void K5iniParser::parseLine()
         return;
     }
 
-    if (!m_priv->isActive())
+    if (!m_priv->isActive() || !expressionsFit(tokens))
         return;
     try
     {
@@ -278,8 +279,36 @@ void K5iniParser::parseInclude(const Tokenizer& tokens)
     nested.parseFile(path, true);
 }
 
+void K5iniParser::refuseLine(const wxString& why)
+{
+    addLineMessage(why);
+    UserLog::log(2, wxString::Format("%s, line %d: ", m_fileName, m_lineIndex + 1) + why);
+}
+
+bool K5iniParser::expressionsFit(const Tokenizer& tokens)
+{
+    for (size_t i = 0; i < tokens.getCount(); ++i)
+    {
+        if (tokens.getType(i) != TOKEN_BRACE || ExpressionNesting::depthOf(tokens.getView(i)) <= ExpressionNesting::kMax)
+            continue;
+        refuseLine(wxString::Format("an expression of %s nests deeper than %d levels; the line is left out",
+                                    tokens.getText(0), ExpressionNesting::kMax));
+        return false;
+    }
+    return true;
+}
+
 void K5iniParser::parseTest(const Tokenizer& tokens)
 {
+    if (m_priv->depth() >= kMaxConditionDepth)
+    {
+        // Only the outermost refused block is told of: the ones inside it are left out anyway.
+        if (m_priv->m_refusedBlocks == 0)
+            refuseLine(wxString::Format("if blocks nest deeper than %d levels; the lines up to its endif are left out",
+                                        kMaxConditionDepth));
+        m_priv->openRefusedBlock();
+        return;
+    }
     const wxString name = tokens.getText(2).Upper();
     const BoolHash& table = *m_priv->m_condTable;
     const auto found = table.find(name);

@@ -68,6 +68,9 @@ public:
 
     // How deep includes may nest; a cycle of differently named links to one file ends here.
     static constexpr size_t kMaxIncludeDepth = 16;
+    // How deep if blocks may nest: descriptions use two or three levels; the lines of a
+    // deeper block are left out whatever its condition, up to its endif.
+    static constexpr int kMaxConditionDepth = 32;
 
 private:
     void fillBuiltinDialogs();
@@ -75,6 +78,11 @@ private:
     void parseTest(const Tokenizer& tokens);
     void dispatch(const Tokenizer& tokens);
     void addLineMessage(const wxString& text);
+    // A line the reader leaves out because it is too big to hold: the user is told, with the
+    // file and the line as an editor counts it, and the message list gets it too.
+    void refuseLine(const wxString& why);
+    // False, after telling why, for a line whose expressions nest too deep.
+    bool expressionsFit(const Tokenizer& tokens);
 
     K5iniParserPriv* m_priv;
     bool m_ownsPriv;

@@ -201,6 +201,13 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         {
             const int offset = placeConstant(*this, s, tokens, tokens.getText(5));
             parseArrayShape(s, tokens.getView(4));
+            if (s.cellCount() > Symbol::kMaxArrayCells)
+            {
+                refuseLine(wxString::Format("the array %s has %lld cells, more than %lld; it is left out", s.m_name,
+                                            static_cast<long long>(s.cellCount()),
+                                            static_cast<long long>(Symbol::kMaxArrayCells)));
+                return;
+            }
             scaleConstant(s, tokens, 6);
             lastByte = int64_t(offset) + int64_t(s.m_shape[1]) * s.m_shape[0] * s.m_sizeOf - 1;
         }

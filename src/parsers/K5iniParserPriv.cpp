@@ -36,10 +36,18 @@ void K5iniParserPriv::openBlock(bool condition)
     block->setElse(false);
     block->setParent(m_condTree);
     m_condTree = block;
+    ++m_depth;
+}
+
+void K5iniParserPriv::openRefusedBlock()
+{
+    ++m_refusedBlocks;
 }
 
 bool K5iniParserPriv::selectElse()
 {
+    if (m_refusedBlocks > 0)
+        return true;
     if (!m_condTree)
         return false;
     m_condTree->setElse(true);
@@ -48,15 +56,21 @@ bool K5iniParserPriv::selectElse()
 
 bool K5iniParserPriv::closeBlock()
 {
+    if (m_refusedBlocks > 0)
+    {
+        --m_refusedBlocks;
+        return true;
+    }
     if (!m_condTree)
         return false;
     CondTree* block = m_condTree;
     m_condTree = block->getParent();
     delete block;
+    --m_depth;
     return true;
 }
 
 bool K5iniParserPriv::isActive() const
 {
-    return CondTree::isActiveChain(m_condTree);
+    return m_refusedBlocks == 0 && CondTree::isActiveChain(m_condTree);
 }

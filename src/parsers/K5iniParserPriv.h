@@ -47,6 +47,10 @@ public:
 
     // Opens a block inside the current one and makes it the current block.
     void openBlock(bool condition);
+    // Opens a block that lets no line through, nor any block inside it, and holds no node.
+    void openRefusedBlock();
+    // The blocks open, refused ones included.
+    int depth() const { return m_depth + m_refusedBlocks; }
     // False when no block is open.
     bool selectElse();
     bool closeBlock();
@@ -92,6 +96,10 @@ public:
 
     // The files being read, outermost first, so that an include cannot reopen one of them.
     std::vector<wxString> m_openFiles;
+
+    // The blocks open with a node, and those opened beyond the bound, which hold none.
+    int m_depth = 0;
+    int m_refusedBlocks = 0;
 
     // Compiled once per reading; the array and bit-field lines use them.
     LineRegex m_shapeRegex;

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "parsers/ExpError.h"
+#include "parsers/ExpressionBranch.h"
 #include "parsers/ExpressionColon.h"
 #include "parsers/ExpressionComma.h"
 #include "parsers/ExpressionFvAnd.h"
@@ -35,12 +36,14 @@
 #include "parsers/ExpressionFvTable.h"
 #include "parsers/ExpressionFvXor.h"
 #include "parsers/ExpressionLP.h"
+#include "parsers/ExpressionNesting.h"
 #include "parsers/ExpressionNumber.h"
 #include "parsers/ExpressionRP.h"
 #include "parsers/ExpressionString.h"
 #include "parsers/ExpressionVariable.h"
 #include "parsers/StringUtil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <string>
@@ -147,6 +150,12 @@ void addName(Set& names, const wxString& name)
 {
     names.insert(name);
 }
+
+// Only the conditional carries a symbol; tested on every operator the conversion moves.
+bool isConditional(const ExpressionBase& token)
+{
+    return !token.getSymbol().empty();
+}
 }
 
 namespace
@@ -223,6 +232,9 @@ void RPNParser::tokenize(const wxString& expression)
         {
             ++pos;
             depth += c == L'(' ? 1 : -1;
+            if (depth > ExpressionNesting::kMax)
+                throw ExpError::SyntaxError(
+                    wxString::Format("Parsing error : nested deeper than %d levels", ExpressionNesting::kMax));
         }
         else if (c == L'-')
         {
@@ -275,7 +287,22 @@ void RPNParser::InfixToRPN(TokenList& compiled)
     TokenList operators;
     TokenList tokens;
     tokens.swap(m_tokens);
+    std::vector<ConditionalParts> conditionals;
+    bool wellFormed = true;
+    auto partsOf = [&](const ExpressionBase* op) -> ConditionalParts* {
+        for (auto it = conditionals.rbegin(); it != conditionals.rend(); ++it)
+            if (it->op == op)
+                return &*it;
+        return nullptr;
+    };
     auto moveTop = [&]() {
+        if (isConditional(*operators.back()))
+        {
+            ConditionalParts* parts = partsOf(operators.back().get());
+            parts->end = compiled.size();
+            // Left without its colon (a comma or a later "?" took it out first).
+            wellFormed = wellFormed && parts->hasColon;
+        }
         compiled.push_back(std::move(operators.back()));
         operators.pop_back();
     };
@@ -292,6 +319,13 @@ void RPNParser::InfixToRPN(TokenList& compiled)
             // Equal precedence moves the earlier one out: everything groups from the left.
             while (!operators.empty() && operators.back()->getPrecedence() >= token->getPrecedence())
                 moveTop();
+            if (isConditional(*token))
+            {
+                ConditionalParts parts;
+                parts.op = token.get();
+                parts.test = compiled.size();
+                conditionals.push_back(parts);
+            }
             operators.push_back(std::move(token));
             break;
         case RPN_TOKEN_FUNCTION:
@@ -328,10 +362,16 @@ void RPNParser::InfixToRPN(TokenList& compiled)
                 throw ExpError::SyntaxError("InfixToRPN error :Missing ( or , misplaced");
             break;
         case RPN_TOKEN_COLON:
-            while (!operators.empty() && operators.back()->getSymbol() != "?")
+            while (!operators.empty() && !isConditional(*operators.back()))
                 moveTop();
             if (operators.empty())
                 throw ExpError::SyntaxError("InfixToRPN error :Missing ( or , misplaced");
+            {
+                ConditionalParts* parts = partsOf(operators.back().get());
+                wellFormed = wellFormed && !parts->hasColon;
+                parts->hasColon = true;
+                parts->colon = compiled.size();
+            }
             break;
         default:
             throw ExpError::SyntaxError("InfixToRPN error : bad token");
@@ -339,17 +379,97 @@ void RPNParser::InfixToRPN(TokenList& compiled)
     }
     while (!operators.empty())
         moveTop();
+    if (wellFormed && !conditionals.empty())
+        layOutBranches(compiled, conditionals);
+}
+
+void RPNParser::layOutBranches(TokenList& compiled, const std::vector<ConditionalParts>& conditionals)
+{
+    // t a b ? becomes t TEST a SKIP b END: each step goes in before the token at its place,
+    // in the order the conversion met them, and the END takes the operator's own place.
+    struct Step
+    {
+        size_t at;
+        size_t order;
+        size_t conditional;
+        ExpressionBranch::Step step;
+    };
+    std::vector<Step> steps;
+    steps.reserve(conditionals.size() * 2);
+    for (size_t i = 0; i < conditionals.size(); ++i)
+    {
+        steps.push_back({conditionals[i].test, steps.size(), i, ExpressionBranch::TEST});
+        steps.push_back({conditionals[i].colon, steps.size(), i, ExpressionBranch::SKIP});
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+
+    std::vector<size_t> endOf(compiled.size(), SIZE_MAX);
+    for (size_t i = 0; i < conditionals.size(); ++i)
+        endOf[conditionals[i].end] = i;
+
+    struct Placed
+    {
+        ExpressionBranch* test = nullptr;
+        ExpressionBranch* skip = nullptr;
+        size_t elseIndex = 0;
+        size_t endIndex = 0;
+    };
+    std::vector<Placed> placed(conditionals.size());
+    TokenList laidOut;
+    laidOut.reserve(compiled.size() + conditionals.size() * 2);
+    size_t next = 0;
+    for (size_t i = 0; i <= compiled.size(); ++i)
+    {
+        for (; next < steps.size() && steps[next].at == i; ++next)
+        {
+            auto branch = std::make_unique<ExpressionBranch>(steps[next].step);
+            Placed& where = placed[steps[next].conditional];
+            if (steps[next].step == ExpressionBranch::TEST)
+                where.test = branch.get();
+            else
+            {
+                where.skip = branch.get();
+                where.elseIndex = laidOut.size() + 1;
+            }
+            laidOut.push_back(std::move(branch));
+        }
+        if (i == compiled.size())
+            break;
+        if (endOf[i] != SIZE_MAX)
+        {
+            placed[endOf[i]].endIndex = laidOut.size();
+            laidOut.push_back(std::make_unique<ExpressionBranch>(ExpressionBranch::END));
+        }
+        else
+            laidOut.push_back(std::move(compiled[i]));
+    }
+    for (const Placed& where : placed)
+    {
+        where.test->setTargets(where.elseIndex, where.endIndex + 1);
+        where.skip->setTarget(where.endIndex);
+    }
+    compiled.swap(laidOut);
 }
 
 bool RPNParser::evaluate(double& result)
 {
     m_stack.clear();
     m_stack.clearFault();
-    for (const std::unique_ptr<ExpressionBase>& token : *m_current)
+    const TokenList& tokens = *m_current;
+    for (size_t i = 0; i < tokens.size();)
     {
+        ExpressionBase* token = tokens[i].get();
+        if (token->getKind() == RPN_TOKEN_BRANCH)
+        {
+            i = static_cast<const ExpressionBranch*>(token)->follow(m_stack, i);
+            continue;
+        }
         token->interpret(m_stack);
         if (m_stack.faulted())
             return false;
+        ++i;
     }
     result = m_stack.pop().getNumber();
     return true;

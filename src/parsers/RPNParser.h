@@ -73,8 +73,22 @@ private:
     using Report = std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual>;
     using Cache = std::unordered_map<wxString, std::unique_ptr<TokenList>, wxStringHash, wxStringEqual>;
 
+    // Where the conversion put the parts of one conditional: the first token after the
+    // test, the first of the second branch and the operator itself.
+    struct ConditionalParts
+    {
+        const ExpressionBase* op = nullptr;
+        size_t test = 0;
+        size_t colon = 0;
+        size_t end = 0;
+        bool hasColon = false;
+    };
+
     void tokenize(const wxString& expression);
     void InfixToRPN(TokenList& compiled);
+    // Puts branch steps around the conditionals' branches so that only the one taken is
+    // evaluated; a malformed text keeps the plain form, which fails as it always did.
+    static void layOutBranches(TokenList& compiled, const std::vector<ConditionalParts>& conditionals);
     // False when the evaluation stopped on a fault filed on the stack.
     bool evaluate(double& result);
     // Scans the text and hands every variable token's name to the sink; a syntax error is

@@ -223,6 +223,20 @@ TEST(SymbolMgrTest, ExpandConfigArraysGivesOneSymbolPerByte)
     }
 }
 
+TEST(SymbolMgrTest, ExpandConfigArraysGivesNoCellsToAnArrayBeyondTheBound)
+{
+    SymbolMgr mgr;
+    // 10^16 cells, whose product does not even fit an int; and one cell over the bound.
+    mgr.addSymbol(Symbol::newArray("v", 100000000, 100000000, 1, 0));
+    mgr.addSymbol(Symbol::newArray("w", 65537, 1, 1, 0));
+    mgr.addSymbol(Symbol::newArray("h", 256, 256, 1, 0));
+    mgr.expandConfigArrays(mgr.m_headerSymbols);
+    EXPECT_EQ(mgr.m_headerSymbols.size(), 65536u) << "only the array of 256 x 256 cells, the most allowed";
+    EXPECT_EQ(mgr.m_headerSymbols.count("h[65535]"), 1u);
+    EXPECT_EQ(mgr.m_headerSymbols.count("v[0]"), 0u);
+    EXPECT_EQ(mgr.m_headerSymbols.count("w[0]"), 0u);
+}
+
 TEST(SymbolMgrTest, GroupsAreMadeOnce)
 {
     SymbolMgr mgr;

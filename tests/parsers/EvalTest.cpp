@@ -121,6 +121,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"\xc3\xa9", "Bad token!"},
                     ErrorCase{"(1+2", "')' expected!\n"}, ErrorCase{"(1+2;", "')' expected!\n"}));
 
+// Groups, signs and assignments nest 64 levels deep at most, so no text runs the stack out.
+TEST(EvalTest, NestingStopsAtSixtyFourLevels)
+{
+    Eval eval;
+    eval.addConstants();
+    EXPECT_EQ(eval.evaluate(std::string(63, '(') + "2" + std::string(63, ')')), 2);
+    EXPECT_EQ(eval.evaluate(std::string(63, '-') + "2"), -2);
+    const std::string tooDeep[] = {std::string(64, '(') + "2" + std::string(64, ')'), std::string(64, '-') + "2",
+                                   std::string(100000, '(') + "1", std::string(100000, '-') + "1"};
+    for (const std::string& text : tooDeep)
+    {
+        try
+        {
+            eval.evaluate(text);
+            ADD_FAILURE() << "no error for " << text.size() << " characters";
+        }
+        catch (const SyntaxError& e)
+        {
+            EXPECT_EQ(e.getMessage(), "Nested too deep!\n");
+        }
+    }
+    EXPECT_EQ(eval.evaluate("((pi))"), 3.141592653589793) << "the calculator is fine afterwards";
+}
+
 TEST(EvalTest, NulCharacterIsABadTokenNotTheEnd)
 {
     Eval eval;

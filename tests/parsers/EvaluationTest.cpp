@@ -96,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"1 ? 2", 0, 1}, ValueRow{"2 $ 3\n 4", 4, 1}, ValueRow{"2 $ 3\n4", 0, 1}, ValueRow{"", 0, 0},
         ValueRow{"\n\n", 0, 0}, ValueRow{"1;2\n3", 3, 0}, ValueRow{"1.5.5*2", 3, 0}));
 
+// A conditional's statement fails only on the branch its condition takes: a division by zero
+// in the other one no longer fails it (both used to be evaluated, so a guarded division failed
+// just where its guard held). Syntax stays syntax in either branch.
+INSTANTIATE_TEST_SUITE_P(
+    TakenBranchOnly, EvaluationValue,
+    testing::Values(ValueRow{"x ? 60000 / x : 0", 30000, 0}, ValueRow{"0 ? 60000 / 0 : 7", 7, 0},
+                    ValueRow{"1 ? 8 : 1 / 0", 8, 0}, ValueRow{"0 ? 1 / 0 : 1 ? 2 : 1 / 0", 2, 0},
+                    ValueRow{"1 ? (0 ? 1 / 0 : 3) : 1 / 0", 3, 0}, ValueRow{"f(0 ? 1 / 0 : 4, 1)", 5, 0},
+                    ValueRow{"1 ? 1 / 0 : 2", 0, 1}, ValueRow{"0 ? 2 : 1 / 0", 0, 1},
+                    ValueRow{"0 ? 1 $ 2 : 3", 0, 1}, ValueRow{"0 ? 1 / 0 : 3; 1 / 0", 3, 1}));
+
+TEST_F(EvaluationTest, NestingStopsAtSixtyFourLevels)
+{
+    auto nested = [](int levels, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return wxString(text);
+    };
+    EXPECT_EQ(evaluation.evaluate(nested(63, "(", ")") + "; 5"), 5);
+    EXPECT_EQ(evaluation.getErrorCount(), 0);
+    EXPECT_EQ(evaluation.evaluate(nested(64, "(", ")") + "\n 5"), 5) << "the deep statement fails, the next one runs";
+    EXPECT_EQ(evaluation.getErrorCount(), 1);
+    // Far deeper texts of every recursive form fail the same way instead of running the stack out.
+    for (const auto& form : {std::make_pair("(", ")"), std::make_pair("-", ""), std::make_pair("1 ? ", " : 0"),
+                             std::make_pair("f(", ")"), std::make_pair("x = ", "")})
+    {
+        EXPECT_EQ(evaluation.evaluate(nested(200000, form.first, form.second)), 0) << form.first;
+    }
+    EXPECT_EQ(evaluation.getErrorCount(), 6);
+    EXPECT_EQ(evaluation.evaluate("(((2)))"), 2) << "the calculator is fine afterwards";
+}
+
 TEST_F(EvaluationTest, MissingVariableIsLoggedAndEnteredAsZero)
 {
     LogCapture log;

@@ -688,3 +688,141 @@ TEST_F(K5iniParserTest, RepeatedShippedDescriptionReadsAsItAlwaysDid)
     EXPECT_EQ(dialogsMenusAndColumnsHash(m_data, m_messages), 2105693633775420117ull);
     EXPECT_EQ(editorsAndIndexesHash(m_data, m_messages), 8549587969248051195ull);
 }
+
+namespace
+{
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// A calculated channel whose expression nests that many parentheses around rpm.
+std::string nestedChannel(const std::string& name, int levels)
+{
+    return name + " = {" + repeated("(", levels) + "rpm" + repeated(")", levels) + "}, \"\", \"\"\n";
+}
+
+// That many nested if blocks, each with a user-data entry of its depth, closed again, then one
+// entry after them all.
+std::string nestedBlocks(int levels)
+{
+    std::string text = "[UserData]\n";
+    for (int i = 1; i <= levels; ++i)
+        text += "#if CELSIUS\nlevel" + std::to_string(i) + " = \"in\"\n";
+    text += "#else\nelse = \"x\"\n";
+    for (int i = 1; i <= levels; ++i)
+        text += "#endif\n";
+    return text + "after = \"all closed\"\n";
+}
+
+struct TooBigCase
+{
+    const char* what;
+    std::string description;
+    // Symbols the reading must have, and must not have.
+    std::vector<const char*> kept;
+    std::vector<const char*> leftOut;
+    // The 1-based line the user is told of, and what about it.
+    int line;
+    const char* told;
+};
+
+std::vector<TooBigCase> tooBigCases()
+{
+    const std::string constants = "[Constants]\npage = 1\n";
+    return {
+        {"a table of 10^16 cells",
+         constants + "small = array, U08, 0, [12x12], \"%\", 1, 0, 0, 150, 0\n"
+                     "v = array, U08, 200, [100000000x100000000], \"%\", 1, 0, 0, 150, 0\n"
+                     "after = scalar, U08, 150, \"ms\", 1, 0, 0, 255, 0\n",
+         {"small", "after"}, {"v"}, 4, "the array v has 10000000000000000 cells, more than 65536; it is left out"},
+        {"one cell over the bound, beside the most allowed",
+         constants + "most = array, U08, 0, [256x256], \"%\", 1, 0, 0, 150, 0\n"
+                     "over = array, U08, 0, [65537], \"%\", 1, 0, 0, 150, 0\n",
+         {"most"}, {"over"}, 4, "the array over has 65537 cells, more than 65536; it is left out"},
+        {"an expression 100,000 levels deep",
+         "[OutputChannels]\n" + nestedChannel("fine", 64) + nestedChannel("deep", 100000) + nestedChannel("next", 2),
+         {"fine", "next"}, {"deep"}, 3, "an expression of deep nests deeper than 64 levels; the line is left out"},
+        {"an expression one level too deep",
+         "[Constants]\nlimit = {" + repeated("(", 65) + "1" + repeated(")", 65) + "}, {}, x, \"ms\", 0\n",
+         {}, {"limit"}, 2, "an expression of limit nests deeper than 64 levels; the line is left out"},
+    };
+}
+}
+
+TEST_F(K5iniParserTest, EntriesTooBigToHoldAreLeftOutAndTheUserIsToldWhere)
+{
+    for (const TooBigCase& c : tooBigCases())
+    {
+        SCOPED_TRACE(c.what);
+        m_data.clear();
+        const wxString path = configDir() + "too_big.ini";
+        TempDir::writeText(path, c.description);
+        RecordingWindow window;
+        UserLog::setWindow(&window, 1);
+        LogCapture quiet;
+        EXPECT_EQ(read("too_big.ini"), 0);
+        UserLog::clearWindow();
+
+        for (const char* name : c.kept)
+            EXPECT_NE(m_data.getSymbol(name), nullptr) << name;
+        for (const char* name : c.leftOut)
+            EXPECT_EQ(m_data.getSymbol(name), nullptr) << name;
+        EXPECT_EQ(window.m_lines, (std::vector<std::pair<int, wxString>>{
+                                      {2, wxString::Format("%s, line %d: %s", path, c.line, c.told)}}));
+        EXPECT_EQ(messages(m_messages),
+                  (std::vector<wxString>{wxString(c.told) + wxString::Format(" - line : %d", c.line - 1)}));
+    }
+}
+
+TEST_F(K5iniParserTest, ALeftOutTableRaisesNoPageHighWater)
+{
+    TempDir::writeText(configDir() + "huge_table.ini",
+                       "[Constants]\npage = 1\nv = array, U08, 200, [100000000x100000000], \"%\", 1, 0, 0, 150, 0\n"
+                       "after = scalar, U08, 10, \"ms\", 1, 0, 0, 255, 0\n");
+    LogCapture quiet;
+    ASSERT_EQ(read("huge_table.ini"), 0);
+    EXPECT_EQ(m_data.m_pageHighWater.at(1), 10);
+}
+
+TEST_F(K5iniParserTest, IfBlocksNestedTooDeepAreLeftOutUpToTheirEndif)
+{
+    // 32 levels are read as ever; the 33rd block and everything in it, its else included, is
+    // left out, and the lines after the last endif are read again.
+    TempDir::writeText(configDir() + "deep_if.ini", nestedBlocks(40));
+    RecordingWindow window;
+    UserLog::setWindow(&window, 1);
+    ASSERT_EQ(read("deep_if.ini"), 0);
+    UserLog::clearWindow();
+
+    std::vector<wxString> names;
+    for (const UserDataEntry& entry : m_data.m_userData)
+        names.push_back(entry.name);
+    std::vector<wxString> expected;
+    for (int i = 1; i <= 32; ++i)
+        expected.push_back(wxString::Format("level%d", i));
+    expected.push_back("after");
+    EXPECT_EQ(names, expected);
+    // "[UserData]" is line 1, then two lines per level: the 33rd "#if" is line 2 * 33.
+    const wxString told = "if blocks nest deeper than 32 levels; the lines up to its endif are left out";
+    EXPECT_EQ(window.m_lines, (std::vector<std::pair<int, wxString>>{
+                                  {2, wxString::Format("%s, line %d: %s", configDir() + "deep_if.ini", 66, told)}}));
+    EXPECT_EQ(messages(m_messages), (std::vector<wxString>{told + " - line : 65"}));
+}
+
+TEST_F(K5iniParserTest, IfBlocksNestedAHundredThousandDeepAreReadInLinearTime)
+{
+    // Every line used to walk the whole chain of open blocks.
+    TempDir::writeText(configDir() + "deeper_if.ini", nestedBlocks(100000));
+    LogCapture quiet;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(read("deeper_if.ini"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_FALSE(m_data.m_userData.empty());
+    EXPECT_EQ(m_data.m_userData.back().name, "after");
+    EXPECT_EQ(m_data.m_userData.size(), 33u);
+}

@@ -121,6 +121,100 @@ TEST_P(RPNParserFailureTest, FailsAndLogsWhy)
 
 INSTANTIATE_TEST_SUITE_P(Expressions, RPNParserFailureTest, ::testing::ValuesIn(kFailureCases));
 
+namespace
+{
+// A conditional evaluates the branch its test takes and only that one: what the other one
+// would fail on (a division by zero, an unknown name, ln of 0) fails nothing. It once
+// evaluated both, so a guarded division failed just where its guard held.
+const ValueCase kTakenBranchCases[] = {
+    {"rpm ? 60000 / rpm : 0", 20},
+    {"zero ? 60000 / zero : 0", 0},
+    {"a ? 5 : 1 / zero", 5},
+    {"zero ? unknown : 7", 7},
+    {"a ? 8 : unknown", 8},
+    {"(zero ? ln(zero) : 4) + 1", 5},
+    {"floor(zero ? 1 / zero : 2.5)", 2},
+    {"nan ? 1 : 1 / zero", 1},
+    {"a ? (zero ? 1 / zero : 2) : 1 / zero", 2},
+    {"zero ? 1 / zero : (a ? 3 : 1 / zero)", 3},
+    {"zero ? 1 : zero ? 1 / zero : 3", 3},
+    {"zero ? b : zero ? 1 / zero : 3", 3},
+    {"zero ? 1 / zero : c ? d : e", 4},
+    {"zero ? 1 : 2 + 3", 5},
+    {"(a ? 2 : 1 / zero) * (zero ? 1 / zero : 3)", 6},
+    {"switchCase8(0, zero ? 1 / zero : 5, 6, 7, 8, 9, 10, 11, 12)", 5},
+};
+
+class RPNParserTakenBranchTest : public ::testing::TestWithParam<ValueCase>
+{
+};
+}
+
+TEST_P(RPNParserTakenBranchTest, AFailingBranchNotTakenNoLongerFailsTheResult)
+{
+    RPNFixtureValues fixture;
+    const RPNRun run = fixture.run(wxString::FromUTF8(GetParam().text));
+    ASSERT_TRUE(run.ok) << GetParam().text;
+    EXPECT_DOUBLE_EQ(run.value, GetParam().expected) << GetParam().text;
+    EXPECT_TRUE(run.log.empty()) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditionals, RPNParserTakenBranchTest, ::testing::ValuesIn(kTakenBranchCases));
+
+TEST(RPNParserTest, AGuardedDivisionFollowsItsGuardAcrossEvaluationsOfOneCompiledText)
+{
+    RPNFixtureValues fixture;
+    RPNParser::Compiled held;
+    const wxString text = "rpm ? 60000 / rpm : -1";
+    const double expected[] = {-1, 20, -1, 60};
+    const double speeds[] = {0, 3000, 0, 1000};
+    for (int i = 0; i < 4; ++i)
+    {
+        fixture.m_values["rpm"] = speeds[i];
+        double result = 0;
+        ASSERT_TRUE(fixture.m_parser.calculate(text, held, result)) << speeds[i];
+        EXPECT_DOUBLE_EQ(result, expected[i]) << speeds[i];
+    }
+}
+
+TEST(RPNParserTest, TheBranchTakenStillFailsAsItAlwaysDid)
+{
+    RPNFixtureValues fixture;
+    const RPNRun division = fixture.run("a ? 1 / zero : 2");
+    EXPECT_FALSE(division.ok);
+    ASSERT_EQ(division.log.size(), 1u);
+    EXPECT_EQ(division.log[0].text, "RPNParser::calculate() throw Exception: (a ? 1 / zero : 2) divide by zero: "
+                                    "1.000000/0.000000");
+    const RPNRun name = fixture.run("zero ? 1 : unknown");
+    EXPECT_FALSE(name.ok);
+    ASSERT_EQ(name.log.size(), 1u);
+    EXPECT_EQ(name.log[0].text, "RPNParser::calculate() throw VariableException: (zero ? 1 : unknown) variable not "
+                                "found : unknown");
+    // A text branch gives nothing, taken or not, so the result is missing.
+    EXPECT_FALSE(fixture.run("a ? \"text\" : 2").ok);
+    EXPECT_TRUE(fixture.run("zero ? \"text\" : 2").ok);
+}
+
+TEST(RPNParserTest, ParenthesesNestSixtyFourLevelsDeepAndNoDeeper)
+{
+    RPNFixtureValues fixture;
+    auto nested = [](int levels) {
+        return wxString(size_t(levels), '(') + "rpm + 1" + wxString(size_t(levels), ')');
+    };
+    const RPNRun deepest = fixture.run(nested(64));
+    ASSERT_TRUE(deepest.ok);
+    EXPECT_EQ(deepest.value, 3001);
+    const RPNRun deeper = fixture.run(nested(65));
+    EXPECT_FALSE(deeper.ok);
+    ASSERT_EQ(deeper.log.size(), 1u);
+    EXPECT_EQ(deeper.log[0].text,
+              "RPNParser::calculate() throw SyntaxError: Parsing error : nested deeper than 64 levels Expr: " +
+                  nested(65));
+    // A text a hundred thousand levels deep fails as soon as the scan passes the bound.
+    EXPECT_FALSE(fixture.run(nested(100000)).ok);
+    EXPECT_EQ(fixture.m_parser.calculateValue("(((1)))"), 1) << "the parser is fine afterwards";
+}
+
 TEST(RPNParserTest, ADivisionByZeroFailsTheWholeTextAndLeavesTheResultAlone)
 {
     RPNFixtureValues fixture;

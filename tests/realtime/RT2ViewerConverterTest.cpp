@@ -211,6 +211,26 @@ TEST_F(RT2ViewerConverterTest, CalculatedValuesAreEvaluatedAfterTheirInputsOfThe
     ASSERT_EQ(converter.getEvaluationLevels().size(), 3u);
 }
 
+TEST_F(RT2ViewerConverterTest, AGuardedDivisionGivesTheGuardsValueWhereItsDivisorIsZero)
+{
+    // Once both branches were evaluated, so the engine standing still failed the channel (0).
+    addCalculated(table, "period", "{rpm ? 60000 / rpm : -1}");
+    dependencies(table);
+    requested["period"] = 5.0;
+    LogCapture log;
+    const struct
+    {
+        uint16_t rpm;
+        double period;
+    } frames[] = {{0, -1}, {3000, 20}, {0, -1}, {1500, 40}};
+    for (const auto& f : frames)
+    {
+        ASSERT_TRUE(decode(realtimeFrame(1, frame(f.rpm))));
+        EXPECT_DOUBLE_EQ(requested["period"], f.period) << f.rpm;
+    }
+    EXPECT_EQ(log.countContaining("divide by zero"), 0u);
+}
+
 TEST_F(RT2ViewerConverterTest, ElementNamesAndTheTimeAreCopiedInForExpressions)
 {
     addCalculated(table, "timeTwice", "{withTime + 0}");
