@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <wx/filename.h>
 
@@ -61,6 +62,26 @@ void checkTarget(const FirmwareConfigData& data)
         unknown->getDetailsHtml().Contains("<script"))
         __builtin_trap();
 }
+
+// The check made before a file is opened: a verdict with its reason, the same from the file
+// as from its bytes, a file over the limit refused unread, and a file it takes one from which
+// the reader takes values.
+void checkVerdict(const uint8_t* data, size_t size, const FirmwareConfigData& whole)
+{
+    // Small, so that inputs of the fuzzer's lengths reach the size limit too.
+    const size_t limit = 2048;
+    wxString problem;
+    const bool taken = FirmwareConfigParser::checkText(std::string(reinterpret_cast<const char*>(data), size), problem);
+    if (taken != problem.empty())
+        __builtin_trap();
+    wxString fileProblem;
+    const bool fileTaken = FirmwareConfigParser::checkFile(g_path, fileProblem, limit);
+    if (size <= limit ? (fileTaken != taken || fileProblem != problem)
+                      : (fileTaken || !fileProblem.StartsWith("The file is too large")))
+        __builtin_trap();
+    if (taken && whole.scalarValueH.empty() && whole.tableValueH.empty())
+        __builtin_trap();
+}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -76,7 +97,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 // The input is a whole configuration text file, read whole and by its header alone; what was
-// read is compared with itself and listed as text and HTML.
+// read is compared with itself and listed as text and HTML, and the check before opening it
+// agrees with what was read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!writeFuzzInput(g_path, data, size))
@@ -86,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FirmwareConfigParser reader(whole);
     reader.parseFile(g_path, true);
     checkTarget(whole);
+    checkVerdict(data, size, whole);
 
     FirmwareConfigData header;
     FirmwareConfigParser headerReader(header);

@@ -331,6 +331,19 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
         if (path.empty())
             return;
     }
+    // Read whole or not at all: a damaged file must not half replace the configuration.
+    wxString problem;
+    if (!FirmwareConfigParser::checkFile(path, problem))
+    {
+        const bool readable = wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
+        Logger::logMessage(0, "%s", wxString(readable ? "MainFrame::openQuorCfg() - refused " :
+                                                        "MainFrame::openQuorCfg() - cannot read ") +
+                                        path + ": " + problem);
+        bcMessageDialog::ShowMessage("The configuration file\n" + path + "\nwas not opened. " + problem +
+                                         "\nNothing of it was loaded.",
+                                     "Error", wxOK | wxICON_ERROR);
+        return;
+    }
     DirHelper::ensureDir(1, folderOf(path));
 
     FirmwareConfigData config;
@@ -355,7 +368,12 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
         return;
     }
 
-    m_quorTuneController->selectInputQuorCfg(path);
+    if (!m_quorTuneController->selectInputQuorCfg(path))
+    {
+        bcMessageDialog::ShowMessage("The configuration file\n" + path + "\ncannot be read.", "Error",
+                                     wxOK | wxICON_ERROR);
+        return;
+    }
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
     RecentQuorFiles::updateFile(path, false);

@@ -5,9 +5,15 @@
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/ParserUtil.h"
 
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -24,6 +30,121 @@ wxString decodeLetterIndex(const wxString& name)
     const int index = 16 + static_cast<int>(letter.GetValue() - 'G');
     return name.Left(open) + wxString::Format("[%X]", index) + name.Mid(open + 3);
 }
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool isNameChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool allOf(const std::string& text, bool (*test)(char))
+{
+    for (char c : text)
+        if (!test(c))
+            return false;
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The size of a file that exists, or -1.
+wxFileOffset fileSize(const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+        return -1;
+    wxLogNull quiet;
+    wxFile file;
+    return file.Open(path) ? file.Length() : -1;
+}
+
+enum class LineKind
+{
+    Other,
+    Values,
+};
+
+// What the reader would lose of the line, as the end of a sentence that starts with the line's
+// number; empty when it takes the line whole. shortest is the fewest digits of a value or cell.
+std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest, std::string& table, size_t& cells)
+{
+    kind = LineKind::Other;
+    shortest = std::string::npos;
+    table.clear();
+    cells = 0;
+    const std::string line = trimmed(text);
+    if (line.empty() || line[0] == '#')
+        return std::string();
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return "is neither a header line nor a value";
+    const std::string name = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    const size_t open = name.find('[');
+    const std::string base = name.substr(0, open);
+    std::string index;
+    if (open != std::string::npos)
+    {
+        if (name.back() != ']' || name.size() < open + 3)
+            return "has a name with an unclosed or empty index: \"" + name + "\"";
+        index = name.substr(open + 1, name.size() - open - 2);
+    }
+    if (base.empty() || !allOf(base, isNameChar) || !allOf(index, isNameChar))
+        return "has no valid name before \"=\"";
+    if (value.empty() || value[0] == ' ' || value[0] == '\t')
+        return "has no value after \"=\"";
+    kind = LineKind::Values;
+
+    if (base.size() > 1)
+    {
+        if (!allOf(value, isHexDigit))
+            return "gives " + name + " a value that is no hexadecimal number";
+        if (value.size() > FirmwareConfigParser::kMaxValueDigits)
+            return "gives " + name + " a value of " + std::to_string(value.size()) + " digits, at most " +
+                   std::to_string(FirmwareConfigParser::kMaxValueDigits) + " are read";
+        shortest = value.size();
+        return std::string();
+    }
+
+    // One letter: a row of a table, or an axis (r, k).
+    if (open == std::string::npos)
+        return "names the table " + base + " without a row";
+    if (index != "r" && index != "k")
+    {
+        if (!allOf(index, isHexDigit) || index.size() > 2)
+            return "has a row index that is no hexadecimal number: \"" + index + "\"";
+        if (base != "h" && std::stoul(index, nullptr, 16) >= 32)
+            return "gives row " + index + " of table " + base + ", a table has at most 32 rows";
+    }
+    table = base + (index == "r" || index == "k" || base == "h" ? index : std::string());
+    size_t at = 0;
+    while (at < value.size())
+    {
+        const size_t end = std::min(value.find(' ', at), value.size());
+        const std::string cell = value.substr(at, end - at);
+        at = value.find_first_not_of(' ', end);
+        if (at == std::string::npos)
+            at = value.size();
+        if (cell.empty())
+            continue;
+        ++cells;
+        if (cell.size() > 2 || !allOf(cell, isHexDigit))
+            return "has a value that is no hexadecimal byte in table " + base + ": \"" + cell.substr(0, 16) + "\"";
+        shortest = std::min(shortest, cell.size());
+    }
+    if (cells > 32)
+        return "gives " + std::to_string(cells) + " values for a row of table " + base + ", a row has at most 32";
+    return std::string();
+}
 }
 
 FirmwareConfigParser::FirmwareConfigParser(FirmwareConfigData& target)
@@ -35,8 +156,123 @@ FirmwareConfigParser::FirmwareConfigParser(FirmwareConfigData& target)
 {
 }
 
+int FirmwareConfigParser::parseFile(const wxString& path, bool parseLines)
+{
+    if (fileSize(path) > static_cast<wxFileOffset>(kMaxFileBytes))
+        return -2;
+    return ParserBase::parseFile(path, parseLines);
+}
+
+bool FirmwareConfigParser::checkFile(const wxString& path, wxString& problem, size_t maxBytes)
+{
+    problem.clear();
+    const wxFileOffset size = fileSize(path);
+    if (size < 0)
+    {
+        problem = "The file cannot be read.";
+        return false;
+    }
+    if (static_cast<unsigned long long>(size) > maxBytes)
+    {
+        problem = wxString::Format("The file is too large: %llu bytes, a configuration file has at most %llu.",
+                                   static_cast<unsigned long long>(size), static_cast<unsigned long long>(maxBytes));
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    {
+        wxLogNull quiet;
+        wxFile file;
+        if (!file.Open(path) || (size > 0 && file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(size)))
+        {
+            problem = "The file cannot be read.";
+            return false;
+        }
+    }
+    return checkText(bytes, problem);
+}
+
+bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem)
+{
+    problem.clear();
+    const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const size_t start = mark ? 3 : 0;
+    if (bytes.find_first_not_of(" \t\r\n", start) == std::string::npos)
+    {
+        problem = "The file is empty.";
+        return false;
+    }
+    for (size_t i = start; i < bytes.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+        {
+            problem = wxString::Format("The file is not text: byte %llu is the control character 0x%02X.",
+                                       static_cast<unsigned long long>(i + 1), static_cast<unsigned>(c));
+            return false;
+        }
+    }
+    bool values = false;
+    size_t number = 0;
+    // The cell count of each table's first row.
+    std::map<std::string, size_t> widths;
+    for (size_t at = start; at < bytes.size();)
+    {
+        ++number;
+        size_t end = bytes.find('\n', at);
+        const bool ended = end != std::string::npos;
+        if (!ended)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        at = ended ? end + 1 : end;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > kMaxLineLength)
+        {
+            problem = wxString::Format("Line %llu is too long: %llu characters, a configuration line has at most %llu.",
+                                       static_cast<unsigned long long>(number),
+                                       static_cast<unsigned long long>(line.size()),
+                                       static_cast<unsigned long long>(kMaxLineLength));
+            return false;
+        }
+        LineKind kind = LineKind::Other;
+        size_t shortest = 0;
+        std::string table;
+        size_t cells = 0;
+        const std::string fault = lineFault(line, kind, shortest, table, cells);
+        const auto width = table.empty() ? widths.end() : widths.emplace(table, cells).first;
+        // The writer ends every line, writes two digits a byte and rows of equal length: a last
+        // line without its end that is faulty, has a shorter value or a shorter row is where the
+        // file was cut.
+        if (!ended && (!fault.empty() || (kind == LineKind::Values && shortest < 2) ||
+                       (width != widths.end() && cells < width->second)))
+        {
+            problem = wxString::Format("Line %llu is cut off: the file ends inside it.",
+                                       static_cast<unsigned long long>(number));
+            return false;
+        }
+        if (!fault.empty())
+        {
+            // A name quoted from the line may be in no encoding at all.
+            wxString said = wxString::FromUTF8(fault.c_str());
+            if (said.empty())
+                said = wxString::From8BitData(fault.c_str());
+            problem = wxString::Format("Line %llu ", static_cast<unsigned long long>(number)) + said + ".";
+            return false;
+        }
+        values = values || kind == LineKind::Values;
+    }
+    if (!values)
+    {
+        problem = "The file holds no configuration values.";
+        return false;
+    }
+    return true;
+}
+
 int FirmwareConfigParser::parseHeaderOnly(const wxString& path)
 {
+    if (fileSize(path) > static_cast<wxFileOffset>(kMaxFileBytes))
+        return -2;
     const int result = openFile(path);
     if (result != 0)
         return result;

@@ -5,6 +5,9 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <string>
+
 class FirmwareConfigData;
 
 // The reader of a configuration text file (.quorcfg, and the filter files of the same form)
@@ -15,6 +18,22 @@ class FirmwareConfigParser : public ParserBase
 public:
     explicit FirmwareConfigParser(FirmwareConfigData& target);
     ~FirmwareConfigParser() override = default;
+
+    // A whole configuration image written out takes a few tens of kilobytes and its longest
+    // line a hundred characters: anything far beyond is no configuration.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr size_t kMaxLineLength = 4096;
+    static constexpr size_t kMaxValueDigits = 8;
+
+    // True when the file can be read whole and every line is a header line, a blank line, a
+    // scalar or a table row that the reader takes completely; otherwise false and a sentence
+    // for the user saying what is wrong (the line, too large, not text, empty). The size is
+    // checked before anything is read.
+    static bool checkFile(const wxString& path, wxString& problem, size_t maxBytes = kMaxFileBytes);
+    static bool checkText(const std::string& bytes, wxString& problem);
+
+    // As the base's, but a file over kMaxFileBytes is not read (-2).
+    int parseFile(const wxString& path, bool parseLines);
 
     // Reads up to and including the first line that does not begin with "#". 0, -1 for an
     // empty path, -2 when the file cannot be read.

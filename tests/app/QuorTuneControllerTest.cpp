@@ -1167,3 +1167,29 @@ TEST_F(QuorTuneControllerFixture, EveryOtherInputStopsPlaybackAndTurnsItsToolsOf
         EXPECT_FALSE(tools.enabled("Play")) << row.input << ": the history is empty";
     }
 }
+
+// Before any ECU or file gave the controller an identity (no device yet), a K5 file is taken
+// for its own firmware at the first try; a file that is gone is refused before anything
+// changes.
+TEST_F(QuorTuneControllerFixture, AConfigurationFileIsTakenForItsOwnFirmwareAndAMissingOneChangesNothing)
+{
+    build();
+    controller->getFirmwareInfo() = FirmwareInfo();
+    ASSERT_EQ(controller->getFirmwareInfo().getDevice(), -1);
+    const wxString config = files.file("k5.quorcfg");
+    TempDir::writeText(config, "# Version: 1.2.34\n# SerialNumber: v2.1_u4711\nrpmMax=1F\n");
+    LogCapture log;
+    EXPECT_TRUE(controller->selectInputQuorCfg(config));
+    EXPECT_EQ(log.countContaining("cannot read"), 0u);
+    EXPECT_TRUE(controller->getSTDataMgr()->hasConfiguration());
+    EXPECT_EQ(controller->getFirmwareInfo().getSerialNumber(), "v2.1_u4711");
+    EXPECT_EQ(controller->getFirmwareInfo().getDevice(), 1);
+    EXPECT_EQ(controller->getOfflineState(), 2);
+
+    const wxString missing = files.file("gone.quorcfg");
+    EXPECT_FALSE(controller->selectInputQuorCfg(missing));
+    EXPECT_EQ(log.countContaining("cannot read " + missing), 1u);
+    EXPECT_EQ(controller->getConfigSourceName(), config);
+    EXPECT_TRUE(controller->getSTDataMgr()->hasConfiguration());
+    EXPECT_EQ(controller->getOfflineState(), 2);
+}

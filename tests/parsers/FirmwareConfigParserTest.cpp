@@ -2,6 +2,7 @@
 
 #include "ConfigDataLists.h"
 #include "parsers/FirmwareConfigData.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +189,78 @@ TEST_F(FirmwareConfigParserTest, HeaderOnlyReadingStopsAfterTheFirstOtherLine)
     EXPECT_EQ(parser.parseFile(fixture("no_such.quorcfg"), true), -2);
     EXPECT_EQ(parser.parseFile("", true), -1);
     EXPECT_TRUE(m_data.headerH.empty());
+}
+
+// What a configuration file must be to be opened: every line one the reader takes whole.
+TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
+{
+    const std::string header = "#Version:1.4.0\n#SerialNumber:v2.1_u014000\n\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"scalars and rows", header + "req_fuel=5C\nign[H]=06\nv[0]=22 23\nv[1F]=01 02\nv[r]=05 08\nh[3A]=01\n", ""},
+        {"CR LF ends and a byte order mark", "\xEF\xBB\xBF# Version: 1.4.0\r\nreq_fuel=5C\r\n", ""},
+        {"a value of eight digits", header + "wide=1234ABCD\n", ""},
+        {"a last line without its end", header + "req_fuel=5C", ""},
+        {"empty", "", "The file is empty."},
+        {"blank lines only", "\n \r\n\t\n", "The file is empty."},
+        {"a zero byte", header + std::string("req_fuel=5C\n\0\n", 14), "The file is not text: byte 56 is the control character 0x00."},
+        {"a header only", header, "The file holds no configuration values."},
+        {"cut inside a cell", header + "v[0]=22 2", "Line 4 is cut off: the file ends inside it."},
+        {"cut between two cells", header + "v[0]=22 23 24\nv[1]=25 26", "Line 5 is cut off: the file ends inside it."},
+        {"a shorter last row that ends", header + "v[0]=22 23 24\nv[1]=25 26\n", ""},
+        {"cut inside a name", header + "req_fuel=5C\nreq_f", "Line 5 is cut off: the file ends inside it."},
+        {"cut after the mark", header + "req_fuel=", "Line 4 is cut off: the file ends inside it."},
+        {"no value", header + "req_fuel=\n", "Line 4 has no value after \"=\"."},
+        {"a blank after the mark", header + "req_fuel= 5C\n", "Line 4 has no value after \"=\"."},
+        {"a note after the value", header + "req_fuel=5C and a note\n",
+         "Line 4 gives req_fuel a value that is no hexadecimal number."},
+        {"nine digits", header + "req_fuel=10000005C\n", "Line 4 gives req_fuel a value of 9 digits, at most 8 are read."},
+        {"a blank in the name", header + "req fuel=5C\n", "Line 4 has no valid name before \"=\"."},
+        {"no mark at all", header + "req_fuel 5C\n", "Line 4 is neither a header line nor a value."},
+        {"a table without a row", header + "q=05\n", "Line 4 names the table q without a row."},
+        {"row 32", header + "v[20]=01\n", "Line 4 gives row 20 of table v, a table has at most 32 rows."},
+        {"a cell of four digits", header + "v[2]=1A2B 05\n", "Line 4 has a value that is no hexadecimal byte in table v: \"1A2B\"."},
+        {"a cell that is no number", header + "v[1]=01 0G\n", "Line 4 has a value that is no hexadecimal byte in table v: \"0G\"."},
+        {"33 cells", header + "v[0]=" + [] { std::string s; for (int i = 0; i < 33; ++i) s += "01 "; return s; }() + "\n",
+         "Line 4 gives 33 values for a row of table v, a row has at most 32."},
+        {"a line too long", header + "req_fuel=" + std::string(5000, '0') + "\n",
+         "Line 4 is too long: 5009 characters, a configuration line has at most 4096."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString problem;
+        EXPECT_EQ(FirmwareConfigParser::checkText(c.text, problem), std::string(c.problem).empty());
+        EXPECT_EQ(problem, wxString::FromUTF8(c.problem));
+    }
+}
+
+// The file form: a file that is not there cannot be read, one over the limit is refused before
+// it is read, and the reader itself takes no file over the bound.
+TEST_F(FirmwareConfigParserTest, CheckOfAFileRefusesTheMissingAndTheTooLargeUnread)
+{
+    wxString problem;
+    EXPECT_FALSE(FirmwareConfigParser::checkFile(fixture("no_such.quorcfg"), problem));
+    EXPECT_EQ(problem, "The file cannot be read.");
+    EXPECT_FALSE(FirmwareConfigParser::checkFile(wxString(TestPaths::dataDir()) + "/parsers/quorcfg", problem));
+    EXPECT_EQ(problem, "The file cannot be read.");
+    // values.quorcfg is 300 bytes.
+    EXPECT_FALSE(FirmwareConfigParser::checkFile(fixture("values.quorcfg"), problem, 299));
+    EXPECT_EQ(problem, "The file is too large: 300 bytes, a configuration file has at most 299.");
+    EXPECT_TRUE(FirmwareConfigParser::checkFile(fixture("header_then_values.quorcfg"), problem));
+    EXPECT_EQ(problem, "");
+
+    TempDir dir;
+    const wxString big = dir.file("big.quorcfg");
+    TempDir::writeText(big, "rpmMax=1F\n" + std::string(FirmwareConfigParser::kMaxFileBytes, '\n'));
+    FirmwareConfigParser parser(m_data);
+    EXPECT_EQ(parser.parseFile(big, true), -2);
+    EXPECT_EQ(parser.parseHeaderOnly(big), -2);
+    EXPECT_TRUE(m_data.scalarValueH.empty());
+    EXPECT_FALSE(FirmwareConfigParser::checkFile(big, problem));
+    EXPECT_TRUE(problem.StartsWith("The file is too large: ")) << problem;
 }
