@@ -26,9 +26,11 @@ and a project over them, so the project windows have one to open:
                                                       project's one configuration file
 
 The configuration file names its tables with one letter, as the program reads them: v (fuel),
-g (ignition), t and w (the warm-up curve's coolant and enrichment columns). The description
-names the fuel table a second time, veTable, for the VE tools; the extended configuration
-(config_ext_t, page 9) holds the settings of the program's own windows. Every page stays
+g (ignition), t and w (the warm-up curve's coolant and enrichment columns), and the fuel table
+once more as j, the K5's own letter for it, which an MSQ import fills. The description
+names the fuel table a second time, veTable, for the VE tools and the MSQ export, and its
+axes rpmBinsVE and mapBinsVE for the export; the extended configuration (config_ext_t,
+page 9) holds the settings of the program's own windows. Every page stays
 within 255 bytes: the ECU announces a page's size in one byte and a write carries a one-byte
 offset. Uses only the standard library and writes the same bytes on every run.
 """
@@ -64,7 +66,7 @@ CONFIG_BYTES = [
     ("prohibit_h", 0),
     ("prohibit_l", 0),
     ("engineCfg", 0x0B),    # four cylinders, alternating injection, four-stroke
-    ("reqFuel", 92),        # 9.2 ms
+    ("req_fuel", 92),       # 9.2 ms
     ("injOpen", 10),        # 1.0 ms
     ("revLimit", 130),      # 6500 rpm
     ("idleRpm", 85),        # 850 rpm
@@ -113,12 +115,14 @@ EXT_BYTES = [
     ("display_mask", 0x07),         # the display shows rpm, lambda and coolant
     ("disp_state", 0),
     ("max_disp_state", 2),
+    ("inj_size", 28),               # 280 cc/min in steps of 10: the injectors of 9.2 ms
 ]
 EXT_SIZE = len(EXT_BYTES)
 EXT_OFFSET = {name: i for i, (name, _) in enumerate(EXT_BYTES)}
 
-# Page 1: the fuel table with its axes, then the warm-up curve.
-VE_R_AT, VE_K_AT, VE_AT = 0, 12, 24
+# Page 1: the fuel table, its axes after it, then the warm-up curve. An MSQ file lists a page's
+# constants by offset, and its readers take the two constants after the table as its axes.
+VE_AT, VE_R_AT, VE_K_AT = 0, 144, 156
 CLT_B_AT, CLT_C_AT = 168, 176
 TABLE_PAGE_SIZE = 184
 # Page 3: the ignition table, axes first.
@@ -169,6 +173,9 @@ def description():
         'v = array, U08, %d, [12x12], "%%", 1, 0, 0, 150, 0' % VE_AT,
         "; The fuel table again under the name the VE tools look for.",
         'veTable = array, U08, %d, [12x12], "%%", 1, 0, 0, 150, 0' % VE_AT,
+        "; Its axes again under the names of the MSQ export.",
+        'rpmBinsVE = array, U08, %d, [12], "rpm", 100, 0, 500, 9000, 0' % VE_R_AT,
+        'mapBinsVE = array, U08, %d, [12], "kPa", 1, 0, 10, 250, 0' % VE_K_AT,
         't = array, U08, %d, [8], "C", 1, -40, -40, 150, 0' % CLT_B_AT,
         'w = array, U08, %d, [8], "%%", 1, 0, 100, 250, 0' % CLT_C_AT,
         "",
@@ -184,7 +191,7 @@ def description():
         'nCylinders = bits, U08, %d, [0:2], "1", "2", "3", "4", "5", "6", "8", "12"' % c["engineCfg"],
         'injMode = bits, U08, %d, [3:4], "Simultaneous", "Alternating", "Sequential", "Off"' % c["engineCfg"],
         'twoStroke = bits, U08, %d, [5:5], "Four-stroke", "Two-stroke"' % c["engineCfg"],
-        'reqFuel = scalar, U08, %d, "ms", 0.1, 0, 0, 25.5, 1' % c["reqFuel"],
+        'req_fuel = scalar, U08, %d, "ms", 0.1, 0, 0, 25.5, 1' % c["req_fuel"],
         'injOpen = scalar, U08, %d, "ms", 0.1, 0, 0, 5, 1' % c["injOpen"],
         'revLimit = scalar, U08, %d, "rpm", 50, 0, 1000, 12000, 0' % c["revLimit"],
         'idleRpm = scalar, U08, %d, "rpm", 10, 0, 500, 2000, 0' % c["idleRpm"],
@@ -236,9 +243,16 @@ def description():
         'display_mask = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["display_mask"],
         'disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["disp_state"],
         'max_disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["max_disp_state"],
+        'inj_size = scalar, U08, %d, "cc/min", 10, 0, 0, 2550, 0' % e["inj_size"],
         "",
         "; Alternating injection splits the required fuel into two pulses a cycle.",
-        'reqFuelPerSquirt = {reqFuel / 2}, {reqFuelPerSquirt * 2}, reqFuel, "ms", 1',
+        'reqFuelPerSquirt = {req_fuel / 2}, {reqFuelPerSquirt * 2}, req_fuel, "ms", 1',
+        "",
+        "[SymbolAlias]",
+        "; The fuel table and its axes under the K5's own letter, the names an MSQ import gives them.",
+        "veTable = j",
+        "v_r = j_r",
+        "v_k = j_k",
         "",
         "[Menu]",
         "menu = Settings",
@@ -275,8 +289,9 @@ def description():
         'field = "Cylinders", nCylinders',
         'field = "Injection", injMode',
         'field = "Cycle", twoStroke',
-        'field = "Required fuel", reqFuel',
+        'field = "Required fuel", req_fuel',
         'field = "Per injector pulse", reqFuelPerSquirt',
+        'field = "Injector size", inj_size',
         'field = "Injector opening time", injOpen',
         'field = "Battery correction", battCorr',
         'field = "Priming pulse", primePulse',
@@ -413,7 +428,9 @@ def description():
         'realtime_page = "D", VORU_RT_MT_EXT',
         'page = %d, "r1", "0x57", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA, VORU_TABLE_VE, '
         'VORU_TABLE_TEMPERATURE' % TABLE_PAGE,
-        'page = %d, "r3", "0x58", VORU_GET_TABLEDATA, VORU_TABLE_IGN' % IGNITION_PAGE,
+        # Not "X" (0x58): the ECU takes that byte as the tachometer command, so the tachometer
+        # lock would write into the ignition table. "T" is in none of the ECU's texts either.
+        'page = %d, "r3", "0x54", VORU_GET_TABLEDATA, VORU_TABLE_IGN' % IGNITION_PAGE,
         'page = %d, "r5", "0x59", VORU_GET_CONFIG_1' % CONFIG_PAGE,
         'page = %d, "r9", "0x5A", VORU_GET_CONFIG_2' % EXT_PAGE,
         'voru_table = VORU_TABLE_RPM, %d, 12, "ve rpm"' % VE_R_AT,
@@ -499,6 +516,11 @@ def default_config():
     lines.append("g[k]=" + row(IGN_KPA))
     lines.append("t[0]=" + row(CLT_BINS))
     lines.append("w[0]=" + row(CLT_ENRICH))
+    # The fuel table again under the K5's own letter, which an MSQ import fills.
+    for r in range(12):
+        lines.append("j[%X]=%s" % (r, row(VE[r])))
+    lines.append("j[r]=" + row(VE_RPM))
+    lines.append("j[k]=" + row(VE_KPA))
     return "\n".join(lines) + "\n"
 
 

@@ -53,7 +53,8 @@ wxString CfgUploadDlg::browseFolder() const
 void CfgUploadDlg::OnBrowse(wxCommandEvent&)
 {
     const wxString value = m_pathCtrl->GetValue();
-    wxFileDialog dialog(this, "Choose quorcfg file", browseFolder(), value, "QUOR Config files (*.quorcfg)|*.quorcfg",
+    wxFileDialog dialog(this, "Choose quorcfg file", browseFolder(), value,
+                        "QUOR Config files (*.quorcfg)|*.quorcfg|MSQ files (*.msq)|*.msq",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const wxString path = FileDialogPath::ask(dialog);
     if (!path.empty())

@@ -79,6 +79,11 @@ bool FirmwareConfigCreator::isHeaderMissing() const
     return m_loader->isHeaderMissing();
 }
 
+const wxString& FirmwareConfigCreator::getRefusal() const
+{
+    return m_loader->getRefusal();
+}
+
 FirmwareConfigData& FirmwareConfigCreator::getLoadedConfig()
 {
     return m_loader->getFirmwareConfigData();

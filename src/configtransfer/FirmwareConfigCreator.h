@@ -59,6 +59,8 @@ public:
     bool writesCalibrationData() const { return m_calibrationsWritten; }
     // The last parse found no firmware header, so no scalar can be loaded.
     bool isHeaderMissing() const;
+    // Why the files of the last create were not taken (a damaged MSQ file); empty otherwise.
+    const wxString& getRefusal() const;
     STDataModelSerial& getImage() { return *m_image; }
     // The connected firmware's symbols, by which the files are loaded.
     const SymbolTable& getDeviceSymbols() const;

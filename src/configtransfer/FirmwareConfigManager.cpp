@@ -195,8 +195,8 @@ void FirmwareConfigManager::uploadProjectConfigs(int current, int target)
 bool FirmwareConfigManager::selectConfigFile()
 {
     const wxString path = chooseFile("Select a config file", DirHelper::DIR_ECU,
-                                     wxString("Quor config file (*.quorcfg)|*.quorcfg") + "|mcdmct (*.txt)|*.txt" +
-                                         "|All files (*.*)|*.*");
+                                     wxString("Quor config file (*.quorcfg)|*.quorcfg") + "|MSQ files (*.msq)|*.msq" +
+                                         "|mcdmct (*.txt)|*.txt" + "|All files (*.*)|*.*");
     if (path.empty())
         return false;
     m_configFiles.Add(path);
@@ -224,9 +224,24 @@ wxString FirmwareConfigManager::chooseFile(const wxString& title, unsigned dirId
     return FileDialogPath::ask(dialog);
 }
 
+bool FirmwareConfigManager::refusedFiles(const wxString& title, const wxString& outcome)
+{
+    const wxString refusal = m_creator->getRefusal();
+    if (refusal.empty())
+        return false;
+    TRACE("%s", refusal);
+    reset();
+    wxMessageDialog box(nullptr, refusal, title, wxOK | wxCENTRE | wxICON_ERROR);
+    box.SetExtendedMessage(outcome);
+    box.ShowModal();
+    return true;
+}
+
 void FirmwareConfigManager::upload()
 {
     const bool result = m_creator->create(m_configFiles);
+    if (refusedFiles("Config upload", "Nothing was written to the ECU."))
+        return;
     if (!showUploadReport(result))
     {
         TRACE("%s", "the upload was cancelled at its summary: nothing is written");
@@ -242,6 +257,13 @@ void FirmwareConfigManager::upload()
     if (m_loadFailed)
         TRACE("%s", "the config files gave nothing to load completely: the upload cannot be verified");
     createUploadData();
+    // Tables of names this firmware does not have give the image nothing: no verdict can
+    // call that upload a success.
+    if (m_configByteCount == 0 && !m_loadFailed)
+    {
+        m_loadFailed = true;
+        TRACE("%s", "the config files gave the image no byte: the upload cannot be verified");
+    }
     m_burnSteps = getBurnStepCount();
     m_totalSteps += m_burnSteps;
     prepareLoadCommand(currentConfigType, uploadConfigType);
@@ -366,25 +388,25 @@ void FirmwareConfigManager::requestAdvancedBurn()
     {
     case kConfigTableA:
         if (currentConfigType == kConfigTableA)
-            stores = {{storeA, 0, 1}};
+            stores.push_back({storeA, 0, 1});
         else if (currentConfigType == kConfigTableB)
-            stores = {{storeA, fileWait, 1}};
+            stores.push_back({storeA, fileWait, 1});
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
     case kConfigTableB:
         if (currentConfigType == kConfigTableA)
-            stores = {{storeB, fileWait, 2}};
+            stores.push_back({storeB, fileWait, 2});
         else if (currentConfigType == kConfigTableB)
-            stores = {{storeB, 0, 2}};
+            stores.push_back({storeB, 0, 2});
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
     case kConfigTablesBoth:
         if (currentConfigType == kConfigTableB)
-            stores = {{storeB, listWait, 2}, {storeA, 0, 1}};
+            stores = std::vector<Store>{{storeB, listWait, 2}, {storeA, 0, 1}};
         else
-            stores = {{storeA, listWait, 1}, {storeB, 0, 2}};
+            stores = std::vector<Store>{{storeA, listWait, 1}, {storeB, 0, 2}};
         break;
     default:
         TRACE("Invalid uploadConfigType! - %d", uploadConfigType);
@@ -669,6 +691,8 @@ void FirmwareConfigManager::verifyProjectConfigs()
 void FirmwareConfigManager::verifyChosenFiles()
 {
     m_creator->create(m_configFiles);
+    if (refusedFiles("Verify config", "Nothing was compared with the ECU."))
+        return;
     const FirmwareConfigData& config = m_creator->getLoadedConfig();
     m_loadFailed = config.scalarValueH.empty() && config.tableValueH.empty();
     createProgressDialog("Download config in progress!", wxString());

@@ -142,6 +142,8 @@ private:
     // Reads the ECU back and compares it with the chosen files.
     void verifyChosenFiles();
     void upload();
+    // True, after telling the user why and ending the run, when the creator refused the files.
+    bool refusedFiles(const wxString& title, const wxString& outcome);
     void createUploadData();
     int getBurnStepCount() const;
     void prepareLoadCommand(int current, int target);

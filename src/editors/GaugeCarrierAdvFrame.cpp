@@ -32,10 +32,13 @@ wxString describeCells(const STDataCellMarks& cells, STDataMgrBase* manager, Sym
                        const std::vector<std::pair<wxString, wxString>>& labels)
 {
     std::vector<std::pair<wxString, wxString>> named;
-    for (const auto& [name, label] : labels)
+    for (const auto& field : labels)
+    {
+        const wxString& name = field.first;
         if (cells.count(name) != 0 &&
             std::none_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == name; }))
-            named.emplace_back(name, label);
+            named.emplace_back(name, field.second);
+    }
     for (const auto& cell : cells)
         if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == cell.first; }))
             named.emplace_back(cell.first, cell.first);

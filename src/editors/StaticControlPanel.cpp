@@ -230,8 +230,7 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
     case BUTTON_IMPORT:
     {
         wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(),
-                            "QuorCfg files (*.quorcfg)|*.quorcfg|Any files (*.*)|*.*",
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                            m_controller->getImportWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         const wxString path = FileDialogPath::ask(dialog);
         if (!path.empty())
             m_controller->importFromFile(path);

@@ -17,6 +17,8 @@ public:
     virtual void openMapper() = 0;
     virtual void exportToFile() = 0;
     virtual void importFromFile(const wxString& path) = 0;
+    // The kinds of file the Import button offers.
+    virtual wxString getImportWildcard() const { return "QuorCfg files (*.quorcfg)|*.quorcfg|Any files (*.*)|*.*"; }
     virtual void previousDialog() = 0;
     virtual void nextDialog() = 0;
     virtual bool hasNextDialog() = 0;

@@ -568,10 +568,15 @@ void TableEditor::OnChangeTableMenu(wxCommandEvent& event)
     CallAfter([this, table] { changeTable(table); });
 }
 
+wxString TableEditor::getImportWildcard() const
+{
+    return "QuorCfg files (*.quorcfg)|*.quorcfg|MSQ files (*.msq)|*.msq|Any files (*.*)|*.*";
+}
+
 void TableEditor::openImportDialog()
 {
-    wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(),
-                        "QuorCfg files (*.quorcfg)|*.quorcfg|MSQ files (*.msq)|*.msq|Any files (*.*)|*.*", wxFD_OPEN);
+    wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(), getImportWildcard(),
+                        wxFD_OPEN);
     const wxString path = FileDialogPath::ask(dialog);
     if (!path.empty())
         importFromFile(path);
@@ -605,14 +610,40 @@ void TableEditor::importFromFile(const wxString& path)
     TableFileImport imported =
         TableFileImport::readFile(path, m_tableViewer->m_symbol.m_aliasName, m_rowHeader->m_symbol.m_aliasName,
                                   m_colHeader->m_symbol.m_aliasName, rows.get(), columns.get());
+    const std::vector<long double> before = workingValues();
     const bool applied = applyImported(imported);
     refreshAllViewers();
-    if (!imported.read)
+    if (!imported.refusal.empty())
+        wxMessageBox(imported.refusal + "\nNothing was changed.", "Import", wxOK | wxICON_WARNING, this);
+    else if (!imported.read)
         wxMessageBox("The file " + path + " could not be imported: it cannot be read or it is not a configuration "
                      "of this firmware.", "Import", wxOK | wxICON_WARNING, this);
     else if (!applied)
         wxMessageBox("The file " + path + " holds no values of the table \"" + GetLabel() + "\": nothing was changed.",
                      "Import", wxOK | wxICON_INFORMATION, this);
+    else if (workingValues() == before)
+        wxMessageBox("The file " + path + " holds the values the table \"" + GetLabel() +
+                         "\" already has: nothing was changed.",
+                     "Import", wxOK | wxICON_INFORMATION, this);
+}
+
+std::vector<long double> TableEditor::workingValues() const
+{
+    std::vector<long double> values;
+    if (m_dataMgr == nullptr)
+        return values;
+    const auto add = [&](const Symbol& symbol) {
+        for (int row = 0; row < std::max(1, symbol.m_shape[1]); ++row)
+            for (int column = 0; column < std::max(1, symbol.m_shape[0]); ++column)
+                values.push_back(m_dataMgr->getValue(symbol, row, column));
+    };
+    if (m_tableViewer != nullptr)
+        add(m_tableViewer->m_symbol);
+    if (m_rowHeader != nullptr)
+        add(m_rowHeader->m_symbol);
+    if (m_colHeader != nullptr)
+        add(m_colHeader->m_symbol);
+    return values;
 }
 
 bool TableEditor::applyImported(TableFileImport& imported)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <vector>
 
 class GaugeDescManager;
 class GaugeGroupManagerIF;
@@ -75,6 +76,8 @@ public:
     // own column axis, else the file's cells re-sampled onto the axes shown. The user is told
     // when the file is refused or holds nothing of the table.
     void importFromFile(const wxString& path) override;
+    // Configuration and MSQ files, which can both hold a table.
+    wxString getImportWildcard() const override;
     // The 3D twin of a bound 2D table in a window of its own; nothing for a 3D table.
     void openLinkedView() override;
     // One existing file: imported when it is a configuration, MSQ or text file, and taken.
@@ -124,6 +127,9 @@ private:
     void clearMenuTables();
     // Whether the file changed anything of the table.
     bool applyImported(TableFileImport& imported);
+    // The working values of the bound table and its axes, in one list, for telling whether an
+    // import changed any.
+    std::vector<long double> workingValues() const;
 
     TableEditorControlBase* m_tableControl = nullptr;
     STViewerTableRowHeader* m_rowHeader = nullptr;

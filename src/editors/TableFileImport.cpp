@@ -43,7 +43,10 @@ TableFileImport TableFileImport::readFile(const wxString& path, const wxString& 
     // A refused file (unreadable, another device's) must not leave its tables in the image.
     imported.read = parseInto(loader, scratch, path);
     if (!imported.read)
+    {
+        imported.refusal = loader.getRefusal();
         return imported;
+    }
     loader.calculateTables();
     std::unique_ptr<QuorMatrix<double>> cells{loader.getPhysicalTable(cellAlias)};
     std::unique_ptr<QuorMatrix<double>> rows{loader.getPhysicalTable(rowAlias)};

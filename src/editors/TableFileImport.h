@@ -17,6 +17,8 @@ class TableFileImport
 public:
     // False when the file was refused: unreadable, or another device's.
     bool read = false;
+    // Why it was refused, when the loader says (a damaged or ill-fitting MSQ file).
+    wxString refusal;
     std::unique_ptr<QuorMatrix<double>> cells;
     std::unique_ptr<QuorMatrix<double>> rows;
     std::unique_ptr<QuorMatrix<double>> columns;

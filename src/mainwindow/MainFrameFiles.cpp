@@ -331,6 +331,17 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
         if (path.empty())
             return;
     }
+    // An MSQ file names no firmware, so there is no description to open it with.
+    if (wxFileName(path).GetExt().Lower() == "msq")
+    {
+        Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - an MSQ file is not opened offline: " + path);
+        bcMessageDialog::ShowMessage("The MSQ file\n" + path +
+                                         "\nwas not opened: it holds the fuel table and its axes but names no "
+                                         "firmware. Import it with the fuel table's Import, or upload it with Open "
+                                         "Config file while the ECU is connected.\nNothing of it was loaded.",
+                                     "Error", wxOK | wxICON_ERROR);
+        return;
+    }
     // Read whole or not at all: a damaged file must not half replace the configuration.
     wxString problem;
     if (!FirmwareConfigParser::checkFile(path, problem))

@@ -24,8 +24,32 @@ wxString ConfigParserMSQ::checkedByte(long value, const wxString& table)
     return wxString::Format("%i", static_cast<int>(value));
 }
 
+wxString ConfigParserMSQ::getShapeProblem() const
+{
+    if (m_stage == LOOKING || m_row == 0)
+        return "it holds no fuel table (veTable) with values";
+    if (m_raggedRow >= 0)
+        return wxString::Format("row %d of its fuel table (veTable) holds another number of values than the first "
+                                "(%d)",
+                                m_raggedRow + 1, static_cast<int>(m_columns));
+    if (m_stage < LOAD_AXIS)
+        return "its fuel table (veTable) is not followed by the rpm and load axes";
+    if (m_stage < DONE)
+        return "its fuel table (veTable) is not followed by the load axis";
+    if (m_rpmCount != m_columns)
+        return wxString::Format("its rpm axis holds %d values for the %d columns of the fuel table",
+                                static_cast<int>(m_rpmCount), static_cast<int>(m_columns));
+    if (m_loadCount != static_cast<size_t>(m_row))
+        return wxString::Format("its load axis holds %d values for the %d rows of the fuel table",
+                                static_cast<int>(m_loadCount), m_row);
+    if (m_rangeErrors > 0)
+        return wxString::Format("%u of its values do not fit the byte the ECU keeps (0 to 255)", m_rangeErrors);
+    return wxString();
+}
+
 void ConfigParserMSQ::storeAxis(const wxString& table)
 {
+    (table == "j_r" ? m_rpmCount : m_loadCount) = m_values.size();
     Logger::logMessage(0, "ConfigParserMSQ::parseLine() parse %s[0]:%s", table,
                        m_values.empty() ? wxString() : m_values[0]);
     m_target.addTableRowDecimal(table, 0, m_values);
@@ -61,6 +85,9 @@ void ConfigParserMSQ::parseLine()
             }
             return;
         }
+        // A blank line holds no row and no axis value.
+        if (line.empty())
+            return;
         if (m_stage == FUEL_TABLE)
         {
             wxArrayString fields;
@@ -68,6 +95,10 @@ void ConfigParserMSQ::parseLine()
             wxArrayString values;
             for (const wxString& field : fields)
                 values.push_back(checkedByte(FirmwareConfigData::readDecimal(field), "j"));
+            if (m_row == 0)
+                m_columns = values.size();
+            else if (values.size() != m_columns && m_raggedRow < 0)
+                m_raggedRow = m_row;
             m_target.addTableRowDecimal("j", m_row, values);
             ++m_row;
         }

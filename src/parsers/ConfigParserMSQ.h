@@ -8,7 +8,8 @@ class FirmwareConfigData;
 
 // Takes the fuel table of an MSQ file, line by line: "veTable" becomes the byte table "j",
 // and the two constants after it its axes "j_r" (rpm / 100) and "j_k" (load, halved on
-// request). A value that does not fit a byte is logged and held at the nearest end.
+// request). A value that does not fit a byte is logged and held at the nearest end; a blank
+// line holds no value.
 class ConfigParserMSQ : public ParserBase
 {
 public:
@@ -19,6 +20,10 @@ public:
 
     // Values outside 0..255 met so far.
     unsigned int getRangeErrorCount() const { return m_rangeErrors; }
+    // Why the tables read so far do not make one fuel table with its two axes (no table, rows
+    // of different lengths, an axis that does not fit the table, a value beyond a byte); empty
+    // when they do.
+    wxString getShapeProblem() const;
 
 private:
     enum Stage
@@ -41,4 +46,9 @@ private:
     int m_row;
     wxArrayString m_values;
     unsigned int m_rangeErrors;
+    // Of the first row; the first row of another length, -1 while all match.
+    size_t m_columns = 0;
+    int m_raggedRow = -1;
+    size_t m_rpmCount = 0;
+    size_t m_loadCount = 0;
 };

@@ -13,6 +13,8 @@
 
 #include <wx/filename.h>
 #include <wx/hashmap.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <memory>
@@ -123,6 +125,7 @@ bool FirmwareConfigLoader::isMSQ(const wxArrayString& paths) const
 
 bool FirmwareConfigLoader::parse(const wxArrayString& paths)
 {
+    m_refusal.clear();
     if (isMSQ(paths))
     {
         if (!parseMSQ(paths))
@@ -164,18 +167,63 @@ bool FirmwareConfigLoader::parseIni()
     return res;
 }
 
+wxString FirmwareConfigLoader::checkMSQFile(const wxString& path)
+{
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || !wxFileName::IsFileReadable(path))
+        return "it cannot be read";
+    if (size > kMaxMSQBytes)
+        return wxString::Format("it is %s bytes long, more than the %u an MSQ file may have", size.ToString(),
+                                static_cast<unsigned>(kMaxMSQBytes));
+    wxXmlDocument document;
+    {
+        // The reason goes into the refusal, not into a box of the toolkit's own.
+        wxLogNull quiet;
+        if (!document.Load(path) || document.GetRoot() == nullptr)
+            return "it is not well-formed XML";
+    }
+    if (document.GetRoot()->GetName() != "msq")
+        return "its root element is \"" + document.GetRoot()->GetName() + "\", not \"msq\"";
+    return wxString();
+}
+
 bool FirmwareConfigLoader::parseMSQ(const wxArrayString& paths)
 {
     Logger::logMessage(0, "FirmwareConfigLoader::parseMSQ() START");
-    ConfigParserMSQ reader(*m_configData, m_destInfo->hasKpaRange2());
-    bool success = false;
+    m_refusal.clear();
     for (const wxString& path : paths)
-        success = reader.parseFile(path, true) == 0 || success;
+    {
+        const wxString problem = checkMSQFile(path);
+        if (!problem.empty())
+        {
+            m_refusal = "The file " + path + " is no MSQ file this program can read: " + problem + ".";
+            break;
+        }
+    }
+    // Read apart, so that a refused file leaves nothing behind.
+    FirmwareConfigData read{wxString()};
+    ConfigParserMSQ reader(read, m_destInfo->hasKpaRange2());
+    if (m_refusal.empty())
+    {
+        for (const wxString& path : paths)
+            reader.parseFile(path, true);
+        const wxString problem = reader.getShapeProblem();
+        if (!problem.empty())
+            m_refusal = wxString(paths.size() == 1 ? "The file " + paths[0] : wxString("The files")) +
+                        " cannot be imported: " + problem + ".";
+    }
+    if (!m_refusal.empty())
+    {
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::parseMSQ() " + m_refusal);
+        return false;
+    }
+    for (const wxString& name : read.tableNames)
+        m_configData->addTable(name, *read.getTable(name));
     if (m_destInfo != &m_fileInfo)
         m_fileInfo = *m_destInfo;
     Logger::logMessage(0, "FirmwareConfigLoader::parse() getConfigLineCount %i", m_configData->getConfigLineCount());
     Logger::logMessage(0, "%s", "FirmwareConfigLoader::parse() header: " + m_fileInfo.getHeaderFile());
-    return success;
+    return true;
 }
 
 bool FirmwareConfigLoader::parseConfigText(const wxArrayString& paths)

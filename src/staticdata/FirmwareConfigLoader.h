@@ -27,8 +27,8 @@ public:
     void setDestinationFwInfo(FirmwareInfo* info);
     void setConfigData(MTConfigData* data);
 
-    // False when the list was read as MSQ and no path could be read, when no text file of
-    // the list could be read, or when the file's device kind is not the destination's.
+    // False when the list was read as MSQ and refused (getRefusal says why), when no text
+    // file of the list could be read, or when the file's device kind is not the destination's.
     bool parse(const wxArrayString& paths);
     bool parseIni();
     bool isAlienConfig();
@@ -66,7 +66,16 @@ public:
     const wxArrayString& getOversizedScalars() const { return m_oversizedScalars; }
 
     bool isMSQ(const wxArrayString& paths) const;
+    // False, with the reason in getRefusal(), when a file is not one readable, well-formed MSQ
+    // file of a size an MSQ file has, or when its fuel table and axes do not fit together; the
+    // tables of a refused file are not kept.
     bool parseMSQ(const wxArrayString& paths);
+    // Why the last parse took nothing, for the user; empty when it took the files.
+    const wxString& getRefusal() const { return m_refusal; }
+    // Why the file cannot be an MSQ file to read; empty when it can.
+    static wxString checkMSQFile(const wxString& path);
+    // Far above any MSQ file of a whole configuration.
+    static constexpr unsigned long kMaxMSQBytes = 8ul * 1024 * 1024;
     bool parseConfigText(const wxArrayString& paths);
     void parseHeader();
     void importIniSymbols();
@@ -98,4 +107,5 @@ private:
     int m_textFilesRead = 0;
     wxArrayString m_unconvertedTables;
     wxArrayString m_oversizedScalars;
+    wxString m_refusal;
 };

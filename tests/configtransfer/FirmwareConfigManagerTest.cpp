@@ -660,6 +660,21 @@ TEST_F(FirmwareConfigManagerTest, FileThatDoesNotParseNeverHangsAndFails)
 }
 
 // Without the firmware header no scalar could be loaded: the run does not start.
+// A file of this device whose only table the firmware does not have gives the image no byte:
+// with nothing written the read-back matches, which used to be told as a success.
+TEST_F(FirmwareConfigManagerTest, FileWhoseTablesTheFirmwareLacksGivesNothingAndFails)
+{
+    const wxString path = m_root.file("foreign-table.quorcfg");
+    TempDir::writeText(path, "#Version:1.2.3\n#SerialNumber:v1.2_0042\nq[0]=01 02 03\n");
+    ModalRecorder boxes;
+    m_manager->uploadConfigFile(path, -1, 2);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(m_device->writes.empty());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().message, "Verify config failed!");
+    EXPECT_TRUE(logged("the config files gave the image no byte"));
+}
+
 TEST_F(FirmwareConfigManagerTest, MissingHeaderShowsTheDescriptorBoxAndSendsNothing)
 {
     wxRemoveFile(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.3/global.h");
@@ -876,7 +891,9 @@ TEST_F(FilteredUploadTest, ThreeLinesGiveTwoKeysAndOnlyTheirBytesAreWritten)
     EXPECT_TRUE(m_sink.texts.empty());
     EXPECT_TRUE(m_manager->isFilterMode());
     ASSERT_EQ(m_asked.size(), 2u);
-    EXPECT_EQ(m_asked[0].wildcard, "Quor config file (*.quorcfg)|*.quorcfg|mcdmct (*.txt)|*.txt|All files (*.*)|*.*");
+    EXPECT_EQ(m_asked[0].wildcard,
+              "Quor config file (*.quorcfg)|*.quorcfg|MSQ files (*.msq)|*.msq|mcdmct (*.txt)|*.txt|"
+              "All files (*.*)|*.*");
     EXPECT_EQ(m_asked[1].title, "Select a filter file");
     EXPECT_EQ(m_asked[1].wildcard, "mcdmct (*.txt)|*.txt|Quor config file (*.quorcfg)|*.quorcfg|All files (*.*)|*.*");
     EXPECT_EQ(m_asked[1].dir, DirHelper::getDir(DirHelper::DIR_CONFIGFILTERS));

@@ -761,8 +761,8 @@ TEST_F(EcuSimProgramTest, ItsMenuSendsTheConfigurationItsBurnedPagesHold)
 {
     SampleFirmwareEcu::Pages burned = sample.defaultPages();
     burned.at(kConfigPage)[6] = 0x8C; // revLimit, 82 by default
-    burned.at(1)[24] = 0x30;          // the fuel table's first cell, 22
-    burned.at(1)[0] = 0x06;           // its first rpm bin, 05
+    burned.at(1)[0] = 0x30;           // the fuel table's first cell, 22
+    burned.at(1)[144] = 0x06;         // its first rpm bin, 05
     TempDir::writeText(statePath, EcuSimStateFile::format(burned));
     SimulatorRun run(dir, statePath, 1);
     const std::string pty = run.pty();

@@ -153,7 +153,8 @@ TEST_F(MainFrameConfigUploadTest, ConfigUploadBurnsIntoBothTablesAndSaysSoBeside
     // The summary sets each table of the file beside the ECU's table of that name.
     const Box* summary = dialogs.last("Upload config");
     ASSERT_NE(summary, nullptr);
-    EXPECT_NE(summary->message.Find("Config table size:v 12x12, g 16x14\nECU table size:v 12x12, g 16x14\n\n"),
+    EXPECT_NE(summary->message.Find("Config table size:v 12x12, g 16x14, j 12x12\n"
+                                    "ECU table size:v 12x12, g 16x14, j 12x12\n\n"),
               wxNOT_FOUND)
         << summary->message;
     EXPECT_EQ(summary->extended, "OK writes this config to the ECU; Cancel or closing this box writes nothing.");

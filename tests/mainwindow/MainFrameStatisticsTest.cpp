@@ -168,7 +168,7 @@ TEST_F(MainFrameStatisticsTest, TuningWritesTheSelectedCellsToTheEcuAsPageWrites
             const auto [rpm, map] = cellPoint(row, column);
             for (int i = 0; i < 20; ++i)
                 window->collectPoint(rpm, map, mean + (i % 2 ? 1 : -1), true);
-            expected[24 + (11 - row) * 12 + column] = mean;
+            expected[ve->getOffset() + (11 - row) * 12 + column] = mean;
         }
     window->computeStatistics();
     window->getGridPanel()->setStatGrid(window->getStatGrid());

@@ -107,6 +107,34 @@ TEST(ConfigParserMSQTest, AxisWithoutValuesGivesAnEmptyRow)
     EXPECT_EQ(data.getTable("j_k"), nullptr);
 }
 
+// A hand-edited file may leave blank lines between the values: they hold none.
+TEST(ConfigParserMSQTest, BlankLinesAreNeitherRowsNorAxisValues)
+{
+    TempDir dir;
+    TempDir::writeText(dir.file("t.msq"),
+                       "<constant name=\"veTable\">\n\n1 2\n   \n3 4\n</constant>\n"
+                       "<constant name=\"r\">\n500\n\n600\n</constant>\n"
+                       "<constant name=\"k\">\n\n90\n100\n</constant>\n");
+    FirmwareConfigData data;
+    ConfigParserMSQ parser(data, false);
+    parser.parseFile(dir.file("t.msq"), true);
+    ASSERT_NE(data.getTable("j"), nullptr);
+    EXPECT_EQ(data.getTable("j")->getRows(), 2u);
+    EXPECT_EQ(row(*data.getTable("j"), 1), (std::vector<int>{3, 4}));
+    EXPECT_EQ(row(*data.getTable("j_r"), 0), (std::vector<int>{5, 6}));
+    EXPECT_EQ(row(*data.getTable("j_k"), 0), (std::vector<int>{90, 100}));
+    EXPECT_EQ(parser.getShapeProblem(), wxString());
+}
+
+// The shared fixture's axes are shorter than its table, and two of its values beyond a byte.
+TEST(ConfigParserMSQTest, ShapeProblemNamesTheFirstThingThatDoesNotFit)
+{
+    FirmwareConfigData data;
+    ConfigParserMSQ parser(data, false);
+    ASSERT_EQ(parser.parseFile(kFuel, true), 0);
+    EXPECT_EQ(parser.getShapeProblem(), "its rpm axis holds 4 values for the 12 columns of the fuel table");
+}
+
 TEST(FirmwareConfigDataTest, DecimalRowsReadLeadingDigitsAndCutToABYte)
 {
     FirmwareConfigData data;

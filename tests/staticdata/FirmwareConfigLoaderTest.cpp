@@ -295,10 +295,26 @@ TEST_F(FirmwareConfigLoaderTest, ParseDecidesByExtensionDeviceAndReadableFiles)
     }
 }
 
+namespace
+{
+// A fuel table of two rows of three cells with its rpm and load axes, as an MSQ file holds it.
+std::string msqText(const std::string& table, const std::string& rpm, const std::string& load)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<msq xmlns=\"http://www.msefi.com/:msq\">\n"
+           " <page number=\"1\">\n"
+           "  <constant name=\"veTable\" rows=\"2\" cols=\"3\">\n" +
+           table + "  </constant>\n  <constant name=\"rpmBinsVE\" rows=\"3\">\n" + rpm +
+           "  </constant>\n  <constant name=\"mapBinsVE\" rows=\"2\">\n" + load + "  </constant>\n </page>\n</msq>\n";
+}
+const std::string kTable = "10 20 30\n40 50 60\n";
+const std::string kRpm = "500\n1500\n6500\n";
+const std::string kLoad = "250\n100\n";
+} // namespace
+
 TEST_F(FirmwareConfigLoaderTest, MsqHalvesKpaBinsOnlyForKpaScaleTwo)
 {
-    const wxString msq = wxString(TestPaths::dataDir()) + "/parsers/msq/fuel.msq";
-    std::vector<int> load[2];
+    const wxString msq = file("fuel.msq", msqText(kTable, kRpm, kLoad));
+    const std::vector<int> load[2] = {{250, 100}, {125, 50}};
     for (int halve = 0; halve < 2; ++halve)
     {
         FirmwareInfo dest(m_dest);
@@ -307,24 +323,74 @@ TEST_F(FirmwareConfigLoaderTest, MsqHalvesKpaBinsOnlyForKpaScaleTwo)
         loader.setDestinationFwInfo(&dest);
         MTConfigData description;
         loader.setConfigData(&description);
-        ASSERT_TRUE(loader.parse(paths({msq})));
+        ASSERT_TRUE(loader.parse(paths({msq}))) << loader.getRefusal();
+        EXPECT_EQ(loader.getRefusal(), wxString());
         const ByteMatrix* bins = loader.getFirmwareConfigData().getTable("j_k");
         ASSERT_NE(bins, nullptr);
-        load[halve] = cells(*bins);
+        EXPECT_EQ(cells(*bins), load[halve]);
+        EXPECT_EQ(cells(*loader.getFirmwareConfigData().getTable("j_r")), (std::vector<int>{5, 15, 65}));
+        EXPECT_EQ(cells(*loader.getFirmwareConfigData().getTable("j")), (std::vector<int>{10, 20, 30, 40, 50, 60}));
         // An MSQ file carries no identity: it is the destination's.
         EXPECT_EQ(loader.getFirmwareInfo().getSerialNumber(), dest.getSerialNumber());
         EXPECT_FALSE(loader.isAlienConfig());
     }
-    ASSERT_EQ(load[0].size(), load[1].size());
-    // A bin held at 255 before halving is the reader's business; the others halve.
-    for (size_t i = 0; i < load[0].size(); ++i)
+}
+
+// A damaged or ill-fitting MSQ file is refused whole, with the reason, and leaves no table.
+TEST_F(FirmwareConfigLoaderTest, BadMsqFilesAreRefusedWithTheirReasonAndLeaveNothing)
+{
+    struct Case
     {
-        if (load[0][i] < 255)
-        {
-            EXPECT_EQ(load[1][i], load[0][i] / 2) << i;
-        }
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const std::string good = msqText(kTable, kRpm, kLoad);
+    const Case cases[] = {
+        {"not XML", "\x01\x02 binary", "it is not well-formed XML"},
+        {"cut off", good.substr(0, good.size() / 2), "it is not well-formed XML"},
+        {"unclosed element", "<msq>\n<page>\n</msq>\n", "it is not well-formed XML"},
+        {"another root", "<config><constant name=\"veTable\">\n1 2\n</constant></config>\n",
+         "its root element is \"config\", not \"msq\""},
+        {"no fuel table", "<msq><page number=\"1\"/></msq>\n", "it holds no fuel table (veTable) with values"},
+        {"rows of two lengths", msqText("10 20 30\n40 50\n", kRpm, kLoad),
+         "row 2 of its fuel table (veTable) holds another number of values than the first (3)"},
+        {"rpm axis too short", msqText(kTable, "500\n1500\n", kLoad),
+         "its rpm axis holds 2 values for the 3 columns of the fuel table"},
+        {"load axis too long", msqText(kTable, kRpm, "250\n100\n90\n"),
+         "its load axis holds 3 values for the 2 rows of the fuel table"},
+        {"no axes", "<msq><page>\n<constant name=\"veTable\">\n1 2\n</constant>\n</page></msq>\n",
+         "its fuel table (veTable) is not followed by the rpm and load axes"},
+        {"no load axis",
+         "<msq><page>\n<constant name=\"veTable\">\n1 2\n</constant>\n<constant name=\"r\">\n500\n600\n</constant>\n"
+         "</page></msq>\n",
+         "its fuel table (veTable) is not followed by the load axis"},
+        {"values beyond a byte", msqText("10 20 300\n40 50 256\n", kRpm, kLoad),
+         "2 of its values do not fit the byte the ECU keeps (0 to 255)"},
+        {"huge", "<msq>" + std::string(FirmwareConfigLoader::kMaxMSQBytes, ' ') + "</msq>",
+         "more than the 8388608 an MSQ file may have"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString msq = file("bad.msq", c.text);
+        FirmwareInfo dest(m_dest);
+        FirmwareConfigLoader loader;
+        loader.setDestinationFwInfo(&dest);
+        MTConfigData description;
+        loader.setConfigData(&description);
+        EXPECT_FALSE(loader.parse(paths({msq})));
+        EXPECT_TRUE(loader.getRefusal().StartsWith("The file " + msq)) << loader.getRefusal();
+        EXPECT_NE(loader.getRefusal().Find(c.reason), wxNOT_FOUND) << loader.getRefusal();
+        EXPECT_TRUE(loader.getFirmwareConfigData().tableNames.empty()) << "nothing is kept";
     }
-    EXPECT_NE(load[0], load[1]);
+    // An unreadable path is refused the same way.
+    FirmwareConfigLoader loader;
+    loader.setDestinationFwInfo(&m_dest);
+    MTConfigData description;
+    loader.setConfigData(&description);
+    EXPECT_FALSE(loader.parse(paths({m_root.file("absent.msq")})));
+    EXPECT_NE(loader.getRefusal().Find("it cannot be read"), wxNOT_FOUND) << loader.getRefusal();
 }
 
 TEST_F(FirmwareConfigLoaderTest, AlienConfigUnlessBothSerialNumbersAreTheSameNumber)

@@ -8,8 +8,8 @@ insert or ignore into nodes (id,title,profile_id,ordernum,flagdisplayratio) valu
 insert or ignore into symbols (id,name,color,node_id,ordernum) values (1,'rpm','#FF4040',1,0);
 insert or ignore into symbols (id,name,color,node_id,ordernum) values (2,'throttle','#40C040',2,0);
 insert or ignore into symbols (id,name,color,node_id,ordernum) values (3,'map','#4080FF',2,1);
-insert or ignore into symbols (id,name,color,limit_max,node_id,ordernum) values (4,'coolant','#FFA000',105,3,0);
-insert or ignore into symbols (id,name,color,node_id,ordernum) values (5,'airtemp','#00C0C0',3,1);
+insert or ignore into symbols (id,name,color,limit_max,node_id,ordernum) values (4,'clt','#FFA000',105,3,0);
+insert or ignore into symbols (id,name,color,node_id,ordernum) values (5,'mat','#00C0C0',3,1);
 insert or ignore into symbols (id,name,color,limit_min,limit_max,node_id,ordernum) values (6,'lambda','#FFFF00',0.75,1.2,4,0);
-insert or ignore into symbols (id,name,color,node_id,ordernum) values (7,'lambdatarget','rgba(255,255,255,160)',4,1);
-insert or ignore into symbols (id,name,color,node_id,ordernum) values (8,'injtime','#FF60FF',5,0);
+insert or ignore into symbols (id,name,color,node_id,ordernum) values (7,'egoCorr','rgba(255,255,255,160)',4,1);
+insert or ignore into symbols (id,name,color,node_id,ordernum) values (8,'pw','#FF60FF',5,0);

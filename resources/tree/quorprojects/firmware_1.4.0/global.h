@@ -8,7 +8,7 @@ struct config_t {
     uint8_t prohibit_h;
     uint8_t prohibit_l;
     uint8_t engineCfg;
-    uint8_t reqFuel;
+    uint8_t req_fuel;
     uint8_t injOpen;
     uint8_t revLimit;
     uint8_t idleRpm;
@@ -54,4 +54,5 @@ struct config_ext_t {
     uint8_t display_mask;
     uint8_t disp_state;
     uint8_t max_disp_state;
+    uint8_t inj_size;
 };
