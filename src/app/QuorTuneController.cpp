@@ -321,6 +321,7 @@ void QuorTuneController::startDevice(bool start)
             m_deviceController->stopDevice(false);
         return;
     }
+    m_pauseHolder.clear();
     m_commConfig = CommunicationConfig();
     ConfigMgrCommunication manager(getConfigFile(0));
     manager.load(&m_commConfig);
@@ -335,6 +336,14 @@ void QuorTuneController::startDevice(bool start)
         return;
     }
     m_deviceController->start(m_commConfig, 0);
+}
+
+void QuorTuneController::pauseDevice(const wxString& holder)
+{
+    // Set before the stop, so that its notice already names the holder.
+    m_pauseHolder = holder;
+    if (!holder.empty())
+        startDevice(false);
 }
 
 bool QuorTuneController::isDeviceRunning() const

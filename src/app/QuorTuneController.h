@@ -72,6 +72,8 @@ public:
     void restartDevices();
     void stopDevices();
     void startDevice(bool start) override;
+    void pauseDevice(const wxString& holder) override;
+    wxString getPauseHolder() const override { return m_pauseHolder; }
     void enableGPS(bool enable) override;
     DeviceInfo getConnectionInfo() const override;
 
@@ -251,6 +253,8 @@ private:
     // Registered as "GaugeDescManager".
     std::unique_ptr<GaugeDescManager> m_gaugeDescManager;
     CommunicationConfig m_commConfig;
+    // The window that paused the device controller; empty when none does.
+    wxString m_pauseHolder;
     // Page packets update only the ECU mirror while set (a reconnection).
     bool m_mirrorOnly;
     // Set while the working model holds what a log or a configuration file brought since the

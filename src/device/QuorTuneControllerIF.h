@@ -16,6 +16,16 @@ public:
     // communication is enabled; false: stops the device controller when it runs.
     virtual void startDevice(bool start) = 0;
     virtual DeviceInfo getConnectionInfo() const = 0;
+    // Stops the device controller for a window that needs the ports while it is open; the
+    // holder is named wherever the stopped link is shown, until startDevice(true) or an
+    // empty holder ends the pause.
+    virtual void pauseDevice(const wxString& holder)
+    {
+        if (!holder.empty())
+            startDevice(false);
+    }
+    // What paused the device controller; empty when nothing holds it.
+    virtual wxString getPauseHolder() const { return wxString(); }
     // Starts (true) or stops the GPS receiver's link; nothing without one.
     virtual void enableGPS(bool /*enable*/) {}
     // The device controller, not owned; null without one.

@@ -6,6 +6,7 @@
 #include "common/ObserverBase.h"
 #include "common/SerialException.h"
 #include "common/wxVariantHash.h"
+#include "device/QUORLogBuffer.h"
 #include "gps/NMEAParse.h"
 
 #include <wx/utils.h>
@@ -158,7 +159,7 @@ wxString GPSDetectProcess::getPositionText(const wxString& sample)
         return "No satellite in use";
     const char north = fix.latitudeindicator ? fix.latitudeindicator : ' ';
     const char east = fix.longnitudeindicator ? fix.longnitudeindicator : ' ';
-    return wxString::Format("Current position:\n%c%.6f, %c%.6f", north,
-                            static_cast<uint32_t>(fix.latitude) / 1000000.0, east,
-                            static_cast<uint32_t>(fix.longnitude) / 1000000.0);
+    // Degrees and minutes read as every other GPS position in the program reads them.
+    return wxString::Format("Current position:\n%c%.6f, %c%.6f", north, QUORLogBuffer::toDecimalDegrees(fix.latitude),
+                            east, QUORLogBuffer::toDecimalDegrees(fix.longnitude));
 }

@@ -7,6 +7,7 @@
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/SerialConfig.h"
 #include "comm/VORUPacket.h"
 #include "comm/Voru.h"
@@ -57,6 +58,8 @@ void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
     case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT: OnDeviceCannotConnect(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: OnDeviceStopped(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: OnDeviceResumed(event); break;
+    // A new start (another port, new settings): nothing of the last link is live any more.
+    case QuorDeviceControllerEvent::QDC_EVENT_STARTED: withdrawLiveValues(); break;
     default: break;
     }
     event.Skip();
@@ -311,9 +314,11 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     m_bSaveDeviceConfigPending = false;
     UserLog::log(1, "Device Disconnected!");
     InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
+    showLineErrorNotice();
     postToToolBars(event);
     setStatusField(kStatusText, " Offline: " + lastEcuLabel());
     setStatusField(kStatusRate, "N/A");
+    withdrawLiveValues();
     if (m_frameLayoutHandler)
         m_frameLayoutHandler->showFlagsWithoutValue();
     updateToolMenus();
@@ -360,11 +365,44 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
     updateToolMenus();
 }
 
+void MainFrame::showLineErrorNotice()
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    if (m_lineNoticeShown || device == nullptr)
+        return;
+    const RealtimeStatistics& counts = *device->getRealtimeStatistics();
+    // Counted since the last stop; a device controller built anew counts from 0.
+    const auto since = [](unsigned now, unsigned mark) { return now >= mark ? now - mark : now; };
+    const unsigned frames = since(counts.getCrcErrors(), m_crcErrorsAtStop);
+    const unsigned pages = since(counts.getPageErrors(), m_pageErrorsAtStop);
+    if (frames == 0 && pages == 0)
+        return;
+    m_lineNoticeShown = true;
+    const wxString text = wxString::Format("Line errors on the link to the ECU on %s!\n"
+                                           "%u real-time frames failed their CRC check and %u page answers failed "
+                                           "their CRC check or came incomplete.\n"
+                                           "The program connects again by itself while the ECU answers.\n"
+                                           "Please check the cable and its connectors.",
+                                           device->describePort(), frames, pages);
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 10000,
+                         1);
+}
+
 void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
 {
     m_bValidateOnConnect = true;
-    setStatusField(kStatusText, " Offline: ");
+    if (QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr)
+    {
+        m_lineNoticeShown = false;
+        m_crcErrorsAtStop = device->getRealtimeStatistics()->getCrcErrors();
+        m_pageErrorsAtStop = device->getRealtimeStatistics()->getPageErrors();
+    }
+    // A window that needs the ports says so: the link comes back when it closes.
+    const wxString holder = m_quorTuneController ? m_quorTuneController->getPauseHolder() : wxString();
+    setStatusField(kStatusText, holder.empty() ? wxString(" Offline: ") : " Paused: " + holder);
     setStatusField(kStatusRate, "N/A");
+    withdrawLiveValues();
     if (m_frameLayoutHandler)
         m_frameLayoutHandler->showFlagsWithoutValue();
     postToToolBars(event);
@@ -417,10 +455,9 @@ void MainFrame::OnCommunicationError(CommunicationEvent& event)
                              " cannot be opened.\nThe program keeps trying and connects as soon as it can.\n"
                              "Check the cable and the port in the connection settings.",
                          INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000, 1);
-    // The status bar is left alone: a link that was up has been reported gone before this, and
-    // without one it shows offline already.
+    // A link that a window had borrowed was reported gone by nobody before this.
     m_bValidateOnConnect = true;
-    updateToolMenus();
+    showEcuLinkGone();
 }
 
 void MainFrame::OnDeviceFound(QuorDeviceControllerEvent& event)

@@ -39,13 +39,9 @@ GPSConfigDialog::~GPSConfigDialog()
     // Its worker ends before anything it hands over could reach this dialog.
     delete m_process;
     m_process = nullptr;
-    if (!m_controller)
-        return;
-    // Only a test or search stopped the links, and only a find can be saved here.
-    if (m_portsFreed && m_wasConnected)
-        m_controller->startDevice(true);
-    if (m_found && m_saved && m_enabledCombo->GetValue() == "yes")
-        m_controller->enableGPS(true);
+    // Whatever was found or saved, the receiver the program had is given back: a compass
+    // that stopped with the dialog would show a stale heading as if it were live.
+    giveBackLinks(m_saved);
 }
 
 void GPSConfigDialog::getComports(wxArrayString& ports)
@@ -72,6 +68,7 @@ void GPSConfigDialog::createControls()
     addSearchRows(parent, box);
     m_resultText = new wxStaticText(parent, wxID_ANY, wxEmptyString);
     box->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
+    addPauseNotice(parent, box);
     box->Add(addButtons(parent), 0, wxALIGN_CENTER | wxALL, 5);
     finishLayout(top);
 

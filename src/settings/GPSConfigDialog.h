@@ -21,10 +21,10 @@ class wxStaticText;
 
 // The GPS receiver's settings with a search of its own: GPS on or off, port and rate, a test
 // of one port on the GUI thread, and Detect, which runs a port search on a worker and shows
-// each try. The ECU and GPS links are stopped while it exists; when it goes, the ECU link
-// starts again when it was up, and GPS only after a find in the latest test or search that
-// was saved with GPS enabled. Modal, on the stack; Save and Close end with 0, and the close
-// box during a search cancels it first.
+// each try. A test or search pauses the ECU and GPS links, and says so; when the dialog goes,
+// however it is closed, the ECU link starts again when it ran and GPS as its stored settings
+// say. Modal, on the stack; Save and Close end with 0, and the close box during a search
+// cancels it first.
 class GPSConfigDialog : public GPSSettingsDialogBase, public ObserverBase
 {
 public:

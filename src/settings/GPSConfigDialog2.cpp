@@ -3,6 +3,7 @@
 #include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
+#include "device/QUORLogBuffer.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSCommunicationController.h"
 #include "gps/GPSCommunicationEvent.h"
@@ -21,19 +22,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
-
-namespace
-{
-// ddmm.mmmm times 10000 to decimal degrees, without the sign.
-double nmeaToDegrees(int32_t value)
-{
-    const double x = static_cast<uint32_t>(value) / 1000000.0;
-    const double whole = std::floor(x);
-    return whole + (x - whole) / 60.0 * 100.0;
-}
-}
 
 GPSConfigDialog2::GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller)
     : GPSSettingsDialogBase(parent, controller)
@@ -48,21 +37,7 @@ GPSConfigDialog2::~GPSConfigDialog2()
 {
     delete m_search;
     m_search = nullptr;
-    if (!m_controller)
-        return;
-    if (m_portsFreed)
-    {
-        if (m_wasConnected)
-            m_controller->startDevice(true);
-        // Starts only when the stored entry says enabled.
-        m_controller->enableGPS(true);
-    }
-    else if (m_settingsSaved)
-    {
-        // The GPS link takes the saved settings; the ECU link has nothing new.
-        m_controller->enableGPS(false);
-        m_controller->enableGPS(true);
-    }
+    giveBackLinks(m_settingsSaved);
 }
 
 bool GPSConfigDialog2::comparePortNames(const wxString& first, const wxString& second)
@@ -98,6 +73,7 @@ void GPSConfigDialog2::createControls()
                                       wxRE_READONLY | wxRE_MULTILINE | wxBORDER_NONE);
     m_resultText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     column->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
+    addPauseNotice(parent, column);
     column->Add(addButtons(parent), 0, wxALIGN_CENTER | wxALL, 5);
     finishLayout(top);
 
@@ -216,8 +192,9 @@ void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
 void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
 {
     showFoundOn(event.port, wxString::Format("%d", event.baudRate));
-    m_foundLatitude = nmeaToDegrees(event.nmea.latitude);
-    m_foundLongitude = nmeaToDegrees(event.nmea.longnitude);
+    // The same reading of ddmm.mmmm as every other GPS position in the program.
+    m_foundLatitude = QUORLogBuffer::toDecimalDegrees(event.nmea.latitude);
+    m_foundLongitude = QUORLogBuffer::toDecimalDegrees(event.nmea.longnitude);
     wxString message;
     if (event.nmea.noofsatellite > 2)
     {

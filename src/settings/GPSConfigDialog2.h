@@ -23,8 +23,9 @@ class wxWindow;
 // The "GPS Communication settings" dialog: GPS on or off, the receiver's port and rate, a
 // test of one port at one rate, a search of every port at every rate, and Save into "/gps"
 // of k5gui.cfg. Both links run on while it is open until a test or search needs every port
-// free; then, when it goes, GPS starts again (if enabled) and the ECU link when it was up. A
-// Save without a test restarts only the GPS link, on the saved settings.
+// free, which the dialog then says; when it goes, however it is closed, GPS starts again (if
+// enabled) and the ECU link when it ran. A Save without a test restarts only the GPS link, on
+// the saved settings.
 // Modal, on the stack; Save and Close both end with 0.
 class GPSConfigDialog2 : public GPSSettingsDialogBase
 {

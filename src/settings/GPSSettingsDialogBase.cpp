@@ -56,10 +56,39 @@ void GPSSettingsDialogBase::freePorts()
     if (m_portsFreed || !m_controller)
         return;
     m_portsFreed = true;
-    m_wasConnected = m_controller->isConnected();
+    // A link still looking for its ECU is given back too.
+    m_wasConnected = m_controller->isConnected() || m_controller->isDeviceRunning();
     // Test and Detect may open any port, also those of the two links.
-    m_controller->startDevice(false);
+    m_controller->pauseDevice(GetTitle());
     m_controller->enableGPS(false);
+    if (!m_pauseNotice)
+        return;
+    m_pauseNotice->SetLabel(m_wasConnected ? "The ECU link and the GPS receiver are paused until this window closes."
+                                           : "The GPS receiver is paused until this window closes.");
+    m_pauseNotice->Show();
+    GetSizer()->SetSizeHints(this);
+    Layout();
+}
+
+void GPSSettingsDialogBase::giveBackLinks(bool saved)
+{
+    if (!m_controller)
+        return;
+    if (m_portsFreed)
+    {
+        if (m_wasConnected)
+            m_controller->startDevice(true);
+        else
+            m_controller->pauseDevice(wxString());
+        // Starts only when the stored entry says enabled.
+        m_controller->enableGPS(true);
+    }
+    else if (saved)
+    {
+        // The GPS link takes the saved settings; the ECU link has nothing new.
+        m_controller->enableGPS(false);
+        m_controller->enableGPS(true);
+    }
 }
 
 bool GPSSettingsDialogBase::saveSettings()
@@ -92,6 +121,18 @@ void GPSSettingsDialogBase::OnClose(wxCommandEvent&)
 wxString GPSSettingsDialogBase::getStatusText() const
 {
     return m_statusText->GetLabel();
+}
+
+wxString GPSSettingsDialogBase::getPauseNotice() const
+{
+    return m_pauseNotice && m_pauseNotice->IsShown() ? m_pauseNotice->GetLabel() : wxString();
+}
+
+void GPSSettingsDialogBase::addPauseNotice(wxWindow* parent, wxSizer* sizer)
+{
+    m_pauseNotice = new wxStaticText(parent, wxID_ANY, wxEmptyString);
+    sizer->Add(m_pauseNotice, 0, wxALL, 5);
+    m_pauseNotice->Hide();
 }
 
 wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxArrayString& ports,
@@ -169,6 +210,8 @@ void GPSSettingsDialogBase::finishLayout(wxSizer* top)
     if (!m_settings.m_enabled)
         enableLinkControls(false);
     m_enabledCombo->Bind(wxEVT_COMBOBOX, &GPSSettingsDialogBase::OnGPSEnabledSelected, this);
+    // Escape and the close box act as Close while it can be pressed.
+    SetEscapeId(m_closeButton->GetId());
 }
 
 void GPSSettingsDialogBase::enableLinkControls(bool enable)

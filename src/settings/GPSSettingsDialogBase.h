@@ -25,6 +25,8 @@ class GPSSettingsDialogBase : public wxDialog
 public:
     // The status line as shown.
     wxString getStatusText() const;
+    // The pause line as shown; empty while no link is paused.
+    wxString getPauseNotice() const;
 
 protected:
     GPSSettingsDialogBase(wxWindow* parent, QuorTuneControllerIF* controller);
@@ -38,6 +40,8 @@ protected:
                                  const wxString& shownRate);
     // The status line, a rule, the progress bar and Detect.
     void addSearchRows(wxWindow* parent, wxSizer* sizer);
+    // The line that tells, once a test or search stopped them, that the links are paused.
+    void addPauseNotice(wxWindow* parent, wxSizer* sizer);
     // The result picture beside the result text the dialog made.
     wxSizer* addResultRow(wxWindow* parent, wxWindow* resultText);
     // Save, Close and Cancel; Cancel only while a test or search runs.
@@ -45,8 +49,13 @@ protected:
     // Sizes the window to its controls and follows the enabled choice.
     void finishLayout(wxSizer* top);
 
-    // Before a test or search: stops both links, once, keeping whether the ECU was up.
+    // Before a test or search: stops both links, once, keeping whether the ECU link ran, and
+    // says so in the dialog and the main window's status bar.
     void freePorts();
+    // When the dialog goes, however it was closed: after a test or search the ECU link comes
+    // back when it ran and GPS as its stored settings say; a save without one restarts GPS
+    // alone, on the saved settings.
+    void giveBackLinks(bool saved);
     // Stores the enabled choice, port and rate as "/gps"; false, told in a box, when they
     // could not be saved.
     bool saveSettings();
@@ -64,6 +73,7 @@ protected:
     SerialConfig m_settings;
     ProgressBar* m_progress = nullptr;
     wxStaticText* m_statusText = nullptr;
+    wxStaticText* m_pauseNotice = nullptr;
     wxArrayString m_rateTexts;
     wxButton* m_testButton = nullptr;
     wxButton* m_detectButton = nullptr;

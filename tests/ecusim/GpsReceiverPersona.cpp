@@ -50,6 +50,14 @@ std::string GpsReceiverPersona::cycleAt(const std::string& latitude, char north,
            sentence("GPRMC,160339.000,A," + position + ",10.0,84.4,090715,,");
 }
 
+std::string GpsReceiverPersona::nmeaAngle(double degrees, int digits)
+{
+    const int whole = static_cast<int>(degrees);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%07.4f", digits, whole, (degrees - whole) * 60.0);
+    return text;
+}
+
 void GpsReceiverPersona::setCycle(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_cycleMutex);

@@ -35,6 +35,8 @@ public:
     // The same cycle at another fix: latitude "ddmm.mmmm", longitude "dddmm.mmmm".
     static std::string cycleAt(const std::string& latitude, char north, const std::string& longitude, char east,
                                int satellites);
+    // "ddmm.mmmm" (digits 2) or "dddmm.mmmm" (digits 3) of a positive angle in degrees.
+    static std::string nmeaAngle(double degrees, int digits);
     // From the next cycle on the receiver sends these sentences.
     void setCycle(const std::string& text);
 

@@ -4,6 +4,8 @@
 #include "comm/SerialPortHandler.h"
 #include "common/ObserverBase.h"
 #include "common/wxVariantHash.h"
+#include "device/QUORLogBuffer.h"
+#include "gps/NMEAParse.h"
 
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
@@ -186,7 +188,7 @@ TEST(GPSDetectProcessTest, AReceiverAtTheFirstTryEndsTheSearchWithoutOpeningAnot
     EXPECT_EQ(told[0].status, GPSDetectProcess::STATUS_FOUND);
     EXPECT_EQ(told[0].port, gps.path());
     EXPECT_EQ(told[0].rate, 4800);
-    EXPECT_EQ(told[0].position, "Current position:\nN47.285725, E19.140230");
+    EXPECT_EQ(told[0].position, "Current position:\nN47.476208, E19.233717");
     EXPECT_EQ(told[1].count, 4);
     EXPECT_EQ(other.lineBaudRate(), otherRateBefore) << "the other port was never opened";
     // Nothing went to the receiver.
@@ -287,8 +289,9 @@ TEST(GPSDetectProcessTest, APositionTextComesFromTheSampleSentences)
         wxString text;
     };
     const Case cases[] = {
-        {GpsReceiverPersona::cycle(), "Current position:\nN47.285725, E19.140230"},
-        {GpsReceiverPersona::cycleAt("4807.0380", 'S', "01131.0000", 'W', 3), "Current position:\nS48.070380, W11.310000"},
+        {GpsReceiverPersona::cycle(), "Current position:\nN47.476208, E19.233717"},
+        {GpsReceiverPersona::cycleAt("4807.0380", 'S', "01131.0000", 'W', 3),
+         "Current position:\nS48.117300, W11.516667"},
         // Cut off before the satellites field: nothing was read of it.
         {"$GPGGA,160339.000,4728.5725,N,0191", "No satellite in use"},
         {"", "No satellite in use"},
@@ -296,6 +299,50 @@ TEST(GPSDetectProcessTest, APositionTextComesFromTheSampleSentences)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GPSDetectProcess::getPositionText(wxString(c.sample.c_str(), wxConvISO8859_1)), c.text) << c.sample;
+}
+
+// A receiver at 47.498 N 19.041 E was reported at 47.2988 N 19.0246 E: the search read the
+// degrees and minutes as decimal degrees, while the settings dialog's test converted them.
+// Both read the fix the same way, in every quarter of the globe.
+TEST(GPSDetectProcessTest, TheSearchAndTheTestReadDegreesAndMinutesAlike)
+{
+    struct Case
+    {
+        const char* sentence;
+        double latitude;
+        double longitude;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"$GPGGA,092750.000,4729.8800,N,01902.4600,E,1,8,1.03,118.0,M,40.6,M,,*55\r\n", 47.498, 19.041,
+         "Current position:\nN47.498000, E19.041000"},
+        {"$GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*48\r\n", -48.1173, -11.516667,
+         "Current position:\nS48.117300, W11.516667"},
+        {"$GPGGA,134658.00,4042.7710,N,07400.3590,W,2,09,1.0,10.4,M,-34.2,M,,*6A\r\n", 40.71285, -74.005983,
+         "Current position:\nN40.712850, W74.005983"},
+        {"$GPGGA,002153.000,3351.5400,S,15112.5300,E,1,04,1.8,58.0,M,22.3,M,,*72\r\n", -33.859, 151.208833,
+         "Current position:\nS33.859000, E151.208833"},
+        // Next to the equator and the prime meridian only minutes remain.
+        {"$GPGGA,101010,0000.3000,N,00000.6000,W,1,05,1.2,3.0,M,0.0,M,,*61\r\n", 0.005, -0.01,
+         "Current position:\nN0.005000, W0.010000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sentence);
+        // The search's text, and the settings dialog's test from the fix it is handed.
+        EXPECT_EQ(GPSDetectProcess::getPositionText(c.sentence), c.text);
+        NMEAParse parser;
+        int answer = NMEAParse::NO_SENTENCE;
+        for (const char* p = c.sentence; *p && answer != NMEAParse::COMPLETE; ++p)
+            answer = parser.parseChar(static_cast<uint8_t>(*p));
+        ASSERT_EQ(answer, NMEAParse::COMPLETE);
+        EXPECT_EQ(parser.gpsdata.errorbyte, 0) << "the checksum is right";
+        const GpsData& fix = parser.gpsdata;
+        const double latitude = QUORLogBuffer::toDecimalDegrees(fix.latitude);
+        const double longitude = QUORLogBuffer::toDecimalDegrees(fix.longnitude);
+        EXPECT_NEAR(fix.latitudeindicator == 'S' ? -latitude : latitude, c.latitude, 5e-7);
+        EXPECT_NEAR(fix.longnitudeindicator == 'W' ? -longitude : longitude, c.longitude, 5e-7);
+    }
 }
 
 TEST(GPSDetectProcessTest, ASampleIsWhatArrivedAfterThePurgeAndTheWait)

@@ -3,91 +3,22 @@
 #include "app/QuorTuneController.h"
 #include "mainwindow/MainFrame.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "realtime/RTDataViewerBase.h"
 
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/LiveSymbolReadings.h"
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace
 {
 const double kPi = 3.141592653589793;
-
-// The live values of some names, as a gauge takes them.
-class Readings : public RTDataViewerBase
-{
-public:
-    ~Readings() override { detach(); }
-    void attach(RTDataMgrBase* manager)
-    {
-        m_manager = manager;
-        manager->registerViewer(this);
-        registerSymbols();
-    }
-    void detach()
-    {
-        if (m_manager == nullptr)
-            return;
-        unregisterSymbols();
-        m_manager->unregisterViewer(this);
-        m_manager = nullptr;
-    }
-    double value(const wxString& name) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_values.find(name);
-        return found == m_values.end() ? -1.0 : found->second;
-    }
-    void reserved() override {}
-    void refresh(DoubleHash* values) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const char* name : {"course", "latitudeDec"})
-        {
-            const auto found = values->find(name);
-            if (found != values->end())
-                m_values[name] = found->second;
-        }
-    }
-    void registerSymbols() override
-    {
-        if (m_manager == nullptr)
-            return;
-        m_manager->requestSymbol("course");
-        m_manager->requestSymbol("latitudeDec");
-    }
-    void unregisterSymbols() override
-    {
-        if (m_manager == nullptr)
-            return;
-        m_manager->releaseSymbol("course");
-        m_manager->releaseSymbol("latitudeDec");
-    }
-    void SetValueIdx(int) override {}
-
-private:
-    mutable std::mutex m_mutex;
-    std::map<wxString, double> m_values;
-};
-
-// "ddmm.mmmm" or "dddmm.mmmm" of a positive angle.
-std::string nmeaOf(double degrees, int digits)
-{
-    const int whole = static_cast<int>(degrees);
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d%07.4f", digits, whole, (degrees - whole) * 60.0);
-    return text;
-}
 
 class MainFrameGpsCourseTest : public SampleK5Window
 {
@@ -103,7 +34,7 @@ protected:
     NameTheEcuHook hook;
     PtyPair gpsLine;
     std::unique_ptr<GpsReceiverPersona> receiver;
-    Readings readings;
+    LiveSymbolReadings readings{{"course", "latitudeDec"}};
 };
 } // namespace
 
@@ -129,7 +60,8 @@ TEST_F(MainFrameGpsCourseTest, TheLiveCourseFollowsTheReceiversDrive)
     {
         const double lat = latitude + step * 0.002 * std::cos(course * kPi / 180.0);
         const double lon = longitude + step * 0.002 * std::sin(course * kPi / 180.0) / std::cos(latitude * kPi / 180.0);
-        receiver->setCycle(GpsReceiverPersona::cycleAt(nmeaOf(lat, 2), 'N', nmeaOf(lon, 3), 'E', 7));
+        receiver->setCycle(GpsReceiverPersona::cycleAt(GpsReceiverPersona::nmeaAngle(lat, 2), 'N',
+                                                       GpsReceiverPersona::nmeaAngle(lon, 3), 'E', 7));
         EventPump::forMs(300);
         following = step > 2 && std::fabs(readings.value("course") - course) < 1.0;
     }

@@ -159,11 +159,16 @@ TEST_F(GPSConfigDialog2Test, OpeningLeavesBothLinksAndOnlyATestOrSearchStopsThem
         const char* end;
         std::vector<std::string> whileOpen;
         std::vector<std::string> after;
+        // The dialog's line while the links are paused.
+        const char* notice;
     } cases[] = {
-        {"a look, closed", true, nullptr, "Close", {}, {}},
-        {"a look, saved", true, nullptr, "Save", {}, {"gps off", "gps on"}},
-        {"a search, ECU up", true, "Detect", "Close", {"ecu off", "gps off"}, {"ecu off", "gps off", "ecu on", "gps on"}},
-        {"a search, ECU down", false, "Detect", "Close", {"ecu off", "gps off"}, {"ecu off", "gps off", "gps on"}},
+        {"a look, closed", true, nullptr, "Close", {}, {}, ""},
+        {"a look, saved", true, nullptr, "Save", {}, {"gps off", "gps on"}, ""},
+        {"a search, ECU up", true, "Detect", "Close", {"ecu off", "gps off"},
+         {"ecu off", "gps off", "ecu on", "gps on"},
+         "The ECU link and the GPS receiver are paused until this window closes."},
+        {"a search, ECU down", false, "Detect", "Close", {"ecu off", "gps off"}, {"ecu off", "gps off", "gps on"},
+         "The GPS receiver is paused until this window closes."},
     };
     for (const Case& c : cases)
     {
@@ -172,6 +177,7 @@ TEST_F(GPSConfigDialog2Test, OpeningLeavesBothLinksAndOnlyATestOrSearchStopsThem
         links.connected = c.wasUp;
         std::vector<std::string> atOpen;
         std::vector<std::string> whileOpen;
+        wxString notice;
         run("enabled=1\n", [&](GPSConfigDialog2& dialog) {
             atOpen = links.calls;
             if (c.button)
@@ -180,10 +186,12 @@ TEST_F(GPSConfigDialog2Test, OpeningLeavesBothLinksAndOnlyATestOrSearchStopsThem
                 EXPECT_TRUE(EventPump::until([&] { return idle(dialog); }, 10000));
             }
             whileOpen = links.calls;
+            notice = dialog.getPauseNotice();
             press(c.end);
         });
         EXPECT_TRUE(atOpen.empty()) << "merely opening changes no link";
         EXPECT_EQ(whileOpen, c.whileOpen);
+        EXPECT_EQ(notice, c.notice);
         EXPECT_EQ(links.calls, c.after);
         if (std::string(c.end) == "Close")
         {

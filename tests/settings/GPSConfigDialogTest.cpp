@@ -200,15 +200,18 @@ TEST_F(GPSConfigDialogTest, WhatAReplacedSearchHandedOverIsDropped)
     });
 }
 
-TEST_F(GPSConfigDialogTest, AFindAtTheSecondPortsThirdRateRestartsGpsOnlyWhenSavedWithYes)
+// The GPS link stayed stopped after the dialog unless a find was saved with "yes", and the
+// compass froze on its last heading: however the dialog ends, the link is started again and
+// runs as the stored settings say.
+TEST_F(GPSConfigDialogTest, AFindAtTheSecondPortsThirdRateAndTheLinksGivenBackHoweverItEnds)
 {
     struct Case
     {
         const char* end;
         const char* enabledChoice;
-        bool gpsStarted;
+        const char* storedEnabled;
     };
-    const Case cases[] = {{"Save", "yes", true}, {"Close", "yes", false}, {"Save", "no", false}};
+    const Case cases[] = {{"Save", "yes", "enabled=1"}, {"Close", "yes", "enabled=1"}, {"Save", "no", "enabled=0"}};
     for (const Case& c : cases)
     {
         PtyPair a;
@@ -231,13 +234,15 @@ TEST_F(GPSConfigDialogTest, AFindAtTheSecondPortsThirdRateRestartsGpsOnlyWhenSav
             EXPECT_EQ(rate->GetValue(), "2400");
             EXPECT_DOUBLE_EQ(progress->getValue(), 100);
             EXPECT_EQ(dialog.getStatusText(), "GPS found on " + ports[1] + ", baudrate = 2400");
-            EXPECT_EQ(dialog.getResultText(), "GPS found. Current position:\nN47.285725, E19.140230");
+            EXPECT_EQ(dialog.getResultText(), "GPS found. Current position:\nN47.476208, E19.233717");
             ASSERT_TRUE(picture->GetBitmap().IsOk());
             EXPECT_TRUE(pictures.samePixels(picture->GetBitmap().ConvertToImage(), "icon_sat.png"));
             enabled->SetSelection(enabled->FindString(c.enabledChoice));
             press(c.end);
         });
-        EXPECT_EQ(links.calls.back(), c.gpsStarted ? "gps on" : "gps off") << c.end << " " << c.enabledChoice;
+        EXPECT_EQ(links.calls, (std::vector<std::string>{"ecu off", "gps off", "gps on"}))
+            << c.end << " " << c.enabledChoice;
+        EXPECT_NE(SettingsDir::fileText(0).find(c.storedEnabled), std::string::npos) << c.end << " " << c.enabledChoice;
         EXPECT_TRUE(receiverLine.receive(1, 50).empty()) << "nothing is written to a port";
     }
 }
@@ -268,8 +273,8 @@ TEST_F(GPSConfigDialogTest, CancelAndTheCloseBoxEndASearchAfterItsTry)
         EXPECT_EQ(dialog.getProcess(), nullptr);
         EXPECT_EQ(dialog.getStatusText(), "Cancelled");
     });
-    // The ECU was up: it comes back; GPS was not found, so it stays off.
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"ecu off", "gps off", "ecu on"}));
+    // The ECU was up: it comes back; GPS starts again as stored, found or not.
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"ecu off", "gps off", "ecu on", "gps on"}));
 }
 
 TEST_F(GPSConfigDialogTest, TestSamplesThePortOnceAndShowsThePosition)
@@ -282,7 +287,7 @@ TEST_F(GPSConfigDialogTest, TestSamplesThePortOnceAndShowsThePosition)
         press("Test");
         EXPECT_TRUE(dialog.isFound());
         EXPECT_EQ(dialog.getStatusText(), "GPS found on " + line.path() + ", baudrate = 4800");
-        EXPECT_EQ(dialog.getResultText(), "GPS found. Current position:\nN47.285725, E19.140230");
+        EXPECT_EQ(dialog.getResultText(), "GPS found. Current position:\nN47.476208, E19.233717");
         EXPECT_TRUE(picture->GetBitmap().IsOk());
         EXPECT_DOUBLE_EQ(progress->getValue(), 100);
 
