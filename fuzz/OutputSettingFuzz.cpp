@@ -3,6 +3,7 @@
 // file's rows stay as they were.
 #include "common/DirHelper.h"
 #include "config/OutputChannelSQL.h"
+#include "platform/UnicodeText.h"
 
 #include "FuzzSupport.h"
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     prepare();
     static const int rows = rowCount();
-    const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
+    const wxString text = UnicodeText::fromUtf8(reinterpret_cast<const char*>(data), size);
     const std::unique_ptr<OutputType> found = OutputChannelSQL::getOutputTypeFromSetting(text);
     if (found)
     {

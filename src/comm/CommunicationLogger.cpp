@@ -2,6 +2,7 @@
 
 #include "common/FileHelper.h"
 #include "common/Logger.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>
@@ -35,11 +36,12 @@ CommunicationLogger::CommunicationLogger(CommunicationBase* inner, const wxStrin
       m_flushTimer(this)
 {
     if (wxFileName::FileExists(fileName))
-        m_writable = m_logFile->Open(wxConvAuto());
+        m_writable = m_logFile->Open(CheckedTextConv(CheckedTextConv::Mode::Auto));
     else
     {
         wxString reason = "cannot open it";
-        m_writable = FileHelper::writeAtomically(fileName, "", 0, &reason) && m_logFile->Open(wxConvAuto());
+        m_writable = FileHelper::writeAtomically(fileName, "", 0, &reason) &&
+                     m_logFile->Open(CheckedTextConv(CheckedTextConv::Mode::Auto));
         if (!m_writable)
             Logger::log(Logger::LEVEL_ERROR, "CommunicationLogger cannot create " + fileName + ": " + reason);
     }

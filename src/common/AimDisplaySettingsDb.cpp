@@ -3,6 +3,7 @@
 #include "common/AimDisplayVocabulary.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/wxSqliteHelper.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -74,7 +75,7 @@ std::vector<AimDisplaySettingsDb::Mode> AimDisplaySettingsDb::readModes(bool bot
         while (rows.NextRow())
         {
             Mode mode;
-            mode.name = rows.GetString("name");
+            mode.name = wxSqliteHelper::ReadText(rows, "name");
             mode.isCustom = rows.GetBool("iscustom");
             mode.isFixedVar = rows.GetBool("isfixedvar");
             modes.push_back(mode);
@@ -101,7 +102,7 @@ wxArrayString AimDisplaySettingsDb::readDotTitles(bool bottom)
         wxSQLite3ResultSet rows = statement.ExecuteQuery();
         while (rows.NextRow())
         {
-            const wxString title = rows.GetString("title");
+            const wxString title = wxSqliteHelper::ReadText(rows, "title");
             if (title != "INVALID")
                 titles.Add(title);
         }
@@ -127,10 +128,11 @@ AimDisplaySettingsDb::ChannelCatalogue AimDisplaySettingsDb::readChannels()
             "ORDER BY channelname, rowid");
         while (rows.NextRow())
         {
-            const wxString name = rows.GetString("channelname");
+            const wxString name = wxSqliteHelper::ReadText(rows, "channelname");
             AIMCustomValues record = AimDisplayVocabulary::channelRecordFromRow(
-                rows.GetString("channelid"), rows.GetString("a"), rows.GetString("b"), rows.GetString("conversion"),
-                rows.GetString("dottop"), rows.GetString("dotbottom"));
+                wxSqliteHelper::ReadText(rows, "channelid"), wxSqliteHelper::ReadText(rows, "a"),
+                wxSqliteHelper::ReadText(rows, "b"), wxSqliteHelper::ReadText(rows, "conversion"),
+                wxSqliteHelper::ReadText(rows, "dottop"), wxSqliteHelper::ReadText(rows, "dotbottom"));
             catalogue.ids[name] = record.channel;
             catalogue.names.Add(name);
             catalogue.records.push_back(record);

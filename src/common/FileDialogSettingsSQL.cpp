@@ -163,7 +163,7 @@ std::vector<std::unique_ptr<FileDialogColumn>> FileDialogSettingsSQL::getColumns
         {
             auto column = std::make_unique<FileDialogColumn>();
             const int name = rows.FindColumnIndex("name");
-            column->name = rows.IsNull(name) ? wxString() : rows.GetString(name);
+            column->name = rows.IsNull(name) ? wxString() : wxSqliteHelper::ReadText(rows, name);
             column->order = intOr(rows, "c_order", 0);
             column->visible = intOr(rows, "visible", 0) != 0;
             const int relative = rows.FindColumnIndex("colwidth");

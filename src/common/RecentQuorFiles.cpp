@@ -74,7 +74,7 @@ void readList(wxSQLite3Database* db, bool isLog, wxArrayString& list)
             "SELECT * FROM recentfiles WHERE ftype='%s' ORDER BY flastopen DESC, rowid DESC LIMIT 0, %d", kindOf(isLog),
             state().listCount));
         while (rows.NextRow())
-            list.Add(rows.GetString("fname", wxString()));
+            list.Add(wxSqliteHelper::ReadText(rows, "fname"));
     }
     catch (const wxSQLite3Exception&)
     {

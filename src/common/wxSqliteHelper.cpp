@@ -8,9 +8,10 @@
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "common/wxSQLite3ExceptionEx.h"
+#include "platform/CheckedTextConv.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/app.h>
-#include <wx/convauto.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/thread.h>
@@ -114,7 +115,7 @@ bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
     try
     {
         wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
-        why = rows.NextRow() ? rows.GetAsString(0) : wxString("no answer");
+        why = rows.NextRow() ? wxSqliteHelper::ReadText(rows, 0) : wxString("no answer");
         return why == "ok";
     }
     catch (const wxSQLite3Exception& e)
@@ -265,7 +266,7 @@ bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper
             wxSQLite3ResultSet rows = db.ExecuteQuery(planted);
             if (rows.NextRow())
             {
-                why = "it holds the " + rows.GetAsString(0) + " " + rows.GetAsString(1) +
+                why = "it holds the " + wxSqliteHelper::ReadText(rows, 0) + " " + wxSqliteHelper::ReadText(rows, 1) +
                       ", which this store never has";
                 return true;
             }
@@ -287,7 +288,7 @@ bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper
         wxArrayString present;
         wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
         while (rows.NextRow())
-            present.Add(rows.GetAsString(0));
+            present.Add(wxSqliteHelper::ReadText(rows, 0));
         rows.Finalize();
         if (present.IsEmpty())
         {
@@ -667,7 +668,7 @@ void wxSqliteHelper::ReadRowToHash(wxSQLite3ResultSet& row, wxVariantHash& hash)
             hash[name] = wxVariant(row.GetDouble(i));
             break;
         case WXSQLITE_TEXT:
-            hash[name] = wxVariant(row.GetAsString(i));
+            hash[name] = wxVariant(ReadText(row, i));
             break;
         case WXSQLITE_NULL:
             hash[name] = wxVariant();
@@ -678,9 +679,28 @@ void wxSqliteHelper::ReadRowToHash(wxSQLite3ResultSet& row, wxVariantHash& hash)
     }
 }
 
+wxString wxSqliteHelper::ReadText(wxSQLite3ResultSet& row, int column)
+{
+    if (row.GetColumnType(column) != WXSQLITE_TEXT)
+        return row.GetAsString(column);
+    // The stored bytes as they are: the wrapper's own reading lets values that are no
+    // character through.
+    int length = 0;
+    const char* bytes = reinterpret_cast<const char*>(row.GetBlob(column, length));
+    if (!bytes || length <= 0)
+        return wxString();
+    // The text ends at a NUL byte, as the wrapper reads it.
+    return UnicodeText::fromUtf8(bytes, strnlen(bytes, static_cast<size_t>(length)));
+}
+
+wxString wxSqliteHelper::ReadText(wxSQLite3ResultSet& row, const wxString& column)
+{
+    return ReadText(row, row.FindColumnIndex(column));
+}
+
 bool wxSqliteHelper::ExecuteFromFile(wxSQLite3Database* db, const wxString& path)
 {
-    const wxString text = FileHelper::readFile(path, wxConvAuto());
+    const wxString text = FileHelper::readFile(path, CheckedTextConv(CheckedTextConv::Mode::Auto));
     wxArrayString lines;
     wxStringTokenizer tokens(text, "\n", wxTOKEN_STRTOK);
     while (tokens.HasMoreTokens())

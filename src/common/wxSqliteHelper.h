@@ -93,6 +93,10 @@ public:
     static wxString GetSqlType(const wxString& variantType);
     // Puts the row's columns into the hash by name; BLOB columns are left out.
     static void ReadRowToHash(wxSQLite3ResultSet& row, wxVariantHash& hash);
+    // The column as text, as GetAsString gives it, but a file's bytes that are no UTF-8 (a value
+    // past U+10FFFF, a surrogate) give the empty text instead of values no conversion takes.
+    static wxString ReadText(wxSQLite3ResultSet& row, int column);
+    static wxString ReadText(wxSQLite3ResultSet& row, const wxString& column);
     // Runs the file's lines, one piece of SQL each, in one transaction, or inside the one the
     // connection is in. A failing line undoes the lines before it and stops the run; false then.
     static bool ExecuteFromFile(wxSQLite3Database* db, const wxString& path);

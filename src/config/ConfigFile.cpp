@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "common/WriteTroubleNotice.h"
+#include "platform/CheckedTextConv.h"
 #include "platform/UnicodeText.h"
 
 #include <wx/file.h>
@@ -119,10 +120,10 @@ std::unique_ptr<wxFileConfig> parseSettings(wxMemoryInputStream& stream, wxArray
 {
     // Only the GUI thread opens settings; a worker keeps the toolkit's handling.
     if (!wxThread::IsMain())
-        return std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+        return std::make_unique<wxFileConfig>(stream, CheckedTextConv());
     g_parseComplaints = &complaints;
     g_outerAssertHandler = wxSetAssertHandler(noteParseComplaint);
-    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    auto config = std::make_unique<wxFileConfig>(stream, CheckedTextConv());
     wxSetAssertHandler(g_outerAssertHandler);
     g_outerAssertHandler = nullptr;
     g_parseComplaints = nullptr;
@@ -150,11 +151,10 @@ bool ConfigFile::open()
             ok = got == static_cast<size_t>(length);
             content.UngetWriteBuf(ok ? got : 0);
         }
-        // Bytes that are not UTF-8 would come back as nothing at all; a code point past Unicode
-        // or a surrogate comes back, but could not be written again.
-        const wxString decoded =
-            ok ? wxString::FromUTF8(static_cast<const char*>(content.GetData()), content.GetDataLen()) : wxString();
-        if (ok && content.GetDataLen() > 0 && (decoded.empty() || !UnicodeText::isEncodable(decoded)))
+        // A file that is no UTF-8 (a code point past Unicode or a surrogate included) could not
+        // be written back as it was read.
+        if (ok && content.GetDataLen() > 0 &&
+            !UnicodeText::isUtf8(static_cast<const char*>(content.GetData()), content.GetDataLen()))
         {
             Logger::logMessage(0, "%s", "ConfigFile::open() not UTF-8, kept read-only: " + m_path);
             ok = false;

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Math.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>
@@ -67,7 +68,7 @@ int32_t lookupDevicePassword(const wxString& serial, wxString* password)
     {
         // A missing file is a status of its own, not an error for the user's log.
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !file.Open(wxConvAuto()))
+        if (!wxFileName::FileExists(path) || !file.Open(CheckedTextConv(CheckedTextConv::Mode::Auto)))
             return DEVICE_PASSWORD_NO_FILE;
     }
     wxString value;

@@ -161,7 +161,7 @@ wxString OutputChannelSQL::getInjGroupPins()
                 continue;
             for (; next < bit; ++next)
                 built += "|";
-            built += result.GetAsString(1) + "|";
+            built += wxSqliteHelper::ReadText(result, 1) + "|";
             next = bit + 1;
         }
         pins = built;
@@ -186,7 +186,7 @@ wxString OutputChannelSQL::getPin(unsigned char code)
         wxSQLite3ResultSet result = state().db->ExecuteQuery(wxString::Format(
             "select pin from output_channels where type_id=%i and channel_id=%i", typeOf(code), channel));
         while (result.NextRow())
-            pin = result.GetAsString(0);
+            pin = wxSqliteHelper::ReadText(result, 0);
     }
     catch (const wxSQLite3Exception& e)
     {

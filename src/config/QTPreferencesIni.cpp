@@ -3,9 +3,8 @@
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
-#include "platform/UnicodeText.h"
+#include "platform/CheckedTextConv.h"
 
-#include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -56,12 +55,9 @@ bool readAll(const wxString& path, wxString& text, bool& missing)
         text.clear();
         return true;
     }
-    wxConvAuto conv;
-    text = wxString(bytes.data(), conv, bytes.size());
-    // The lenient decoder lets a four-byte sequence above U+10FFFF through, and such text can
-    // never be written back: those bytes are read one character each instead.
-    if (!UnicodeText::isEncodable(text))
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    // Bytes that are no UTF-8 (a four-byte form above U+10FFFF too) are read one character
+    // each, so the text can always be written back.
+    text = wxString(bytes.data(), CheckedTextConv(CheckedTextConv::Mode::Auto), bytes.size());
     return !text.empty();
 }
 }

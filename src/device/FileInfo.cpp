@@ -1,5 +1,7 @@
 #include "device/FileInfo.h"
 
+#include "common/wxSqliteHelper.h"
+
 #include <wx/regex.h>
 #include <wx/wxsqlite3.h>
 
@@ -37,11 +39,11 @@ FileInfo FileInfo::fromRow(wxSQLite3ResultSet& row)
 {
     FileInfo info;
     const int name = row.FindColumnIndex("fname");
-    info.fname = row.IsNull(name) ? wxString() : row.GetString(name);
+    info.fname = row.IsNull(name) ? wxString() : wxSqliteHelper::ReadText(row, name);
     info.fsize = intOr(row, "fsize", 0);
     info.fdate = intOr(row, "fdate", 0);
     const int type = row.FindColumnIndex("ftype");
-    info.ftype = row.IsNull(type) ? wxString() : row.GetString(type);
+    info.ftype = row.IsNull(type) ? wxString() : wxSqliteHelper::ReadText(row, type);
     info.fw_major = static_cast<uint8_t>(intOr(row, "fw_major", 0));
     info.fw_minor = static_cast<uint8_t>(intOr(row, "fw_minor", 0));
     info.fw_build = static_cast<uint8_t>(intOr(row, "fw_build", 0));

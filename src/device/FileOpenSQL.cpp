@@ -253,7 +253,7 @@ bool FileOpenSQL::scanDirectory()
         {
             wxSQLite3ResultSet rows = m_db.ExecuteQuery("SELECT fname FROM files");
             while (rows.NextRow())
-                known.insert(rows.GetString(0).ToStdWstring());
+                known.insert(wxSqliteHelper::ReadText(rows, 0).ToStdWstring());
         }
         wxSQLite3Statement insert = m_db.PrepareStatement(
             "INSERT INTO files (fname, fsize, ftype, fdate, fw_major, fw_minor, fw_build) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -434,7 +434,7 @@ void FileOpenSQL::cleanDatabase()
         {
             wxSQLite3ResultSet rows = m_db.ExecuteQuery("SELECT fname FROM files");
             while (rows.NextRow())
-                names.push_back(rows.IsNull(0) ? wxString() : rows.GetString(0));
+                names.push_back(rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0));
         }
         for (const wxString& name : names)
         {

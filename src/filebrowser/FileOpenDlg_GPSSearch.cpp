@@ -112,7 +112,7 @@ void FileOpenDlg_GPSSearch::loadCandidates()
             "SELECT fname FROM files WHERE (isgpsdatechk = 0 OR isgpsdatechk IS NULL) AND fname LIKE '%SDCard%'");
         while (rows.NextRow())
         {
-            const wxString name = rows.IsNull(0) ? wxString() : rows.GetString(0);
+            const wxString name = rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0);
             // A stored name must not lead out of the directory.
             if (!name.empty() && FileInfo::isPlainName(name))
                 m_pending.Add(m_directory + kGPSSearchSeparator + name);

@@ -1,5 +1,7 @@
 #include "filebrowser/MountedVolumes.h"
 
+#include "platform/CheckedTextConv.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/tokenzr.h>
@@ -30,7 +32,8 @@ std::vector<MountedVolumes::Volume> MountedVolumes::list(const wxString& mountTa
     std::vector<Volume> volumes;
     wxFFile file;
     wxString text;
-    if (!wxFileExists(mountTable) || !file.Open(mountTable, "r") || !file.ReadAll(&text))
+    if (!wxFileExists(mountTable) || !file.Open(mountTable, "r") ||
+        !file.ReadAll(&text, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return volumes;
     std::set<wxString> seen;
     wxStringTokenizer lines(text, "\n");

@@ -7,6 +7,7 @@
 #include "firmware/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
 #include "platform/AddressText.h"
+#include "platform/CheckedTextConv.h"
 #include "web/FirmwareDescJSONLoader.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/FirmwaresAndPatchesDescs.h"
@@ -145,7 +146,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
     wxTextFile file;
     {
         wxLogNull quiet;
-        if (!wxFileExists(path) || !file.Open(path, wxConvAuto()))
+        if (!wxFileExists(path) || !file.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
             return false;
     }
     m_linkPanel->Hide();

@@ -16,6 +16,7 @@
 #include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
+#include "platform/CheckedTextConv.h"
 #include "web/BootloaderWebUpdater.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/WebUpdateRequest.h"
@@ -354,7 +355,7 @@ bool SessionPage::readUpgradePasswordFile(const wxString& path, const wxString& 
 {
     wxLogNull quiet;
     wxTextFile file;
-    if (!wxFileExists(path) || !file.Open(path, wxConvAuto()))
+    if (!wxFileExists(path) || !file.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return false;
     wxArrayString lines;
     for (size_t i = 0; i < file.GetLineCount(); ++i)

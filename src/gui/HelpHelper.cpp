@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "platform/AddressText.h"
+#include "platform/UnicodeText.h"
 #include "widgets/WebViewLoader.h"
 
 #include <wx/artprov.h>
@@ -161,7 +162,7 @@ wxString helpFile(const wxString& path)
             continue;
         const fs::path dir = fs::canonical(fs::path(dirText.utf8_string()), error);
         if (!error && isInside(file, dir))
-            return wxString::FromUTF8(file.string());
+            return UnicodeText::fromUtf8(file.string());
     }
     return wxString();
 }

@@ -63,7 +63,7 @@ void logAndShowError(const wxSQLite3Exception& e)
 
 wxString columnText(wxSQLite3ResultSet& rows, int column)
 {
-    return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
+    return rows.IsNull(column) ? wxString() : wxSqliteHelper::ReadText(rows, column);
 }
 
 // The newest working directory; false when none is recorded. Database errors leave.

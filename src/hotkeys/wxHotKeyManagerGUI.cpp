@@ -43,7 +43,7 @@ namespace
 {
 wxString hotKeyText(wxSQLite3ResultSet& rows, const char* column)
 {
-    return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
+    return rows.IsNull(column) ? wxString() : wxSqliteHelper::ReadText(rows, column);
 }
 
 // A partial copy is removed so that no row points at it.
@@ -395,7 +395,7 @@ bool wxHotKeyManagerGUI::LoadFile(const wxString& path)
         }
         wxSQLite3ResultSet rows = m_db.ExecuteQuery("SELECT title FROM hotkeyevent ORDER BY title ASC;");
         while (rows.NextRow())
-            titles.Add(rows.IsNull(0) ? wxString() : rows.GetAsString(0));
+            titles.Add(rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0));
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -625,7 +625,7 @@ void wxHotKeyManagerGUI::LoadShortcuts(const wxString& commandTitle)
         query.Bind(1, commandTitle);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow())
-            keys.Add(rows.IsNull(0) ? wxString() : rows.GetAsString(0));
+            keys.Add(rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0));
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -754,7 +754,7 @@ void wxHotKeyManagerGUI::notify(int code)
             query.Bind(1, m_keyEntry->GetValue());
             wxSQLite3ResultSet rows = query.ExecuteQuery();
             if (rows.NextRow() && !rows.IsNull(0))
-                holder = rows.GetAsString(0);
+                holder = wxSqliteHelper::ReadText(rows, 0);
         }
         m_assignedTo->SetLabelText(" " + holder + " ");
         m_keyComplete = true;

@@ -55,7 +55,7 @@ bool wxHotKeyProfileManager::BuildMenu()
         wxSqliteHelper::AttachDB(&db, "targetdb", m_targetsDbFile);
         wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT id, title FROM targets ORDER BY title ASC;");
         while (rows.NextRow())
-            targets.push_back({rows.GetInt(0), rows.IsNull(1) ? wxString() : rows.GetAsString(1)});
+            targets.push_back({rows.GetInt(0), rows.IsNull(1) ? wxString() : wxSqliteHelper::ReadText(rows, 1)});
     }
     catch (const wxSQLite3Exception& e)
     {

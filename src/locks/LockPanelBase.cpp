@@ -11,6 +11,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 LockPanelBase::LockPanelBase(wxWindow* parent, CommandRequestBase* requester, const wxString& logName)

@@ -24,6 +24,7 @@
 #include "mainwindow/EcuConfigText.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
+#include "platform/UnicodeText.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/LogHistoryMgr.h"
 #include "reports/ErrorReportDialog.h"
@@ -454,7 +455,7 @@ void MainFrame::createErrorReport(int kind, const wxVariantHash& values)
         {
             // The serial number comes from the ECU: the package makes the name safe.
             const wxString suffix = m_configSwitchState ? m_configSwitchState->getFileSuffix() : wxString();
-            dialog.setEntry("quorcfgData", wxString::FromUTF8(config.text()));
+            dialog.setEntry("quorcfgData", UnicodeText::fromUtf8(config.text()));
             dialog.setEntry("quorcfgName", info.getSerialNumber() + suffix + ".quorcfg");
         }
     }

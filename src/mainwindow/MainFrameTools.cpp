@@ -31,6 +31,7 @@
 #include "mainwindow/TriggerFrameCreator.h"
 #include "parsers/MTConfigChecker.h"
 #include "parsers/MTConfigData.h"
+#include "platform/UnicodeText.h"
 #include "races/QUORMixtureViewFrame.h"
 #include "races/QUORRacesFrame.h"
 #include "realtime/LogHistoryMgr.h"
@@ -182,11 +183,11 @@ void MainFrame::OnGenTrigger(wxCommandEvent&)
     // The generator only prints why it stopped; the user reads it here.
     if (!generator.wavWritten())
     {
-        wxMessageBox("No wav file was written from\n" + path + "\n\n" + wxString::FromUTF8(generator.lastError()),
+        wxMessageBox("No wav file was written from\n" + path + "\n\n" + UnicodeText::fromUtf8(generator.lastError()),
                      "Generate Trigger waw", wxOK | wxICON_ERROR, this);
         return;
     }
-    UserLog::log(0, "Trigger wav file written: " + wxString::FromUTF8(generator.wavFilename()));
+    UserLog::log(0, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
 }
 
 // Every use opens another window with a sound controller of its own.

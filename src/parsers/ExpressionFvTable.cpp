@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -38,7 +39,7 @@ bool readTableFile(const wxString& path, std::vector<double>& values)
     {
         // The caller reports the failure in its own words.
         wxLogNull quiet;
-        if (!file.Open(path))
+        if (!file.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
             return false;
     }
     for (size_t i = 0; i < file.GetLineCount(); ++i)

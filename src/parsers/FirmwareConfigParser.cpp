@@ -4,6 +4,7 @@
 #include "common/Utils.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/ParserUtil.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -253,7 +254,7 @@ bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem
         if (!fault.empty())
         {
             // A name quoted from the line may be in no encoding at all.
-            wxString said = wxString::FromUTF8(fault.c_str());
+            wxString said = UnicodeText::fromUtf8(fault.c_str());
             if (said.empty())
                 said = wxString::From8BitData(fault.c_str());
             problem = wxString::Format("Line %llu ", static_cast<unsigned long long>(number)) + said + ".";

@@ -2,6 +2,8 @@
 
 #include "common/ObserverBase.h"
 #include "parsers/WidenAscii.h"
+#include "platform/CheckedTextConv.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -209,7 +211,7 @@ bool ParserBase::readFile(const wxString& path)
         return true;
     // Anything else is decoded as it always was: a byte order mark, UTF-8, else Latin-1.
     wxTextFile text;
-    if (!text.Open(path))
+    if (!text.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return false;
     m_lines.reserve(text.GetLineCount());
     for (size_t i = 0; i < text.GetLineCount(); ++i)
@@ -218,74 +220,6 @@ bool ParserBase::readFile(const wxString& path)
         addLine(line.wc_str(), line.length());
     }
     return true;
-}
-
-namespace
-{
-// UTF-8 as the toolkit's strict decoder takes it: lead bytes C2 to F4 with the trailing
-// bytes their form asks for, the value not checked further (so the surrogates and F4 beyond
-// U+10FFFF decode). The count written, or npos for anything else.
-size_t decodeUtf8(const unsigned char* in, size_t size, wchar_t* out)
-{
-    const unsigned char* const end = in + size;
-    wchar_t* const start = out;
-    while (in != end)
-    {
-        // Runs of ASCII eight at a time.
-        while (end - in >= 8)
-        {
-            uint64_t word = 0;
-            std::memcpy(&word, in, sizeof word);
-            if (word & 0x8080808080808080ull)
-                break;
-            for (int i = 0; i < 8; ++i)
-                out[i] = static_cast<wchar_t>(in[i]);
-            in += 8;
-            out += 8;
-        }
-        if (in == end)
-            break;
-        const unsigned char c = *in;
-        if (c < 0x80)
-        {
-            *out++ = static_cast<wchar_t>(c);
-            ++in;
-            continue;
-        }
-        size_t trailing = 0;
-        uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-        {
-            trailing = 1;
-            code = c & 0x1Fu;
-        }
-        else if (c >= 0xE0 && c <= 0xEF)
-        {
-            trailing = 2;
-            code = c & 0x0Fu;
-        }
-        else if (c >= 0xF0 && c <= 0xF4)
-        {
-            trailing = 3;
-            code = c & 0x07u;
-        }
-        else
-        {
-            return std::string::npos;
-        }
-        if (static_cast<size_t>(end - in) <= trailing)
-            return std::string::npos;
-        for (size_t i = 1; i <= trailing; ++i)
-        {
-            if ((in[i] & 0xC0) != 0x80)
-                return std::string::npos;
-            code = (code << 6) | (in[i] & 0x3Fu);
-        }
-        *out++ = static_cast<wchar_t>(code);
-        in += trailing + 1;
-    }
-    return static_cast<size_t>(out - start);
-}
 }
 
 bool ParserBase::readDecodedLines(const char* bytes, size_t size)
@@ -300,7 +234,7 @@ bool ParserBase::readDecodedLines(const char* bytes, size_t size)
     const size_t skip = utf8Mark ? 3 : 0;
     std::wstring text;
     text.resize(size - skip);
-    size_t length = decodeUtf8(in + skip, size - skip, &text[0]);
+    size_t length = UnicodeText::decodeUtf8(bytes + skip, size - skip, &text[0]);
     if (length == std::string::npos)
     {
         // With a mark the text-file reader fails the file; without one it reads Latin-1.

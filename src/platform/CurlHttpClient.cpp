@@ -3,6 +3,7 @@
 #include "platform/AddressText.h"
 #include "platform/CurlLibrary.h"
 #include "platform/CurlTransferEvent.h"
+#include "platform/UnicodeText.h"
 
 #include <curl/curl.h>
 
@@ -402,8 +403,9 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     }
     else if (result != CURLE_OK)
         // libcurl may quote the address; its user info stays out of every text shown or logged.
-        m_errorText = AddressText::withoutUserInfo(errorBuffer[0] ? wxString::FromUTF8(errorBuffer)
-                                                                  : wxString::FromUTF8(curlLib().easyStrerror(result)));
+        m_errorText = AddressText::withoutUserInfo(errorBuffer[0]
+                                                       ? UnicodeText::fromUtf8(errorBuffer)
+                                                       : UnicodeText::fromUtf8(curlLib().easyStrerror(result)));
     curlLib().mimeFree(form);
     curlLib().easyCleanup(curl);
     m_handle = nullptr;
@@ -456,7 +458,7 @@ bool CurlHttpClient::mayFollow(const std::string& location)
                       curlLib().urlSet(target, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
                       Callbacks::partsOf(target, scheme, host, port) &&
                       curlLib().urlGet(target, CURLUPART_URL, &whole, 0) == CURLUE_OK;
-    const wxString shown = whole ? AddressText::withoutUserInfo(wxString::FromUTF8(whole)) : wxString();
+    const wxString shown = whole ? AddressText::withoutUserInfo(UnicodeText::fromUtf8(whole)) : wxString();
     curlLib().free(whole);
     curlLib().urlCleanup(target);
     // What libcurl cannot read it does not follow either.

@@ -1,5 +1,7 @@
 #include "platform/RemovableBlockDevices.h"
 
+#include "platform/UnicodeText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -120,7 +122,7 @@ wxString RemovableBlockDevices::mountPointOf(const std::string& mountsText, cons
         if (!(fields >> source >> target))
             continue;
         if (isPartitionOf(unescapeMountField(source), devicePath))
-            return wxString::FromUTF8(unescapeMountField(target));
+            return UnicodeText::fromUtf8(unescapeMountField(target));
     }
     return wxString();
 }
@@ -143,9 +145,9 @@ bool RemovableBlockDevices::describe(const std::string& name, const std::string&
             count = parsed;
     }
     device = RemovableBlockDevice();
-    device.name = wxString::FromUTF8(name);
+    device.name = UnicodeText::fromUtf8(name);
     const std::string path = std::string(devDir.utf8_str()) + "/" + name;
-    device.devicePath = wxString::FromUTF8(path);
+    device.devicePath = UnicodeText::fromUtf8(path);
     device.sizeBytes = count * 512;
     std::string maker = printableName(vendorText);
     const std::string model = printableName(modelText);
@@ -153,7 +155,7 @@ bool RemovableBlockDevices::describe(const std::string& name, const std::string&
         maker += (maker.empty() ? "" : " ") + model;
     device.media = "removable media, " + sizeText(device.sizeBytes);
     if (!maker.empty())
-        device.media += ", " + wxString::FromUTF8(maker);
+        device.media += ", " + UnicodeText::fromUtf8(maker);
     device.mountPoint = mountPointOf(mountsText, path);
     return true;
 }

@@ -177,7 +177,7 @@ SecretProtector::Result SecretProtector::unprotect(const wxString& stored, const
         OPENSSL_cleanse(plain.data(), plain.size());
         return BAD_DATA;
     }
-    secret = wxString::FromUTF8(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(length + tail));
+    secret = UnicodeText::fromUtf8(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(length + tail));
     OPENSSL_cleanse(plain.data(), plain.size());
     return OK;
 }

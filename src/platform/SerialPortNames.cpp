@@ -1,5 +1,7 @@
 #include "platform/SerialPortNames.h"
 
+#include "platform/UnicodeText.h"
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -137,7 +139,7 @@ std::map<wxString, wxString> byIdLinks(const wxString& devDir)
         if (length <= 0)
             continue;
         target[length] = '\0';
-        const wxString device = wxFileName(wxString::FromUTF8(target)).GetFullName();
+        const wxString device = wxFileName(UnicodeText::fromUtf8(target)).GetFullName();
         links.emplace(device, path);
     }
     return links;
@@ -203,7 +205,7 @@ bool SerialPortNames::checkDevice(const wxString& path, wxString& error)
         error = path + " does not exist";
         return false;
     }
-    const wxString real = wxString::FromUTF8(resolved);
+    const wxString real = UnicodeText::fromUtf8(resolved);
     const wxFileName file(real);
     const wxString dir = file.GetPath();
     const bool allowedName = (dir == "/dev" && isTerminalName(file.GetFullName())) ||

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/UnicodeText.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -31,7 +33,7 @@ wxString osReleaseValue(const std::string& key)
         std::string value = line.substr(key.size() + 1);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        return wxString::FromUTF8(value);
+        return UnicodeText::fromUtf8(value);
     }
     return wxString();
 }
@@ -77,7 +79,7 @@ wxString biosText()
     wxString text;
     for (const char* name : {"bios_vendor", "bios_version", "bios_date"})
     {
-        wxString part = wxString::FromUTF8(readFirstLine(std::string("/sys/class/dmi/id/") + name));
+        wxString part = UnicodeText::fromUtf8(readFirstLine(std::string("/sys/class/dmi/id/") + name));
         part.Trim().Trim(false);
         if (part.empty())
             continue;
@@ -104,12 +106,12 @@ void SystemInfo::getProperties(PropertyMap& properties)
     if (osName.empty())
         osName = osReleaseValue("NAME");
     if (osName.empty() && haveUname)
-        osName = wxString::FromUTF8(uts.sysname);
+        osName = UnicodeText::fromUtf8(uts.sysname);
     putIfKnown(properties, PROP_OS_NAME, osName);
     if (haveUname)
     {
         putIfKnown(properties, PROP_OS_VERSION, releaseNumbers(uts.release));
-        putIfKnown(properties, PROP_SYSTEM_TYPE, wxString::FromUTF8(uts.machine));
+        putIfKnown(properties, PROP_SYSTEM_TYPE, UnicodeText::fromUtf8(uts.machine));
     }
     // Few distributions name a vendor; the distribution's own name is the nearest maker.
     wxString maker = osReleaseValue("VENDOR_NAME");
@@ -156,8 +158,8 @@ wxString SystemInfo::getCpuInfo()
         const size_t colon = line.find(':');
         if (colon == std::string::npos)
             continue;
-        wxString key = wxString::FromUTF8(line.substr(0, colon));
-        wxString value = wxString::FromUTF8(line.substr(colon + 1));
+        wxString key = UnicodeText::fromUtf8(line.substr(0, colon));
+        wxString value = UnicodeText::fromUtf8(line.substr(colon + 1));
         key.Trim().Trim(false);
         value.Trim().Trim(false);
         if (value.empty())

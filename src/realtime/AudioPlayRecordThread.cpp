@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "platform/PortAudioBackend.h"
+#include "platform/UnicodeText.h"
 #include "realtime/RingBuffer.h"
 #include "realtime/SyncObj.h"
 
@@ -108,7 +109,8 @@ void AudioPlayRecordThread::stopStream()
     }
     catch (const std::exception& e)
     {
-        Logger::logMessage(0, wxString(L"AudioPlayRecordThread::stopStream() Exception: ") + wxString::FromUTF8(e.what()));
+        Logger::logMessage(0, wxString(L"AudioPlayRecordThread::stopStream() Exception: ") +
+                                  UnicodeText::fromUtf8(e.what()));
     }
 }
 
@@ -157,7 +159,7 @@ wxThread::ExitCode AudioPlayRecordThread::Entry()
                     catch (const std::exception& e)
                     {
                         Logger::logMessage(0, wxString(L"AudioPlayRecordThread Entry(): Entry Exception: ") +
-                                                  wxString::FromUTF8(e.what()));
+                                                  UnicodeText::fromUtf8(e.what()));
                     }
                     Logger::logMessage(0, L"AudioPlayRecordThread() Entry() Finished (stopped) !!!!!!!!");
                     return 0;
@@ -168,7 +170,7 @@ wxThread::ExitCode AudioPlayRecordThread::Entry()
     }
     catch (const std::exception& e)
     {
-        Logger::logMessage(0, wxString(L"AudioPlayRecordThread: Exception1: ") + wxString::FromUTF8(e.what()));
+        Logger::logMessage(0, wxString(L"AudioPlayRecordThread: Exception1: ") + UnicodeText::fromUtf8(e.what()));
     }
     try
     {
@@ -177,7 +179,7 @@ wxThread::ExitCode AudioPlayRecordThread::Entry()
     }
     catch (const std::exception& e)
     {
-        Logger::logMessage(0, wxString(L"AudioPlayRecordThread: Exception2: ") + wxString::FromUTF8(e.what()));
+        Logger::logMessage(0, wxString(L"AudioPlayRecordThread: Exception2: ") + UnicodeText::fromUtf8(e.what()));
     }
     Logger::logMessage(0, L"AudioPlayRecordThread() Finished!!");
     return 0;

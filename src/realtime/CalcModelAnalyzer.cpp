@@ -20,7 +20,7 @@ CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
         wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM calc_symbols");
         while (rows.NextRow())
         {
-            const wxString name = rows.GetAsString("symbol_name");
+            const wxString name = wxSqliteHelper::ReadText(rows, "symbol_name");
             if (symbols == nullptr || symbols->find(name) == symbols->end())
                 continue;
             Logger::logMessage(0, "%s in line:%d found:%s", "CalcModelAnalyzer::CalcModelAnalyzer()", 40, name);

@@ -4,6 +4,7 @@
 #include "comm/CommunicationBase.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -35,7 +36,7 @@ void SFloodProcess::start(int)
     {
         // The port says why; the detector's time-out then reports the failure as a silence.
         Logger::logMessage(0, wxString::Format("%s in line:%d ", __PRETTY_FUNCTION__, __LINE__) +
-                                  wxString::FromUTF8(e.what()));
+                                  UnicodeText::fromUtf8(e.what()));
     }
     ProcessBase::start(kPriority);
     Logger::logMessage(0, L"SFloodProcess::start()");
@@ -69,7 +70,7 @@ int SFloodProcess::sendRequest()
     catch (const std::exception& e)
     {
         Logger::logMessage(0, wxString::Format("%s in line:%d ", __PRETTY_FUNCTION__, __LINE__) +
-                                  wxString::FromUTF8(e.what()));
+                                  UnicodeText::fromUtf8(e.what()));
     }
     return length;
 }

@@ -3,6 +3,7 @@
 #include "comm/CommunicationBase.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/utils.h>
 
@@ -27,7 +28,7 @@ wxThread::ExitCode SFloodThread::Entry()
         {
             // A port that fails now fails on every pass: one line, then give up.
             Logger::logMessage(0, wxString::Format("%s in line:%d ", __PRETTY_FUNCTION__, __LINE__) +
-                                      wxString::FromUTF8(e.what()));
+                                      UnicodeText::fromUtf8(e.what()));
             break;
         }
         wxMilliSleep(kPauseMs);

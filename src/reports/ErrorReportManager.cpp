@@ -161,7 +161,7 @@ size_t ErrorReportManager::GetReportUrlList(wxArrayString& urls)
         wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT url FROM reports ORDER BY time DESC;");
         while (rows.NextRow())
         {
-            urls.Add(rows.IsNull(0) ? wxString() : rows.GetAsString(0));
+            urls.Add(rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0));
             ++count;
         }
     }

@@ -21,7 +21,7 @@ public:
     wxString member(const char* name) const
     {
         const auto found = m_members.find(name);
-        return found == m_members.end() ? wxString("null") : wxString::FromUTF8(found->second);
+        return found == m_members.end() ? wxString("null") : UnicodeText::fromUtf8(found->second);
     }
 
     bool null() { return scalar("null"); }

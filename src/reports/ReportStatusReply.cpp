@@ -15,9 +15,9 @@ wxString statusMemberText(const nlohmann::json& object, const char* name)
     if (found == object.end())
         return wxString();
     if (found->is_string())
-        return wxString::FromUTF8(found->get_ref<const std::string&>());
+        return UnicodeText::fromUtf8(found->get_ref<const std::string&>());
     if (found->is_number_integer() || found->is_number_unsigned() || found->is_number_float())
-        return wxString::FromUTF8(found->dump());
+        return UnicodeText::fromUtf8(found->dump());
     return wxString();
 }
 
@@ -48,7 +48,7 @@ bool ReportStatusReply::parse(const wxString& text)
         Description description;
         description.title = statusMemberText(entry.value(), "title");
         description.colour = statusMemberText(entry.value(), "color");
-        m_descriptions[wxString::FromUTF8(entry.key())] = description;
+        m_descriptions[UnicodeText::fromUtf8(entry.key())] = description;
     }
     for (const nlohmann::json& element : *statuses)
     {

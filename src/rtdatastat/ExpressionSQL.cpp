@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/SQLiteFileConnection.h"
 #include "common/wxSQLite3ExceptionEx.h"
+#include "common/wxSqliteHelper.h"
 #include "widgets/GaugeDescManager.h"
 
 #include <wx/msgdlg.h>
@@ -80,7 +81,7 @@ wxString lookupExpressionText(int kind, const wxString& name, const wxString& lo
         wxSQLite3ResultSet rows = select.ExecuteQuery();
         // A file filled elsewhere may hold a name twice: the last row wins.
         while (rows.NextRow())
-            text = rows.GetString(0, wxString());
+            text = wxSqliteHelper::ReadText(rows, 0);
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -102,8 +103,8 @@ ExpressionSQL::EntryList expressionsOfKind(int kind, bool orderByName)
         while (rows.NextRow())
         {
             wxStringToStringHashMap entry;
-            entry["name"] = rows.GetString("expression_name", wxString());
-            entry["expr"] = rows.GetString("expression", wxString());
+            entry["name"] = wxSqliteHelper::ReadText(rows, "expression_name");
+            entry["expr"] = wxSqliteHelper::ReadText(rows, "expression");
             entries.push_back(std::move(entry));
         }
     }
@@ -125,7 +126,7 @@ void readExpressionColorSteps(wxSQLite3Statement& statement, ExpressionSQL::Colo
         {
             DoubleHash step;
             step["value"] = rows.GetDouble(0, 0.0);
-            step["color"] = static_cast<double>(ExpressionSQL::packColor(rows.GetAsString(1)));
+            step["color"] = static_cast<double>(ExpressionSQL::packColor(wxSqliteHelper::ReadText(rows, 1)));
             steps.push_back(std::move(step));
         }
     }

@@ -1,6 +1,7 @@
 #include "rtdatastat/RTLiveAnalyzerHelpPanel.h"
 
 #include "common/DirHelper.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
@@ -44,7 +45,7 @@ void RTLiveAnalyzerHelpPanel::loadHelpPage(wxHtmlWindow* html)
     // Built with "/" throughout: on this platform that is the separator.
     const wxString dir = DirHelper::getDir(DirHelper::DIR_HELP_HTML, true);
     wxTextFile file;
-    if (!file.Open(dir + kHelpPage))
+    if (!file.Open(dir + kHelpPage, CheckedTextConv(CheckedTextConv::Mode::Auto)))
     {
         html->SetPage(kErrorPage);
         return;

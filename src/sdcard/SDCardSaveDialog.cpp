@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "platform/BlockDeviceFirstBlock.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -322,7 +323,7 @@ void SDCardSaveDialog::OnCopyEnded(wxThreadEvent& event)
         appendMessage("The copy was cancelled; no image was kept\n");
         break;
     case BlockDeviceCopyResult::FAILED:
-        appendMessage("Saving the image failed: " + wxString::FromUTF8(result.error) + "\n");
+        appendMessage("Saving the image failed: " + UnicodeText::fromUtf8(result.error) + "\n");
         break;
     }
 }

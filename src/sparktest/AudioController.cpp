@@ -6,6 +6,7 @@
 #include "config/ConfigMgrAudio.h"
 #include "platform/AudioError.h"
 #include "platform/PortAudioBackend.h"
+#include "platform/UnicodeText.h"
 #include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RingBuffer.h"
@@ -148,14 +149,14 @@ void AudioController::initStream(int inputDevice, int outputDevice)
     }
     catch (const AudioError& failure)
     {
-        m_streamError = wxString::FromUTF8(failure.what());
+        m_streamError = UnicodeText::fromUtf8(failure.what());
         std::fprintf(stderr, "stderr AudioController::initStream(): Portaudio exception: %s\n", failure.what());
         std::fprintf(stdout, "stdout AudioController::initStream(): Portaudio exception: %s\n", failure.what());
         Logger::logMessage(0, "X AudioController::initStream(): Portaudio exception: %s", wxString(failure.what()));
     }
     catch (const std::exception& failure)
     {
-        m_streamError = wxString::FromUTF8(failure.what());
+        m_streamError = UnicodeText::fromUtf8(failure.what());
         Logger::logMessage(0, "AudioController::initStream(): Generic exception: %s", wxString(failure.what()));
     }
     catch (...)
@@ -230,13 +231,13 @@ void AudioController::start()
     catch (const AudioError& failure)
     {
         Logger::logMessage(0, "AudioController::start(): Portaudio exception: %d", failure.code());
-        m_startError = wxString::FromUTF8(failure.what());
+        m_startError = UnicodeText::fromUtf8(failure.what());
         m_threadController->stop();
     }
     catch (const std::exception& failure)
     {
         Logger::logMessage(0, "AudioController::start(): Generic exception: %s", wxString(failure.what()));
-        m_startError = wxString::FromUTF8(failure.what());
+        m_startError = UnicodeText::fromUtf8(failure.what());
         m_threadController->stop();
     }
     catch (...)

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "platform/PortAudioBackend.h"
+#include "platform/UnicodeText.h"
 #include "realtime/RingBuffer.h"
 #include "realtime/SyncObj.h"
 
@@ -36,7 +37,7 @@ std::vector<wxString> FullDuplexTest::listDevices()
         for (size_t i = 0; i < devices.size(); ++i)
         {
             // The name is text from the library, never a format.
-            const wxString name = wxString::FromUTF8(devices[i].name.c_str());
+            const wxString name = UnicodeText::fromUtf8(devices[i].name.c_str());
             Logger::log(0, wxString::Format("Audio device: %i, name: ", static_cast<int>(i)) + name);
             lines.push_back(wxString::Format("%i ", static_cast<int>(i)) + name);
         }
@@ -136,7 +137,7 @@ bool FullDuplexTest::hasCaptureDevice()
     }
     catch (const std::exception& e)
     {
-        Logger::log(Logger::LEVEL_ERROR, wxString("FullDuplexTest: ") + wxString::FromUTF8(e.what()));
+        Logger::log(Logger::LEVEL_ERROR, wxString("FullDuplexTest: ") + UnicodeText::fromUtf8(e.what()));
         return false;
     }
 }
@@ -192,7 +193,8 @@ void FullDuplexTest::capture()
     catch (const std::exception& e)
     {
         // Only the open tells the user; a stream that fails later ends the capture quietly.
-        Logger::log(Logger::LEVEL_ERROR, wxString("FullDuplexTest::fullDuplexTest() ") + wxString::FromUTF8(e.what()));
+        Logger::log(Logger::LEVEL_ERROR,
+                    wxString("FullDuplexTest::fullDuplexTest() ") + UnicodeText::fromUtf8(e.what()));
     }
     try
     {
@@ -201,6 +203,7 @@ void FullDuplexTest::capture()
     }
     catch (const std::exception& e)
     {
-        Logger::log(Logger::LEVEL_ERROR, wxString("FullDuplexTest::fullDuplexTest() ") + wxString::FromUTF8(e.what()));
+        Logger::log(Logger::LEVEL_ERROR,
+                    wxString("FullDuplexTest::fullDuplexTest() ") + UnicodeText::fromUtf8(e.what()));
     }
 }

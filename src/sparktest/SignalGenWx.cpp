@@ -2,6 +2,7 @@
 
 #include "common/StringHelper.h"
 #include "common/Utils.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/convauto.h>
 #include <wx/filefn.h>
@@ -23,7 +24,7 @@ int SignalGenWx::readTriggerFile(const wxString& path, wxArrayString& words)
     // A missing file is this function's answer, not a box of the toolkit's.
     wxLogNull quiet;
     wxTextFile file;
-    if (!wxFileExists(path) || !file.Open(path, wxConvAuto()))
+    if (!wxFileExists(path) || !file.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return 1;
     for (size_t i = 0; i < file.GetLineCount(); ++i)
         Utils::tokenize(file[i], " ", words);

@@ -6,6 +6,7 @@
 #include "common/UserLog.h"
 #include "platform/AudioDeviceInfo.h"
 #include "platform/AudioStream.h"
+#include "platform/UnicodeText.h"
 #include "realtime/SignalGen.h"
 #include "sparktest/MyComboBox.h"
 #include "sparktest/SignalGenParameters.h"
@@ -58,7 +59,7 @@ wxArrayString triggerTypes()
 
 wxString deviceName(const std::string& name)
 {
-    const wxString text = wxString::FromUTF8(name.c_str());
+    const wxString text = UnicodeText::fromUtf8(name.c_str());
     return text.empty() && !name.empty() ? wxString(name.c_str(), wxConvISO8859_1) : text;
 }
 }
@@ -454,7 +455,7 @@ void SoundPanel::playTestFile()
     }
     if (!image->isOk())
     {
-        UserLog::log(2, wxString(kTestFile) + " cannot be played: " + wxString::FromUTF8(image->error().c_str()) +
+        UserLog::log(2, wxString(kTestFile) + " cannot be played: " + UnicodeText::fromUtf8(image->error().c_str()) +
                             ".");
         return;
     }
@@ -487,7 +488,7 @@ void SoundPanel::generateFile()
     }
     Logger::log(0, "File generated in " + dir);
     if (generator.wavWritten())
-        UserLog::log(0, "Trigger wav file written: " + wxString::FromUTF8(generator.wavFilename()));
+        UserLog::log(0, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
     else
-        UserLog::log(2, "No file was written in " + dir + ": " + wxString::FromUTF8(generator.lastError()));
+        UserLog::log(2, "No file was written in " + dir + ": " + UnicodeText::fromUtf8(generator.lastError()));
 }

@@ -517,7 +517,7 @@ bool FrameLayoutHandler::LoadFromSQL()
     {
         wxSQLite3ResultSet rows = m_layoutDb->ExecuteQuery("select id, name, bitmap_size from toolbars order by id;");
         while (rows.NextRow())
-            bars.push_back({rows.GetInt("id"), rows.GetAsString("name"), rows.GetInt("bitmap_size", 24)});
+            bars.push_back({rows.GetInt("id"), wxSqliteHelper::ReadText(rows, "name"), rows.GetInt("bitmap_size", 24)});
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -540,13 +540,15 @@ bool FrameLayoutHandler::LoadFromSQL()
                 m_layoutDb->ExecuteQuery(wxString::Format("select * from items where toolbar_id=%i;", bar.id));
             while (items.NextRow())
             {
-                const wxString type = items.GetAsString("type");
+                const wxString type = wxSqliteHelper::ReadText(items, "type");
                 if (type == "Icon")
-                    createTool(toolBar, items.GetAsString("name"), items.GetAsString("param1"), items.GetInt("id"));
+                    createTool(toolBar, wxSqliteHelper::ReadText(items, "name"),
+                               wxSqliteHelper::ReadText(items, "param1"), items.GetInt("id"));
                 else if (type == "Separator")
                     toolBar->AddSeparator();
                 else if (type == "Flag")
-                    placeFlag(toolBar, items.GetAsString("name"), items.GetInt("size"), items.GetInt("id"));
+                    placeFlag(toolBar, wxSqliteHelper::ReadText(items, "name"), items.GetInt("size"),
+                              items.GetInt("id"));
             }
         }
         catch (const wxSQLite3Exception& e)

@@ -8,6 +8,7 @@
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
 #include "platform/AddressText.h"
+#include "platform/CheckedTextConv.h"
 #include "platform/Md5Digest.h"
 #include "updates/ConfirmationDialog.h"
 #include "updates/PrgDialog.h"
@@ -70,7 +71,7 @@ wxString readFirstLine(const wxString& path)
         return wxString();
     wxFFile file(path, "rb");
     wxString text;
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvAuto()))
+    if (!file.IsOpened() || !file.ReadAll(&text, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return wxString();
     return text.BeforeFirst('\n').Trim(true).Trim(false);
 }

@@ -1,6 +1,7 @@
 #include "web/FirmwareDescJSONLoader.h"
 
 #include "common/Logger.h"
+#include "platform/UnicodeText.h"
 #include "web/FirmwaresAndPatchesDescs.h"
 
 #include <nlohmann/json.hpp>
@@ -16,8 +17,8 @@ const char* const kLoadSignature =
 wxString jsonText(const nlohmann::json& value)
 {
     if (value.is_string())
-        return wxString::FromUTF8(value.get_ref<const std::string&>());
-    return wxString::FromUTF8(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        return UnicodeText::fromUtf8(value.get_ref<const std::string&>());
+    return UnicodeText::fromUtf8(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // UTF-8 of the text; a character that has none (outside Unicode, or half of a surrogate

@@ -1,5 +1,6 @@
 #include "web/FirmwarePackageUnpacker.h"
 
+#include "platform/CheckedTextConv.h"
 #include "web/FirmwareInstallService.h"
 #include "web/UnpackBudget.h"
 
@@ -132,7 +133,7 @@ bool FirmwarePackageUnpacker::imageCarriesSession(const wxString& imagePath, con
         return false;
     wxLogNull quiet;
     wxTextFile image;
-    if (!wxFileExists(imagePath) || !image.Open(imagePath, wxConvAuto()))
+    if (!wxFileExists(imagePath) || !image.Open(imagePath, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return false;
     const wxString line = image.GetLineCount() > 0 ? image.GetFirstLine() : wxString();
     image.Close();

@@ -4,6 +4,7 @@
 #include "common/URLDesc.h"
 #include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/UnicodeText.h"
 #include "web/WebTransferSetup.h"
 
 #include <wx/strconv.h>
@@ -49,7 +50,7 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long l
     logRefusal(client, desc);
     if (!complete || client.getResponseCode() != 200)
         return wxString();
-    return wxString::FromUTF8(body.data(), body.size());
+    return UnicodeText::fromUtf8(body.data(), body.size());
 }
 
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields)
@@ -73,7 +74,7 @@ wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const st
     if (!complete || client.getResponseCode() != 200)
         return wxString();
     const std::string& body = client.getResponseBody();
-    return wxString::FromUTF8(body.data(), body.size());
+    return UnicodeText::fromUtf8(body.data(), body.size());
 }
 
 wxString fetchUrlText(const wxString& url, const wxMBConv& conv)

@@ -4,6 +4,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrProxySettings.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/UnicodeText.h"
 #include "web/WebTransferSetup.h"
 
 #include <wx/ffile.h>
@@ -209,9 +210,10 @@ WebRequestOutcome performUpdateRequest(const URLDesc& desc, bool expectFile, con
         outcome.text = describeTransferFailure(client);
     }
     else if (outcome.code == WEB_RESULT_BAD_RESPONSE)
-        outcome.text = complete || status != 200 ? wxString::FromUTF8(body.data(), body.size()) : client.getErrorText();
+        outcome.text =
+            complete || status != 200 ? UnicodeText::fromUtf8(body.data(), body.size()) : client.getErrorText();
     else if (outcome.code == WEB_RESULT_OK && !expectFile)
-        outcome.text = wxString::FromUTF8(body.data(), body.size());
+        outcome.text = UnicodeText::fromUtf8(body.data(), body.size());
     else if (outcome.code == WEB_RESULT_OK)
     {
         const wxString path = directory + name;

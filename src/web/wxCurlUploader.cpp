@@ -5,6 +5,7 @@
 #include "common/ProgressEvent.h"
 #include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/UnicodeText.h"
 #include "web/TransferCode.h"
 #include "web/WebTransferSetup.h"
 
@@ -72,7 +73,7 @@ bool wxCurlUploader::process()
     }
     client.post(m_urlDesc.m_host);
     const std::string& body = client.getResponseBody();
-    m_response = wxString::FromUTF8(body.data(), body.size());
+    m_response = UnicodeText::fromUtf8(body.data(), body.size());
     const CurlHttpClient::Failure failure = client.getFailure();
     if (failure == CurlHttpClient::FAILURE_TOO_LARGE || failure == CurlHttpClient::FAILURE_REDIRECT_REFUSED)
     {

@@ -11,6 +11,7 @@
 #include "common/SignatureName.h"
 #include "config/DisplaySizeProvider.h"
 #include "drawing/ThemesHelper.h"
+#include "platform/CheckedTextConv.h"
 #include "staticdata/STDataViewerBase.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeSetIO.h"
@@ -248,7 +249,7 @@ void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
     if (editMode && panel == nullptr)
     {
         const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "editmodehelp.html";
-        const wxString html = wxFileExists(path) ? FileHelper::readFile(path, wxConvUTF8) : wxString();
+        const wxString html = wxFileExists(path) ? FileHelper::readFile(path, CheckedTextConv()) : wxString();
         panel = new InfoPanel(GetParent(), html, wxString(), wxID_ANY, wxPoint(0, 0));
         panel->setRestingAlpha(kDockedHelpAlpha);
         panel->Bind(wxEVT_CLOSE_WINDOW, &GaugeCarrierAuiMDIChildFrame::OnHelpPanelClose);

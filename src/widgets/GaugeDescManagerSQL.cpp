@@ -48,7 +48,7 @@ wxVariant columnValue(wxSQLite3ResultSet& row, int column)
     case WXSQLITE_FLOAT:
         return wxVariant(row.GetDouble(column));
     case WXSQLITE_TEXT:
-        return wxVariant(row.GetString(column));
+        return wxVariant(wxSqliteHelper::ReadText(row, column));
     default:
         return wxVariant();
     }
@@ -116,8 +116,8 @@ std::vector<wxString> descriptorKeys(const QUORGaugeDesc& descriptor)
 void appendAreas(wxSQLite3ResultSet& rows, ColoredAreaRefArray& areas)
 {
     while (rows.NextRow())
-        areas.Add(ColoredArea(rows.GetDouble("min"), rows.GetDouble("max"), rows.GetString("colorname"),
-                              rows.GetInt("id")));
+        areas.Add(ColoredArea(rows.GetDouble("min"), rows.GetDouble("max"),
+                              wxSqliteHelper::ReadText(rows, "colorname"), rows.GetInt("id")));
 }
 } // namespace
 
@@ -159,7 +159,7 @@ bool GaugeDescManagerSQL::hasColumn(const wxString& table, const wxString& colum
     wxSQLite3ResultSet rows = m_descDb->ExecuteQuery("PRAGMA table_info(" + wxSqliteHelper::QuoteIdentifier(table) + ");");
     while (rows.NextRow())
     {
-        if (rows.GetString("name") == column)
+        if (wxSqliteHelper::ReadText(rows, "name") == column)
             return true;
     }
     return false;
@@ -211,15 +211,16 @@ bool GaugeDescManagerSQL::LoadDescriptors(const wxString& path)
                 wxString::Format("select * from colored_areas where desc_id=%i order by min asc;", rows.GetInt("id")));
             while (areas.NextRow())
                 descriptor->m_coloredAreas.Add(new ColoredArea(areas.GetDouble("min"), areas.GetDouble("max"),
-                                                               areas.GetString("colorname"), areas.GetInt("id")));
+                                                               wxSqliteHelper::ReadText(areas, "colorname"),
+                                                               areas.GetInt("id")));
         }
         wxSQLite3ResultSet symbols = m_descDb->ExecuteQuery(
             "select s.name, s.type, s.title, g.title as groupname from symbols s inner join symbolgroups g on "
             "g.id = s.group_id order by groupname asc;");
         while (symbols.NextRow())
         {
-            GaugeSymbolRecord record{symbols.GetString(1), symbols.GetString(0), symbols.GetString(2),
-                                     symbols.GetString(3)};
+            GaugeSymbolRecord record{wxSqliteHelper::ReadText(symbols, 1), wxSqliteHelper::ReadText(symbols, 0),
+                                     wxSqliteHelper::ReadText(symbols, 2), wxSqliteHelper::ReadText(symbols, 3)};
             m_symbols[record.name] = record;
         }
     }
@@ -391,11 +392,11 @@ void GaugeDescManagerSQL::GetTypeList(wxArrayString& types) const
     {
         wxSQLite3ResultSet described = m_descDb->ExecuteQuery("select distinct type from descriptors order by type asc;");
         while (described.NextRow())
-            types.Add(described.GetString(0));
+            types.Add(wxSqliteHelper::ReadText(described, 0));
         wxSQLite3ResultSet symbols = m_descDb->ExecuteQuery("select distinct type from symbols order by type asc;");
         while (symbols.NextRow())
         {
-            const wxString type = symbols.GetString(0);
+            const wxString type = wxSqliteHelper::ReadText(symbols, 0);
             if (types.Index(type) == wxNOT_FOUND)
                 types.Add(type);
         }
@@ -414,7 +415,7 @@ void GaugeDescManagerSQL::GetSymbolGroupList(wxArrayString& groups) const
     {
         wxSQLite3ResultSet rows = m_descDb->ExecuteQuery("select title from symbolgroups order by title asc;");
         while (rows.NextRow())
-            groups.Add(rows.GetString(0));
+            groups.Add(wxSqliteHelper::ReadText(rows, 0));
     }
     catch (const wxSQLite3Exception&)
     {

@@ -47,7 +47,7 @@ const GroupEditorFlag kGroupEditorFlags[] = {
 
 wxString groupEditorText(wxSQLite3ResultSet& row, const char* column)
 {
-    return row.IsNull(column) ? wxString() : row.GetAsString(column);
+    return row.IsNull(column) ? wxString() : wxSqliteHelper::ReadText(row, column);
 }
 
 int groupEditorInt(wxSQLite3ResultSet& row, const char* column)

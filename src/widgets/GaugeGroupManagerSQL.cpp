@@ -128,7 +128,7 @@ public:
     wxString text(const wxString& name) const
     {
         const int at = index(name);
-        return at < 0 || m_rows.IsNull(at) ? wxString() : m_rows.GetAsString(at);
+        return at < 0 || m_rows.IsNull(at) ? wxString() : wxSqliteHelper::ReadText(m_rows, at);
     }
 
 private:
@@ -290,8 +290,8 @@ bool GaugeGroupManagerSQL::openDatabase(const wxString& gaugesFile, const wxStri
         wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY name ASC;");
         while (rows.NextRow())
         {
-            const wxString name = rows.IsNull(0) ? wxString() : rows.GetAsString(0);
-            const wxString hotkey = rows.IsNull(1) ? wxString() : rows.GetAsString(1);
+            const wxString name = rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0);
+            const wxString hotkey = rows.IsNull(1) ? wxString() : wxSqliteHelper::ReadText(rows, 1);
             m_groupRows.emplace_back(name, hotkey);
         }
     }
@@ -352,7 +352,7 @@ void GaugeGroupManagerSQL::showStartupGroups(int mode)
         wxSQLite3ResultSet rows = m_db->ExecuteQuery(query);
         if (!rows.NextRow() || rows.IsNull(0))
             return;
-        first = rows.GetAsString(0);
+        first = wxSqliteHelper::ReadText(rows, 0);
     }
     // Not throttled: a start-up group follows a new description, not a repeated request,
     // and must not be refused because another group was shown just before. A shown group has
@@ -672,7 +672,7 @@ wxString GaugeGroupManagerSQL::getHotKey(const wxString& groupName)
     wxSQLite3Statement select = m_db->PrepareStatement("SELECT hotkey FROM groups WHERE name = ?;");
     select.Bind(1, groupName);
     wxSQLite3ResultSet row = select.ExecuteQuery();
-    return row.NextRow() && !row.IsNull(0) ? row.GetAsString(0) : wxString();
+    return row.NextRow() && !row.IsNull(0) ? wxSqliteHelper::ReadText(row, 0) : wxString();
 }
 
 void GaugeGroupManagerSQL::setFocusGauge(const wxString& groupName, int gaugeId, int windowId)
@@ -691,7 +691,8 @@ void GaugeGroupManagerSQL::loadHotKeys()
     m_hotKeys.clear();
     wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY rowid;");
     while (rows.NextRow())
-        m_hotKeys[rows.IsNull(1) ? wxString() : rows.GetAsString(1)] = rows.IsNull(0) ? wxString() : rows.GetAsString(0);
+        m_hotKeys[rows.IsNull(1) ? wxString() : wxSqliteHelper::ReadText(rows, 1)] =
+            rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0);
 }
 
 void GaugeGroupManagerSQL::beginTransaction()
@@ -772,7 +773,7 @@ void GaugeGroupManagerSQL::updateGaugeTheme(int gaugeId, const wxString& themeNa
         select.Bind(1, gaugeId);
         wxSQLite3ResultSet row = select.ExecuteQuery();
         if (row.NextRow() && !row.IsNull(0))
-            groupTheme = row.GetAsString(0);
+            groupTheme = wxSqliteHelper::ReadText(row, 0);
     }
     // The group's own theme is stored as none, so that the gauge follows the group's.
     updateGaugeColumn(gaugeId, "UPDATE gauges SET theme = ? WHERE id = ?;",
@@ -968,11 +969,11 @@ bool GaugeGroupManagerSQL::getGaugesWhere(std::map<wxString, std::vector<wxVaria
                 {
                 case WXSQLITE_INTEGER: row[name] = static_cast<long>(rows.GetInt64(i).ToLong()); break;
                 case WXSQLITE_FLOAT: row[name] = rows.GetDouble(i); break;
-                case WXSQLITE_TEXT: row[name] = rows.GetAsString(i); break;
+                case WXSQLITE_TEXT: row[name] = wxSqliteHelper::ReadText(rows, i); break;
                 default: break;
                 }
             }
-            found[rows.GetAsString("groups_name")].push_back(row);
+            found[wxSqliteHelper::ReadText(rows, "groups_name")].push_back(row);
         }
     }
     catch (const wxSQLite3Exception& e)

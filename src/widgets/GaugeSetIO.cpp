@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/QuorVersion.h"
 #include "common/wxSizeEx.h"
+#include "platform/CheckedTextConv.h"
 #include "platform/UnicodeText.h"
 #include "widgets/GaugeCarrierBase.h"
 #include "widgets/GaugeGroupManager.h"
@@ -309,9 +310,9 @@ bool GaugeSetIO::importGaugeSetFile(const wxString& path, GaugeGroupManager* man
     if (!BoundedXmlReader::sizeWithin(path, static_cast<size_t>(std::max<wxFileOffset>(file.Length(), 0)),
                                       kMaxGaugeSetBytes))
         return false;
-    // UTF-8, or what a leading byte-order mark names; wxConvAuto drops the mark.
+    // UTF-8, or what a leading byte-order mark names; the converter drops the mark.
     wxString text;
-    if (!file.ReadAll(&text, wxConvAuto()))
+    if (!file.ReadAll(&text, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         return false;
     return importGaugeSet(text, manager, carrier, path);
 }

@@ -107,7 +107,7 @@ ColumnDescArray columns(std::initializer_list<std::pair<const char*, const char*
 
 wxString textColumn(wxSQLite3ResultSet& row, const char* name)
 {
-    return row.IsNull(name) ? wxString() : row.GetAsString(name);
+    return row.IsNull(name) ? wxString() : wxSqliteHelper::ReadText(row, name);
 }
 
 void openConnection(wxSQLite3Database& db, const wxString& path, const TableColumnsHash& tables)
@@ -159,7 +159,7 @@ std::set<wxString> tableColumns(wxSQLite3Database& db, const wxString& table)
     const wxString sql = "pragma table_info(" + wxSqliteHelper::QuoteIdentifier(table) + ");";
     wxSQLite3ResultSet rows = runQuery(db, sql);
     while (rows.NextRow())
-        names.insert(rows.GetAsString("name"));
+        names.insert(wxSqliteHelper::ReadText(rows, "name"));
     return names;
 }
 }
@@ -381,18 +381,18 @@ std::unique_ptr<MultiGraphProfile> MultiGraphDescManager::LoadProfile(int id)
             symbol["node_id"] = static_cast<long>(symbolRows.GetInt64("node_id", 0).GetValue());
             symbol["name"] = textColumn(symbolRows, "name");
             symbol["ordernum"] = static_cast<long>(symbolRows.GetInt64("ordernum", 0).GetValue());
-            symbol["color"] = wxColourToVariant(symbolRows.IsNull("color")
-                                                    ? wxNullColour
-                                                    : DrawHelper::parseRgba(symbolRows.GetAsString("color")));
+            symbol["color"] = wxColourToVariant(
+                symbolRows.IsNull("color") ? wxNullColour
+                                           : DrawHelper::parseRgba(wxSqliteHelper::ReadText(symbolRows, "color")));
             if (!symbolRows.IsNull("overlimitcolor"))
                 symbol["overlimitcolor"] =
-                    wxColourToVariant(DrawHelper::parseRgba(symbolRows.GetAsString("overlimitcolor")));
+                    wxColourToVariant(DrawHelper::parseRgba(wxSqliteHelper::ReadText(symbolRows, "overlimitcolor")));
             for (const char* real : {"limit_max", "limit_min", "value_max", "value_min", "scale"})
                 if (!symbolRows.IsNull(real))
                     symbol[real] = symbolRows.GetDouble(real);
             for (const char* text : {"type", "customtitle"})
                 if (!symbolRows.IsNull(text))
-                    symbol[text] = symbolRows.GetAsString(text);
+                    symbol[text] = wxSqliteHelper::ReadText(symbolRows, text);
             if (!symbolRows.IsNull("gaugedesc_id"))
                 symbol["gaugedesc_id"] = static_cast<long>(symbolRows.GetInt64("gaugedesc_id").GetValue());
             node.symbols.Add(symbol);
@@ -448,7 +448,7 @@ wxString MultiGraphDescManager::getProfileTitle(int id)
     wxSQLite3ResultSet rows = runQuery(descDb, wxString::Format("select title from profiles where id=%i;", id));
     if (!rows.NextRow() || rows.IsNull(0))
         return wxString();
-    return rows.GetAsString(0);
+    return wxSqliteHelper::ReadText(rows, 0);
 }
 
 void MultiGraphDescManager::renameProfile(int id, const wxString& title)
@@ -784,7 +784,7 @@ wxString MultiGraphDescManager::getThemeTitle(int id)
     wxSQLite3ResultSet rows = runQuery(themeDb, wxString::Format("select title from profiles where id=%i;", id));
     if (!rows.NextRow() || rows.IsNull(0))
         return wxString();
-    return rows.GetAsString(0);
+    return wxSqliteHelper::ReadText(rows, 0);
 }
 
 void MultiGraphDescManager::renameTheme(int id, const wxString& title)

@@ -1,6 +1,7 @@
 #include "widgets/WebViewLoader.h"
 
 #include "common/Logger.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/dynlib.h>
 #include <wx/filename.h>
@@ -32,7 +33,7 @@ wxArrayString placesBesideThisCode()
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&placesBesideThisCode), &info) == 0 || !info.dli_fname)
         return places;
-    wxFileName path(wxString::FromUTF8(info.dli_fname));
+    wxFileName path(UnicodeText::fromUtf8(info.dli_fname));
     path.SetFullName(WebViewLoader::kModuleName);
     places.Add(path.GetFullPath());
     path.AppendDir("lib");

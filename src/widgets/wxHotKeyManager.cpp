@@ -109,7 +109,7 @@ bool hotKeyFileExists(const wxString& path)
 
 wxString textOf(wxSQLite3ResultSet& rows, int column)
 {
-    return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
+    return rows.IsNull(column) ? wxString() : wxSqliteHelper::ReadText(rows, column);
 }
 } // namespace
 

@@ -267,6 +267,50 @@ TEST_F(SqliteHelperTest, RowsGoIntoTheHashByStorageType)
     EXPECT_EQ(hash["other"].GetLong(), 1);
 }
 
+// Another program may store any bytes as text; the wrapper's own reading would hand values
+// past U+10FFFF and surrogate halves on to conversions that assert on them.
+TEST_F(SqliteHelperTest, StoredTextThatIsNoUtf8ReadsAsNoText)
+{
+    db.ExecuteUpdate("CREATE TABLE t (what TEXT, v);");
+    const struct
+    {
+        const char* what;
+        const char* value;
+        wxString expected;
+    } rows[] = {
+        {"ASCII", "'rpm'", "rpm"},
+        {"beyond ASCII", "CAST(X'C2B043' AS TEXT)", wxString(L"\u00B0C")},
+        {"four bytes", "CAST(X'F09F9880' AS TEXT)", wxString(L"\U0001F600")},
+        {"past U+10FFFF", "CAST(X'F496918D2D34' AS TEXT)", wxString()},
+        {"surrogate half", "CAST(X'61EDA080' AS TEXT)", wxString()},
+        {"overlong", "CAST(X'C0AF' AS TEXT)", wxString()},
+        {"cut short", "CAST(X'61E282' AS TEXT)", wxString()},
+        {"ends at a NUL", "CAST(X'610062' AS TEXT)", "a"},
+        {"empty", "''", wxString()},
+        {"NULL", "NULL", wxString()},
+        {"integer", "42", "42"},
+        {"real", "1.5", "1.5"},
+    };
+    for (const auto& row : rows)
+        db.ExecuteUpdate(wxString::Format("INSERT INTO t VALUES ('%s', %s);", row.what, row.value));
+    wxSQLite3ResultSet result = db.ExecuteQuery("SELECT what, v FROM t ORDER BY rowid;");
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(result.NextRow());
+        EXPECT_EQ(wxSqliteHelper::ReadText(result, 1), row.expected);
+        EXPECT_EQ(wxSqliteHelper::ReadText(result, "v"), row.expected);
+        wxVariantHash hash;
+        wxSqliteHelper::ReadRowToHash(result, hash);
+        // Numbers keep their own type in the hash.
+        const bool stored = hash["v"].IsNull() || hash["v"].GetType() == "string";
+        if (stored)
+        {
+            EXPECT_EQ(hash["v"].IsNull() ? wxString() : hash["v"].GetString(), row.expected);
+        }
+    }
+}
+
 TEST_F(SqliteHelperTest, ScriptThatFailsPartWayLeavesTheDatabaseAsItWas)
 {
     db.ExecuteUpdate("CREATE TABLE t (a TEXT);");

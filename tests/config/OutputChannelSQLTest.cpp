@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
+#include "platform/UnicodeText.h"
 
 #include "support/LogCapture.h"
 #include "support/SetAsideCopies.h"
@@ -287,6 +288,41 @@ TEST_F(OutputChannelSQLTest, SettingTextNamesTheTypeByItsName)
                              "inj' OR '1'='1-1", "x-1;inj-1"})
         EXPECT_FALSE(OutputChannelSQL::getOutputTypeFromSetting(text)) << text;
     EXPECT_EQ(rowsOf(file(), "SELECT count(*) FROM output_types;"), std::vector<std::string>{"4"});
+}
+
+// The setting reader's finding: a four-byte form past U+10FFFF. Read as the program reads
+// outside bytes it is no text, and nothing that is no character reaches the statement.
+TEST_F(OutputChannelSQLTest, SettingBytesPastUnicodeNameNoOutput)
+{
+    build();
+    const std::string finding("\x01\xF4\x96\x91\x8D\x2D\x34", 7);
+    const wxString setting = UnicodeText::fromUtf8(finding);
+    EXPECT_TRUE(UnicodeText::isEncodable(setting));
+    EXPECT_FALSE(OutputChannelSQL::getOutputTypeFromSetting(setting));
+    // Text beyond ASCII is looked up like any other name.
+    EXPECT_FALSE(OutputChannelSQL::getOutputTypeFromSetting(UnicodeText::fromUtf8("inj\xC2\xB0-1")));
+    EXPECT_EQ(rowsOf(file(), "SELECT count(*) FROM output_types;"), std::vector<std::string>{"4"});
+}
+
+TEST_F(OutputChannelSQLTest, StoredBytesThatAreNoUtf8ReadAsNoText)
+{
+    build();
+    runSql(file(), "INSERT INTO output_types VALUES (6, CAST(X'F496918D' AS TEXT), CAST(X'EDA080' AS TEXT), "
+                   "CAST(X'6F6BC2B0' AS TEXT), 36, CAST(X'C080' AS TEXT), NULL);\n"
+                   "INSERT INTO output_channels VALUES (6, 1, CAST(X'F4908080' AS TEXT));\n"
+                   "INSERT INTO injgrouppins VALUES (4, CAST(X'F496918D' AS TEXT));\n");
+    const std::unique_ptr<OutputType> record = OutputChannelSQL::getOutputType(6 + 1 * 16);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "");
+    EXPECT_EQ(record->title, "");
+    EXPECT_EQ(record->current, "");
+    EXPECT_EQ(record->pin, "");
+    EXPECT_EQ(record->type, wxString(L"ok\u00B0"));
+    EXPECT_EQ(record->connector_type, 36);
+    EXPECT_EQ(OutputChannelSQL::getPin(6 + 1 * 16), "");
+    EXPECT_EQ(OutputChannelSQL::getInjGroupPins(), "5|6||9||");
+    // What was read can be bound again.
+    EXPECT_FALSE(OutputChannelSQL::getOutputTypeFromSetting(record->title + "-1"));
 }
 
 TEST_F(OutputChannelSQLTest, MissingFileIsReportedOnceAndNeverCreated)

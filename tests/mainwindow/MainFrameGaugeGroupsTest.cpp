@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "platform/UnicodeText.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
@@ -48,7 +49,47 @@ protected:
         return names;
     }
 };
+
+// A groups file another program wrote: one name of bytes that would decode past U+10FFFF, a
+// hot key of a surrogate half.
+class MainFrameGaugeGroupsOutsideTextTest : public StoredGroupsMainFrameTest
+{
+protected:
+    MainFrameGaugeGroupsOutsideTextTest()
+    {
+        showOver("(CAST(X'52F496918D' AS TEXT), 'Ctrl+F5'), ('Street', CAST(X'EDA080' AS TEXT))",
+                 "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
+                 "('rpm', 'Digital', 120, 30, 100, 60, 2);");
+    }
+};
 } // namespace
+
+TEST_F(MainFrameGaugeGroupsOutsideTextTest, StoredBytesThatAreNoUnicodeNeverReachTheViewMenu)
+{
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    wxMenuItem* street = nullptr;
+    for (wxMenuItem* item : manager->getGroupMenu()->GetMenuItems())
+    {
+        const wxString label = item->GetItemLabel();
+        EXPECT_TRUE(UnicodeText::isEncodable(label)) << label.length();
+        EXPECT_EQ(label.find(wxUniChar(0xFFFD)), wxString::npos);
+        if (label.BeforeFirst('\t') == "Street")
+            street = item;
+    }
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(street->GetItemLabel(), "Street") << "the hot key of no characters is none";
+
+    street->Check(true);
+    wxCommandEvent click(wxEVT_MENU, street->GetId());
+    frame->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(manager->isGroupShown("Street"));
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Street");
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->getIDtoControls().size(), 1u);
+    // Nothing was written back over the other program's bytes.
+    EXPECT_EQ(sqliteShell(files, groups, "SELECT hex(name) FROM groups ORDER BY rowid LIMIT 1;"), "52F496918D\n");
+}
 
 TEST_F(MainFrameGaugeGroupsTest, GroupsOfTheStoreAreItemsOfTheViewMenuAndShowDockedInTheMainWindow)
 {

@@ -174,13 +174,27 @@ TEST_F(K5iniParserTest, IncludeNamesCannotLeaveTheConfigurationDirectory)
 
 TEST_F(K5iniParserTest, IncludeNamesNoFileCanHaveAreRefused)
 {
-    // Bytes that decode beyond Unicode: the file-name conversion cannot spell them.
-    std::ofstream(configDir().ToStdString() + "bad_name.ini", std::ios::binary)
-        << "[UserData]\nfirst = \"x\"\n#include \"\xf4\x96\x91\x97.ini\"\nlast = \"x\"\n";
+    // A NUL: the file-name conversion cannot spell it.
+    const char text[] = "[UserData]\nfirst = \"x\"\n#include \"a\0b.ini\"\nlast = \"x\"\n";
+    std::ofstream(configDir().ToStdString() + "bad_name.ini", std::ios::binary) << std::string(text, sizeof text - 1);
     ASSERT_EQ(read("bad_name.ini"), 0);
     EXPECT_EQ(userData(m_data), (Pairs{{"first", "x"}, {"last", "x"}}));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].StartsWith("Include name refused: it is no file name")) << m_messages[0];
+}
+
+TEST_F(K5iniParserTest, IncludeNameOfBytesBeyondUnicodeIsReadAsLatin1)
+{
+    // Bytes that the toolkit would decode beyond Unicode are no UTF-8: the file reads as
+    // Latin-1, so the name is one a file can have, and it is looked for.
+    std::ofstream(configDir().ToStdString() + "bad_name.ini", std::ios::binary)
+        << "[UserData]\nfirst = \"x\"\n#include \"\xf4\x96\x91\x97.ini\"\nlast = \"x\"\n";
+    LogCapture log;
+    ASSERT_EQ(read("bad_name.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"first", "x"}, {"last", "x"}}));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(log.countContaining("Not found include: " + configDir() + wxString(L"\u00F4\u0096\u0091\u0097.ini")),
+              1u);
 }
 
 TEST_F(K5iniParserTest, IncludesThatLeadBackToAnOpenFileAreRefused)

@@ -196,9 +196,6 @@ TEST_F(ParserBaseTest, DecodedFilesGiveTheLinesTheToolkitsTextFileReaderGives)
         {"two-, three- and four-byte forms", "\xC2\xB0" "C \xE2\x80\x93 \xF0\x9F\x94\xA5\nx = \"\xC3\xBC\"\n"},
         {"every line end", "\xC3\xA4\r\n\xC3\xB6\r\xC3\xBC\n\n\r\n\xC3\x9F"},
         {"ASCII runs longer than a word", "0123456789abcdefghij\xC3\xA9klmnopqrstuvwxyz0123456789\n"},
-        {"a surrogate, as the toolkit takes it", "a\xED\xA0\x80" "b\n"},
-        {"beyond U+10FFFF, as the toolkit takes it", "a\xF4\x96\x91\x97" "b\n"},
-        {"an overlong form, as the toolkit takes it", "a\xE0\x80\xAF" "b\n"},
         {"a lead byte at the end: Latin-1", "\xC3\xA9t\xC3"},
         {"a missing trailing byte: Latin-1", "\xC3\xA9\nt\xE2\x82t\n"},
         {"a lone trailing byte: Latin-1", "\xC3\xA9\n\x80\n"},
@@ -226,6 +223,32 @@ TEST_F(ParserBaseTest, DecodedFilesGiveTheLinesTheToolkitsTextFileReaderGives)
     RecordingParser parser;
     EXPECT_EQ(parser.parseFile(m_dir.file("dec.txt"), true), 0);
     EXPECT_EQ(parser.lines(), (std::vector<wxString>{wxString(L"\u00C2\u00B0C"), wxString(L"\u00B0C")}));
+}
+
+// The toolkit's reader takes these forms as values that are no character (or, overlong, as
+// a character written the wrong way); they are no UTF-8, so the file reads as Latin-1.
+TEST_F(ParserBaseTest, FormsThatAreNoUnicodeCharacterMakeTheFileLatin1)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<wxString> lines;
+    } cases[] = {
+        {"a surrogate half", "a\xED\xA0\x80" "b\n", {wxString(L"a\u00ED\u00A0\u0080b")}},
+        {"beyond U+10FFFF", "\xC2\xB0\na\xF4\x96\x91\x97" "b\n",
+         {wxString(L"\u00C2\u00B0"), wxString(L"a\u00F4\u0096\u0091\u0097b")}},
+        {"an overlong form", "a\xE0\x80\xAF" "b\n", {wxString(L"a\u00E0\u0080\u00AFb")}},
+        {"beyond U+10FFFF after a mark: no lines, as for any other text", "\xEF\xBB\xBF" "a\xF4\x90\x80\x80\n", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir::writeText(m_dir.file("dec.txt"), c.bytes);
+        RecordingParser parser;
+        EXPECT_EQ(parser.parseFile(m_dir.file("dec.txt"), true), 0);
+        EXPECT_EQ(parser.lines(), c.lines);
+    }
 }
 
 TEST_F(ParserBaseTest, OneParserReadsPlainAndDecodedFilesInTurnEachFromItsOwnText)

@@ -144,7 +144,8 @@ TEST(SimpleMapParserTest, ANameOutsideUnicodeInAUtf32MapIsStillTaken)
             bytes += static_cast<char>((c >> shift) & 0xFF);
     }
     LogCapture log;
-    const std::map<wxString, long> expected = {{wxString("c") + wxUniChar(0x110000), 7}};
+    // The value that is no character is read as the replacement character.
+    const std::map<wxString, long> expected = {{wxString("c") + wxUniChar(0xFFFD), 7}};
     EXPECT_EQ(parseText(bytes), expected);
     EXPECT_EQ(log.count("regular expression"), 0u);
 }
