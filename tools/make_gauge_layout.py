@@ -35,9 +35,9 @@ DESCRIPTORS = {
     "lambda": "lambdaGauge",
     "batt": "voltageGauge",
     "advance": "angleGauge",
-    "egoCorr": "percentGauge",
-    "warmCorr": "defaultdesc",
-    "veCurr": "percentGauge",
+    "egoCorr": "correctionGauge",
+    "warmCorr": "enrichmentGauge",
+    "veCurr": "efficiencyGauge",
 }
 
 # name, short name, hot key, show when online / with a log / with a configuration file.

@@ -65,7 +65,12 @@ INSERT INTO descriptors (id, name, type, numformat, Lo, Hi, scale, MajorDiv, Min
   (7, 'voltageGauge', 'voltage', '%.1f', 8, 16, 1, 8, 2, 'V', 1),
   (8, 'angleGauge', 'angle', '%.1f', -10, 50, 1, 6, 2, '°', 1),
   (9, 'adc255Gauge', 'adc', '%.0f', 0, 255, 1, 5, 5, '', 0),
-  (10, 'wbo2Cal', 'oxygen', '%.1f', 0, 25, 1, 5, 5, '%', 1);
+  (10, 'wbo2Cal', 'oxygen', '%.1f', 0, 25, 1, 5, 5, '%', 1),
+  -- Shares that run past 100 %: the warm-up enrichment, the O2 correction about 100 % and the
+  -- volumetric efficiency of a tuned engine.
+  (11, 'enrichmentGauge', 'enrichment', '%.0f', 100, 200, 1, 5, 2, '%', 0),
+  (12, 'correctionGauge', 'correction', '%.0f', 70, 130, 1, 6, 2, '%', 0),
+  (13, 'efficiencyGauge', 'efficiency', '%.0f', 0, 150, 1, 6, 5, '%', 0);
 
 INSERT INTO colored_areas (min, max, colorname, desc_id) VALUES
   (6500, 8000, 'red', 2),
@@ -95,9 +100,9 @@ INSERT INTO symbols (name, type, title, group_id) VALUES
   ('clt', 'temperature', 'Coolant temperature', 2),
   ('mat', 'temperature', 'Manifold air temperature', 2),
   ('afr', 'default', 'Air-fuel ratio', 3),
-  ('veCurr', 'percent', 'Volumetric efficiency', 3),
-  ('egoCorr', 'percent', 'O2 correction', 3),
-  ('warmCorr', 'percent', 'Warm-up enrichment', 3),
+  ('veCurr', 'efficiency', 'Volumetric efficiency', 3),
+  ('egoCorr', 'correction', 'O2 correction', 3),
+  ('warmCorr', 'enrichment', 'Warm-up enrichment', 3),
   ('dutyCycle', 'percent', 'Injector duty cycle', 3),
   ('advance', 'angle', 'Ignition advance', 4),
   ('batt', 'voltage', 'Battery voltage', 5),

@@ -29,8 +29,8 @@ INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, grou
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (12, 'clt', 'Digital', 690, 490, 220, 110, 'temperatureGauge', '', 2);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (13, 'clt', 'QuorGauge', 0, 0, 220, 220, 'temperatureGauge', '', 3);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (14, 'mat', 'QuorGauge', 230, 0, 220, 220, 'temperatureGauge', '', 3);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (15, 'warmCorr', 'ArcBar', 460, 0, 300, 100, 'defaultdesc', '', 3);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (16, 'egoCorr', 'ArcBar', 460, 120, 300, 100, 'percentGauge', '', 3);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (15, 'warmCorr', 'ArcBar', 460, 0, 300, 100, 'enrichmentGauge', '', 3);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (16, 'egoCorr', 'ArcBar', 460, 120, 300, 100, 'correctionGauge', '', 3);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (17, 'batt', 'Digital', 770, 0, 220, 110, 'voltageGauge', '', 3);
 
 COMMIT;

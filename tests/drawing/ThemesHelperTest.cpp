@@ -134,6 +134,17 @@ TEST_F(ThemesHelperTest, TheShippedFileHoldsItsDefaultThemeWithColours)
         EXPECT_TRUE(theme->m_textTitle.IsOk()) << theme->m_name;
         EXPECT_GT(theme->m_borderWidth, 0.0) << theme->m_name;
         EXPECT_FALSE(theme->m_colorDefines.empty()) << theme->m_name;
+        // Bar gauges light their segments in "normal" over "inactive": both must stand out.
+        const auto lit = theme->m_colorDefines.find("normal");
+        const auto unlit = theme->m_colorDefines.find("inactive");
+        ASSERT_NE(lit, theme->m_colorDefines.end()) << theme->m_name;
+        ASSERT_NE(unlit, theme->m_colorDefines.end()) << theme->m_name;
+        const auto apart = [](const wxColour& a, const wxColour& b) {
+            return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+        };
+        EXPECT_GT(apart(lit->second, unlit->second), 120) << theme->m_name;
+        EXPECT_GT(apart(lit->second, theme->m_faceBackground), 120) << theme->m_name;
+        EXPECT_GT(apart(unlit->second, theme->m_faceBackground), 20) << theme->m_name;
     }
 }
 

@@ -1,16 +1,21 @@
 // The gauge groups the program ships, as a new user meets them: on a fresh writable tree the
 // running window against the simulated K5 shows the start-up group, lists the shipped groups,
 // adds and removes gauges through the edit-mode menu, opens the group editor and shows an
-// opened log in the log graph of the shipped layout.
+// opened log in the log graph of the shipped layout. Every gauge, graph track and log column
+// names a channel of the sample on a scale that holds it, the arc bars fill on screen, and a
+// log recorded from the window holds the temperatures the ECU sent.
 #include "app/FilePlayCommander.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "config/DisplaySizeProvider.h"
+#include "config/Symbol.h"
 #include "gauges/ArcBarGauge.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"
 #include "gui/DisplayHelper.h"
 #include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "parsers/DatalogEntry.h"
+#include "parsers/MTConfigData.h"
 #include "realtime/LogHistoryMgr.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbEditMode.h"
@@ -25,13 +30,19 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "../widgets/SqliteShell.h"
+#include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 
+#include <wx/arrstr.h>
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -882,5 +893,273 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLe
     EXPECT_EQ(kinds["needle"], 4);
     EXPECT_EQ(kinds["bar"], 4);
     EXPECT_EQ(kinds["digital"], 7);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+// The window's pixels as the X server holds them.
+wxImage screenOf(wxWindow* window)
+{
+    window->Refresh(false);
+    window->Update();
+    EventPump::forMs(50);
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxClientDC screen(window);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Pixels above the row that differ from the same place of the other picture.
+int changedAbove(const wxImage& image, const wxImage& empty, int bottom)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(bottom, image.GetHeight()); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int apart = std::abs(image.GetRed(x, y) - empty.GetRed(x, y)) +
+                              std::abs(image.GetGreen(x, y) - empty.GetGreen(x, y)) +
+                              std::abs(image.GetBlue(x, y) - empty.GetBlue(x, y));
+            changed += apart > 60 ? 1 : 0;
+        }
+    return changed;
+}
+} // namespace
+
+TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannelOfTheSampleOnAScaleThatCoversIt)
+{
+    NameTheEcuHook dialogs;
+    ASSERT_TRUE(loaded) << firmware.error();
+    // The simulator plays its drive from a cold start, held at a few moments below.
+    firmware.holdEngineAt(0);
+    ASSERT_TRUE(startedOnline());
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+    MTConfigData* description = MTConfigData::getGlobal();
+    ASSERT_NE(description, nullptr);
+    const auto channel = [&](const wxString& name) -> Symbol* {
+        Symbol* symbol = description->getSymbol(name);
+        return symbol != nullptr && !symbol->m_isConst ? symbol : nullptr;
+    };
+
+    // Every group member of the gauges store the first start made, and every track of the
+    // graph profiles and every column of the description's log.
+    const wxArrayString members = wxSplit(store("SELECT name || '|' || type FROM gauges;"), '\n');
+    ASSERT_GT(members.size(), 1u);
+    for (const wxString& row : members)
+    {
+        if (!row.empty() && row.AfterFirst('|') != "MultiGraph")
+        {
+            EXPECT_NE(channel(row.BeforeFirst('|')), nullptr) << "group member " << row;
+        }
+    }
+    const std::string tracks = sqliteShell(files, configFile("MultiGraphDesc.db"), "SELECT name FROM symbols;");
+    ASSERT_FALSE(tracks.empty());
+    for (const wxString& name : wxSplit(tracks, '\n'))
+    {
+        if (!name.empty())
+        {
+            EXPECT_NE(channel(name), nullptr) << "graph track " << name;
+        }
+    }
+    ASSERT_FALSE(description->m_datalogEntries.empty());
+    for (const DatalogEntry& column : description->m_datalogEntries)
+        EXPECT_NE(channel(column.name), nullptr) << "log column " << column.name;
+
+    // Each gauge's scale holds its channel's range as the description gives it, and what the
+    // simulator plays from a cold idle to a warm pull.
+    std::map<QuorWidgetBase*, std::pair<double, double>> played;
+    for (const char* group : {"Engine", "Log review", "Warm-up"})
+    {
+        SCOPED_TRACE(group);
+        if (page(group) == nullptr)
+        {
+            EventPump::forMs(600);
+            ASSERT_TRUE(chooseGroup(group));
+        }
+        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
+        frame->GetNotebook()->SetSelection(static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(group))));
+        for (double moment : {0.0, 5.0, 15.0, 35.0, 60.0, 200.0})
+        {
+            firmware.holdEngineAt(moment);
+            EventPump::forMs(500);
+            for (QuorWidgetBase* gauge : gaugesOf(group))
+            {
+                if (dynamic_cast<MultiValueGraph*>(gauge) != nullptr)
+                    continue;
+                auto seen = played.emplace(gauge, std::make_pair(gauge->getValue(), gauge->getValue())).first;
+                seen->second.first = std::min(seen->second.first, gauge->getValue());
+                seen->second.second = std::max(seen->second.second, gauge->getValue());
+            }
+        }
+    }
+    ASSERT_EQ(played.size(), 15u);
+    for (const auto& [gauge, range] : played)
+    {
+        const wxString name = symbolOf(gauge);
+        SCOPED_TRACE(name.ToStdString());
+        QUORGaugeDesc* descriptor = gauge->getDescriptor();
+        ASSERT_NE(descriptor, nullptr);
+        // The descriptor the layout names, not one taken in its place.
+        const int id = dynamic_cast<GroupMember*>(gauge)->getGroupProperties().id;
+        EXPECT_EQ(store(wxString::Format("SELECT descriptor FROM gauges WHERE id = %d;", id).ToStdString()),
+                  descriptor->getName().ToStdString() + "\n");
+        const double lo = descriptor->getLo();
+        const double hi = descriptor->getHi();
+        Symbol* symbol = channel(name);
+        ASSERT_NE(symbol, nullptr);
+        if (symbol->m_expr.empty())
+        {
+            EXPECT_LE(lo, symbol->m_lo) << descriptor->getName();
+            EXPECT_GE(hi, symbol->m_hi) << descriptor->getName();
+        }
+        EXPECT_LE(lo, range.first) << descriptor->getName();
+        EXPECT_GE(hi, range.second) << descriptor->getName();
+        EXPECT_LT(range.first, range.second) << "the simulator moves it";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    const struct
+    {
+        const char* group;
+        const char* symbol;
+        std::vector<int> raw;      // as the ECU sends them, rising
+        std::vector<double> shown; // the same as the gauge shows them
+    } bars[] = {
+        {"Engine", "clt", {40, 70, 110, 150, 180}, {0, 30, 70, 110, 140}},
+        {"Engine", "tps", {0, 40, 100, 160, 200}, {0, 20, 50, 80, 100}},
+        {"Warm-up", "warmCorr", {100, 110, 140, 170, 200}, {100, 110, 140, 170, 200}},
+        {"Warm-up", "egoCorr", {70, 85, 100, 115, 130}, {70, 85, 100, 115, 130}},
+    };
+    for (const auto& bar : bars)
+    {
+        SCOPED_TRACE(bar.symbol);
+        if (page(bar.group) == nullptr)
+        {
+            EventPump::forMs(600);
+            ASSERT_TRUE(chooseGroup(bar.group));
+        }
+        ASSERT_TRUE(EventPump::until([&] { return page(bar.group) != nullptr && !gaugesOf(bar.group).empty(); }, 5000));
+        frame->GetNotebook()->SetSelection(
+            static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(bar.group))));
+        ArcBarGauge* gauge = nullptr;
+        for (QuorWidgetBase* one : gaugesOf(bar.group))
+            if (symbolOf(one) == bar.symbol && dynamic_cast<ArcBarGauge*>(one) != nullptr)
+                gauge = dynamic_cast<ArcBarGauge*>(one);
+        ASSERT_NE(gauge, nullptr);
+        SampleFirmwareEcu::Bytes data = persona->megatune().realtimeAnswer(0);
+        data.resize(SampleFirmwareEcu::kRealtimeLength - 2);
+        const int at = firmware.channelOffset(bar.symbol);
+        ASSERT_GE(at, 0);
+        wxImage empty;
+        int before = 0;
+        for (size_t i = 0; i < bar.raw.size(); ++i)
+        {
+            data[static_cast<size_t>(at)] = static_cast<uint8_t>(bar.raw[i]);
+            persona->megatune().setRealtimeSource([data](uint32_t) { return data; });
+            ASSERT_TRUE(EventPump::until([&] { return std::fabs(gauge->getValue() - bar.shown[i]) < 1e-6; }, 5000))
+                << "at " << bar.shown[i] << ", shows " << gauge->getValue();
+            EXPECT_TRUE(gauge->IsShownOnScreen());
+            const wxImage picture = screenOf(gauge);
+            // The digits below the arc change with every value: only the arc is counted.
+            const int arcBottom = gauge->getValueTextRect().GetTop();
+            if (i == 0)
+            {
+                empty = picture;
+                EXPECT_EQ(gauge->getLitCount(), 0);
+                continue;
+            }
+            const int filled = changedAbove(picture, empty, arcBottom);
+            EXPECT_GT(filled, before) << "at " << bar.shown[i] << " lit " << gauge->getLitCount();
+            before = filled;
+        }
+        // At the top of its scale all but the left end of the arc are lit.
+        EXPECT_EQ(gauge->getLitCount(), gauge->getSegmentCount() - 1);
+        EXPECT_GT(before, gauge->GetSize().GetWidth() * 2) << "a bar the eye sees";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AConnectedRunWithTheShippedLayoutFindsEveryChannelItAsksFor)
+{
+    NameTheEcuHook dialogs;
+    LogCapture log;
+    ASSERT_TRUE(loaded) << firmware.error();
+    firmware.holdEngineAt(30);
+    ASSERT_TRUE(startedOnline());
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph = WindowLookup::childOf<MultiValueGraph>(page("Engine"));
+            return graph != nullptr && graph->recordCount() >= 20;
+        },
+        15000))
+        << "the live data in the log graph";
+    EventPump::forMs(1500);
+    EXPECT_EQ(log.countContaining("not registered"), 0u);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, ALogRecordedFromTheWindowHoldsTheCoolantAndAirTemperaturesTheEcuSent)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_TRUE(loaded) << firmware.error();
+    // 50 s after a cold start: coolant 20 + 0.6 x 50 = 50 C, air 18 + 0.1 x 50 = 23 C.
+    firmware.holdEngineAt(50);
+    ASSERT_TRUE(startedOnline());
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+    const wxString folder = DirHelper::getEcuSaveDir();
+    wxArrayString before;
+    if (wxDirExists(folder))
+        wxDir::GetAllFiles(folder, &before, "*.quorlog", wxDIR_FILES);
+    command(MF_TOGGLE_LOGGING);
+    ASSERT_TRUE(frame->getController()->isLogging());
+    EventPump::forMs(1500);
+    command(MF_TOGGLE_LOGGING);
+    ASSERT_FALSE(frame->getController()->isLogging());
+    wxArrayString after;
+    wxDir::GetAllFiles(folder, &after, "*.quorlog", wxDIR_FILES);
+    wxString recorded;
+    for (const wxString& one : after)
+        if (before.Index(one) == wxNOT_FOUND)
+            recorded = one;
+    ASSERT_FALSE(recorded.empty()) << "no new log in " << folder;
+
+    frame->openLog(recorded);
+    // The log opens in the log graph of the shipped layout, which asks for the channels it shows.
+    LogHistoryMgr* history = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            MultiValueGraph* graph = page("Engine") ? WindowLookup::childOf<MultiValueGraph>(page("Engine")) : nullptr;
+            history = graph != nullptr ? dynamic_cast<LogHistoryMgr*>(graph->getLogHistory()) : nullptr;
+            return frame->getController()->getOfflineState() == 1 && !frame->getController()->isLoadingFile() &&
+                   history != nullptr && graph->isInitialized() &&
+                   history->getRecordCount(LogHistoryMgr::LHK_REALTIME) >= 5 &&
+                   graph->recordCount() == history->getRecordCount(LogHistoryMgr::LHK_REALTIME);
+        },
+        15000))
+        << "the recorded log in the window's log graph";
+    const int count = history->getRecordCount(LogHistoryMgr::LHK_REALTIME);
+    LogRecordMaps records;
+    history->getRecordRange(0, count - 1, records);
+    ASSERT_EQ(records.size(), static_cast<size_t>(count));
+    for (const auto& record : records)
+    {
+        const auto coolant = record->find("clt");
+        const auto air = record->find("mat");
+        ASSERT_NE(coolant, record->end()) << "coolant in every record";
+        ASSERT_NE(air, record->end()) << "air temperature in every record";
+        EXPECT_DOUBLE_EQ(coolant->second, 50.0);
+        EXPECT_DOUBLE_EQ(air->second, 23.0);
+    }
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

@@ -331,6 +331,69 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
     child.kill();
 }
 
+// The last line of the file that starts with the text; empty while there is none.
+std::string lineStarting(const wxString& path, const std::string& start)
+{
+    std::istringstream lines(TempDir::readText(path));
+    std::string found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, start.size(), start) == 0)
+            found = line;
+    return found;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The console program as scripts/run.sh starts it: against the simulated K5 on a pty, with
+// the shipped layout on a fresh tree. What its log graph and gauges ask for, the sample's
+// description has: no "not registered" line comes while the live data flows.
+TEST(StartupTest, TheConsoleProgramOnTheSimulatedK5FindsEveryChannelItsShippedLayoutShows)
+{
+    TempDir rw, scratch;
+    ChildProcess::Options simOptions;
+    simOptions.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
+    simOptions.stdoutPath = std::string(scratch.file("simulator.txt").utf8_str());
+    ChildProcess simulator(TestPaths::ecuSimProgram(), simOptions);
+    std::string pty;
+    for (const auto until = std::chrono::steady_clock::now() + 10s; pty.empty() && std::chrono::steady_clock::now() < until;)
+    {
+        pty = lineStarting(scratch.file("simulator.txt"), "pty ");
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(pty.empty()) << "the simulator named no pty";
+    wxMkdir(rw.file("config"));
+    TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + pty.substr(4) + "\ntimeout=200\n[gps]\nenabled=0\n");
+
+    ChildProcess::Options o = withWritableRoot(rw.path());
+    const wxString errors = scratch.file("stderr.txt");
+    o.stderrPath = std::string(errors.utf8_str());
+    ChildProcess console(TestPaths::consoleProgram(), o);
+    ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", console.pid(), 30s), 0u) << "no main window";
+    // A first connection asks for the new ECU's name; closed, the ECU is "unknown".
+    const unsigned long naming = XWindows::waitForWindow("ECU name", console.pid(), 30s);
+    ASSERT_NE(naming, 0u) << "no question for the ECU's name";
+    ASSERT_TRUE(XWindows::requestClose(naming));
+    // Connected, the start-up group shown, then some seconds of live data in its graph.
+    const auto logged = [&](const std::string& part) { return occurrences(TempDir::readText(errors), part); };
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while ((logged("DEVICE CONNECTED SUCCESSFULLY") == 0 || logged("showGroup groupName=Engine") == 0) &&
+           std::chrono::steady_clock::now() < until && console.running())
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GT(logged("DEVICE CONNECTED SUCCESSFULLY"), 0u) << "never connected to " << pty;
+    ASSERT_GT(logged("showGroup groupName=Engine"), 0u) << "the start-up group never showed";
+    std::this_thread::sleep_for(5s);
+    EXPECT_TRUE(console.running());
+    EXPECT_EQ(logged("not registered"), 0u);
+    console.kill();
+    simulator.kill();
+}
+
 struct EarlyClose
 {
     std::string program;
