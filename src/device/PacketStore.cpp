@@ -23,10 +23,9 @@ PacketStore::~PacketStore()
     clear();
 }
 
-uint8_t* PacketStore::reserve(size_t size, bool& freshBlock)
+uint8_t* PacketStore::reserve(size_t size)
 {
-    freshBlock = m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size;
-    if (freshBlock)
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size)
     {
         Block block;
         block.capacity = std::max(size, kBlockBytes);
@@ -47,10 +46,38 @@ size_t PacketStore::countIn(size_t run) const
 void PacketStore::push(const VORUPacket& packet)
 {
     const size_t size = packet.getSize();
-    const size_t index = m_count;
-    bool freshBlock = false;
-    uint8_t* at = reserve(size, freshBlock);
+    uint8_t* at = reserve(size);
     std::copy(packet.getData(), packet.getData() + size, at);
+    append(at, at, size);
+}
+
+void PacketStore::adoptFile(std::shared_ptr<const MappedFile> file, size_t firstBlock, size_t blockSize)
+{
+    m_file = std::move(file);
+    m_firstBlock = m_file != nullptr ? m_file->data() + std::min(firstBlock, m_file->size()) : nullptr;
+    m_logBlockSize = std::max<size_t>(blockSize, 1);
+}
+
+bool PacketStore::pushInPlace(const VORUPacket& packet, size_t offset)
+{
+    const size_t size = packet.getSize();
+    if (m_file == nullptr || size == 0 || offset > m_file->size() || m_file->size() - offset < size ||
+        m_file->data() + offset < m_firstBlock)
+        return false;
+    // The packet's own bytes are read, not the file's: loading leaves the mapping untouched.
+    append(m_file->data() + offset, packet.getData(), size);
+    return true;
+}
+
+const uint8_t* PacketStore::nextBlockStart(const uint8_t* at) const
+{
+    const size_t into = static_cast<size_t>(at - m_firstBlock);
+    return m_firstBlock + (into + m_logBlockSize - 1) / m_logBlockSize * m_logBlockSize;
+}
+
+void PacketStore::append(const uint8_t* at, const uint8_t* content, size_t size)
+{
+    const size_t index = m_count;
     ++m_count;
     const size_t place = index % kRun;
     if (place == 0)
@@ -58,12 +85,18 @@ void PacketStore::push(const VORUPacket& packet)
         m_runs.emplace_back();
         m_runs.back().first = at;
     }
-    else if (freshBlock)
+    else if (at != m_end)
     {
-        m_runs.back().later.push_back(Continuation{place, at});
+        const bool mapped = m_file != nullptr && m_file->contains(at) && m_file->contains(m_end - 1) &&
+                            m_end >= m_firstBlock;
+        if (mapped && nextBlockStart(m_end) == at)
+            m_runs.back().toBlockStart |= uint64_t{1} << place;
+        else
+            m_runs.back().later.push_back(Continuation{place, at});
     }
+    m_end = at + size;
     Run& run = m_runs.back();
-    if (!isRegular(at, size))
+    if (!isRegular(content, size))
     {
         m_irregularSizes[index] = static_cast<uint16_t>(size);
         run.irregular = true;
@@ -81,22 +114,36 @@ void PacketStore::popBack()
     const size_t place = index % kRun;
     Run& run = m_runs.back();
     size_t size = 0;
-    bytes(index, size);
+    const uint8_t* at = bytes(index, size);
     if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
         packets[place].~VORUPacket();
     m_irregularSizes.erase(index);
     --m_count;
-    // The last packet's bytes are the last ones of the last block in use.
-    Block& block = m_blocks.back();
-    block.used -= size;
-    if (block.used == 0)
-        m_blocks.pop_back();
+    // A copied packet's bytes are the last ones of the last block in use; one left in the
+    // mapped file holds none of them.
+    if (!m_blocks.empty())
+    {
+        Block& block = m_blocks.back();
+        if (at >= block.bytes.get() && at < block.bytes.get() + block.used)
+        {
+            block.used -= size;
+            if (block.used == 0)
+                m_blocks.pop_back();
+        }
+    }
+    run.toBlockStart &= ~(uint64_t{1} << place);
     if (!run.later.empty() && run.later.back().from == place)
         run.later.pop_back();
     if (place == 0)
     {
         ::operator delete(run.packets.load(std::memory_order_acquire));
         m_runs.pop_back();
+    }
+    m_end = nullptr;
+    if (m_count > 0)
+    {
+        const uint8_t* last = bytes(m_count - 1, size);
+        m_end = last + size;
     }
 }
 
@@ -119,6 +166,10 @@ void PacketStore::clear()
     m_count = 0;
     m_irregularSizes.clear();
     std::vector<Block>().swap(m_blocks);
+    m_end = nullptr;
+    m_file.reset();
+    m_firstBlock = nullptr;
+    m_logBlockSize = 0;
 }
 
 void PacketStore::swap(PacketStore& other) noexcept
@@ -127,6 +178,10 @@ void PacketStore::swap(PacketStore& other) noexcept
     std::swap(m_count, other.m_count);
     m_irregularSizes.swap(other.m_irregularSizes);
     m_blocks.swap(other.m_blocks);
+    std::swap(m_end, other.m_end);
+    m_file.swap(other.m_file);
+    std::swap(m_firstBlock, other.m_firstBlock);
+    std::swap(m_logBlockSize, other.m_logBlockSize);
 }
 
 void PacketStore::shrinkToFit()
@@ -173,10 +228,35 @@ const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
             from = start + it->from;
             break;
         }
+    const uint8_t* walked = at;
     for (size_t i = from; i < index; ++i)
+    {
         at += sizeAt(run, i, at);
+        if ((run.toBlockStart >> (i + 1 - start)) & 1u)
+            at = nextBlockStart(at);
+    }
     size = sizeAt(run, index, at);
+    if (m_file != nullptr)
+        noteMappedRead(walked, at + size);
     return at;
+}
+
+void PacketStore::noteMappedRead(const uint8_t* begin, const uint8_t* end) const
+{
+    if (!m_file->contains(begin) || end <= begin)
+        return;
+    const size_t first = static_cast<size_t>(begin - m_file->data()) >> kWindowShift;
+    const size_t last = static_cast<size_t>(end - 1 - m_file->data()) >> kWindowShift;
+    size_t count = 0;
+    for (size_t window = first; window <= last; ++window)
+        if (m_recentWindows[window % kRecentWindows].exchange(window, std::memory_order_relaxed) != window)
+            ++count;
+    if (count == 0)
+        return;
+    // Several readers may count at once; a release more or less does no harm.
+    const size_t before = m_windowsRead.fetch_add(count, std::memory_order_relaxed);
+    if (before / kWindowsBetweenReleases != (before + count) / kWindowsBetweenReleases)
+        m_file->releasePages();
 }
 
 const VORUPacket& PacketStore::operator[](size_t index) const

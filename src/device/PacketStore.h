@@ -1,7 +1,9 @@
 #pragma once
 
 #include "comm/VORUPacket.h"
+#include "platform/MappedFile.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,9 @@
 #include <vector>
 
 // The packets of a log, kept compactly: their bytes packed one after the other in large
-// blocks, each frame's size read from its length byte (the few of another size are noted). A packet object is made only when a caller asks
+// blocks, or left where they lie in a log file mapped into memory, so that a loaded log of any
+// size costs a few bytes a packet; each frame's size is read from its length byte (the few of
+// another size are noted). A packet object is made only when a caller asks
 // for one by address, together with the others of its run of kRun packets, and keeps its
 // address until it is popped, the store cleared or swapped away with its blocks. Readers that
 // keep no packet read the bytes instead and leave no object behind.
@@ -25,6 +29,13 @@ public:
 
     // Stores a copy of the packet's bytes.
     void push(const VORUPacket& packet);
+    // The packets of a data log mapped whole, whose blocks of `blockSize` bytes begin at
+    // `firstBlock`: pushInPlace stores a packet as the file's own bytes. Kept until the store
+    // is cleared or swapped away.
+    void adoptFile(std::shared_ptr<const MappedFile> file, size_t firstBlock, size_t blockSize);
+    // The packet's bytes are those at `offset` of the adopted file; the file's pages are not
+    // touched. False, and nothing stored, where they do not lie within it.
+    bool pushInPlace(const VORUPacket& packet, size_t offset);
     // Takes back the last packet pushed, its bytes too.
     void popBack();
     void clear();
@@ -45,6 +56,11 @@ public:
 private:
     static constexpr size_t kBlockBytes = 1u << 20;
     static constexpr size_t kRun = 64;
+    // The system maps a file's pages in windows of up to 64 KB around the one touched. Windows
+    // read between two releases of the mapped file's pages: what a loaded log keeps resident
+    // stays bounded however much of it is read, in whatever order.
+    static constexpr unsigned kWindowShift = 16;
+    static constexpr size_t kWindowsBetweenReleases = 256;
 
     struct Block
     {
@@ -62,13 +78,21 @@ private:
     {
         const uint8_t* first = nullptr;
         std::vector<Continuation> later;
+        // Bit n: packet n of the run starts at the mapped log's next block start after the
+        // end of the packet before it, the writer's filler between them.
+        uint64_t toBlockStart = 0;
         // Holds a packet whose size is not its length byte's frame.
         bool irregular = false;
         // Raw room for kRun packets, of which those stored are made; null until asked for.
         mutable std::atomic<VORUPacket*> packets{nullptr};
     };
 
-    uint8_t* reserve(size_t size, bool& freshBlock);
+    uint8_t* reserve(size_t size);
+    // Enters the packet whose bytes are at `at` (`content` holds the same bytes, to be read
+    // instead of them).
+    void append(const uint8_t* at, const uint8_t* content, size_t size);
+    const uint8_t* nextBlockStart(const uint8_t* at) const;
+    void noteMappedRead(const uint8_t* begin, const uint8_t* end) const;
     static void dropPackets(Run& run, size_t count);
     size_t countIn(size_t run) const;
     size_t sizeAt(const Run& run, size_t index, const uint8_t* bytes) const;
@@ -77,4 +101,14 @@ private:
     size_t m_count = 0;
     std::map<size_t, uint16_t> m_irregularSizes;
     std::vector<Block> m_blocks;
+    // Where the last packet's bytes end: the next one continuing there needs no note.
+    const uint8_t* m_end = nullptr;
+    std::shared_ptr<const MappedFile> m_file;
+    const uint8_t* m_firstBlock = nullptr;
+    size_t m_logBlockSize = 0;
+    mutable std::atomic<size_t> m_windowsRead{0};
+    // Windows read lately, by their number's low bits: a run of reads within a few windows
+    // (a record and the earlier ones it is decoded against) counts each of them once.
+    static constexpr size_t kRecentWindows = 8;
+    mutable std::array<std::atomic<size_t>, kRecentWindows> m_recentWindows{};
 };

@@ -5,12 +5,14 @@
 #include "config/RawLogHelper.h"
 #include "common/ObserverBase.h"
 #include "device/QuorLogReader.h"
+#include "platform/MappedFile.h"
 
 #include <wx/filefn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace
@@ -109,10 +111,11 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
     return addRecord(packet, true);
 }
 
-int QUORLogBuffer::addRecord(const VORUPacket& packet, bool arriving)
+int QUORLogBuffer::addRecord(const VORUPacket& packet, bool arriving, int64_t fileOffset)
 {
     const int recordIndex = m_recordCounter;
-    m_records.push(packet);
+    if (fileOffset < 0 || !m_records.pushInPlace(packet, static_cast<size_t>(fileOffset)))
+        m_records.push(packet);
     int result = 0;
     const int type = packet.getType();
     switch (type)
@@ -339,6 +342,15 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
         Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - logreader->ParseHeader() failed");
         return false;
     }
+    if (reader->getVersion() >= 2)
+    {
+        std::string why;
+        std::shared_ptr<const MappedFile> file = MappedFile::open(std::string(fileName.fn_str()), why);
+        if (file != nullptr)
+            m_records.adoptFile(std::move(file), QuorLogReader::kHeaderSize, static_cast<size_t>(reader->getBlockSize()));
+        else
+            Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - " + fileName + " read into memory: " + wxString(why));
+    }
     reader->seekToData();
     header = reader->getHeader();
     logVersion = QuorLogReader::toNumber(reader->getHeaderValue(RawLogHelper::kLogVersion));
@@ -348,7 +360,7 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
     {
         if (result < 0)
             break;
-        addPacket(packet);
+        addRecord(packet, true, reader->getPacketOffset());
         if (relay && relay->stopped())
         {
             Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - reading stopped after %d packets",

@@ -60,7 +60,8 @@ public:
     // for a refused GPS fix, which is not stored).
     int addPacket(const VORUPacket& packet);
     // Long for a big log: callers run it off the GUI thread. A reading stopped by the progress
-    // answer leaves the buffer empty and gives false.
+    // answer leaves the buffer empty and gives false. The frames of a framed log stay in the
+    // file, mapped into memory and read in place, so that a log of any size fits.
     bool loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion,
                          const LoadProgress& progress = LoadProgress());
 
@@ -102,7 +103,8 @@ public:
 private:
     // A record taken again from another buffer is neither checked as a GPS fix nor timed by
     // its time mark: both were done when it first came.
-    int addRecord(const VORUPacket& packet, bool arriving);
+    // A record with a file offset is the loaded log's own bytes there, left in the file.
+    int addRecord(const VORUPacket& packet, bool arriving, int64_t fileOffset = -1);
     std::vector<int>& kindList(int kind) { return m_kindLists[kind]; }
     const std::vector<int>* findKindList(int kind) const;
     int addToKind(int kind, int recordIndex);

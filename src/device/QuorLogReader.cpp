@@ -218,6 +218,7 @@ int QuorLogReader::readBlock()
     }
     if (m_block.size() != static_cast<size_t>(m_blockSize))
         m_block.assign(static_cast<size_t>(m_blockSize), 0);
+    m_blockOffset = m_filePos;
     const size_t got = m_file.Read(m_block.data(), m_block.size());
     m_filePos += static_cast<wxFileOffset>(got);
     notifyProgress(m_filePos, m_fileLength);
@@ -260,6 +261,7 @@ void QuorLogReader::restart()
 
 int QuorLogReader::getNext(VORUPacket& packet)
 {
+    m_packetOffset = -1;
     switch (m_version)
     {
     case 2:
@@ -386,6 +388,7 @@ bool QuorLogReader::takeWholeFrame(VORUPacket& packet)
     if (computeVoruCrc(start + 1, 3u + length) != received)
         return false;
     packet.assignFrame(start, 6u + length);
+    m_packetOffset = m_blockOffset + m_blockPos;
     m_blockPos += 6 + static_cast<int>(length);
     return true;
 }

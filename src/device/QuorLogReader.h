@@ -62,6 +62,11 @@ public:
     // The next packet is the first one of the first data block.
     void seekToData();
     int getNext(VORUPacket& packet);
+    // Where the bytes of the packet the last getNext gave lie in the file as they are (a
+    // whole sound frame of a data block); -1 for a packet made from them.
+    wxFileOffset getPacketOffset() const { return m_packetOffset; }
+    // The header's BlockSize once it is parsed.
+    int getBlockSize() const { return m_blockSize; }
     // Data block floor(x * N) of the N whole data blocks, at the next block read; x is held
     // to 0..1, so the header is never read as data.
     void seekToFraction(double x);
@@ -92,6 +97,9 @@ private:
     wxString m_fileName;
     wxFileOffset m_fileLength = 0;
     wxFileOffset m_filePos = 0;
+    // The file offset of the block in m_block.
+    wxFileOffset m_blockOffset = 0;
+    wxFileOffset m_packetOffset = -1;
     std::vector<uint8_t> m_block;
     std::array<uint8_t, 255> m_recordScratch{};
     int m_gpsDataLength = 0;

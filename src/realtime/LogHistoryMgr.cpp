@@ -824,9 +824,11 @@ void LogHistoryMgr::replayKind(int kind)
         m_fromFile = true;
     }
     int lastBlock = -1;
+    // Viewed, not asked for by address: a pass over a big log leaves no packet object behind
+    // for every record, and its file's pages go back as it goes on.
+    std::optional<VORUPacket> record;
     for (int i = 0;; ++i)
     {
-        const VORUPacket* record = nullptr;
         double time = -1.0;
         {
             Lock lock(*this);
@@ -839,10 +841,10 @@ void LogHistoryMgr::replayKind(int kind)
                 updateConfigValues();
                 lastBlock = block;
             }
-            record = m_logBuffer->getRawValue(i, kind);
+            m_logBuffer->viewRawValue(i, kind, record);
             time = recordTime(i);
         }
-        if (record == nullptr)
+        if (!record)
             continue;
         m_currentIndex = i;
         m_currentTime = time;

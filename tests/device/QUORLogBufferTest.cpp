@@ -2,11 +2,17 @@
 
 #include "comm/VORUPacket.h"
 
+#include "device/QuorLogReader.h"
+
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -440,6 +446,109 @@ TEST(QUORLogBufferTest, LoadLogFromFileFillsTheBufferAndReportsIt)
         EXPECT_EQ(version, 0);
     }
     EXPECT_EQ(log.count("QUORLogBuffer dtor"), 1u);
+}
+
+namespace
+{
+// Every packet the reader gives, entered one by one as a live log enters them.
+void readPacketByPacket(const wxString& path, QUORLogBuffer& buffer)
+{
+    QuorLogReader reader;
+    reader.open(path);
+    ASSERT_GE(reader.ParseHeader(), 0) << path;
+    reader.seekToData();
+    VORUPacket packet;
+    while (reader.getNext(packet) == QuorLogReader::OK)
+        buffer.addPacket(packet);
+}
+
+std::vector<std::vector<uint8_t>> recordBytes(const QUORLogBuffer& buffer)
+{
+    std::vector<std::vector<uint8_t>> records;
+    std::optional<VORUPacket> view;
+    for (int i = 0; buffer.viewPacket(i, view); ++i)
+        records.emplace_back(view->getData(), view->getData() + view->getSize());
+    return records;
+}
+
+void expectSameLog(const QUORLogBuffer& loaded, const QUORLogBuffer& entered)
+{
+    ASSERT_EQ(recordBytes(loaded), recordBytes(entered));
+    for (int kind : {1, 2, 4, 8, 16, 32, 512, 575})
+        EXPECT_EQ(loaded.getRecords(kind), entered.getRecords(kind)) << kind;
+    for (int i = 0; i < entered.getRecords(QUORLogBuffer::KIND_REALTIME); ++i)
+    {
+        EXPECT_EQ(loaded.getTime(i), entered.getTime(i)) << i;
+        EXPECT_EQ(loaded.getValue(i, QUORLogBuffer::KIND_REALTIME), entered.getValue(i, QUORLogBuffer::KIND_REALTIME));
+    }
+    // By address too, as the callers that keep a packet ask.
+    for (int i = 0; i < entered.getRecords(QUORLogBuffer::KIND_ALL); ++i)
+    {
+        const VORUPacket* packet = loaded.getPacket(i);
+        ASSERT_NE(packet, nullptr);
+        EXPECT_TRUE(std::equal(packet->getData(), packet->getData() + packet->getSize(),
+                               entered.getPacket(i)->getData(), entered.getPacket(i)->getData() + entered.getPacket(i)->getSize()))
+            << i;
+    }
+}
+}
+
+// A log read from its file, whose frames stay in the file, holds the very records, kinds
+// and times that the same packets entered one by one hold: frames packed from each block
+// start, frames beside bytes that are none, a block with a CRC error, a refused fix, the
+// fixed records of version 1.
+TEST(QUORLogBufferTest, ALogReadFromItsFileHoldsWhatItsPacketsEnteredOneByOneHold)
+{
+    for (const char* name : {"buffer_mix.quorlog", "v2_40_blocks.quorlog", "v2_block100.quorlog", "v2_crc_error.quorlog",
+                             "v2_straddle.quorlog", "version3.quorlog", "v1_b512_r30_g14.quorlog",
+                             "v1_b512_r16_g0.quorlog"})
+    {
+        SCOPED_TRACE(name);
+        QUORLogBuffer loaded;
+        wxStringToStringHashMap header;
+        int version = 0;
+        ASSERT_TRUE(loaded.loadLogFromFile(fixture(name), header, version));
+        QUORLogBuffer entered;
+        readPacketByPacket(fixture(name), entered);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(entered.getRecords(QUORLogBuffer::KIND_ALL), 0);
+        expectSameLog(loaded, entered);
+        // Live packets after the loaded ones, as a log that goes on: entered after them.
+        for (const VORUPacket& more : {realtime(1, 9), gpsFix(0, 0), realtime(2, 9)})
+        {
+            loaded.addPacket(more);
+            entered.addPacket(more);
+        }
+        expectSameLog(loaded, entered);
+    }
+}
+
+// The program replaces a file by renaming a new one over it, and the user may delete one: a
+// log already open keeps its records as they were read.
+TEST(QUORLogBufferTest, AnOpenLogKeepsItsRecordsWhenItsFileIsReplacedOrRemoved)
+{
+    TempDir folder;
+    const wxString path = folder.file("open.quorlog");
+    ASSERT_TRUE(wxCopyFile(fixture("v2_40_blocks.quorlog"), path));
+    QUORLogBuffer loaded;
+    wxStringToStringHashMap header;
+    int version = 0;
+    ASSERT_TRUE(loaded.loadLogFromFile(path, header, version));
+    const std::vector<std::vector<uint8_t>> before = recordBytes(loaded);
+    ASSERT_FALSE(before.empty());
+
+    const wxString other = folder.file("other.quorlog");
+    ASSERT_TRUE(wxCopyFile(fixture("buffer_mix.quorlog"), other));
+    ASSERT_TRUE(wxRenameFile(other, path, true));
+    EXPECT_EQ(recordBytes(loaded), before);
+    ASSERT_TRUE(wxRemoveFile(path));
+    EXPECT_EQ(recordBytes(loaded), before);
+
+    // Handed over to another buffer, as the history takes a loaded log, and the first cleared.
+    QUORLogBuffer taken;
+    taken.swap(loaded);
+    loaded.clearbuffer();
+    EXPECT_EQ(recordBytes(taken), before);
 }
 
 TEST(QUORLogBufferTest, DroppingTheOldestKeepsTheRestAsTheyWereWithTheConfigurationAndFixInForce)
