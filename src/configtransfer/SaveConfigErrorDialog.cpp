@@ -1,10 +1,10 @@
 #include "configtransfer/SaveConfigErrorDialog.h"
 
+#include "common/HtmlText.h"
 #include "common/QuorMessageHashHelper.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/regex.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -54,18 +54,7 @@ SaveConfigErrorDialog::SaveConfigErrorDialog(wxWindow* parent, wxWindowID id, co
 
 wxString SaveConfigErrorDialog::plainText(const wxString& html)
 {
-    wxString text = html;
-    text.Replace("<br>", "\n");
-    static const wxRegEx tag("<[^>]*>", wxRE_ADVANCED);
-    if (tag.IsValid())
-        tag.ReplaceAll(&text, wxString());
-    // The catalogue escapes what it puts in; this text is no markup.
-    text.Replace("&lt;", "<");
-    text.Replace("&gt;", ">");
-    text.Replace("&quot;", "\"");
-    text.Replace("&#39;", "'");
-    text.Replace("&amp;", "&");
-    return text;
+    return HtmlText::toPlain(html);
 }
 
 void SaveConfigErrorDialog::OnButton(wxCommandEvent& event)

@@ -1,11 +1,13 @@
 #include "firmware/SFloodDialog.h"
 
 #include "comm/ECUInfo.h"
+#include "common/HtmlText.h"
 #include "common/QuorMessageHashHelper.h"
 #include "gui/DialogEnd.h"
 #include "realtime/SFloodProcess.h"
 
 #include <wx/button.h>
+#include <wx/control.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -30,8 +32,9 @@ SFloodDialog::SFloodDialog(wxWindow* parent, SFloodProcess* process)
     m_statusText->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     sizer->Add(m_statusText, 0, wxALL, 8);
 
-    const wxString steps = QuorMessageHashHelper::GetQuorMsg("orbel_sflood_steps").getContent();
-    sizer->Add(new wxStaticText(this, wxID_ANY, steps), 0, wxALL, 1);
+    // The catalogue writes the steps as HTML; a static text shows them as lines.
+    const wxString steps = HtmlText::toPlain(QuorMessageHashHelper::GetQuorMsg("orbel_sflood_steps").getContent());
+    sizer->Add(new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(steps)), 0, wxALL, 1);
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(360, -1), wxLI_HORIZONTAL), 0,
                wxEXPAND | wxALL, 5);
 

@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/event.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -23,6 +24,13 @@ GeneralConfigFrame::GeneralConfigFrame(wxWindow* parent, wxWindowID id, const wx
 {
     ProgramIcon::apply(this);
     buildPanel();
+    // Escape leaves the page as its close box does: nothing is written.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+        else
+            event.Skip();
+    });
 }
 
 void GeneralConfigFrame::buildPanel()

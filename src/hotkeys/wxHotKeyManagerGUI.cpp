@@ -146,8 +146,8 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     const auto row = [](int r) { return wxGBPosition(r, 0); };
     const wxGBSpan both(1, 2);
     m_mainGrid->Add(new wxStaticText(area, wxID_ANY,
-                                     "Imortant to know that if there is a collision with global hotkeys\n"
-                                     "(for example gauge group hotkeys) the global hokey will be used and this "
+                                     "Important to know that if there is a collision with global hotkeys\n"
+                                     "(for example gauge group hotkeys) the global hotkey will be used and this "
                                      "will be ignored!"),
                     row(0), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* profileRow = new wxBoxSizer(wxHORIZONTAL);

@@ -255,7 +255,7 @@ void RTDataStat::buildGUI(wxWindow* parent)
     m_minCountSpin = new wxSpinCtrl(settings, kMinCountId, "15", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
                                     m_maxCount, m_minCount);
     m_evaluateButton = new wxButton(settings, kEvaluateId, "(Re-)Evaluate");
-    m_editButton = new wxButton(settings, kEditId, "Edit filters & expressions...");
+    m_editButton = new wxButton(settings, kEditId, "Edit filters && expressions...");
     if (m_veTuneMode)
         m_editButton->Disable();
     auto* multiplierLabel = new wxStaticText(settings, wxID_ANY, "Variance multiplier");

@@ -13,6 +13,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/control.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -283,7 +284,8 @@ void QTPreferencesDialog::parseSettingsNode(wxXmlNode* node, wxPanel* page, wxSi
 
 void QTPreferencesDialog::addText(wxXmlNode* node, wxPanel* page, wxSizer* sizer)
 {
-    auto* label = new wxStaticText(page, wxID_ANY, node->GetAttribute("name", wxString()));
+    // Texts of the definition are shown as written: an "&" is no mnemonic.
+    auto* label = new wxStaticText(page, wxID_ANY, wxControl::EscapeMnemonics(node->GetAttribute("name", wxString())));
     const wxString colour = node->GetAttribute("color", wxString());
     if (!colour.empty())
         label->SetForegroundColour(wxColour(colour));
@@ -313,7 +315,7 @@ void QTPreferencesDialog::addLink(wxXmlNode* node, wxPanel* page, wxSizer* sizer
         return;
     }
     const wxWindowID id = wxWindow::NewControlId();
-    auto* link = new wxStaticText(page, id, name);
+    auto* link = new wxStaticText(page, id, wxControl::EscapeMnemonics(name));
     link->SetForegroundColour(wxColour("#336699"));
     wxFont font = link->GetFont();
     font.SetUnderlined(true);
@@ -460,7 +462,13 @@ void QTPreferencesDialog::OnButton(wxCommandEvent& event)
         store->WritePreferences();
         auto* ini = dynamic_cast<QTPreferencesIni*>(store);
         if (ini && !ini->lastWriteSucceeded())
+        {
+            // The choices stay on screen so that the user can try again.
             wxMessageBox("Cannot save the preferences!", "Error", wxOK | wxICON_ERROR, this);
+            return;
+        }
+        // Saved: the dialog ends as the other settings windows do after their Save.
+        DialogEnd::endOrHide(*this, 0);
     }
     else if (event.GetId() == getCloseId())
     {

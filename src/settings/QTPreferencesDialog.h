@@ -36,7 +36,8 @@ struct ChoiceBinding
 
 // A modal dialog whose pages are described by preferences/preferences.xml beside the
 // program: labels, pictures, links to the connection dialogs and choice lists bound to the
-// program's preference store. Selections reach the store at once; Save writes its file.
+// program's preference store. Selections reach the store at once; Save writes its file and
+// closes the dialog.
 class QTPreferencesDialog : public wxDialog
 {
 public:

@@ -76,9 +76,9 @@ TEST_F(SFloodDialogTest, AFreshDialogIsStoppedWithStopDisabled)
     EXPECT_TRUE(button(dialog, SFloodDialog::ID_START)->IsEnabled());
     EXPECT_FALSE(button(dialog, SFloodDialog::ID_STOP)->IsEnabled());
     EXPECT_TRUE(button(dialog, SFloodDialog::ID_CLOSE)->IsEnabled());
-    // No message catalogue in this tree: the steps line tells so.
+    // No message catalogue in this tree: the steps line tells so, as text without its tags.
     const std::vector<wxString> texts = DialogTestSupport::staticTextsOf(&dialog);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "<b>Message handler error!</b>"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Message handler error!"), texts.end());
 }
 
 TEST_F(SFloodDialogTest, TheBootLoaderThatAnswersIsNamed)

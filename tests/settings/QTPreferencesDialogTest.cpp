@@ -17,6 +17,8 @@
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbook.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -291,7 +293,7 @@ TEST_F(QTPreferencesDialogTest, PicturesKeepTheirOwnSizeUnlessGivenAndStayInTheI
     dialog->Destroy();
 }
 
-TEST_F(QTPreferencesDialogTest, SaveWritesTheStoreAndStaysOpenWhileCloseWritesNothing)
+TEST_F(QTPreferencesDialogTest, SaveWritesTheStoreAndClosesWhileCloseWritesNothing)
 {
     QTPreferencesDialog* dialog =
         open("<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
@@ -310,10 +312,59 @@ TEST_F(QTPreferencesDialogTest, SaveWritesTheStoreAndStaysOpenWhileCloseWritesNo
         open("<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
              "</setting>");
     EXPECT_EQ(choiceFor(again, "quorlogpreferences")->GetSelection(), 1);
-    press(again, QTPreferencesDialog::getSaveId());
+    DialogTestSupport::WhenModal<QTPreferencesDialog> save([](QTPreferencesDialog* shown) {
+        wxCommandEvent event(wxEVT_BUTTON, QTPreferencesDialog::getSaveId());
+        shown->GetEventHandler()->ProcessEvent(event);
+    });
+    EXPECT_EQ(again->ShowModal(), 0) << "Save ends the dialog once the file is written";
     EXPECT_EQ(TempDir::readText(store.getFileName()), "i;quorlogpreferences = 1\n");
-    EXPECT_FALSE(wxPendingDelete.Member(again));
     again->Destroy();
+}
+
+TEST_F(QTPreferencesDialogTest, ASaveThatFailsSaysSoAndKeepsTheDialogOpen)
+{
+    // The store's folder is taken by a plain file, so its file cannot be written.
+    TempDir::writeText(dir.configDir() + "blocked", "x");
+    QTPreferencesIni blocked(dir.configDir() + "blocked/qtsettings.ini");
+    QTPreferencesBase::setGlobal(&blocked);
+    QTPreferencesDialog* dialog =
+        open("<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
+             "</setting>");
+    select(dialog, choiceFor(dialog, "quorlogpreferences"), 1);
+
+    // Only the error box is answered; the dialog's own loop goes on.
+    class ErrorBoxes : public wxModalDialogHook
+    {
+    public:
+        ErrorBoxes() { Register(); }
+        ~ErrorBoxes() override { Unregister(); }
+        std::vector<wxString> messages;
+
+    protected:
+        int Enter(wxDialog* shown) override
+        {
+            auto* box = dynamic_cast<wxMessageDialog*>(shown);
+            if (box == nullptr)
+                return wxID_NONE;
+            messages.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+    } boxes;
+    bool openAfterSave = false;
+    DialogTestSupport::WhenModal<QTPreferencesDialog> save([&](QTPreferencesDialog* shown) {
+        wxCommandEvent event(wxEVT_BUTTON, QTPreferencesDialog::getSaveId());
+        shown->GetEventHandler()->ProcessEvent(event);
+        openAfterSave = shown->IsModal();
+        if (shown->IsModal())
+            shown->EndModal(0);
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(openAfterSave);
+    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Cannot save the preferences!"});
+    EXPECT_EQ(blocked.getLong("quorlogpreferences"), 1) << "the choice stays for another try";
+    dialog->Destroy();
+    QTPreferencesBase::setGlobal(&store);
 }
 
 TEST_F(QTPreferencesDialogTest, TheDefinitionIsTheProgramsOwnWhereverTheProgramRuns)
