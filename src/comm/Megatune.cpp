@@ -620,6 +620,8 @@ void Megatune::readPageByte(uint8_t byte)
         {
             Logger::logMessage(0, "%s in line:%d page %d: CRC error in the answer of %d bytes", __PRETTY_FUNCTION__,
                                __LINE__, m_page, size);
+            if (m_statistics)
+                m_statistics->addPageError();
             m_state = FINISHED;
             return;
         }
@@ -654,6 +656,9 @@ void Megatune::waitPage()
         m_timer.start(nonNegative(m_config.timeout + kPageTimeoutExtraMs));
         return;
     }
+    // Part of the answer came: bytes lost on the line, not a device that stayed silent.
+    if (m_rxDataLength > 0 && m_statistics)
+        m_statistics->addPageError();
     m_state = FINISHED;
 }
 

@@ -268,14 +268,17 @@ void MegatuneSyncer::waitRtCrc(uint8_t* data, int length)
         m_config->realtimeLength = m_realtimeLength;
         realtimeDone();
     }
-    else if (m_crcRetryCount < m_maxCrcRetries)
-    {
-        ++m_crcRetryCount;
-        m_state = REQUEST_RT;
-    }
     else
     {
-        m_state = FAILED;
+        if (m_statistics)
+            m_statistics->addCrcError();
+        if (m_crcRetryCount < m_maxCrcRetries)
+        {
+            ++m_crcRetryCount;
+            m_state = REQUEST_RT;
+        }
+        else
+            m_state = FAILED;
     }
 }
 
@@ -493,6 +496,8 @@ void MegatuneSyncer::waitPageCrc(uint8_t* data, int length)
     }
     if (!validBlock(m_rxBuffer, m_rxDataLength))
     {
+        if (m_statistics)
+            m_statistics->addPageError();
         m_state = START_CHECK;
         return;
     }
@@ -518,6 +523,9 @@ void MegatuneSyncer::waitPageCrcSizeKnown(uint8_t* data, int length)
         }
         if (!validBlock(m_rxBuffer, m_rxDataLength))
         {
+            // Damaged on the way; a whole answer of another CRC than announced is no line error.
+            if (m_statistics)
+                m_statistics->addPageError();
             badPage();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "comm/CommunicationControllerClient.h"
 #include "comm/DeviceDetectorListener.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/TriggerFrameFSMCRC.h"
 
 #include <wx/dynarray.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 
 class DeviceDetector;
 class MegatuneConfig;
@@ -70,6 +72,8 @@ public:
     bool setPagesSizeAndCrc(const wxArrayInt& frame);
 
     int getState() const { return m_state; }
+    // Where the answers refused for their CRC are counted; none by default.
+    void setStatistics(std::shared_ptr<RealtimeStatistics> statistics) { m_statistics = std::move(statistics); }
     int getPageIndex() const { return m_pageIndex; }
     int getRealtimeLength() const { return m_realtimeLength; }
 
@@ -115,6 +119,7 @@ private:
     TimeoutListener* m_timeoutListener;
     VORUDescriptor* m_descriptor;
     MegatuneConfig* m_config;
+    std::shared_ptr<RealtimeStatistics> m_statistics;
 
     int m_state = REQUEST_RT;
     int m_nextState = SYNCED;

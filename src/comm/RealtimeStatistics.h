@@ -3,21 +3,27 @@
 #include <atomic>
 
 // What the run-time client has taken from the ECU: real-time frames, frames refused for
-// their CRC and waits that expired. The client's worker counts, the GUI reads, so every
-// count is atomic; one object may outlive several clients.
+// their CRC, waits that expired, and page answers refused for their CRC or left incomplete.
+// The client's worker counts, the GUI reads, so every count is atomic; one object may
+// outlive several clients.
 class RealtimeStatistics
 {
 public:
     void addPacket() { m_packets.fetch_add(1, std::memory_order_relaxed); }
     void addCrcError() { m_crcErrors.fetch_add(1, std::memory_order_relaxed); }
     void addTimeout() { m_timeouts.fetch_add(1, std::memory_order_relaxed); }
+    void addPageError() { m_pageErrors.fetch_add(1, std::memory_order_relaxed); }
 
     unsigned getPackets() const { return m_packets.load(std::memory_order_relaxed); }
     unsigned getCrcErrors() const { return m_crcErrors.load(std::memory_order_relaxed); }
     unsigned getTimeouts() const { return m_timeouts.load(std::memory_order_relaxed); }
+    unsigned getPageErrors() const { return m_pageErrors.load(std::memory_order_relaxed); }
+    // Answers that came but were damaged on the way: the line's errors, not a silent device.
+    unsigned getLineErrors() const { return getCrcErrors() + getPageErrors(); }
 
 private:
     std::atomic<unsigned> m_packets{0};
     std::atomic<unsigned> m_crcErrors{0};
     std::atomic<unsigned> m_timeouts{0};
+    std::atomic<unsigned> m_pageErrors{0};
 };

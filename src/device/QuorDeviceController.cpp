@@ -134,6 +134,7 @@ void QuorDeviceController::startDevice(int flags)
     if (m_config.commEnabled == 0)
         return;
     m_foundCount = 0;
+    m_lineErrorMark = m_statistics->getLineErrors();
     // A detection still pending from the last run would replace the new scanner under its
     // worker.
     m_detectionTimer.Stop();
@@ -191,6 +192,19 @@ void QuorDeviceController::restartDetection()
 
 void QuorDeviceController::onConnectionLost()
 {
+    // Found three times without getting through, the device is given up, unless its answers
+    // came damaged meanwhile: then it is there and answering over a bad line, and a session
+    // lost at the car would be lost work. The count starts over, so a device whose next three
+    // tries fail without a line error is still given up.
+    const unsigned lineErrors = m_statistics->getLineErrors();
+    const bool lineDamaged = lineErrors != m_lineErrorMark;
+    if (m_foundCount > 2 && lineDamaged)
+    {
+        Logger::logMessage(0, "%s in line:%d found %u times, %u line errors since the last connection: detecting again",
+                           __PRETTY_FUNCTION__, __LINE__, unsigned(m_foundCount), lineErrors - m_lineErrorMark);
+        m_foundCount = 0;
+        m_lineErrorMark = lineErrors;
+    }
     if (m_foundCount <= 2)
     {
         m_fsm->resetToDetecting();
@@ -445,6 +459,7 @@ void QuorDeviceController::resetFlags()
 {
     m_flags = 0;
     m_foundCount = 0;
+    m_lineErrorMark = m_statistics->getLineErrors();
 }
 
 bool QuorDeviceController::isDeviceReconnected() const
@@ -457,7 +472,19 @@ bool QuorDeviceController::isDeviceReconnected() const
                        m_flags);
     if (m_prevDeviceInfo.isUnknown() || m_prevDeviceInfo.isUnknownMode() || (m_flags & FLAG_NOT_RECONNECTED) != 0)
         return false;
-    return m_deviceInfo.firmwareInfo.isVersionAndCompileOptionsIdentical(m_prevDeviceInfo.firmwareInfo);
+    // Another unit on the same port, even one with the same firmware, is a new device: its
+    // pages, its name and its description are its own, never the last one's.
+    const FirmwareInfo& current = m_deviceInfo.firmwareInfo;
+    const FirmwareInfo& previous = m_prevDeviceInfo.firmwareInfo;
+    if (current.getSerialNumber() != previous.getSerialNumber() || current.getSignature() != previous.getSignature())
+    {
+        Logger::logMessage(0, "bool QuorDeviceController::isDeviceReconnected() const in line:%d another unit: "
+                              "serial number %s, signature \"%s\" (last: %s, \"%s\")",
+                           __LINE__, current.getSerialNumber(), current.getSignature(), previous.getSerialNumber(),
+                           previous.getSignature());
+        return false;
+    }
+    return current.isVersionAndCompileOptionsIdentical(previous);
 }
 
 bool QuorDeviceController::isSameDevice() const
@@ -625,7 +652,9 @@ void QuorDeviceController::startSync()
     VORUDescriptor* descriptor = getDescriptor();
     MTConfigHelper::parseMTConfigData(m_deviceInfo.firmwareInfo, MTConfigData::getGlobal(), true);
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING, descriptor->getPageCount());
-    registerAndStartCommunicationClient(new MegatuneSyncer(m_eventHandler, m_fsm, m_fsm, descriptor, &m_megatuneConfig));
+    auto* syncer = new MegatuneSyncer(m_eventHandler, m_fsm, m_fsm, descriptor, &m_megatuneConfig);
+    syncer->setStatistics(m_statistics);
+    registerAndStartCommunicationClient(syncer);
 }
 
 void QuorDeviceController::startConnected()
@@ -633,6 +662,7 @@ void QuorDeviceController::startConnected()
     m_flags = 0;
     m_isFirstDetection = false;
     m_foundCount = 0;
+    m_lineErrorMark = m_statistics->getLineErrors();
     save();
     logConnectionParams();
     registerAndStartCommunicationClient(makeMegatune());

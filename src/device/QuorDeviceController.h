@@ -186,6 +186,8 @@ private:
     int32_t m_detectionDelay;
     int32_t m_flags;
     uint32_t m_foundCount;
+    // The statistics' line errors when m_foundCount last started from 0.
+    unsigned m_lineErrorMark = 0;
     // GUI thread only.
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.

@@ -33,6 +33,7 @@ class FrameLayoutHandler;
 class GaugeGroupManagerSQL;
 class wxHotKeyProfileManager;
 class InputEvent;
+class LiveFrameWatch;
 class LogHistoryMgr;
 class Project;
 class ProjectManager;
@@ -324,6 +325,8 @@ private:
     void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
     void OnDeviceReconnected(QuorDeviceControllerEvent& event);
     void OnDeviceStopped(QuorDeviceControllerEvent& event);
+    // Once for a link whose answers came damaged: the line, not the firmware, is at fault.
+    void showLineErrorNotice();
     void OnDeviceNotFound(QuorDeviceControllerEvent& event);
     void OnDeviceProtected(QuorDeviceControllerEvent& event);
     void OnDeviceCannotConnect(QuorDeviceControllerEvent& event);
@@ -360,6 +363,16 @@ private:
     void OnSelectInput(SelectInputEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);
+    // The ECU's values stopped being live: gauges, flags and the RT flow stop showing them.
+    // A log or configuration file as the input is left alone.
+    void withdrawLiveValues();
+    // The link is gone, whoever noticed: status, tools and values say so.
+    void showEcuLinkGone();
+    // Live frames stopped while expected; a port that vanished under a window holding the link
+    // is a lost link.
+    void onLiveFramesStopped();
+    void checkBorrowedPort();
+    void startLiveFrameWatch();
     void OnConfigDownloaded(wxCommandEvent& event);
     void OnConfigDownloadFailed(wxCommandEvent& event);
     void OnRefreshUserMenu(wxCommandEvent& event);
@@ -538,6 +551,11 @@ private:
     bool m_bSaveDeviceConfigPending = false;
     bool m_bEcuNamePrompted = false;
     bool m_bValidateOnConnect = true;
+    // The line-error notice is shown once between a start of the link and its stop; the
+    // statistics' counts at the last stop are where its counts begin.
+    bool m_lineNoticeShown = false;
+    unsigned m_crcErrorsAtStop = 0;
+    unsigned m_pageErrorsAtStop = 0;
     // The ECU the configuration image was read from; a reconnection writes to no other.
     wxString m_imageSerial;
     wxString m_imageVersion;
@@ -552,6 +570,7 @@ private:
     std::unique_ptr<wxMenu> m_linkMenu;
     std::unique_ptr<EcuLinkProcess> m_linkProcess;
     bool m_ecuLinked = false;
+    std::unique_ptr<LiveFrameWatch> m_liveFrameWatch;
     int m_onlineItemId = wxID_NONE;
     int m_offlineItemId = wxID_NONE;
     wxString m_lastCommandHandler;

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -520,6 +521,59 @@ TEST_P(MegatuneCrcEndToEndTest, BadPageCrcEndsTheRunTimeClientWithNothingOfThePa
     ASSERT_FALSE(traffic.empty());
     traffic.erase(traffic.begin());
     EXPECT_EQ(traffic, packetsOf(voru, persona.pageImage(1), 1));
+}
+
+// A page answer that came damaged (a bad CRC, or bytes missing at the time-out) is the line's
+// error and counted as one; a page the ECU leaves unanswered is not.
+TEST_P(MegatuneCrcEndToEndTest, PageAnswersThatCameDamagedAreCountedAndSilenceIsNot)
+{
+    ASSERT_TRUE(sync());
+    ASSERT_EQ(outcome.synced, 1);
+    const struct
+    {
+        const char* answer;
+        std::function<void()> spoil;
+        unsigned pageErrors;
+    } cases[] = {
+        {"a bad CRC", [&] { persona.corruptPage(2, 1); }, 1},
+        {"cut short", [&] { persona.cutPage(2, 40); }, 1},
+        {"none", [&] { persona.silencePage(2, 1); }, 0},
+    };
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE(example.answer);
+        example.spoil();
+        Megatune& client = runTimeClient();
+        const auto statistics = std::make_shared<RealtimeStatistics>();
+        client.setStatistics(statistics);
+        const int timeouts = outcome.timeouts;
+        client.request(new ReadAllPageCommand);
+        start(client);
+        ASSERT_TRUE(EventPump::until([this] { return !link.driver.isRunning(); }, 15000));
+        link.driver.stop();
+        EventPump::forMs(20);
+        EXPECT_EQ(outcome.timeouts, timeouts + 1) << "the client ended";
+        EXPECT_EQ(statistics->getPageErrors(), example.pageErrors);
+        EXPECT_EQ(statistics->getCrcErrors(), 0u);
+        EXPECT_EQ(statistics->getLineErrors(), example.pageErrors);
+    }
+}
+
+// The synchroniser counts each page answer refused for its CRC.
+TEST_P(MegatuneCrcEndToEndTest, TheSynchroniserCountsThePagesRefusedForTheirCrc)
+{
+    persona.corruptPage(2, 2);
+    MegatuneSyncer syncer(&target, &outcome, &outcome, &voru, &record);
+    syncer.m_timeout = kSyncPasses;
+    const auto statistics = std::make_shared<RealtimeStatistics>();
+    syncer.setStatistics(statistics);
+    ASSERT_TRUE(link.runWithItsTimeout(syncer, 30000));
+    link.driver.stop();
+    EventPump::forMs(20);
+    // Without announced sizes the first bad page ends the synchronisation.
+    EXPECT_EQ(statistics->getPageErrors(), GetParam().sizesAnnounced ? 2u : 1u);
+    EXPECT_EQ(outcome.synced, GetParam().sizesAnnounced ? 1 : 0);
+    EXPECT_EQ(statistics->getCrcErrors(), 0u);
 }
 
 TEST_P(MegatuneCrcEndToEndTest, BadPageCrcInTheSynchronisation)

@@ -7,6 +7,7 @@
 #include "comm/PortScanner.h"
 #include "comm/QuorCommand.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/RealtimeStatistics.h"
 #include "common/CommunicationEvent.h"
 #include "device/Detecting.h"
 #include "device/QuorDeviceControllerFSM.h"
@@ -908,6 +909,81 @@ TEST_F(QuorDeviceControllerTest, LostConnectionRedetectsWhileFoundAtMostTwiceThe
     EXPECT_EQ(log.timeouts, 4);
 }
 
+// A device whose answers came damaged since the last connection is there, behind a bad line:
+// the third find does not give it up, and the count starts over, so that three more tries
+// that fail without a damaged answer still do.
+TEST_F(QuorDeviceControllerTest, LostConnectionAfterDamagedAnswersDetectsAgainAndThenCountsAnew)
+{
+    make(serialSettings(missingPty(), 19200));
+    startAndStopAtOnce(*controller, 0);
+    EventPump::forMs(20);
+    recorder.clear();
+    PortScannerEvent found(1, ECUInfo::Megatune, 19200);
+    // Each loss restarts detection a second later, as the program sees it.
+    const auto findAndLose = [&] {
+        script();
+        fsm().OnDeviceFound(found);
+        fsm().OnTimeout();
+        EventPump::forMs(20);
+    };
+
+    const struct
+    {
+        const char* damage;
+        void (RealtimeStatistics::*count)();
+    } damages[] = {{"a real-time frame refused for its CRC", &RealtimeStatistics::addCrcError},
+                   {"a page answer refused or cut short", &RealtimeStatistics::addPageError}};
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.damage);
+        findAndLose();
+        ((*controller->getRealtimeStatistics()).*damage.count)();
+        findAndLose();
+        findAndLose();
+        EXPECT_EQ(controller->getFoundCount(), 0u) << "the count starts over";
+        EXPECT_TRUE(controller->isWorking());
+        EXPECT_TRUE(dynamic_cast<Detecting*>(fsm().getState()) != nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return controller->isDetectionTimerRunning(); }, 500));
+    }
+    EventPump::forMs(30);
+    EXPECT_EQ(recorder.sequence(), "D12 D12 D12 D12 D12 D12");
+
+    // Three tries in a row without a damaged answer: given up as before.
+    findAndLose();
+    findAndLose();
+    findAndLose();
+    EXPECT_FALSE(controller->isWorking());
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_STOPPED));
+    EventPump::forMs(30);
+    EXPECT_EQ(recorder.sequence(), "D12 D12 D12 D12 D12 D12 D12 D12 D14 D16");
+    EXPECT_FALSE(controller->isDetectionTimerRunning());
+}
+
+// Damaged answers before the last completed connection are that connection's: they save no
+// later device that never gets through.
+TEST_F(QuorDeviceControllerTest, DamagedAnswersBeforeACompletedConnectionSaveNoLaterTries)
+{
+    make(serialSettings(missingPty(), 19200));
+    startAndStopAtOnce(*controller, 0);
+    EventPump::forMs(20);
+    PortScannerEvent found(1, ECUInfo::Megatune, 19200);
+    controller->getRealtimeStatistics()->addCrcError();
+    controller->getRealtimeStatistics()->addPageError();
+    // The page read of a reconnection has finished: a completed connection.
+    fsm().resetFlags();
+    recorder.clear();
+    for (int tries = 0; tries < 3; ++tries)
+    {
+        script();
+        fsm().OnDeviceFound(found);
+        fsm().OnTimeout();
+    }
+    EXPECT_FALSE(controller->isWorking());
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_STOPPED));
+    EventPump::forMs(30);
+    EXPECT_EQ(recorder.sequence(), "D12 D12 D14 D16");
+}
+
 TEST_F(QuorDeviceControllerTest, IsDeviceReconnectedComparesWithTheLastSavedDevice)
 {
     const struct
@@ -961,4 +1037,40 @@ TEST_F(QuorDeviceControllerTest, DifferentCompileOptionsAreNotAReconnection)
     EXPECT_FALSE(controller->isDeviceReconnected());
     fsm().setFirmwareInfo(saved);
     EXPECT_TRUE(controller->isDeviceReconnected());
+}
+
+// The same firmware on another unit (a swapped ECU, a restarted simulator of another number)
+// is taken as a new device: synchronised and named anew, never given the last one's pages.
+TEST_F(QuorDeviceControllerTest, AnotherUnitWithTheSameFirmwareIsNotAReconnection)
+{
+    const struct
+    {
+        const char* what;
+        const char* serial;
+        const char* signature;
+        bool expected;
+    } rows[] = {
+        {"the same unit", "v2.1_u014000", "K5 sample", true},
+        {"another serial number", "v2.1_u014001", "K5 sample", false},
+        {"another signature", "v2.1_u014000", "K5 other", false},
+        {"a serial number that did not come", "", "K5 sample", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        make(serialSettings(missingPty(), 19200));
+        FirmwareInfo saved = firmware("1.1.89");
+        saved.setSerialNumber("v2.1_u014000");
+        saved.setSignature("K5 sample");
+        fsm().setDeviceType(1);
+        fsm().setDeviceMode(ECUInfo::Megatune);
+        fsm().setFirmwareInfo(saved);
+        controller->save();
+        FirmwareInfo current = firmware("1.1.89");
+        current.setSerialNumber(row.serial);
+        current.setSignature(row.signature);
+        fsm().setFirmwareInfo(current);
+        EXPECT_EQ(controller->isDeviceReconnected(), row.expected);
+        shutDown();
+    }
 }

@@ -1,0 +1,254 @@
+// The running main window against the simulated K5 of the sample firmware behind a noisy line
+// (a cable that damages the ECU's bytes): the session keeps coming back by itself while the
+// ECU answers, writes nothing the user did not ask for and names the line, not the firmware;
+// a device that never gets through the connection steps is still given up.
+#include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/RealtimeStatistics.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+
+#include "support/NoisyLine.h"
+#include "support/SampleK5Window.h"
+#include "support/UserLogLines.h"
+
+#include <wx/regex.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kLineNoticeStart = "Line errors on the link to the ECU on ";
+const char* const kGivenUpStart = "Device cannot connect!\nIf firmware is too old, firmware upgrade might help.\n";
+
+using Code = QuorDeviceControllerEvent;
+
+class MainFrameNoisyLineTest : public SampleK5Window
+{
+protected:
+    ~MainFrameNoisyLineTest() override
+    {
+        if (frame)
+            frame->getEventDispatcher()->removeHandler(&watcher);
+    }
+    bool startOn(const std::string& path)
+    {
+        if (!loaded || !opened)
+            return false;
+        startWithSettings("port=" + path + "\ntimeout=200\n[gps]\nenabled=0\n");
+        userLog = std::make_unique<UserLogLines>();
+        frame->getEventDispatcher()->addHandler(&watcher);
+        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER,
+                     [this](QuorDeviceControllerEvent& event) { codes.push_back(event.GetId()); });
+        return true;
+    }
+    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+    // The most losses the link reported in a row with no connection completed between them.
+    // The device found three times without getting through used to end the session at its
+    // third loss after a connection, so more than three in a row are tries it kept on with.
+    int mostLossesInARow() const
+    {
+        int most = 0;
+        int run = 0;
+        for (const int code : codes)
+        {
+            if (code == Code::QDC_EVENT_DEVICE_CONNECTED || code == Code::QDC_EVENT_DEVICE_RECONNECTED)
+                run = 0;
+            else if (code == Code::QDC_EVENT_DEVICE_DISCONNECTED)
+                most = std::max(most, ++run);
+        }
+        return most;
+    }
+    QuorDeviceController* device() const { return frame->getController()->getDevice(); }
+    unsigned liveFrames() const { return device()->getRealtimeStatistics()->getPackets(); }
+    wxString linkField() const { return frame->getQuorStatusBar()->GetStatusText(2); }
+    std::vector<wxString> userLogLinesStarting(const wxString& start) const
+    {
+        std::vector<wxString> found;
+        std::copy_if(userLog->lines.begin(), userLog->lines.end(), std::back_inserter(found),
+                     [&](const wxString& line) { return line.StartsWith(start); });
+        return found;
+    }
+    // Nothing reached the ECU's pages or its stored tables.
+    ::testing::AssertionResult nothingWritten() const
+    {
+        const MegatunePersona& ecuPages = persona->megatune();
+        if (!ecuPages.writes().empty() || ecuPages.refusedWrites() != 0 || ecuPages.burns() != 0 ||
+            configStore->stores(0) != 0 || configStore->stores(1) != 0)
+            return ::testing::AssertionFailure()
+                   << ecuPages.writes().size() << " writes, " << ecuPages.refusedWrites() << " refused, "
+                   << ecuPages.burns() << " burns, " << configStore->stores(0) << " + " << configStore->stores(1)
+                   << " stores";
+        return ::testing::AssertionSuccess();
+    }
+
+    NameTheEcuHook dialogs;
+    std::unique_ptr<UserLogLines> userLog;
+    wxEvtHandler watcher;
+    std::vector<int> codes;
+};
+} // namespace
+
+// One byte in a thousand from the ECU damaged, at 19200 baud about two errors a second, for 75 s:
+// the link drops now and then and is back within seconds every time, never given up.
+TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSessionComingBack)
+{
+    NoisyLine line(server.ptyPath(), 0.001, 20);
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(startOn(line.path())) << firmware.error() << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online at first";
+
+    int reconnects = 0;
+    bool wasOnline = true;
+    bool stopped = false;
+    bool noticeSeen = false;
+    long long offlineSince = -1;
+    long long longestOfflineMs = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const auto msNow = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    };
+    EventPump::until(
+        [&] {
+            stopped = stopped || !device()->isWorking();
+            const bool isOnline = online();
+            if (wasOnline && !isOnline)
+                offlineSince = msNow();
+            if (!wasOnline && isOnline)
+            {
+                ++reconnects;
+                longestOfflineMs = std::max(longestOfflineMs, msNow() - offlineSince);
+            }
+            wasOnline = isOnline;
+            // The notice is on the screen while its line is new in the user log.
+            const std::vector<wxString> notices = userLogLinesStarting(kLineNoticeStart);
+            if (!noticeSeen && !notices.empty())
+                noticeSeen = InfoWindow::findOpen(notices.front(), INFO_WINDOW_WARNING) != nullptr;
+            return false;
+        },
+        75000);
+
+    EXPECT_FALSE(stopped) << "the link was given up";
+    EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
+    EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0);
+    EXPECT_GE(line.errors(), 30u) << "the line damaged " << line.errors() << " bytes of " << line.bytesFromDevice();
+    EXPECT_GE(reconnects, 3) << "the line should have cut the link now and then";
+    EXPECT_LE(longestOfflineMs, 30000) << "the longest time offline";
+
+    // Still on the noisy line: online again, saying so, with live frames coming while it is.
+    long long framesAtOnline = -1;
+    bool saidOnline = false;
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            if (!online())
+            {
+                framesAtOnline = -1;
+                return false;
+            }
+            if (framesAtOnline < 0)
+                framesAtOnline = liveFrames();
+            saidOnline = linkField().StartsWith(" Online: ");
+            return saidOnline && liveFrames() > framesAtOnline + 2;
+        },
+        30000))
+        << "online with live frames moving; the link field says \"" << linkField() << "\"";
+
+    EXPECT_TRUE(nothingWritten());
+    // One notice for the line, with its counts; no firmware advice.
+    const std::vector<wxString> notices = userLogLinesStarting(kLineNoticeStart);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(noticeSeen) << "shown on the screen";
+    wxRegEx counts("^Line errors on the link to the ECU on (.+)!\n([0-9]+) real-time frames failed their CRC check "
+                   "and ([0-9]+) page answers failed their CRC check or came incomplete.\n"
+                   "The program connects again by itself while the ECU answers.\n"
+                   "Please check the cable and its connectors.$",
+                   wxRE_ADVANCED);
+    ASSERT_TRUE(counts.Matches(notices.front())) << notices.front();
+    EXPECT_EQ(counts.GetMatch(notices.front(), 1), wxString(line.path()));
+    unsigned long frames = 0;
+    unsigned long pages = 0;
+    ASSERT_TRUE(counts.GetMatch(notices.front(), 2).ToULong(&frames));
+    ASSERT_TRUE(counts.GetMatch(notices.front(), 3).ToULong(&pages));
+    const RealtimeStatistics& statistics = *device()->getRealtimeStatistics();
+    EXPECT_GT(frames + pages, 0u);
+    EXPECT_LE(frames, statistics.getCrcErrors());
+    EXPECT_LE(pages, statistics.getPageErrors());
+    EXPECT_TRUE(userLogLinesStarting(kGivenUpStart).empty());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A burst of heavy noise, one byte in 250, for 40 s: the pages rarely come through whole, so
+// the ECU is found again and again without the link completing, and since its answers come
+// damaged the program keeps trying; once the line is clean again the session is back.
+TEST_F(MainFrameNoisyLineTest, ABurstOfHeavyNoiseNeverEndsTheSessionAndItComesBackAfterIt)
+{
+    NoisyLine line(server.ptyPath(), 0, 21);
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(startOn(line.path())) << firmware.error() << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online at first";
+
+    line.setErrorRate(1.0 / 250);
+    bool stopped = false;
+    EventPump::until(
+        [&] {
+            stopped = stopped || !device()->isWorking();
+            return false;
+        },
+        40000);
+    line.setErrorRate(0);
+    EXPECT_FALSE(stopped) << "the link was given up";
+    EXPECT_GE(mostLossesInARow(), 4) << "tries after three finds without getting through";
+    EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
+
+    EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "back once the line is clean";
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(linkField().StartsWith(" Online: ")) << linkField();
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_EQ(userLogLinesStarting(kLineNoticeStart).size(), 1u);
+    EXPECT_TRUE(userLogLinesStarting(kGivenUpStart).empty());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A clean line to an ECU that still answers the port probe, its password and identity check,
+// but no page read nor poll any more: after three finds without getting through the program
+// gives up with the notice that says so, and names no line errors, for there were none.
+TEST_F(MainFrameNoisyLineTest, AnEcuThatNeverGetsThroughTheConnectionStepsOnACleanLineIsStillGivenUp)
+{
+    NoisyLine line(server.ptyPath(), 0, 1);
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(startOn(line.path())) << firmware.error() << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online at first";
+
+    persona->megatune().silencePolls(MegatunePersona::kAlways);
+    for (const MegatunePersona::Page& page : firmware.description().pages)
+        persona->megatune().silencePage(page.pageNo, MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([&] { return !device()->isWorking(); }, 90000)) << "the program gave up";
+    // The controller stops on its worker; the window hears of it through its events.
+    EXPECT_TRUE(EventPump::until([&] { return !userLogLinesStarting(kGivenUpStart).empty(); }, 5000));
+    EventPump::forMs(500);
+
+    EXPECT_EQ(userLogLinesStarting(kGivenUpStart).size(), 1u);
+    const wxString expected = wxString(kGivenUpStart) +
+                              "( On orbel try Tools/Firmware/Orbel emergency revival )\n\nThe ECU on " + line.path() +
+                              " was found but did not answer within the time-out of 200 ms, so the link has "
+                              "stopped.\nA longer Timeout in Preferences > ECU Communication may help.";
+    EXPECT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(expected, 35) != nullptr; }, 5000));
+    EXPECT_TRUE(userLogLinesStarting(kLineNoticeStart).empty());
+    EXPECT_EQ(device()->getRealtimeStatistics()->getLineErrors(), 0u);
+    EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 1);
+    EXPECT_EQ(mostLossesInARow(), 3) << "the loss and the tries after the first and second find";
+    EXPECT_GE(persona->megatune().pageReads(firmware.description().pages.front().pageNo), 3)
+        << "the pages were asked for again after each find";
+    EXPECT_EQ(line.errors(), 0u);
+    EXPECT_FALSE(online());
+    EXPECT_TRUE(linkField().StartsWith(" Offline: ")) << linkField();
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
