@@ -10,6 +10,7 @@
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "rtdatastat/RTLiveAnalyzerControlPanel.h"
 #include "rtdatastat/RTLiveAnalyzerSettings.h"
+#include "rtdatastat/TablePanel.h"
 #include "staticdata/STDataMgrFacade.h"
 
 #include "support/SampleK5Window.h"
@@ -20,6 +21,7 @@
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -208,6 +210,44 @@ TEST_F(LiveVeAnalyzerK5Test, AnAcceptedProposalReachesTheEcuAsAPageWriteAndNothi
     EXPECT_EQ(double(data()->getValue(*v, tableRow, static_cast<int>(column))),
               double(analyzer->m_previousProposal->getValue(row, column)));
     EXPECT_EQ(persona->megatune().burns(), 0);
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+// A fresh tree with the shipped store alone: the analyser starts with the VE correction the
+// store ships, collects it from the simulated engine and fills the cell the engine runs in.
+TEST_F(LiveVeAnalyzerK5Test, TheShippedCorrectionFillsTheCellTheEngineRunsIn)
+{
+    AnalyzerAnswers answers;
+    ASSERT_TRUE(startedOnline());
+    describeTheVeTable();
+    if (HasFatalFailure())
+        return;
+    RTLiveAnalyzer* analyzer = openAnalyzer();
+    ASSERT_NE(analyzer, nullptr);
+    ASSERT_TRUE(analyzer->isUsable());
+    RTLiveAnalyzerControlPanel& control = *analyzer->m_controlPanel;
+    EXPECT_EQ(control.m_expressionCombo->GetValue(), "veCurr * lambda / 1.0");
+    EXPECT_EQ(control.m_filterCombo->GetValue(), "") << "no filter holds samples back";
+    RTLiveAnalyzerSettings& settings = *analyzer->m_settings;
+    settings.m_minData = 3;
+    settings.m_maxChangePos = 150;
+    settings.m_maxChangeNeg = 150;
+
+    const unsigned row = 5;
+    const unsigned column = 4;
+    g_engineRpm = analyzer->m_colBins[column];
+    g_engineKpa = analyzer->m_rowBins[row];
+    toggle(control.m_liveAnalyzerToggle);
+    ASSERT_TRUE(EventPump::until([&] { return analyzer->m_hitCounts->getValue(row, column) >= 3; }, 15000))
+        << control.m_messageText->GetLabel();
+    const int proposal = analyzer->m_previousProposal->getValue(row, column);
+    // The sample engine's VE (40 % to 95 %) times its lambda (a little under 1).
+    EXPECT_GE(proposal, 35);
+    EXPECT_LE(proposal, 96);
+    EXPECT_EQ(analyzer->m_vePanel->getValues()->getValue(row, column), proposal) << "the cell shows it";
+    EXPECT_NE(control.m_messageText->GetLabel(), "Expression failed!");
+    EXPECT_EQ(persona->megatune().writes().size(), 0u) << "AutoTune is off";
     EXPECT_TRUE(answers.unexpected.empty());
     closeWindows();
 }

@@ -2,9 +2,11 @@
 // simulated K5, opened from the menu bar as a user opens them: VE tuning written to the ECU as
 // page writes, and the acquisition's markers in the log history and the raw log.
 #include "rtdatastat/ExpressionEditDialog.h"
+#include "rtdatastat/ExpressionPage.h"
 #include "rtdatastat/ExpressionPanel.h"
 #include "rtdatastat/ExpressionSQL.h"
 #include "rtdatastat/FilterPage.h"
+#include "rtdatastat/RTCellAccumulator.h"
 #include "rtdatastat/RTCellStatGrid.h"
 #include "rtdatastat/RTDataAquisition.h"
 #include "rtdatastat/RTDataStat.h"
@@ -18,11 +20,16 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
 #include <wx/textfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -37,13 +44,16 @@ void press(wxButton* button)
 }
 
 // Answers the boxes the windows show, and writes a filter into the editor dialog as a user
-// does: its name and text on the "Filters" page, then "Save" and OK. Other questions go to
-// the window's hook.
+// does: its name and text on the "Filters" page (or the "Expressions" page), then "Save" and
+// OK. Other questions go to the window's hook.
 class TuningBoxes : public NameTheEcuHook
 {
 public:
     std::vector<wxString> messages;
     wxString editedTitle;
+    bool editsExpression = false;
+    wxString editedName = "rich";
+    wxString editedText = "lambda < 0.9";
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -52,13 +62,21 @@ protected:
         {
             editedTitle = editor->GetTitle();
             // Inside the dialog's own loop.
-            editor->CallAfter([editor] {
-                auto* page = WindowLookup::childOf<FilterPage>(editor);
+            editor->CallAfter([this, editor] {
+                PageBase* page = nullptr;
+                if (editsExpression)
+                {
+                    page = WindowLookup::childOf<ExpressionPage>(editor);
+                    if (auto* pages = WindowLookup::childOf<wxNotebook>(editor))
+                        pages->SetSelection(1);
+                }
+                else
+                    page = WindowLookup::childOf<FilterPage>(editor);
                 wxButton* save = WindowLookup::buttonLabelled(editor, "Save");
                 if (page != nullptr && save != nullptr)
                 {
-                    page->getNameCombo()->SetValue("rich");
-                    page->getEditor()->SetValue("lambda < 0.9");
+                    page->getNameCombo()->SetValue(editedName);
+                    page->getEditor()->SetValue(editedText);
                     WindowLookup::press(save);
                 }
                 editor->EndModal(wxID_OK);
@@ -246,6 +264,106 @@ TEST_F(MainFrameStatisticsTest, TheNormalWindowEditsFiltersWhichTheNextPassUses)
     EXPECT_TRUE(boxes.unexpected.empty());
 }
 
+// A fresh tree with the shipped stores alone: the VE correction the store starts with is
+// collected from the simulated engine's live history and the means land in the ECU's pages.
+TEST_F(MainFrameStatisticsTest, TheShippedCorrectionTunesTheVeTableFromTheLiveHistory)
+{
+    TuningBoxes boxes;
+    goOnline();
+    const Symbol* ve = MTConfigData::getGlobal()->getSymbol("veTable");
+    ASSERT_NE(ve, nullptr);
+    const wxString correction = ExpressionSQL::getExpressionByName("default_expression");
+    EXPECT_EQ(correction, "veCurr * lambda / 1.0") << "the shipped store was copied in";
+    ASSERT_TRUE(EventPump::until(
+        [&] { return frame->getController()->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_REALTIME) > 60; },
+        30000));
+
+    command(menuItem("Tools", "VE Tune by statistics"));
+    RTDataStat* window = openedWindow<RTDataStat>("VE Tune by statistics");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVeTuneMode());
+    EXPECT_EQ(window->getExpressionBox()->GetValue(), correction);
+    // Few live records: a cell with two of them counts.
+    window->getMinCountSpin()->SetValue(2);
+    wxSpinEvent spun(wxEVT_SPINCTRL, window->getMinCountSpin()->GetId());
+    spun.SetEventObject(window->getMinCountSpin());
+    window->getMinCountSpin()->GetEventHandler()->ProcessEvent(spun);
+    ASSERT_EQ(window->getMinCount(), 2);
+    ASSERT_TRUE(EventPump::until([&] { return !window->isCollecting(); }, 20000));
+    press(window->getEvaluateButton());
+    ASSERT_TRUE(EventPump::until([&] { return !window->isCollecting(); }, 20000));
+    EXPECT_EQ(window->m_valueExpression, correction);
+
+    // The cells the tuning may write, with their means; corrected VE values of the sample engine.
+    const int rows = window->getRows();
+    const int columns = window->getColumns();
+    const int tableRows = ve->m_shape[1];
+    std::map<int, double> means;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const RTCellAccumulator& acc = *window->getStatGrid()->getCellAt(r * columns + c);
+            if (static_cast<int>(boost::accumulators::count(acc)) < 2)
+                continue;
+            const double mean = boost::accumulators::weighted_mean(acc);
+            EXPECT_GT(mean, 30.0) << r << "," << c;
+            EXPECT_LT(mean, 100.0) << r << "," << c;
+            means[ve->getOffset() + (tableRows - 1 - r) * ve->m_shape[0] + c] = mean;
+        }
+    ASSERT_FALSE(means.empty()) << window->getInfoText()->GetValue();
+
+    const size_t before = persona->megatune().writes().size();
+    press(window->getSelectAllButton());
+    press(window->getTuneButton());
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], wxString::Format("%d cells have been fixed", static_cast<int>(means.size())));
+    // The simulator's page comes to hold each cell's mean as a whole number.
+    const auto pageHoldsTheMeans = [&] {
+        const MegatunePersona::Bytes page = persona->megatune().pageImage(1);
+        for (const auto& [offset, mean] : means)
+            if (static_cast<size_t>(offset) >= page.size() || std::abs(double(page[static_cast<size_t>(offset)]) - mean) > 1.0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(EventPump::until(pageHoldsTheMeans, 10000));
+    EXPECT_GT(persona->megatune().writes().size(), before) << "written as page writes";
+    for (const auto& [offset, mean] : means)
+    {
+        const int t = (offset - ve->getOffset()) / ve->m_shape[0];
+        const int c = (offset - ve->getOffset()) % ve->m_shape[0];
+        EXPECT_NEAR(double(data()->getEcuValue(*ve, t, c)), mean, 1.0) << "offset " << offset;
+    }
+    EXPECT_TRUE(boxes.unexpected.empty());
+}
+
+// The shipped expression is the user's to change where the editor is offered; the change,
+// not the shipped text, is what the VE tuning starts with after a restart.
+TEST_F(MainFrameStatisticsTest, AChangedShippedExpressionOutlivesARestart)
+{
+    TuningBoxes boxes;
+    boxes.editsExpression = true;
+    boxes.editedName = "default_expression";
+    boxes.editedText = "veCurr * lambda / 0.9";
+    goOnline();
+    command(menuItem("Dev", "RealTime data statistics"));
+    RTDataStat* window = openedWindow<RTDataStat>("Real-time data statistics");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getExpressionBox()->GetValue(), "veCurr * lambda / 1.0");
+    ASSERT_TRUE(window->getEditButton()->IsEnabled());
+    press(window->getEditButton());
+    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Expression has been saved as default_expression"});
+
+    // A new program opens the store's file anew.
+    ExpressionSQL::close();
+    ASSERT_TRUE(restartedProgramSyncs());
+    command(menuItem("Tools", "VE Tune by statistics"));
+    RTDataStat* tuning = openedWindow<RTDataStat>("VE Tune by statistics");
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning->getExpressionBox()->GetValue(), "veCurr * lambda / 0.9");
+    EXPECT_EQ(ExpressionSQL::getExpressions(true).size(), 1u) << "the shipped row was not copied in again";
+    EXPECT_TRUE(boxes.unexpected.empty());
+}
+
 TEST_F(MainFrameStatisticsTest, TheAcquisitionMarkersReachTheLogHistoryAndTheRawLog)
 {
     TuningBoxes boxes;
@@ -301,4 +419,15 @@ TEST_F(MainFrameStatisticsTest, TheAcquisitionMarkersReachTheLogHistoryAndTheRaw
     EXPECT_EQ(statistics->getLastRecord(), window->getRangeEnd());
     ASSERT_TRUE(EventPump::until([&] { return !statistics->isCollecting(); }, 20000));
     EXPECT_TRUE(boxes.unexpected.empty());
+}
+
+TEST(ShippedExpressionsText, TheScriptWritesTheShippedStatementsAgain)
+{
+    TempDir dir;
+    const std::string script = (wxString(TestPaths::dataDir()) + "/../../tools/make_expressions.py").ToStdString();
+    const std::string command = "/usr/bin/python3 -B '" + script + "' '" + dir.path().ToStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const wxString shipped = wxString(TestPaths::dataDir()) + "/../../resources/expressions/expressiondb.sql";
+    ASSERT_TRUE(wxFileExists(shipped));
+    EXPECT_TRUE(TempDir::readText(dir.file("expressiondb.sql")) == TempDir::readText(shipped));
 }
