@@ -195,8 +195,9 @@ void ArcBarGauge::updateValueText()
     if (m_segmentCount <= 0)
         return;
     const wxRect before = getValueTextRect();
+    // No value (none came yet, or the link went) is not printed as a number.
     if (m_gd != nullptr)
-        m_valueText = m_gd->formatValue(m_value);
+        m_valueText = m_valueValid ? m_gd->formatValue(m_value) : wxString(wxS("N/A"));
     const wxRect after = getValueTextRect();
     m_textX = after.x;
     m_textY = after.y;

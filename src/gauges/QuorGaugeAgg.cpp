@@ -239,8 +239,9 @@ wxPoint QuorGaugeAgg::placeText(int angle, int position, const wxSize& extent) c
 
 void QuorGaugeAgg::SetValue(double value)
 {
-    // A repeated value changes nothing, except the very first one.
-    if (value == m_lastValue && !m_firstValue)
+    // A repeated value changes nothing, except the very first one and one whose validity
+    // changed ("N/A" or its text).
+    if (value == m_lastValue && !m_firstValue && m_valueValid == m_lastValid)
         return;
     if (m_gd == nullptr)
     {
@@ -249,6 +250,7 @@ void QuorGaugeAgg::SetValue(double value)
     }
     m_value = value;
     m_lastValue = value;
+    m_lastValid = m_valueValid;
     // The first value starts both peaks; from then on they follow the extremes.
     if (m_firstValue)
     {

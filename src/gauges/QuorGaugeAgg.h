@@ -137,6 +137,8 @@ private:
     wxFont m_baseFont;
     double m_lastValue = 0.0;
     bool m_firstValue = true;
+    // The validity m_lastValue came with: the same value turning valid or not is shown.
+    bool m_lastValid = false;
 
     unsigned m_backgroundRenders = 0;
     unsigned m_zonesDrawn = 0;

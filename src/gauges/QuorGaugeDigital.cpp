@@ -203,16 +203,19 @@ void QuorGaugeDigital::SetValue(double value)
 bool QuorGaugeDigital::takeText()
 {
     m_textStale = false;
+    // "N/A " and the value's text swap with the validity, also over an unchanged value.
+    const bool validityChanged = m_shownValid != m_valueValid;
+    m_shownValid = m_valueValid;
     if (m_gd == nullptr)
     {
         if (m_valueText.empty())
-            return false;
+            return validityChanged;
         m_valueText.clear();
         return true;
     }
     const wxString& text = m_printed.format(*m_gd, m_value);
     if (text == m_valueText)
-        return false;
+        return validityChanged;
     m_valueText = text;
     return true;
 }

@@ -82,6 +82,8 @@ private:
     bool m_barDirty = true;
     // A value came while the gauge was hidden and is not printed yet.
     bool m_textStale = false;
+    // The validity the shown text was taken with.
+    bool m_shownValid = false;
     double m_valueRange = 0.0;
     double m_fittedHeightRatio = 0.5;
     double m_borderUnit = 1.0;

@@ -58,6 +58,7 @@
 #include "hotkeys/wxHotKeyProfileManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "logtools/Raw2HighConverterDialog.h"
+#include "mainwindow/LiveFrameWatch.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "mainwindow/QuorTaskBarIcon.h"
 #include "parsers/MTConfigData.h"
@@ -540,6 +541,7 @@ MainFrame::~MainFrame()
 {
     // What waits for a turn of the event loop never reaches a window on its way out.
     m_logSteps.clear();
+    m_liveFrameWatch.reset();
     disposeItems();
     // Off the chain before the window goes.
     delete m_hotKeyProfileManager;
@@ -694,6 +696,7 @@ void MainFrame::bindCommands()
     Bind(wxEVT_FIRMWARE_UPLOADED, &MainFrame::OnFirmwareUploaded, this);
     Bind(wxEVT_REFRESH_USER_MENU, &MainFrame::OnRefreshUserMenu, this);
     Bind(wxEVT_QUOR_GUI_COMMAND, &MainFrame::OnGUICommand, this);
+    startLiveFrameWatch();
 }
 
 const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()

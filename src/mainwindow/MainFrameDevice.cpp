@@ -268,12 +268,41 @@ bool MainFrame::saveConfigLocally(bool report)
     return true;
 }
 
+namespace
+{
+// Changes made for one ECU are never burned into another one; they wait unsent, and the user
+// hears which ECU they were made for.
+void warnOfChangesForAnotherEcu(const FirmwareInfo& peer, const wxString& imageSerial, const wxString& imageVersion)
+{
+    const wxString text = "The reconnected ECU (SerialNumber: " + peer.getSerialNumber() + ", firmware: " +
+                          peer.getVersionString() + ") is not the one the changes were made for (SerialNumber: " +
+                          imageSerial + ", firmware: " + imageVersion + ").\nThe changes have not been written to the ECU.";
+    Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+    UserLog::log(1, text);
+    InfoWindow::showInfo(nullptr, "Warning", text, 67, 10000, 1);
+}
+
+bool isAnotherEcu(const FirmwareInfo& peer, const wxString& imageSerial, const wxString& imageVersion)
+{
+    return peer.getSerialNumber() != imageSerial || peer.getVersionString() != imageVersion;
+}
+}
+
 void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
 {
     if (m_bEcuNamePrompted)
         return;
-    m_imageSerial = event.getFirmwareInfo().getSerialNumber();
-    m_imageVersion = event.getFirmwareInfo().getVersionString();
+    // Another unit taken as a new device while changes made for the last one wait: they stay
+    // the last one's.
+    const bool changesForAnother = m_stDataMgr && m_stDataMgr->hasPendingChanges() && !m_imageSerial.empty() &&
+                                   isAnotherEcu(event.getFirmwareInfo(), m_imageSerial, m_imageVersion);
+    if (changesForAnother)
+        warnOfChangesForAnotherEcu(event.getFirmwareInfo(), m_imageSerial, m_imageVersion);
+    else
+    {
+        m_imageSerial = event.getFirmwareInfo().getSerialNumber();
+        m_imageVersion = event.getFirmwareInfo().getVersionString();
+    }
     const wxString text = "ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) +
                           ") has been connected on port: " + event.getSerialConfig().getPortName();
     UserLog::log(0, text);
@@ -335,16 +364,9 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
         return;
     }
     const FirmwareInfo peer = event.getFirmwareInfo();
-    if (peer.getSerialNumber() != m_imageSerial || peer.getVersionString() != m_imageVersion)
+    if (isAnotherEcu(peer, m_imageSerial, m_imageVersion))
     {
-        // Changes made for one ECU are never burned into another one; they wait unsent.
-        const wxString text = "The reconnected ECU (SerialNumber: " + peer.getSerialNumber() + ", firmware: " +
-                              peer.getVersionString() + ") is not the one the changes were made for (SerialNumber: " +
-                              m_imageSerial + ", firmware: " + m_imageVersion +
-                              ").\nThe changes have not been written to the ECU.";
-        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
-        UserLog::log(1, text);
-        InfoWindow::showInfo(nullptr, "Warning", text, 67, 10000, 1);
+        warnOfChangesForAnotherEcu(peer, m_imageSerial, m_imageVersion);
         updateToolMenus();
         return;
     }

@@ -98,8 +98,9 @@ void RTDataMgrBase::rebuildValueMap()
     {
         if (entry.second != 0)
         {
+            // No value until a frame brings one: a push before that shows nothing made up.
             if (m_values.find(entry.first) == m_values.end())
-                m_values[entry.first] = 0.0;
+                m_values[entry.first] = kNoValue;
         }
         else
             m_values.erase(entry.first);
@@ -133,6 +134,23 @@ void RTDataMgrBase::pushValues()
         RTDataViewerBase* viewer = (*m_viewers)[i];
         if (viewer != nullptr)
             viewer->refresh(&m_values);
+    }
+}
+
+void RTDataMgrBase::withdrawValues()
+{
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
+    for (const auto& entry : m_useCounts)
+    {
+        auto found = m_values.find(entry.first);
+        if (found != m_values.end())
+            found->second = kNoValue;
+    }
+    for (size_t i = 0; i < m_viewers->size(); ++i)
+    {
+        RTDataViewerBase* viewer = (*m_viewers)[i];
+        if (viewer != nullptr)
+            viewer->withdrawValues();
     }
 }
 

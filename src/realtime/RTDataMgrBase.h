@@ -28,6 +28,9 @@ using SymbolUseCounts = std::unordered_map<wxString, int32_t, wxStringHash, wxSt
 class RTDataMgrBase : public wxObject
 {
 public:
+    // What the inputs write for a name they have no value for; this and below is no value.
+    static constexpr double kNoValue = -1e6;
+
     // The symbol filter (the firmware description's symbols) may be null; it is not owned.
     explicit RTDataMgrBase(SymbolMgr* symbolFilter);
     ~RTDataMgrBase() override;
@@ -68,6 +71,10 @@ public:
     void rebuildValueMap();
     // Refreshes every registered viewer with the value map.
     void pushValues();
+    // The input's link went: every requested value becomes kNoValue, so a later frame that
+    // brings only some names back leaves the others without a value, and every viewer is told.
+    // On the thread that feeds the current input.
+    void withdrawValues();
     // The push after a decoded packet: at most one per minimum refresh interval. A skipped
     // push is not made up; the next one carries the newest values.
     void notifyViewers();

@@ -25,6 +25,9 @@ public:
     virtual void unregisterSymbols() = 0;
     // Picks which of several symbols a widget shows.
     virtual void SetValueIdx(int index) = 0;
+    // The values pushed last are no longer live (the link they came from went); a viewer that
+    // shows them shows that it has none. GUI thread.
+    virtual void withdrawValues() {}
 
     RTDataMgrBase* m_manager = nullptr;
     bool m_registered = false;

@@ -235,6 +235,7 @@ void QuorWidgetBase::refresh(DoubleHash* values)
     if (entry == nullptr)
         return;
     m_pendingValue = *entry;
+    m_pendingWithdrawn = false;
     if (m_pendingPosted)
         return;
     m_pendingPosted = true;
@@ -248,6 +249,8 @@ void QuorWidgetBase::takePendingValue()
         wxMutexLocker lock(m_pendingLock);
         value = m_pendingValue;
         m_pendingPosted = false;
+        if (m_pendingWithdrawn)
+            return;
     }
     // The layout may have gone into edit mode while the value waited.
     if (m_groupManager != nullptr && m_groupManager->isEditMode())
@@ -259,6 +262,19 @@ void QuorWidgetBase::takeValue(double value)
 {
     m_valueValid = isValidLiveValue(value);
     SetValue(value);
+}
+
+void QuorWidgetBase::withdrawValues()
+{
+    {
+        wxMutexLocker lock(m_pendingLock);
+        m_pendingWithdrawn = true;
+    }
+    if (!m_valueValid)
+        return;
+    // Taken as a frame without the value: each widget shows that its own way ("N/A", the
+    // needle at its low end), and nothing of the old reading stays as if it were live.
+    takeValue(RTDataMgrBase::kNoValue);
 }
 
 void QuorWidgetBase::registerSymbols()

@@ -77,6 +77,9 @@ public:
     void registerSymbols() override;
     void unregisterSymbols() override;
     void SetValueIdx(int index) override;
+    // The link went: the widget shows no value (its own "N/A") until a frame brings one, and a
+    // value a worker left before is dropped.
+    void withdrawValues() override;
 
     void SetFocus() override { wxWindow::SetFocus(); }
 
@@ -239,6 +242,8 @@ private:
     wxMutex m_pendingLock;
     double m_pendingValue = 0.0;
     bool m_pendingPosted = false;
+    // Set by withdrawValues, cleared by the next value a worker leaves.
+    bool m_pendingWithdrawn = false;
     // Holds on the symbol's entry in the pushed map, one for each thread that may push.
     DoubleHashSlot m_liveEntry;
     DoubleHashSlot m_pendingEntry;

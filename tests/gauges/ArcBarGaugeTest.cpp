@@ -327,3 +327,23 @@ TEST_F(ArcBarGaugeTest, SegmentGeometryTapersTowardTheLeftEnd)
     const double outer = std::hypot(end.x - 150, end.y - 330);
     EXPECT_NEAR(outer, 300 + (t0 - d) * 0.99, 1e-9);
 }
+
+// A value that is not one (the inputs' -1e6 and below) and the link going both leave the bar
+// unlit and say "N/A" instead of printing the marker as a reading; the next value shows again.
+TEST_F(ArcBarGaugeTest, NoValueShowsNotAvailableAndAnUnlitBar)
+{
+    ArcBarGauge* gauge = makeGauge();
+    push("rpm", 500);
+    ASSERT_EQ(gauge->getValueText(), "500.0");
+    push("rpm", -1e6);
+    EXPECT_EQ(gauge->getValueText(), "N/A") << "an invalid value";
+    EXPECT_EQ(gauge->getLitCount(), 0);
+    push("rpm", 500);
+    EXPECT_EQ(gauge->getValueText(), "500.0");
+    m_manager.withdrawValues();
+    EXPECT_EQ(gauge->getValueText(), "N/A") << "the link went";
+    EXPECT_EQ(gauge->getLitCount(), 0);
+    push("rpm", 500);
+    EXPECT_EQ(gauge->getValueText(), "500.0");
+    EXPECT_EQ(gauge->getLitCount(), 26);
+}

@@ -471,3 +471,20 @@ TEST_F(NeedleGaugeTest, FactoryShapesASingleGaugeFrameAsADisc)
     for (const auto& c : cases)
         EXPECT_EQ(XWindows::shapeContains(shape, c.x, c.y), c.inside) << c.x << "," << c.y;
 }
+
+// The link goes with the needle on 870 and comes back with 870: the value shows as not
+// available while it is not live, and its text again once it is, each with a repaint.
+TEST_F(NeedleGaugeTest, TheSameValueWithdrawnAndBackShowsNotAvailableThenItsText)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    push("rpm", 870);
+    ASSERT_EQ(gauge->valueText(), "870.0");
+    unsigned before = gauge->getRepaintRequests();
+    m_manager.withdrawValues();
+    EXPECT_EQ(gauge->valueText(), "N/A");
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+    before = gauge->getRepaintRequests();
+    push("rpm", 870);
+    EXPECT_EQ(gauge->valueText(), "870.0");
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+}

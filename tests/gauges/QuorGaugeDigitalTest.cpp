@@ -263,3 +263,20 @@ TEST_F(DigitalGaugeTest, SevenSegmentFaceIsInstalledOrTheDefault)
     const wxString face = QuorGaugeDigital::sevenSegmentFace();
     EXPECT_TRUE(face.empty() || face == "7 Segment" || face == "DSEG7 Classic") << face;
 }
+
+// The link goes with 34 shown and comes back with 34: "N/A " while the value is not live, the
+// digits again once it is, each with a repaint, though the printed text never changed.
+TEST_F(DigitalGaugeTest, TheSameValueWithdrawnAndBackShowsNotAvailableThenItsDigits)
+{
+    QualityGauge* gauge = makeGauge();
+    push("rpm", 34);
+    ASSERT_EQ(gauge->shownText(), "34.0");
+    unsigned before = gauge->getRepaintRequests();
+    m_manager.withdrawValues();
+    EXPECT_EQ(gauge->shownText(), "N/A ");
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+    before = gauge->getRepaintRequests();
+    push("rpm", 34);
+    EXPECT_EQ(gauge->shownText(), "34.0");
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+}

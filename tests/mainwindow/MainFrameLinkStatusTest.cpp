@@ -1,27 +1,71 @@
-// The status bar's link fields and the tool bars' flags of the running window against the
-// simulated K5 on a pty, as the link comes, goes, is stopped, gives way to a log and comes back.
+// The status bar's link fields, the tool bars' flags and the shipped start-up group's gauges of
+// the running window against the simulated K5 on a pty, as the link comes, goes, is stopped,
+// gives way to a log and comes back, and as the ECU goes away under each of its windows.
 #include "app/FilePlayCommander.h"
+#include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "device/QuorDeviceController.h"
+#include "firmware/SimpleFwDlg.h"
 #include "gauges/QuorFlagWidget.h"
+#include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "sdcard/SDCardDialog.h"
 #include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbECUState.h"
+#include "triggerlog/TriggerLogSelector.h"
+#include "widgets/QuorWidgetBase.h"
 
+#include "ecusim/SampleEcuTools.h"
 #include "support/SampleK5Window.h"
+#include "support/ShippedGroupsK5Window.h"
 
+#include <wx/dialog.h>
 #include <wx/filefn.h>
+#include <wx/stattext.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 
+#include <cctype>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
-// The status bar, the RT flow field and the tool bar's flags (the "Running" lamp among them)
-// as the link comes, goes, gives way to a log and comes back.
-class MainFrameLinkStatusTest : public SampleK5Window
+// The status bar, the RT flow field, the tool bar's flags (the "Running" lamp among them) and the
+// start-up group's gauges as the link comes, goes, gives way to a log and comes back. The
+// shipped groups show as at a user's start, so the gauges are there to be looked at.
+class MainFrameLinkStatusTest : public ShippedGroupsK5Window
 {
 protected:
+    // The shown gauges of the main window and of every other window (a calibration window's
+    // own): how many hold a live value, and how many there are.
+    static std::pair<int, int> liveGauges()
+    {
+        std::vector<QuorWidgetBase*> widgets;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (!window->IsBeingDeleted())
+                WindowLookup::collect(window, widgets);
+        int live = 0;
+        int shown = 0;
+        for (QuorWidgetBase* widget : widgets)
+        {
+            // The multi-value graph keeps values of its own, not one live reading.
+            if (!widget->IsShownOnScreen() || dynamic_cast<MultiValueGraph*>(widget) != nullptr)
+                continue;
+            ++shown;
+            live += widget->isValueValid() ? 1 : 0;
+        }
+        return {live, shown};
+    }
+    // Every shown gauge holds a live value, or none does.
+    bool gaugesLive(bool live) const
+    {
+        const auto gauges = liveGauges();
+        return gauges.second > 0 && gauges.first == (live ? gauges.second : 0);
+    }
     wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
     // " RT flow: " and a whole number above zero, then " Hz".
     bool showsARate() const
@@ -49,13 +93,15 @@ protected:
             [&] {
                 const bool status = statusText(2).StartsWith(linked ? " Online: " : " Offline: ");
                 const bool rate = linked ? showsARate() : statusText(4) == " RT flow: N/A";
-                return status && rate && flagsHaveValues(linked);
+                return status && rate && flagsHaveValues(linked) && gaugesLive(linked);
             },
             timeoutMs);
         if (ok)
             return ::testing::AssertionSuccess();
+        const auto gauges = liveGauges();
         return ::testing::AssertionFailure() << "status \"" << statusText(2) << "\", \"" << statusText(4)
-                                             << "\", flags with values: " << flagsHaveValues(true);
+                                             << "\", flags with values: " << flagsHaveValues(true) << ", "
+                                             << gauges.first << " of " << gauges.second << " gauges live";
     }
 
     // What the three say at one moment: the link field's word, a rate or none, and whether
@@ -77,8 +123,8 @@ protected:
             return false;
         switch (statusWord())
         {
-        case kOnline: return rate && flagsHaveValues(true);
-        case kOffline: return !rate && flagsHaveValues(false);
+        case kOnline: return rate && flagsHaveValues(true) && gaugesLive(true);
+        case kOffline: return !rate && flagsHaveValues(false) && gaugesLive(false);
         case kLog: return !rate;
         default: return false;
         }
@@ -100,7 +146,9 @@ protected:
                     m_disagreement = "status \"" + statusText(2).ToStdString() + "\", \"" +
                                      statusText(4).ToStdString() + "\", flags with values " +
                                      std::to_string(flagsHaveValues(true)) + ", none " +
-                                     std::to_string(flagsHaveValues(false));
+                                     std::to_string(flagsHaveValues(false)) + ", gauges live " +
+                                     std::to_string(liveGauges().first) + " of " +
+                                     std::to_string(liveGauges().second);
                 }
                 return condition();
             },
@@ -117,7 +165,7 @@ protected:
 TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAndBack)
 {
     OpenLogWhileOnlineHook dialogs;
-    ASSERT_TRUE(startedOnline());
+    ASSERT_NO_FATAL_FAILURE(startOnline());
     ASSERT_FALSE(frame->getFrameLayoutHandler()->getFlags().empty()) << "the shipped tool bars' flags";
     EXPECT_TRUE(agrees(true, 10000)) << "online";
 
@@ -162,7 +210,7 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAn
 TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayedLogAndBack)
 {
     OpenLogWhileOnlineHook dialogs;
-    ASSERT_TRUE(startedOnline());
+    ASSERT_NO_FATAL_FAILURE(startOnline());
     EXPECT_TRUE(watchUntil([&] { return statusWord() == kOnline && showsARate(); }, 10000));
     watchUntil([] { return false; }, 2000);
 
@@ -221,3 +269,183 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayed
     EXPECT_LE(m_longestDisagreement, kLongestDisagreementMs) << m_disagreement;
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
+
+namespace
+{
+// A window of the ECU's, reached through its menu row, open while the ECU goes away under it.
+struct EcuWindow
+{
+    const char* what;
+    const char* menu;
+    const char* label;
+};
+
+const EcuWindow kEcuWindows[] = {
+    {"SD card", "Tools", "Search SD files"},
+    {"trigger log", "Tools", "Analyze/record trigger log"},
+    {"calibration", "Tools", "TPS Calibration"},
+    {"lock", "Tools", "Tachometer Lock"},
+    {"output test", "Settings", "Output channels"},
+    {"firmware", "Tools", "Firmware verify"},
+};
+
+// Names the ECU, takes the ECU as the trigger log's source and lets the SD-card and firmware
+// windows show, as a user sees them; anything else asked is unexpected.
+class EcuWindowAnswers : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        return dynamic_cast<TriggerLogSelector*>(dialog) != nullptr ? 1 : wxID_NONE;
+    }
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<SDCardDialog*>(dialog) != nullptr || dynamic_cast<SimpleFwDlg*>(dialog) != nullptr)
+            return wxID_NONE;
+        return NameTheEcuHook::Enter(dialog);
+    }
+};
+
+// Warning and error notices that show while it lives: title and message, each once.
+class Notices : public wxTimer
+{
+public:
+    Notices() { Start(10); }
+    void Notify() override
+    {
+        std::set<void*> live;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<InfoWindow*>(w))
+            {
+                live.insert(notice);
+                if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
+                    seen.push_back(static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
+                                   static_cast<wxStaticText*>(notice->getMessageText())->GetLabel());
+            }
+        m_live.swap(live);
+    }
+    std::vector<wxString> seen;
+
+private:
+    std::set<void*> m_live;
+};
+
+class MainFrameLinkUnderWindowTest : public MainFrameLinkStatusTest,
+                                     public ::testing::WithParamInterface<EcuWindow>
+{
+protected:
+    MainFrameLinkUnderWindowTest() : tools(ecu, firmware, persona ? &persona->megatune() : nullptr) {}
+    ~MainFrameLinkUnderWindowTest() override { closeWindows(); }
+
+    int ecuState() const
+    {
+        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
+            if (auto* state = dynamic_cast<TbTbECUState*>(placed))
+                return state->getState();
+        return -1;
+    }
+    // Offline, no rate, no gauge live and the tool bar not saying the ECU runs.
+    bool showsNoLink() const
+    {
+        return statusWord() == kOffline && statusText(4) == " RT flow: N/A" && liveGauges().first == 0 &&
+               ecuState() != TbTbECUState::STATE_RUNTIME;
+    }
+    std::string said() const
+    {
+        const auto gauges = liveGauges();
+        return "status \"" + statusText(2).ToStdString() + "\", \"" + statusText(4).ToStdString() + "\", " +
+               std::to_string(gauges.first) + " of " + std::to_string(gauges.second) + " gauges live, ECU state " +
+               std::to_string(ecuState());
+    }
+    // A window shown since the set was taken, not a notice.
+    static wxTopLevelWindow* newWindow(const std::set<wxWindow*>& before)
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted() && dynamic_cast<InfoWindow*>(w) == nullptr)
+                return dynamic_cast<wxTopLevelWindow*>(w);
+        return nullptr;
+    }
+
+    EcuWindowAnswers answers;
+    SampleEcuTools tools;
+    Notices notices;
+};
+} // namespace
+
+// The ECU goes away while one of its windows is open: within a second the status bar says
+// Offline, the RT flow shows none, no gauge shows a value and the tool bar's ECU state does not
+// say it runs; the user is told, and none of it turns live again once the window is closed.
+TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold)
+{
+    const EcuWindow& window = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startOnline());
+    ASSERT_TRUE(EventPump::until([&] { return showsARate() && liveGauges().first > 0; }, 10000)) << said();
+    int item = wxNOT_FOUND;
+    // Submenus' rows too, as "Tools" > "SD Card log" > "Search SD files".
+    ASSERT_TRUE(EventPump::until(
+        [&] { return (item = frame->GetMenuBar()->FindMenuItem(window.menu, window.label)) != wxNOT_FOUND; }, 10000))
+        << window.label;
+    notices.Notify();
+    notices.seen.clear();
+
+    // Run from the event loop, so that a modal window is handled inside its own loop.
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    bool done = false;
+    long long tookMs = -1;
+    std::string seenThen;
+    wxString title;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxTopLevelWindow* shown = newWindow(before);
+        if (shown == nullptr || done)
+            return;
+        look.Stop();
+        title = shown->GetTitle();
+        // Settled: what the window does as it opens is done.
+        EventPump::forMs(2000);
+        const wxLongLong killed = wxGetLocalTimeMillis();
+        server.stop();
+        if (EventPump::until([&] { return showsNoLink(); }, 10000))
+            tookMs = (wxGetLocalTimeMillis() - killed).GetValue();
+        seenThen = said();
+        EventPump::until([&] { return !notices.seen.empty(); }, 5000);
+        done = true;
+        auto* dialog = dynamic_cast<wxDialog*>(shown);
+        if (dialog != nullptr && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+        else
+            shown->Close(true);
+    });
+    look.Start(50);
+    command(item);
+    ASSERT_TRUE(EventPump::until([&] { return done; }, 60000)) << "no window opened";
+    SCOPED_TRACE("window \"" + title.ToStdString() + "\"");
+    EXPECT_GE(tookMs, 0) << "still " << seenThen;
+    EXPECT_LE(tookMs, 1000) << seenThen;
+    EXPECT_FALSE(notices.seen.empty()) << "the user was told nothing";
+
+    // The window gone, nothing turns live again.
+    int live = 0;
+    std::string seen;
+    EventPump::until(
+        [&] {
+            if (!showsNoLink())
+            {
+                ++live;
+                seen = said();
+            }
+            return false;
+        },
+        3000);
+    EXPECT_EQ(live, 0) << seen;
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EcuWindows, MainFrameLinkUnderWindowTest, ::testing::ValuesIn(kEcuWindows),
+                         [](const ::testing::TestParamInfo<EcuWindow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });

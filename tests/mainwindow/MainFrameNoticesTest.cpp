@@ -491,7 +491,9 @@ TEST_F(MainFrameNoticesTest, DropTakesOneExistingFileOfOurKinds)
 
 TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAnswer)
 {
-    build();
+    // The test plays the link's events; the window's own link stays off, so its port (there is
+    // none here) cannot report itself unopenable, and the window offline, in between.
+    build(wxStringToStringHashMap(), "comm_enabled=0");
     BenchCell bench;
     STDataMgrFacade* manager = connectBench(bench);
     const uint8_t ecuByte = manager->getEcuModel()->getRawData(2, 5);

@@ -197,3 +197,73 @@ TEST(RTDataMgrBaseTest, FacadeIsCreatableByClassNameAsALiveDataManager)
     EXPECT_EQ(wxString(wxCLASSINFO(RTDataMgrBase)->GetClassName()), "RTDataMgrBase");
     EXPECT_EQ(static_cast<RTDataMgrFacade*>(object.get())->getViewerCount(), 0);
 }
+
+namespace
+{
+// Keeps what it was pushed for the names it asked for, and whether it was told its values went.
+class ReadingViewer : public RTDataViewerBase
+{
+public:
+    void reserved() override {}
+    void refresh(DoubleHash* values) override
+    {
+        for (const auto& entry : *values)
+            seen[entry.first] = entry.second;
+    }
+    void registerSymbols() override {}
+    void unregisterSymbols() override {}
+    void SetValueIdx(int) override {}
+    void withdrawValues() override { ++withdrawn; }
+
+    DoubleHash seen;
+    int withdrawn = 0;
+};
+} // namespace
+
+// A newly asked-for name has no value until a frame brings one: a push before that must not
+// show a made-up 0 as a reading.
+TEST(RTDataMgrBaseTest, ANewlyRequestedNameHoldsNoValueUntilAFrameWritesIt)
+{
+    RTDataMgrFacade manager;
+    ReadingViewer viewer;
+    manager.registerViewer(&viewer);
+    manager.requestSymbol("rpm");
+    manager.purgeViewers();
+    manager.pushValues();
+    ASSERT_EQ(viewer.seen.count("rpm"), 1u);
+    EXPECT_DOUBLE_EQ(viewer.seen["rpm"], -1e6);
+    EXPECT_DOUBLE_EQ(RTDataMgrBase::kNoValue, -1e6);
+}
+
+// The link goes: every viewer is told, and a later frame that writes only some names leaves
+// the others without a value instead of mixing in the lost link's readings.
+TEST(RTDataMgrBaseTest, WithdrawnValuesAreToldToEveryViewerAndNotMixedIntoTheNextFrame)
+{
+    RTDataMgrFacade manager;
+    ReadingViewer a;
+    ReadingViewer b;
+    manager.registerViewer(&a);
+    manager.registerViewer(&b);
+    manager.requestSymbol("rpm");
+    manager.requestSymbol("tps");
+    manager.purgeViewers();
+    DoubleHash& values = *manager.getValueMap();
+    values["rpm"] = 870.0;
+    values["tps"] = 15.0;
+    values["time"] = 12.5;
+    manager.pushValues();
+    EXPECT_DOUBLE_EQ(a.seen["tps"], 15.0);
+
+    manager.withdrawValues();
+    EXPECT_EQ(a.withdrawn, 1);
+    EXPECT_EQ(b.withdrawn, 1);
+    EXPECT_DOUBLE_EQ(values["rpm"], -1e6);
+    EXPECT_DOUBLE_EQ(values["tps"], -1e6);
+    EXPECT_DOUBLE_EQ(values["time"], 12.5) << "a key nobody requested is not the link's to take";
+
+    // The first frame of the new link brings the engine speed only.
+    values["rpm"] = 0.0;
+    manager.pushValues();
+    EXPECT_DOUBLE_EQ(a.seen["rpm"], 0.0);
+    EXPECT_DOUBLE_EQ(a.seen["tps"], -1e6) << "the old link's throttle must not show beside the new speed";
+}

@@ -478,3 +478,36 @@ TEST_F(WidgetBaseTest, DescriptorEditorReachesTheStoreAndSwapsTheDescriptorQuiet
     EXPECT_EQ(widget->getDescriptorName(), "engine speed");
     EXPECT_EQ(widget->updates, updatesBefore);
 }
+
+// The link goes: the widget shows no value at once, a value a worker left before it is not
+// shown late, and the next frame makes it live again.
+TEST_F(WidgetBaseTest, WithdrawnValuesShowAsNoneUntilTheNextFrame)
+{
+    ProbeWidget* widget = makeWidget();
+    push("rpm", 870.0);
+    ASSERT_TRUE(widget->isValueValid());
+
+    // Left by a worker, not yet taken by the GUI thread, when the link is reported gone.
+    std::thread worker([this] {
+        (*m_manager.getValueMap())["rpm"] = 880.0;
+        m_manager.pushValues();
+    });
+    worker.join();
+    m_manager.withdrawValues();
+    EXPECT_FALSE(widget->isValueValid());
+    ASSERT_FALSE(widget->validity.empty());
+    EXPECT_FALSE(widget->validity.back()) << "SetValue is called to show that there is no value";
+    EXPECT_EQ(widget->values.back(), -1e6) << "as a frame without the value would bring it";
+    const size_t shown = widget->values.size();
+    EventPump::forMs(30);
+    EXPECT_EQ(widget->values.size(), shown) << "the old link's value came late";
+    EXPECT_FALSE(widget->isValueValid());
+
+    // Withdrawn twice: nothing more to show.
+    m_manager.withdrawValues();
+    EXPECT_EQ(widget->values.size(), shown);
+
+    push("rpm", 900.0);
+    EXPECT_TRUE(widget->isValueValid());
+    EXPECT_EQ(widget->getValue(), 900.0);
+}
