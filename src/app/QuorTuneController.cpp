@@ -463,7 +463,7 @@ void QuorTuneController::addToHistory(const VORUPacket& packet, int index)
 {
     if (m_logHistory == nullptr)
         return;
-    if (!m_mirrorOnly || !LogHistoryMgr::isPagePacket(packet.getType()))
+    if ((!m_mirrorOnly || !LogHistoryMgr::isPagePacket(packet.getType())) && !keepsUserBytes(packet))
     {
         m_logHistory->addPacket(packet, index);
         return;
@@ -712,11 +712,17 @@ void QuorTuneController::createSymbolViewers()
             ordered.push_back(entry.second);
     std::sort(ordered.begin(), ordered.end(),
               [](const Symbol* a, const Symbol* b) { return a->m_name < b->m_name; });
+    // Built anew after the pages came (a rebuild for a new device runs after the refresh that
+    // the connection posted, and a user naming the ECU holds it back for as long as the box
+    // stands): each takes its value now, or the constants of calculated channels stay unread.
+    const bool read = m_stController->hasConfiguration();
     for (const Symbol* symbol : ordered)
     {
         auto viewer = std::make_unique<STDataViewerHash>(&m_configValues);
         viewer->m_symbol = *symbol;
         m_stController->registerViewer(viewer.get());
+        if (read)
+            viewer->update();
         m_symbolViewers.push_back(std::move(viewer));
     }
     if (m_logHistory != nullptr)
@@ -859,7 +865,22 @@ void QuorTuneController::takeDevicePages()
     // back: they stay in the working model and become the differences to write back.
     const STDataPageOffsets edits = m_stController->getOfflineEdits();
     const bool keepEdits = !edits.empty() && isSameFirmware() && !m_stController->isOnline();
-    if (keepEdits)
+    // Another unit of the same firmware: the changes fit its pages but were made for the last
+    // unit, so they stay in the working model, unsent, and nothing is written back by itself.
+    const bool editsOfAnotherUnit = !keepEdits && !m_stController->isOnline() &&
+                                    (!edits.empty() || m_stController->hasPendingChanges()) &&
+                                    !m_previousFirmwareInfo.getSerialNumber().empty() &&
+                                    isSameLayout(m_previousFirmwareInfo);
+    if (editsOfAnotherUnit)
+    {
+        feedDevicePages();
+        m_stController->setOnline(true);
+        logEntry(__PRETTY_FUNCTION__, __LINE__,
+                 wxString::Format("offline edits on %d pages kept unsent: made for %s, connected %s",
+                                  static_cast<int>(edits.size()), m_previousFirmwareInfo.getSerialNumber(),
+                                  m_firmwareInfo.getSerialNumber()));
+    }
+    else if (keepEdits)
     {
         feedDevicePages();
         m_stController->setOnline(true);
@@ -954,6 +975,23 @@ void QuorTuneController::OnDeviceResumed(QuorDeviceControllerEvent& event)
     restartRecordingInNewFile();
     m_stController->refreshViewers();
     m_deviceController->refreshMegatuneClient();
+}
+
+bool QuorTuneController::isSameLayout(const FirmwareInfo& other) const
+{
+    return !m_workingFromOtherInput && other.getVersion() == m_firmwareInfo.getVersion() &&
+           other.getCompileOptionsText() == m_firmwareInfo.getCompileOptionsText();
+}
+
+bool QuorTuneController::keepsUserBytes(const VORUPacket& packet) const
+{
+    // Pages of a unit being connected while changes wait unsent: the user's working bytes stay,
+    // the mirror takes the unit's; the connection then decides what becomes of the changes.
+    if (!m_deviceController || !m_stController || m_stController->isOnline() || !m_stController->hasPendingChanges() ||
+        !LogHistoryMgr::isPagePacket(packet.getType()))
+        return false;
+    const FirmwareInfo* unit = m_deviceController->getFirmwareInfo();
+    return unit != nullptr && isSameLayout(*unit);
 }
 
 bool QuorTuneController::isSameFirmware() const

@@ -164,6 +164,11 @@ public:
     void OnDeviceResumed(QuorDeviceControllerEvent& event);
     void feedDevicePages();
     bool isSameFirmware() const;
+    // The firmware's version and options are this one's, and the ECU is the input: the same
+    // pages, whichever unit.
+    bool isSameLayout(const FirmwareInfo& other) const;
+    // A page of the unit being connected goes to the ECU mirror only (see addToHistory).
+    bool keepsUserBytes(const VORUPacket& packet) const;
     bool hasNoConfigDifferences() const { return m_configDifferences.empty(); }
     const ConfigDifferences& getConfigDifferences() const { return m_configDifferences; }
     void writeConfigDifferences();

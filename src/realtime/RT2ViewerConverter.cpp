@@ -8,6 +8,7 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "parsers/RPNParser.h"
+#include "realtime/RTDataMgrBase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +42,16 @@ bool isPlain(const Symbol& symbol)
 bool isBitField(const Symbol& symbol)
 {
     return symbol.m_bitLo != -1;
+}
+
+// The record id of the description's Constants entries.
+const int kSettingRecord = 5;
+
+// A setting of the configuration pages, which the configuration viewers put into the full map
+// once its page is read; never a channel of the frames.
+bool isStoredSetting(const Symbol& symbol)
+{
+    return symbol.m_isConst && symbol.m_recordId == kSettingRecord && symbol.m_expr.empty();
 }
 
 // 4-byte values are two's complement whatever the symbol says, shorter ones only when the
@@ -412,6 +423,18 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
 {
     if (isPlain(symbol))
     {
+        // A setting the pages have not brought yet has no value; entered as 0 it would pass
+        // for one read.
+        if (full == nullptr && isStoredSetting(symbol))
+        {
+            const auto found = m_fullValues->find(name);
+            if (found == m_fullValues->end())
+            {
+                value = RTDataMgrBase::kNoValue;
+                return true;
+            }
+            full = &found->second;
+        }
         // An absent name is entered, so expressions see 0 rather than fail.
         value = *fullEntry(full, name);
         return true;
@@ -432,11 +455,45 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
         value = *full;
         return true;
     }
+    // Computed from a setting (lambda from the stoichiometric ratio): no value until the pages
+    // holding the setting were read, rather than one made with 0 for it.
+    if (!settingsRead(symbol))
+    {
+        value = RTDataMgrBase::kNoValue;
+        return true;
+    }
     // 0 on failure, as everywhere else.
     value = 0.0;
     double result = 0.0;
     if (m_evaluator->calculate(symbol.m_expr, compiled, result))
         value = result;
+    return true;
+}
+
+bool RT2ViewerConverter::settingsRead(const Symbol& symbol)
+{
+    auto found = m_settingInputs.find(&symbol);
+    if (found == m_settingInputs.end())
+    {
+        std::vector<wxString> settings;
+        if (m_symbols != nullptr)
+        {
+            RPNParser names;
+            for (const wxString& variable : names.calculate(symbol.m_expr))
+            {
+                const int bracket = variable.Find('[');
+                const Symbol* used = m_symbols->find(bracket == wxNOT_FOUND ? variable : variable.Left(bracket));
+                if (used != nullptr && isStoredSetting(*used))
+                    settings.push_back(variable);
+            }
+        }
+        found = m_settingInputs.emplace(&symbol, std::move(settings)).first;
+    }
+    for (const wxString& name : found->second)
+    {
+        if (m_fullValues->find(name) == m_fullValues->end())
+            return false;
+    }
     return true;
 }
 
@@ -470,6 +527,7 @@ void RT2ViewerConverter::syncSymbols()
     m_symbolsTaken = true;
     m_generation = generation;
     m_pagePlans.clear();
+    m_settingInputs.clear();
     m_requested.clear();
     m_copiedIn.clear();
     m_requestedMap = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Symbol;
@@ -111,6 +112,9 @@ private:
 
     bool symbolValue(const Symbol& symbol, const wxString& name, double*& full, RPNParser::Compiled& compiled,
                      double& value);
+    // Every stored setting the calculated symbol's expression reads has a value in the full map
+    // (the configuration viewers put them there once the pages are read).
+    bool settingsRead(const Symbol& symbol);
     // Where the symbol's bytes start in the current block, or -1 when it has none there.
     int placeInBlock(const Symbol& symbol, int pageId) const;
     void fillPage(int pageId);
@@ -147,6 +151,8 @@ private:
     uint64_t m_generation = 0;
     bool m_symbolsTaken = false;
     std::map<int, PagePlan> m_pagePlans;
+    // The stored settings each calculated symbol reads, found on its first evaluation.
+    std::unordered_map<const Symbol*, std::vector<wxString>> m_settingInputs;
     DoubleHash* m_requestedMap = nullptr;
     uint64_t m_requestedMapStamp = 0;
     std::vector<RequestedSlot> m_requested;

@@ -1,4 +1,5 @@
 #include "realtime/RT2ViewerConverter.h"
+#include "realtime/RTDataMgrBase.h"
 
 #include "LiveDataTestSupport.h"
 #include "support/LogCapture.h"
@@ -521,4 +522,66 @@ TEST(RT2ViewerConverterOwnMapTest, EntryFreedAndTakenByAnotherNameBelongsToThatN
     EXPECT_DOUBLE_EQ(full["rpm"], 8.0);
     EXPECT_EQ(requested.count("rpm"), 0u);
     EXPECT_DOUBLE_EQ(requested["map"], 0.0) << "map is on another page: a plain name without a value reads 0";
+}
+
+// A channel computed from a setting of the configuration pages (lambda = afr / stoichAfr) has
+// no value while the setting is not read: the inputs' "no value", never one made with 0 for the
+// setting. Once the setting is there it is computed from the same frame's inputs.
+TEST(RT2ViewerConverterSettingTest, AChannelComputedFromASettingWaitsForTheSettingToBeRead)
+{
+    SymbolMgr table;
+    addChannel(table, "afr", 0, 1, 0.1);
+    addConstant(table, "stoichAfr", 14);
+    addCalculated(table, "lambda", "{afr / stoichAfr}");
+    addCalculated(table, "afrPlus", "{afr + 1}");
+    dependencies(table);
+    DoubleHash full;
+    DoubleHash requested;
+    requested["lambda"] = 0.0;
+    requested["afrPlus"] = 0.0;
+    RT2ViewerConverter converter(&table, &full);
+    const auto decode = [&](uint8_t afr) {
+        converter.buildEvaluationOrder(&requested);
+        return converter.decodePacket(realtimeFrame(1, Bytes{afr, 0, 0, 0}), &requested);
+    };
+
+    ASSERT_TRUE(decode(147));
+    EXPECT_LE(requested["lambda"], RTDataMgrBase::kNoValue) << "no value before the pages are read";
+    EXPECT_NEAR(requested["afrPlus"], 15.7, 1e-9) << "a channel of the frame alone is computed";
+
+    // The configuration viewers put the setting into the full map once its page is read.
+    full["stoichAfr"] = 14.7;
+    ASSERT_TRUE(decode(147));
+    EXPECT_NEAR(requested["lambda"], 1.0, 1e-9);
+    ASSERT_TRUE(decode(132));
+    EXPECT_NEAR(requested["lambda"], 13.2 / 14.7, 1e-9);
+}
+
+// A setting asked for itself (a gauge of the stoichiometric ratio) has no value either until it
+// is read, and asking for it does not enter a 0 that a computed channel would take for it.
+TEST(RT2ViewerConverterSettingTest, ASettingAskedForBeforeItIsReadHasNoValueAndIsNotMadeUp)
+{
+    SymbolMgr table;
+    addChannel(table, "afr", 0, 1, 0.1);
+    addConstant(table, "stoichAfr", 14);
+    addCalculated(table, "lambda", "{afr / stoichAfr}");
+    dependencies(table);
+    DoubleHash full;
+    DoubleHash requested;
+    requested["stoichAfr"] = 0.0;
+    requested["lambda"] = 0.0;
+    RT2ViewerConverter converter(&table, &full);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        converter.buildEvaluationOrder(&requested);
+        ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{147, 0, 0, 0}), &requested));
+        EXPECT_LE(requested["stoichAfr"], RTDataMgrBase::kNoValue) << frame;
+        EXPECT_LE(requested["lambda"], RTDataMgrBase::kNoValue) << frame;
+        EXPECT_EQ(full.count("stoichAfr"), 0u) << frame;
+    }
+    full["stoichAfr"] = 14.7;
+    converter.buildEvaluationOrder(&requested);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{147, 0, 0, 0}), &requested));
+    EXPECT_DOUBLE_EQ(requested["stoichAfr"], 14.7);
+    EXPECT_NEAR(requested["lambda"], 1.0, 1e-9);
 }
