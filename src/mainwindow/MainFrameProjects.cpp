@@ -99,6 +99,9 @@ Project* MainFrame::chooseProject()
 {
     if (!m_projectManager)
         return nullptr;
+    // The shipped projects are offered too, also before any was opened.
+    if (m_projectManager->addShippedProjects() > 0)
+        fillRecentProjects();
     ProjectChooserFrame chooser(m_projectManager, this);
     if (chooser.ShowModal() != wxID_OK)
         return nullptr;
@@ -155,13 +158,23 @@ void MainFrame::OnNewProject(wxCommandEvent&)
         answer = wizard.ShowModal();
         path = wizard.getSavedPath();
     }
-    // "Save project" only writes the file; "Save and Load" makes it current too.
-    if (answer != wxID_APPLY || path.empty())
+    // "Save project" writes the file and lists it among the recent ones; "Save and Load"
+    // makes it current too.
+    if ((answer != wxID_APPLY && answer != wxID_OK) || path.empty())
         return;
     Project* project = m_projectManager->findProjectByPath(path);
     if (!project)
         project = m_projectManager->addProject(path);
-    selectProject(project);
+    if (answer == wxID_APPLY)
+    {
+        selectProject(project);
+        return;
+    }
+    if (project)
+    {
+        m_projectManager->saveRecentProjects();
+        fillRecentProjects();
+    }
 }
 
 void MainFrame::OnChooseProject(wxCommandEvent&)

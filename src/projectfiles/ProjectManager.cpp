@@ -8,6 +8,7 @@
 #include "projectfiles/Project.h"
 
 #include <wx/buffer.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -173,6 +174,28 @@ Project* ProjectManager::addProject(const wxString& path)
         return nullptr;
     m_projects.push_back(std::move(project));
     return m_projects.back().get();
+}
+
+size_t ProjectManager::addShippedProjects()
+{
+    const wxString folder = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "quorprojects";
+    wxArrayString shipped;
+    if (wxDir::Exists(folder))
+    {
+        wxLogNull quiet;
+        wxDir::GetAllFiles(folder, &shipped, "*.quorprj", wxDIR_FILES);
+    }
+    shipped.Sort();
+    size_t added = 0;
+    for (const wxString& path : shipped)
+    {
+        const wxString working = workingPath(path);
+        if (working.empty() || findProjectByPath(working) || findProjectByPath(path))
+            continue;
+        if (addProject(working))
+            ++added;
+    }
+    return added;
 }
 
 bool ProjectManager::insertProject(const wxString& path, size_t position)

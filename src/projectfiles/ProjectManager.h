@@ -55,6 +55,9 @@ public:
     void SetCurrPrj(Project* project);
     Project* getCurrPrj() const { return m_currPrj; }
     Project* addProject(const wxString& path);
+    // Lists the projects shipped in the program's "quorprojects" folder that are not listed
+    // yet, each at its working copy; answers how many were added.
+    size_t addShippedProjects();
     bool insertProject(const wxString& path, size_t position);
     bool insertProjectAt(std::unique_ptr<Project> project, size_t position);
     bool moveProject(Project* project, size_t position);

@@ -11,6 +11,9 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <utility>
+
 wxBEGIN_EVENT_TABLE(NoProjectDialog, wxDialog)
     EVT_BUTTON(NoProjectDialog::ID_OPEN, NoProjectDialog::OnButton)
     EVT_BUTTON(NoProjectDialog::ID_RECENT, NoProjectDialog::OnButton)
@@ -32,10 +35,19 @@ NoProjectDialog::NoProjectDialog(wxWindow* parent, wxWindowID id, const wxString
     SetSizer(box);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, ID_OPEN, "Open project..."), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, ID_RECENT, "Select recent project..."), 0, wxALL, 5);
-    buttons->AddStretchSpacer(1);
-    buttons->Add(new wxButton(this, ID_CANCEL_BUTTON, "Cancel"), 0, wxALL, 5);
+    for (const auto& [id, label] : {std::pair<int, const char*>{ID_OPEN, "Open project..."},
+                                    {ID_RECENT, "Select recent project..."},
+                                    {ID_CANCEL_BUTTON, "Cancel"}})
+    {
+        if (id == ID_CANCEL_BUTTON)
+            buttons->AddStretchSpacer(1);
+        auto* button = new wxButton(this, id, label);
+        // However the theme sizes buttons, each keeps the room its label needs.
+        const wxSize text = button->GetTextExtent(label);
+        button->SetMinSize(wxSize(std::max(button->GetBestSize().GetWidth(), text.GetWidth() + 24),
+                                  std::max(button->GetBestSize().GetHeight(), text.GetHeight() + 10)));
+        buttons->Add(button, 0, wxALL, 5);
+    }
 
     auto* message = new wxBoxSizer(wxHORIZONTAL);
     message->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
@@ -47,6 +59,14 @@ NoProjectDialog::NoProjectDialog(wxWindow* parent, wxWindowID id, const wxString
     box->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);
     box->Add(buttons, 0, wxEXPAND);
     SetSize(GetBestSize());
+    SetMinSize(GetSize());
+    // No button carries wxID_CANCEL, so the toolkit would let Escape pass.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 }
 
 void NoProjectDialog::OnButton(wxCommandEvent& event)

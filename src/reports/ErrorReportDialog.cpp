@@ -44,6 +44,12 @@ namespace
 {
 const uint32_t kSkipPage = 1;
 
+// A label as wide and high as its text, measured before a sizer takes its size.
+bcLabel* fittedLabel(BitmapCanvasParentBase* parent, const wxString& text)
+{
+    return new bcLabel(parent, -1, text, wxDefaultPosition, wxDefaultSize, bcLabel::BCL_STYLE_AUTO_SIZE, true);
+}
+
 wxString entryText(const wxVariantHash& entries, const wxString& key)
 {
     const auto found = entries.find(key);
@@ -121,12 +127,15 @@ void ErrorReportDialog::createChoicePage()
 {
     bcPageParentPanel* choice = makePage(0, wxID_ANY);
     auto* choiceSizer = new wxBoxSizer(wxVERTICAL);
-    choiceSizer->Add(new bcWrapper(new bcLabel(choice, -1, "What do you want do?")), 0, wxALL, 3);
-    auto* newMode = new bcRadioButton(choice, ID_MODE_NEW, "Create a new report", 1);
+    choiceSizer->Add(new bcWrapper(fittedLabel(choice, "What do you want do?")), 0, wxALL, 3);
+    auto* newMode = new bcRadioButton(choice, ID_MODE_NEW, "Create a new report", 1, wxDefaultPosition, wxDefaultSize,
+                                      BCRB_AUTO_SIZE);
     newMode->setChecked(true);
     choiceSizer->Add(new bcWrapper(newMode), 0, wxLEFT, 20);
     choiceSizer->AddSpacer(10);
-    choiceSizer->Add(new bcWrapper(new bcRadioButton(choice, ID_MODE_PREVIOUS, "Send previously created report", 1)),
+    // Sized from their labels, so the texts are never cut.
+    choiceSizer->Add(new bcWrapper(new bcRadioButton(choice, ID_MODE_PREVIOUS, "Send previously created report", 1,
+                                                     wxDefaultPosition, wxDefaultSize, BCRB_AUTO_SIZE)),
                      0, wxLEFT, 20);
     choice->SetSizer(choiceSizer);
 }
@@ -140,9 +149,12 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     filesLine->setLabel("Select files");
     filesLine->setLabelPosition(15);
     reportSizer->Add(new bcWrapper(filesLine), 0, wxEXPAND | wxALL, 3);
-    m_attachCheck = new bcCheckBox(report, -1, "Quor log/config file");
+    m_attachCheck = new bcCheckBox(report, -1, "Quor log/config file", wxDefaultPosition, wxDefaultSize,
+                                   BCCB_AUTO_SIZE);
     reportSizer->Add(new bcWrapper(m_attachCheck), 0, wxALL, 3);
     auto* otherLink = new bcLinkLabel(report, bcLinkInfo(wxString(), "Other files..."));
+    // Drawn now, it has its text's size before the sizer takes its width.
+    otherLink->DrawWidget();
     otherLink->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
         CallAfter([this] { toggleOtherFiles(); });
@@ -173,12 +185,11 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     reportSizer->Add(m_messageText, 1, wxEXPAND | wxALL, 3);
     auto* grid = new wxFlexGridSizer(2, 3, 3);
     grid->AddGrowableCol(1);
-    grid->Add(new bcWrapper(new bcLabel(report, -1, "Username (optional):")), 0, wxALIGN_CENTER_VERTICAL, 0);
+    grid->Add(new bcWrapper(fittedLabel(report, "Username (optional):")), 0, wxALIGN_CENTER_VERTICAL, 0);
     ConfigFile* settings = getConfigFile(0);
     m_usernameText = new wxTextCtrl(report, -1, settings ? settings->read("username", wxString()) : wxString());
     grid->Add(m_usernameText, 1, wxEXPAND, 0);
-    grid->Add(new bcWrapper(new bcLabel(report, -1,
-                                        "QUOR wiki members page URL\n(required for firmware support request):")),
+    grid->Add(new bcWrapper(fittedLabel(report, "QUOR wiki members page URL\n(required for firmware support request):")),
               0, wxALIGN_CENTER_VERTICAL, 0);
     m_wikiUrlText = new wxTextCtrl(report, -1, wxString());
     grid->Add(m_wikiUrlText, 1, wxEXPAND, 0);
@@ -186,11 +197,12 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     if (desc[RDD_SECRET_OPTION].GetBool())
     {
         m_secretCheck =
-            new bcCheckBox(report, -1, "Keep it secret \n(only for technical support and whoever you send the URL)");
+            new bcCheckBox(report, -1, "Keep it secret \n(only for technical support and whoever you send the URL)",
+                           wxDefaultPosition, wxDefaultSize, BCCB_AUTO_SIZE);
         reportSizer->Add(new bcWrapper(m_secretCheck), 0, wxALL, 3);
     }
     // The user sees what leaves the machine before anything is sent.
-    m_contentsLabel = new bcLabel(report, -1, "Sent with the report:\n ");
+    m_contentsLabel = fittedLabel(report, "Sent with the report:\n ");
     reportSizer->Add(new bcWrapper(m_contentsLabel), 0, wxEXPAND | wxALL, 3);
     auto* createRow = new wxBoxSizer(wxHORIZONTAL);
     createRow->Add(new bcWrapper(new bcButton(report, ID_CREATE_AND_SEND, "Create and Send")), 0, wxALL, 3);
@@ -206,11 +218,11 @@ void ErrorReportDialog::createPreviousPage()
     bcPageParentPanel* previous = makePage(2, ID_PREVIOUS_PAGE);
     auto* previousSizer = new wxBoxSizer(wxVERTICAL);
     m_reportDir = errorReportDir();
-    previousSizer->Add(new bcWrapper(new bcLabel(previous, -1, "Previously created reports:")), 0, wxALL, 3);
+    previousSizer->Add(new bcWrapper(fittedLabel(previous, "Previously created reports:")), 0, wxALL, 3);
     m_previousList = new wxListBox(previous, -1, wxDefaultPosition, wxSize(400, 120), 0, nullptr, wxLB_SINGLE);
     previousSizer->Add(m_previousList, 1, wxEXPAND | wxALL, 3);
     auto* dirRow = new wxBoxSizer(wxHORIZONTAL);
-    m_reportDirLabel = new bcLabel(previous, -1, m_reportDir);
+    m_reportDirLabel = fittedLabel(previous, m_reportDir);
     dirRow->Add(new bcWrapper(m_reportDirLabel), 1, wxALIGN_CENTER_VERTICAL, 0);
     auto* browse = new bcButton(previous, ID_BROWSE_DIR, "Browse other dir");
     browse->SetToolTip("Browse a dir for listing reports", true);
@@ -233,7 +245,7 @@ wxWindow* ErrorReportDialog::createFooter()
     auto* statusLine = new bcStaticLine(footer, -1);
     statusLine->setLabel("Current status");
     footerSizer->Add(new bcWrapper(statusLine), 0, wxEXPAND | wxALL, 3);
-    m_statusLabel = new bcLabel(footer, -1, " ");
+    m_statusLabel = fittedLabel(footer, " ");
     footerSizer->Add(new bcWrapper(m_statusLabel), 0, wxEXPAND | wxALL, 3);
     m_progressBar = new bcProgressBar(footer, -1, wxDefaultPosition, wxSize(-1, 16), 2);
     m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", false);
@@ -580,8 +592,23 @@ void ErrorReportDialog::uploadFinished(const wxString& body, long code)
     // outcome and size.
     Logger::logMessage(0, "ErrorReportDialog::OnProgress() resp: outcome %d, HTTP %ld, %d characters",
                        static_cast<int>(reply.getOutcome()), code, static_cast<int>(body.length()));
+    // No HTTP status at all: nothing answered, which "Unknown error (Error 0)" would hide.
+    if (code == 0 && body.Strip(wxString::both).empty())
+    {
+        const wxString server = errorReportUploadAddress();
+        m_statusLabel->setText("No report server answered at " + server);
+        bcMessageDialog::ShowMessage("No report server answered at " + server +
+                                         ".\nCheck the network connection and the report server setting "
+                                         "(reportserver in [webservice] of k5gui.cfg), or try again later.\n"
+                                         "The report is kept as " + wxFileName(m_packagePath).GetFullName() +
+                                         " in " + wxFileName(m_packagePath).GetPath() +
+                                         ";\nsend it later with \"Send previously created report\".",
+                                     "Message", wxOK | wxICON_ERROR, Int2wxVariantHashArray(), this);
+        return;
+    }
     if (reply.getOutcome() != ErrorReportUploadReply::ACCEPTED)
     {
+        m_statusLabel->setText(reply.getMessage().BeforeFirst('\n'));
         bcMessageDialog::ShowMessage(reply.getMessage(), "Message", wxOK | wxICON_ERROR, Int2wxVariantHashArray(), this);
         return;
     }

@@ -10,11 +10,15 @@
 #include "projects/ProjectWizard.h"
 #include "projects/PropertyGuiItem.h"
 #include "projects/Unidlg2Test.h"
+#include "firmware/SimpleFwDlg.h"
+#include "firmware/SimpleFwPanel.h"
 
+#include "support/ComboEntries.h"
 #include "support/DialogTestSupport.h"
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
+#include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
@@ -44,6 +48,11 @@ public:
     // but the no-project question, which gets noProjectAnswer.
     std::vector<wxString> windows;
     int noProjectAnswer = NoProjectDialog::ID_CANCEL_BUTTON;
+    // Set, the no-project box and the wizard run on screen for the test to drive, and the
+    // chooser loads the row of that name.
+    bool showNoProject = false;
+    bool runWizard = false;
+    wxString chooseRow;
     // Typed into the settings window, which is then saved, when a name is set; the path it
     // showed while saving.
     wxString newName;
@@ -51,6 +60,15 @@ public:
     wxString savedTo;
 
 protected:
+    // Answered so, the dialog runs on screen for the test to drive.
+    static constexpr int kRun = -12345;
+
+    int Enter(wxDialog* dialog) override
+    {
+        const int answered = NameTheEcuHook::Enter(dialog);
+        return answered == kRun ? wxID_NONE : answered;
+    }
+
     int answer(wxDialog* dialog) override
     {
         if (auto* set = dynamic_cast<Unidlg2Test*>(dialog))
@@ -62,15 +80,23 @@ protected:
         if (dynamic_cast<NoProjectDialog*>(dialog))
         {
             windows.push_back("no project: " + dialog->GetTitle());
-            return noProjectAnswer;
+            return showNoProject ? kRun : noProjectAnswer;
         }
+        if (dynamic_cast<SimpleFwDlg*>(dialog))
+            return wxID_OK;
         if (auto* chooser = dynamic_cast<ProjectChooserFrame*>(dialog))
         {
             wxString rows;
             for (long row = 0; row < chooser->getList()->GetItemCount(); ++row)
                 rows += " " + chooser->getList()->GetItemText(row, 0);
             windows.push_back("chooser:" + rows);
-            return wxID_CANCEL;
+            if (chooseRow.empty())
+                return wxID_CANCEL;
+            for (long row = 0; row < chooser->getList()->GetItemCount(); ++row)
+                if (chooser->getList()->GetItemText(row, 0) == chooseRow)
+                    chooser->SelectLine(row, true);
+            // Load runs as the user's click does, then the chooser is left to end itself.
+            return kRun;
         }
         if (auto* settings = dynamic_cast<ProjectSettingsFrame*>(dialog))
         {
@@ -89,7 +115,7 @@ protected:
         if (dynamic_cast<ProjectWizard*>(dialog))
         {
             windows.push_back("wizard: " + dialog->GetTitle());
-            return wxID_CANCEL;
+            return runWizard ? kRun : wxID_CANCEL;
         }
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
@@ -206,10 +232,11 @@ TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
     for (int id : {MF_NEW_PROJECT, MF_CHOOSE_PROJECT, MF_VERIFY_PROJECT, MF_PROJECT_SETTINGS})
         EXPECT_NE(projectMenu()->FindItem(id), nullptr);
 
-    // No project yet: the settings ask how to find one; the recent ones are none so far.
+    // No project yet: the settings ask how to find one; the recent ones offer the shipped one.
     dialogs.noProjectAnswer = NoProjectDialog::ID_RECENT;
     command(MF_PROJECT_SETTINGS);
-    EXPECT_EQ(dialogs.windows, (std::vector<wxString>{"no project: No project selected!", "chooser:"}));
+    EXPECT_EQ(dialogs.windows,
+              (std::vector<wxString>{"no project: No project selected!", "chooser: Sample K5 1.4.0"}));
     EXPECT_EQ(g_projectManager->getCurrPrj(), nullptr);
 
     // Opened from the file dialog instead: current, and its one configuration file offered.
@@ -285,5 +312,89 @@ TEST_F(MainFrameProjectsTest, SettingsSavedForTheShippedSampleGoToItsCopyInTheWr
     EXPECT_EQ(next.getProjects()[0]->getName(), "Track sample");
     EXPECT_EQ(next.getProjects()[0]->getFirmwareInfo().getVersionString(), "1.4.1");
     EXPECT_EQ(filesBelow(shippedFolder), shipped) << "the program's tree changed";
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A project saved from the wizard and the shipped sample are both offered by "Select recent
+// project..." of the no-project box, whose buttons show their labels whole; the saved one,
+// picked there, opens and is made current.
+TEST_F(MainFrameProjectsTest, TheRecentChoiceOffersASavedProjectAndTheShippedOne)
+{
+    ASSERT_TRUE(loaded && opened);
+    ASSERT_TRUE(startedOnline(15000));
+    ASSERT_TRUE(EventPump::until([&] { return projectMenu()->IsEnabled(MF_NEW_PROJECT); }, 5000));
+
+    // Saved from the wizard, not loaded.
+    const wxString saved = projects.file("hill.quorprj");
+    dialogs.runWizard = true;
+    dialogs.path = saved;
+    bool wizardDriven = false;
+    DialogTestSupport::WhenModal<ProjectWizard> wizard([&](ProjectWizard* shown) {
+        DialogTestSupport::ModalGuard guard(*shown, 10000);
+        SimpleFwPanel& panel = *shown->getFirmwareDialog()->getPanel();
+        const std::vector<wxString> devices = comboEntries(panel.getDeviceCombo());
+        if (!devices.empty())
+            chooseEntry(panel.getDeviceCombo(), devices.front());
+        const std::vector<wxString> versions = comboEntries(panel.getVersionCombo());
+        if (!versions.empty())
+            chooseEntry(panel.getVersionCombo(), versions.front());
+        const std::vector<wxString> types = comboEntries(panel.getTypeCombo());
+        if (!types.empty())
+            chooseEntry(panel.getTypeCombo(), types.front());
+        DialogTestSupport::press(*shown, ProjectWizard::ID_SELECT);
+        shown->getNameField()->SetValue("Hill climb");
+        wizardDriven = true;
+        DialogTestSupport::press(*shown, ProjectWizard::ID_SAVE);
+        if (shown->IsModal())
+            shown->EndModal(wxID_CANCEL);
+    });
+    command(MF_NEW_PROJECT);
+    ASSERT_TRUE(wizardDriven);
+    ASSERT_TRUE(wxFileExists(saved)) << "the wizard saved nothing";
+    EXPECT_EQ(g_projectManager->getCurrPrj(), nullptr);
+    const std::string recent =
+        TempDir::readText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "RecentProjects.xml");
+    EXPECT_NE(recent.find(saved.ToStdString()), std::string::npos) << recent;
+
+    // The settings ask for a project: the box shows, its buttons whole, and its recent
+    // choice lists both; the saved one is loaded.
+    dialogs.windows.clear();
+    dialogs.showNoProject = true;
+    dialogs.chooseRow = "Hill climb";
+    std::vector<wxString> narrow;
+    bool boxFits = false;
+    DialogTestSupport::WhenModal<NoProjectDialog> box([&](NoProjectDialog* shown) {
+        DialogTestSupport::ModalGuard guard(*shown, 10000);
+        EventPump::until([&] { return shown->IsShownOnScreen(); }, 5000);
+        EventPump::forMs(100);
+        for (int id : {NoProjectDialog::ID_OPEN, NoProjectDialog::ID_RECENT, NoProjectDialog::ID_CANCEL_BUTTON})
+        {
+            auto* button = wxDynamicCast(shown->FindWindow(id), wxButton);
+            if (!button || button->GetSize().GetWidth() < button->GetTextExtent(button->GetLabel()).GetWidth() + 8)
+                narrow.push_back(button ? button->GetLabel() : wxString::Format("button %d", id));
+        }
+        boxFits = shown->GetSize().GetWidth() <= 1280 && shown->GetSize().GetHeight() <= 800;
+        DialogTestSupport::press(*shown, NoProjectDialog::ID_RECENT);
+    });
+    DialogTestSupport::WhenModal<ProjectChooserFrame> chooser([&](ProjectChooserFrame* shown) {
+        DialogTestSupport::ModalGuard guard(*shown, 10000);
+        DialogTestSupport::press(*shown, ProjectChooserFrame::ID_LOAD);
+        if (shown->IsModal())
+            shown->EndModal(wxID_CANCEL);
+    });
+    command(MF_PROJECT_SETTINGS);
+    EXPECT_TRUE(narrow.empty()) << narrow.front();
+    EXPECT_TRUE(boxFits);
+    ASSERT_EQ(dialogs.windows.size(), 3u);
+    EXPECT_EQ(dialogs.windows[0], "no project: No project selected!");
+    EXPECT_TRUE(dialogs.windows[1].Contains(" Hill climb")) << dialogs.windows[1];
+    EXPECT_TRUE(dialogs.windows[1].Contains(" Sample K5 1.4.0")) << dialogs.windows[1];
+    ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
+    EXPECT_EQ(g_projectManager->getCurrPrj()->getPath(), saved);
+    EXPECT_EQ(dialogs.windows[2], "settings: Hill climb");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Project: Hill climb");
+    // The shipped one is listed at its copy in the writable tree, the program's tree untouched.
+    const wxString copy = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "sample-k5-1.4.0.quorprj";
+    EXPECT_NE(g_projectManager->findProjectByPath(copy), nullptr);
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

@@ -1,6 +1,9 @@
 #include "mainwindow/MainFrame.h"
 
 #include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcCheckBox.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcRadioButton.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcPageParentPanel.h"
 #include "common/QuorContextHelper.h"
@@ -14,6 +17,7 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/PlainMainFrameTest.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/WindowLookup.h"
 #include "support/HttpTestServerSetting.h"
@@ -25,6 +29,12 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -199,4 +209,146 @@ TEST_F(MainFrameReportClicksTest, ThePointerCreatesSendsAndClosesAReportOfEachKi
     ASSERT_NE(store, nullptr);
     wxVariantHashArray rows;
     EXPECT_EQ(store->GetReportList(rows, "time", true), 2u);
+}
+
+namespace
+{
+// A loopback port that was free a moment ago and has nobody listening on it.
+int deadLoopbackPort()
+{
+    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (socketFd >= 0 && ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (socketFd >= 0)
+        ::close(socketFd);
+    return port;
+}
+
+// Every drawn label, check box and radio button of the page narrower than its text needs, or
+// whose text could not be measured (no font, nothing drawn).
+std::vector<wxString> cutTexts(BitmapCanvasParentBase* canvas)
+{
+    std::vector<wxString> cut;
+    const auto check = [&cut](const wxString& text, int needed, const wxRect& drawn, wxWindow* wrapper) {
+        const int shown = std::min(drawn.GetWidth(), wrapper ? wrapper->GetSize().GetWidth() : drawn.GetWidth());
+        if (needed <= 0 || shown < needed)
+            cut.push_back(text + wxString::Format(" (%d of %d px)", shown, needed));
+    };
+    for (bcRadioButton* radio : CanvasDialogSupport::widgetsOf<bcRadioButton>(canvas))
+        check(radio->getLabel(), radio->getBestSize().GetWidth(), radio->getRect(), radio->getWrapper());
+    for (bcCheckBox* box : CanvasDialogSupport::widgetsOf<bcCheckBox>(canvas))
+        check(box->getLabel(), box->getBestSize().GetWidth(), box->getRect(), box->getWrapper());
+    for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(canvas))
+        if (!label->getText(0).Strip(wxString::both).empty())
+            check(label->getText(0), label->getTextRect(-1).GetWidth(), label->getRect(), label->getWrapper());
+    return cut;
+}
+
+// The program's own tree, fonts and all, so that the drawn texts are measured as shown.
+class MainFrameReportNoServerTest : public PlainMainFrameTest
+{
+protected:
+    ShippedProgramTree shipped;
+
+    void SetUp() override
+    {
+        port = deadLoopbackPort();
+        ASSERT_GT(port, 0);
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=http://127.0.0.1:" + std::to_string(port) + "/\n" +
+                   kAllowHttpTestServerLine);
+    }
+    int port = 0;
+};
+}
+
+// With nothing listening at the report server, a report sent from Help > Error reporting
+// says that no server answered, names it, says what to do and that the package is kept; its
+// labels are whole and its text boxes labelled.
+TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePackage)
+{
+    const int item = WindowLookup::menuItem(frame, "Help", "Error reporting");
+    ASSERT_NE(item, wxNOT_FOUND);
+    ReportAnswers answers;
+    struct
+    {
+        std::vector<wxString> cut;
+        wxSize size;
+        bool answered = false;
+        wxString status;
+        wxString package;
+        wxString usernameLabel;
+        wxString wikiLabel;
+    } seen;
+    DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
+        DialogTestSupport::ModalGuard guard(*dialog, 40000, wxID_ABORT);
+        EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
+        EventPump::forMs(100);
+        seen.cut = cutTexts(dialog->getPage(0));
+        CanvasDialogSupport::press(dialog->getNextButton());
+        EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 3000);
+        EventPump::forMs(100);
+        for (const wxString& text : cutTexts(dialog->getPage(1)))
+            seen.cut.push_back(text);
+        seen.size = dialog->GetSize();
+        // Each text box of the row grid has a shown label in the cell before it.
+        wxWindow* before = nullptr;
+        for (wxSizerItem* cell : dialog->getUsernameText()->GetContainingSizer()->GetChildren())
+        {
+            wxWindow* window = cell->GetWindow();
+            for (wxTextCtrl* text : {dialog->getUsernameText(), dialog->getWikiUrlText()})
+                if (window == text && before)
+                    for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(dialog->getPage(1)))
+                        if (label->getWrapper() == before && before->GetSize().GetWidth() > 8 && before->IsShown())
+                            (text == dialog->getUsernameText() ? seen.usernameLabel : seen.wikiLabel) =
+                                label->getText(0);
+            before = window;
+        }
+        dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
+        CanvasDialogSupport::pressLabelled(dialog->getPage(1), "Create and Send");
+        seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 20000);
+        seen.status = dialog->getStatusLabel()->getText(0);
+        // The status line shows the outcome whole.
+        EventPump::forMs(100);
+        for (const wxString& text : cutTexts(dialog->getNextButton()->getParent()))
+            seen.cut.push_back(text);
+        seen.package = dialog->getPackagePath();
+        if (dialog->IsModal())
+            dialog->EndModal(4);
+    });
+    wxCommandEvent event(wxEVT_MENU, item);
+    frame->ProcessWindowEvent(event);
+
+    wxString cut;
+    for (const wxString& text : seen.cut)
+        cut += "\"" + text + "\" ";
+    EXPECT_TRUE(seen.cut.empty()) << cut;
+    EXPECT_LE(seen.size.GetWidth(), 1280);
+    EXPECT_LE(seen.size.GetHeight(), 800);
+    EXPECT_EQ(seen.usernameLabel, "Username (optional):");
+    EXPECT_TRUE(seen.wikiLabel.StartsWith("QUOR wiki members page URL")) << seen.wikiLabel;
+    ASSERT_TRUE(seen.answered) << seen.status;
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    const wxString server = "http://127.0.0.1:" + wxString::Format("%d", port) + "/bugreport.php";
+    const wxString& box = answers.boxes[0];
+    EXPECT_TRUE(box.StartsWith("No report server answered at " + server)) << box;
+    EXPECT_TRUE(box.Contains("Check the network connection")) << box;
+    EXPECT_TRUE(box.Contains("report server setting")) << box;
+    EXPECT_TRUE(box.Contains("try again later")) << box;
+    EXPECT_FALSE(box.Contains("Unknown error")) << box;
+    EXPECT_EQ(seen.status, "No report server answered at " + server);
+    // Nothing was recorded, and the package is kept where the previous-report page lists it.
+    ASSERT_TRUE(wxFileName::FileExists(seen.package)) << seen.package;
+    EXPECT_TRUE(seen.package.StartsWith(errorReportDir())) << seen.package;
+    EXPECT_TRUE(box.Contains(wxFileName(seen.package).GetFullName())) << box;
+    EXPECT_EQ(answers.listsOpened, 0);
+    auto* store = dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF"));
+    ASSERT_NE(store, nullptr);
+    wxVariantHashArray rows;
+    EXPECT_EQ(store->GetReportList(rows, "time", true), 0u);
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -361,6 +362,35 @@ TEST(NoProjectDialogTest, ButtonsReturnTheirNumbersAndTheLayoutHoldsWhenWidened)
     ASSERT_TRUE(icon && text);
     EXPECT_LT(icon->GetRect().GetRight(), text->GetRect().GetLeft());
     EXPECT_LT(icon->GetRect().GetLeft(), 20);
+}
+
+// Shown on screen, each button is as wide as its label needs, the box fits a small screen,
+// and Escape closes it as a refusal.
+TEST(NoProjectDialogTest, ShownButtonsFitTheirLabelsAndEscapeCancels)
+{
+    NoProjectDialog dialog(nullptr);
+    const int result = runModal(dialog, [&] {
+        EventPump::until([&] { return dialog.IsShownOnScreen(); }, 5000);
+        EventPump::forMs(100);
+        for (int id : {0, 1, 2})
+        {
+            auto* button = wxDynamicCast(dialog.FindWindow(id), wxButton);
+            ASSERT_NE(button, nullptr);
+            const wxSize text = button->GetTextExtent(button->GetLabel());
+            EXPECT_GE(button->GetSize().GetWidth(), text.GetWidth() + 8) << button->GetLabel();
+            EXPECT_GE(button->GetSize().GetHeight(), text.GetHeight()) << button->GetLabel();
+        }
+        EXPECT_LE(dialog.GetSize().GetWidth(), 1280);
+        EXPECT_LE(dialog.GetSize().GetHeight(), 800);
+        // Escape as the toolkit hands it over, at the focused button, from where it climbs.
+        wxWindow* focused = dialog.FindWindow(0);
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(focused);
+        focused->GetEventHandler()->ProcessEvent(escape);
+        EventPump::until([&] { return !dialog.IsModal(); }, 3000);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
 }
 
 namespace

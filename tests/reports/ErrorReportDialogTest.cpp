@@ -415,7 +415,7 @@ TEST_F(ReportDialogFixture, APackageThatCannotBeWrittenIsToldAndNothingIsSent)
     EXPECT_FALSE(dialog->isSending());
 }
 
-TEST_F(ReportDialogFixture, ADeadServerIsToldAsAnUnknownErrorZeroAndNothingIsRecorded)
+TEST_F(ReportDialogFixture, ADeadServerIsToldAsNoServerAnsweringAndNothingIsRecorded)
 {
     // Nothing listens on the server's port any more.
     server.stop();
@@ -426,9 +426,15 @@ TEST_F(ReportDialogFixture, ADeadServerIsToldAsAnUnknownErrorZeroAndNothingIsRec
     command(ErrorReportDialog::ID_NEXT);
     command(ErrorReportDialog::ID_SEND_SELECTED);
     ASSERT_TRUE(EventPump::until([&] { return !boxes.texts.empty(); }, 15000));
-    EXPECT_EQ(boxes.texts[0], "Unknown error.\n(Error 0)");
+    // Named, with what to do and where the package stays to be sent later.
+    const wxString told = "No report server answered at " + errorReportUploadAddress();
+    EXPECT_TRUE(boxes.texts[0].StartsWith(told + ".\nCheck the network connection")) << boxes.texts[0];
+    EXPECT_TRUE(boxes.texts[0].Contains("try again later")) << boxes.texts[0];
+    EXPECT_TRUE(boxes.texts[0].Contains("Report-2026.01.02-03.04.05.zip")) << boxes.texts[0];
+    EXPECT_EQ(dialog->getStatusLabel()->getText(), told);
     EXPECT_EQ(boxes.titles[0], "Message");
     EXPECT_FALSE(dialog->isSending());
+    EXPECT_TRUE(wxFileName::FileExists(errorReportDir() + "Report-2026.01.02-03.04.05.zip"));
     wxVariantHashArray rows;
     EXPECT_EQ(store.GetReportList(rows, "time", true), 0u);
 }
