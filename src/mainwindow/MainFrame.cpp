@@ -160,6 +160,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     openPreferences();
     buildFrameChrome();
+    keepForeignBookEventsOut();
     createController();
 
     wxMenu* viewMenu = findViewMenu();
@@ -239,6 +240,29 @@ void MainFrame::buildFrameChrome()
         m_projectManager->m_statusBar = m_statusBar;
 
     Bind(wxEVT_INPUT, &MainFrame::OnVORUInput, this);
+}
+
+void MainFrame::keepForeignBookEventsOut()
+{
+    // A tool's notebook events climb the parent chain (a tool frame passes them to this frame,
+    // which hands them to the active tab) and reach the tab notebook, whose own handlers take
+    // any page index as one of its tabs: a wrong tab is raised, or a missing one asserts and
+    // crashes. Every such path ends at the tab notebook, so they stop there, after the tool
+    // has had them.
+    wxAuiMDIClientWindow* tabs = GetClientWindow();
+    if (tabs == nullptr)
+        return;
+    const auto ownOnly = [tabs](wxAuiNotebookEvent& event) {
+        // Its own tab strip asks for a change in its own name.
+        auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+        const bool ownStrip = dynamic_cast<wxAuiTabCtrl*>(source) != nullptr && source->GetParent() == tabs;
+        if (source == tabs || ownStrip)
+            event.Skip();
+    };
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, ownOnly);
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, ownOnly);
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, ownOnly);
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, ownOnly);
 }
 
 void MainFrame::createController()

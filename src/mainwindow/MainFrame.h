@@ -266,6 +266,8 @@ private:
     // The construction steps, in the order the constructor takes them.
     void openPreferences();
     void buildFrameChrome();
+    // The tab notebook answers only its own page events, not those of a tool's notebook.
+    void keepForeignBookEventsOut();
     void createController();
     // Returns the device the dispatcher was handed to (none without a device).
     QuorDeviceController* createEventDispatcher();

@@ -9,7 +9,9 @@
 #include "rtdatastat/FilterPage.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "rtdatastat/RTLiveAnalyzerControlPanel.h"
+#include "rtdatastat/RTLiveAnalyzerHelpPanel.h"
 #include "rtdatastat/RTLiveAnalyzerSettings.h"
+#include "rtdatastat/RTLiveAnalyzerStatPanel.h"
 #include "rtdatastat/TablePanel.h"
 #include "staticdata/STDataMgrFacade.h"
 
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
@@ -99,6 +103,49 @@ protected:
         wxTopLevelWindow* window = nullptr;
         EventPump::until([&] { return (window = windowTitled(RTLiveAnalyzer::kWindowName)) != nullptr; }, 10000);
         return dynamic_cast<RTLiveAnalyzer*>(window);
+    }
+
+    // A left click on the tab of `page` in its notebook's tab strip, as the mouse gives it.
+    static ::testing::AssertionResult clickTab(wxAuiNotebook* book, wxWindow* page)
+    {
+        // The strip knows where its tabs are once it has drawn them.
+        wxAuiTabCtrl* strip = nullptr;
+        wxPoint at;
+        const auto findTab = [&] {
+            for (wxWindow* child : book->GetChildren())
+            {
+                auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child);
+                if (tabs == nullptr || !tabs->IsShown())
+                    continue;
+                const wxSize size = tabs->GetClientSize();
+                for (int x = 1; x < size.GetWidth(); x += 2)
+                {
+                    wxWindow* hit = nullptr;
+                    if (tabs->TabHitTest(x, size.GetHeight() / 2, &hit) && hit == page)
+                    {
+                        strip = tabs;
+                        at = wxPoint(x + 4, size.GetHeight() / 2);
+                        return true;
+                    }
+                }
+                tabs->Refresh();
+                tabs->Update();
+            }
+            return false;
+        };
+        if (!EventPump::until(findTab, 5000))
+            return ::testing::AssertionFailure() << "no tab of the notebook shows the page";
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        {
+            wxMouseEvent mouse(type);
+            mouse.m_x = at.x;
+            mouse.m_y = at.y;
+            mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
+            mouse.SetEventObject(strip);
+            strip->GetEventHandler()->ProcessEvent(mouse);
+            wxTheApp->Yield(true);
+        }
+        return ::testing::AssertionSuccess();
     }
 
     static void press(wxWindow* window, int id)
@@ -276,4 +323,58 @@ TEST_F(LiveVeAnalyzerK5Test, TheMainWindowClosesWhileTheAnalysisRuns)
         EXPECT_EQ(windowTitled(RTLiveAnalyzer::kWindowName), nullptr);
         EXPECT_TRUE(answers.unexpected.empty());
     }
+}
+
+// Every tab of the analyser answers a click, and the main window's own tabs keep their page:
+// the analyser's page events stay with the analyser.
+TEST_F(LiveVeAnalyzerK5Test, EachTabClickedStaysWithTheAnalyser)
+{
+    AnalyzerAnswers answers;
+    ASSERT_TRUE(startedOnline());
+    describeTheVeTable();
+    if (HasFatalFailure())
+        return;
+    wxAuiMDIClientWindow* mainTabs = frame->GetClientWindow();
+    ASSERT_NE(mainTabs, nullptr);
+    ASSERT_GE(mainTabs->GetPageCount(), 2u) << "the shipped layout opens several tabs";
+    // The last tab: any of the analyser's four indices taken as the main window's moves it.
+    const int mainPage = static_cast<int>(mainTabs->GetPageCount()) - 1;
+    mainTabs->SetSelection(static_cast<size_t>(mainPage));
+    wxTheApp->Yield(true);
+    ASSERT_EQ(mainTabs->GetSelection(), mainPage);
+    wxAuiMDIChildFrame* mainChild = frame->GetActiveChild();
+
+    RTLiveAnalyzer* analyzer = openAnalyzer();
+    ASSERT_NE(analyzer, nullptr);
+    wxAuiNotebook* book = analyzer->m_notebook;
+    ASSERT_EQ(book->GetPageCount(), 4u);
+    const struct
+    {
+        const char* title;
+        wxWindow* page;
+    } tabs[] = {
+        {"Statistics", analyzer->m_statPanel}, {"Settings", analyzer->m_settings},
+        {"Help", analyzer->m_helpPanel},       {"Control", analyzer->m_controlPanel},
+    };
+    for (const auto& tab : tabs)
+    {
+        SCOPED_TRACE(tab.title);
+        const int index = book->GetPageIndex(tab.page);
+        ASSERT_NE(index, wxNOT_FOUND);
+        EXPECT_EQ(book->GetPageText(static_cast<size_t>(index)), tab.title);
+        ASSERT_TRUE(clickTab(book, tab.page));
+        EXPECT_EQ(book->GetSelection(), index);
+        EXPECT_TRUE(tab.page->IsShown());
+        EXPECT_EQ(mainTabs->GetSelection(), mainPage);
+        EXPECT_EQ(frame->GetActiveChild(), mainChild);
+        EXPECT_FALSE(analyzer->IsBeingDeleted());
+    }
+
+    // The main window's own tab strip still moves its pages.
+    ASSERT_TRUE(clickTab(mainTabs, mainTabs->GetPage(0)));
+    EXPECT_EQ(mainTabs->GetSelection(), 0);
+    EXPECT_EQ(frame->GetActiveChild(), dynamic_cast<wxAuiMDIChildFrame*>(mainTabs->GetPage(0)));
+    EXPECT_EQ(book->GetSelection(), book->GetPageIndex(analyzer->m_controlPanel));
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
 }

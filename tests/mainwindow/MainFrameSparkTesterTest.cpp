@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/tabmdi.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 
 #include <vector>
 
@@ -63,6 +65,45 @@ TEST_P(MainFrameSparkTesterTest, TheDevRowOpensTheTesterInTheConsoleBuildOnly)
     wxLog::FlushActive();
     EXPECT_EQ(2u, log.count("GUIConsumerThread::Entry() exit!"));
     EXPECT_EQ(2u, log.count("AudioThread::Entry() exit"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The tester's pages change as the user picks them; the main window keeps its tab.
+TEST_P(MainFrameSparkTesterTest, TheTestersPagesLeaveTheMainTabsAlone)
+{
+    const int item = WindowLookup::menuItem(frame, "&Dev", "Spark tester");
+    if (!GetParam())
+        return;
+    ASSERT_NE(wxNOT_FOUND, item) << WindowLookup::menuTitles(frame);
+    wxAuiMDIClientWindow* mainTabs = frame->GetClientWindow();
+    ASSERT_NE(nullptr, mainTabs);
+    ASSERT_GE(mainTabs->GetPageCount(), 1u);
+    const int mainPage = static_cast<int>(mainTabs->GetPageCount()) - 1;
+    mainTabs->SetSelection(static_cast<size_t>(mainPage));
+    wxTheApp->Yield(true);
+    wxAuiMDIChildFrame* mainChild = frame->GetActiveChild();
+    ModalRecorder boxes;
+    wxCommandEvent event(wxEVT_MENU, item);
+    frame->ProcessWindowEvent(event);
+    std::vector<SparkMyFrame*> opened = testers();
+    ASSERT_EQ(1u, opened.size());
+    wxNotebook* book = opened[0]->getNotebook();
+    ASSERT_EQ(2u, book->GetPageCount());
+    int changed = 0;
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [&](wxBookCtrlEvent& page) {
+        ++changed;
+        page.Skip();
+    });
+    for (const int page : {1, 0, 1})
+    {
+        SCOPED_TRACE(book->GetPageText(static_cast<size_t>(page)));
+        book->SetSelection(static_cast<size_t>(page));
+        wxTheApp->Yield(true);
+        EXPECT_EQ(page, book->GetSelection());
+        EXPECT_EQ(mainPage, mainTabs->GetSelection());
+        EXPECT_EQ(mainChild, frame->GetActiveChild());
+    }
+    EXPECT_EQ(3, changed) << "each pick is the notebook's own page event";
     EXPECT_TRUE(boxes.shown.empty());
 }
 
