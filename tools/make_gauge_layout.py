@@ -60,7 +60,8 @@ GAUGES = [
     ("Engine", "Digital", "lambda", 770, 0, 220, 110),
     ("Engine", "Digital", "map", 770, 120, 220, 110),
     # The log graph: the log opened in the main window, or the live data, over time.
-    ("Engine", "MultiGraph", "graph", 0, 240, 980, 340),
+    # As wide as the gauges above: the page scales the layout to its width.
+    ("Engine", "MultiGraph", "graph", 0, 240, 990, 340),
     ("Log review", "MultiGraph", "graph", 0, 0, 980, 480),
     ("Log review", "Digital", "map", 0, 490, 220, 110),
     ("Log review", "Digital", "tps", 230, 490, 220, 110),

@@ -27,8 +27,13 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
 #include <vector>
 
 const char* const GaugeCarrierAuiMDIChildFrame::kHelpPanelName = "GaugeCarrierAuiMDIChildFramePanel";
@@ -96,12 +101,24 @@ bool readClipboardText(wxString& text)
     return found;
 }
 
-void bindDockedKeys(wxWindow* window, GaugeCarrierAuiMDIChildFrame* carrier)
+// Each window once. Unbinding first would leave a gap in the window's handler table, which
+// the toolkit closes at its next event; a gauge that resizes itself within its own size event
+// then meets the gap twice and the toolkit asserts.
+void bindDockedKeys(wxWindow* window, GaugeCarrierAuiMDIChildFrame* carrier,
+                    const std::shared_ptr<std::set<wxWindow*>>& bound)
 {
-    window->Unbind(wxEVT_KEY_DOWN, &GaugeCarrierAuiMDIChildFrame::OnKeyDown, carrier);
-    window->Bind(wxEVT_KEY_DOWN, &GaugeCarrierAuiMDIChildFrame::OnKeyDown, carrier);
+    if (bound->insert(window).second)
+    {
+        window->Bind(wxEVT_KEY_DOWN, &GaugeCarrierAuiMDIChildFrame::OnKeyDown, carrier);
+        // The set outlives the carrier: its own windows go after its members.
+        window->Bind(wxEVT_DESTROY, [bound, window](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                bound->erase(window);
+            event.Skip();
+        });
+    }
     for (wxWindow* child : window->GetChildren())
-        bindDockedKeys(child, carrier);
+        bindDockedKeys(child, carrier, bound);
 }
 } // namespace
 
@@ -129,6 +146,7 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     m_area->SetSize(GetClientSize());
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         m_area->SetSize(GetClientSize());
+        fitLayoutToPage();
         event.Skip();
     });
     setPanel(m_area);
@@ -182,7 +200,7 @@ bool GaugeCarrierAuiMDIChildFrame::isEditMode() const
 void GaugeCarrierAuiMDIChildFrame::connectKeys(wxWindow* window)
 {
     if (window != nullptr)
-        bindDockedKeys(window, this);
+        bindDockedKeys(window, this, m_keyWindows);
 }
 
 void GaugeCarrierAuiMDIChildFrame::CloseCarrier()
@@ -223,8 +241,12 @@ void GaugeCarrierAuiMDIChildFrame::CloseGauge(int windowId, bool remove)
     // The widget base also leaves its live-data manager here.
     widget->unregisterViewer();
     if (remove)
+    {
         m_widgets.erase(found);
-    updateScrollArea();
+        m_layoutPlaces.erase(windowId);
+        m_fittedPositions.erase(windowId);
+    }
+    fitLayoutToPage();
 }
 
 void GaugeCarrierAuiMDIChildFrame::resetPeaks()
@@ -245,6 +267,18 @@ void GaugeCarrierAuiMDIChildFrame::setFocusGauge(int windowId)
 void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
 {
     m_area->Refresh();
+    if (editMode)
+    {
+        // Gauges are placed and saved in the layout's own size.
+        m_area->Scroll(0, 0);
+        for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        {
+            const auto place = m_layoutPlaces.find(widget->GetId());
+            if (place != m_layoutPlaces.end())
+                widget->SetSize(place->second);
+        }
+        updateScrollArea();
+    }
     InfoPanel* panel = findInfoPanel(kHelpPanelName);
     if (editMode && panel == nullptr)
     {
@@ -268,7 +302,77 @@ void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
         // Out of edit mode the page shows its layout from the corner, whatever was dragged
         // or focused into view while editing.
         m_area->Scroll(0, 0);
+        takeLayoutPlaces();
+        fitLayoutToPage();
     }
+}
+
+void GaugeCarrierAuiMDIChildFrame::takeLayoutPlaces()
+{
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        m_layoutPlaces[widget->GetId()] = GaugeCarrierBase::layoutPlaceOf(widget);
+}
+
+wxRect GaugeCarrierAuiMDIChildFrame::layoutPlaceOf(const QuorControlBase* widget) const
+{
+    const auto place = m_layoutPlaces.find(widget->GetId());
+    if (isEditMode() || place == m_layoutPlaces.end())
+        return GaugeCarrierBase::layoutPlaceOf(widget);
+    // Moved since the page fitted it: the place it was given is its place now.
+    const auto fitted = m_fittedPositions.find(widget->GetId());
+    const wxRect now = GaugeCarrierBase::layoutPlaceOf(widget);
+    if (fitted != m_fittedPositions.end() && fitted->second != now.GetPosition())
+        return now;
+    return place->second;
+}
+
+void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
+{
+    if (isEditMode())
+    {
+        updateScrollArea();
+        return;
+    }
+    int right = 0;
+    int bottom = 0;
+    for (const auto& place : m_layoutPlaces)
+    {
+        right = std::max(right, place.second.GetRight() + 1);
+        bottom = std::max(bottom, place.second.GetBottom() + 1);
+    }
+    const wxSize room = m_area->GetSize();
+    if (right <= 0 || bottom <= 0 || room.GetWidth() <= 0 || room.GetHeight() <= 0)
+    {
+        updateScrollArea();
+        return;
+    }
+    double scaleX = static_cast<double>(room.GetWidth()) / right;
+    double scaleY = static_cast<double>(room.GetHeight()) / bottom;
+    // Where one axis cannot shrink further its scroll bar takes room from the other.
+    if (scaleX < kSmallestLayoutScale)
+        scaleY = static_cast<double>(room.GetHeight() - wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area)) / bottom;
+    if (scaleY < kSmallestLayoutScale)
+        scaleX = static_cast<double>(room.GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_area)) / right;
+    scaleX = std::max(scaleX, kSmallestLayoutScale);
+    scaleY = std::max(scaleY, kSmallestLayoutScale);
+    const wxPoint start = m_area->CalcScrolledPosition(wxPoint(0, 0));
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+    {
+        const auto found = m_layoutPlaces.find(widget->GetId());
+        if (found == m_layoutPlaces.end())
+            continue;
+        const wxRect& place = found->second;
+        // Edges are scaled, not sizes, so that gauges side by side stay side by side.
+        const int left = static_cast<int>(std::lround(place.GetLeft() * scaleX));
+        const int top = static_cast<int>(std::lround(place.GetTop() * scaleY));
+        const int width = static_cast<int>(std::lround((place.GetRight() + 1) * scaleX)) - left;
+        const int height = static_cast<int>(std::lround((place.GetBottom() + 1) * scaleY)) - top;
+        const wxRect shown(start.x + left, start.y + top, std::max(width, 1), std::max(height, 1));
+        if (widget->GetRect() != shown)
+            widget->SetSize(shown);
+        m_fittedPositions[widget->GetId()] = m_area->CalcUnscrolledPosition(widget->GetPosition());
+    }
+    updateScrollArea();
 }
 
 void GaugeCarrierAuiMDIChildFrame::OnHelpPanelClose(wxCloseEvent& event)
@@ -285,7 +389,9 @@ void GaugeCarrierAuiMDIChildFrame::onGroupCommand(wxVariantHash& command)
 
 void GaugeCarrierAuiMDIChildFrame::onWidgetAdded(GaugeProperties& /*properties*/)
 {
-    updateScrollArea();
+    if (m_activeWidget != nullptr)
+        m_layoutPlaces[m_activeWidget->GetId()] = GaugeCarrierBase::layoutPlaceOf(m_activeWidget);
+    fitLayoutToPage();
 }
 
 void GaugeCarrierAuiMDIChildFrame::updateScrollArea()
@@ -302,8 +408,11 @@ void GaugeCarrierAuiMDIChildFrame::updateScrollArea()
     // Wide: an imported place may lie at the very end of the int range.
     const int x = area.GetLeft() < 0 ? static_cast<int>(-static_cast<long long>(area.GetLeft()) / kScrollUnit) : 0;
     const int y = area.GetTop() < 0 ? static_cast<int>(-static_cast<long long>(area.GetTop()) / kScrollUnit) : 0;
-    m_area->SetScrollbars(kScrollUnit, kScrollUnit, area.GetWidth() / kScrollUnit, area.GetHeight() / kScrollUnit, x,
-                          y, true);
+    // Rounded up: the last pixels of the lowest or rightmost gauge are reached too.
+    const auto units = [](int pixels) {
+        return static_cast<int>((static_cast<long long>(pixels) + kScrollUnit - 1) / kScrollUnit);
+    };
+    m_area->SetScrollbars(kScrollUnit, kScrollUnit, units(area.GetWidth()), units(area.GetHeight()), x, y, true);
     m_area->Refresh(false);
 }
 

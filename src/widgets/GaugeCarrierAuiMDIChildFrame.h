@@ -10,6 +10,9 @@
 #include <wx/scrolwin.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 class FileDropRegistrator;
@@ -71,6 +74,9 @@ public:
     void setEditMode(bool editMode) override;
     void onGroupCommand(wxVariantHash& command) override;
     void onWidgetAdded(GaugeProperties& properties) override;
+    // Outside edit mode the page shows its layout scaled to fit it; a save stores the layout's
+    // own places, not the scaled ones.
+    wxRect layoutPlaceOf(const QuorControlBase* widget) const override;
 
     // In edit mode only, and while shown.
     bool acceptsDrops() override;
@@ -80,6 +86,11 @@ public:
 
     // Scroll bars over the union of the widgets, 10 pixels a unit.
     void updateScrollArea();
+    // Outside edit mode: each axis of the layout is scaled to the page, down to
+    // kSmallestLayoutScale, below which the page scrolls; in edit mode the layout keeps its own
+    // places.
+    void fitLayoutToPage();
+    static constexpr double kSmallestLayoutScale = 0.5;
     // Every selected widget of the group lets go of its selection.
     void deselectAll();
     // Selects the widgets the lasso touches and ends it; nothing without a lasso or outside
@@ -157,8 +168,17 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     bool isEditMode() const;
 
+    // Edit mode leaves: the widgets' places become the layout's.
+    void takeLayoutPlaces();
+
     wxString m_groupName;
     wxScrolledWindow* m_area = nullptr;
+    // By window id: each widget's place in the group's layout, unscrolled, before fitting.
+    std::map<int, wxRect> m_layoutPlaces;
+    // Where the last fit put each widget: one found elsewhere was placed anew since.
+    std::map<int, wxPoint> m_fittedPositions;
+    // The windows that already pass their keys to the carrier.
+    std::shared_ptr<std::set<wxWindow*>> m_keyWindows = std::make_shared<std::set<wxWindow*>>();
     // Owned; the add-gauge menu entries point at it.
     wxPoint* m_addGaugePos;
     // wxDefaultPosition while no lasso is drawn.

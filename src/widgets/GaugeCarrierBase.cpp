@@ -13,6 +13,7 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 namespace
 {
@@ -23,6 +24,15 @@ const int kTableGLTraceLine = 98;
 
 GaugeCarrierBase::GaugeCarrierBase(QuorContext* context) : m_context(context)
 {
+}
+
+wxRect GaugeCarrierBase::layoutPlaceOf(const QuorControlBase* widget) const
+{
+    wxRect place = widget->GetRect();
+    // A page scrolled away from its start shows its gauges moved.
+    if (const auto* scrolled = dynamic_cast<const wxScrollHelper*>(m_parentWindow))
+        place.SetPosition(scrolled->CalcUnscrolledPosition(place.GetPosition()));
+    return place;
 }
 
 void GaugeCarrierBase::setGroupStored(bool stored)

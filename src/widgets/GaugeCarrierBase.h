@@ -45,6 +45,9 @@ public:
     virtual void setReshapable(bool reshapable) { m_reshapable = reshapable; }
     // After every widget the carrier built.
     virtual void onWidgetAdded(GaugeProperties& /*properties*/) {}
+    // Where the widget stands in the group's layout, unscrolled: what a save stores. A carrier
+    // that fits its layout to its window keeps the layout's own places apart from the shown ones.
+    virtual wxRect layoutPlaceOf(const QuorControlBase* widget) const;
 
     // Read by the group manager and the factories: a carrier that holds one widget.
     virtual void setGroupStored(bool stored);

@@ -26,7 +26,6 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/scrolwin.h>
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
 
@@ -605,17 +604,13 @@ bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
                 continue;
             }
             const wxPoint origin = carrier->getVirtualOrigin();
-            // A page scrolled away from its start shows its gauges moved; the layout is kept
-            // where they stand unscrolled.
-            const auto* scrolled = dynamic_cast<const wxScrollHelper*>(carrier->m_parentWindow);
+            // The layout's own places: a page that fits its window shows them scaled.
             for (const auto& entry : carrier->getIDtoControls())
             {
                 QuorControlBase* widget = entry.second;
                 if (widget == nullptr)
                     continue;
-                wxRect place = widget->GetRect();
-                if (scrolled != nullptr)
-                    place.SetPosition(scrolled->CalcUnscrolledPosition(place.GetPosition()));
+                const wxRect place = carrier->layoutPlaceOf(widget);
                 write(static_cast<int>(std::lround(place.GetX() / m_displayRefRatio)) + origin.x,
                       static_cast<int>(std::lround(place.GetY() / m_displayRefRatio)) + origin.y,
                       static_cast<int>(std::lround(place.GetWidth() / m_displayRefRatio)),

@@ -77,7 +77,7 @@ TEST_F(MainFrameFlagGaugeTest, AFlagChosenInTheMenuOfAShownGroupLandsInTheGauges
     auto* flag = dynamic_cast<QuorFlagWidget*>(carrier->getIDtoControls().begin()->second);
     ASSERT_NE(flag, nullptr) << "the factory builds a flag gauge for the row";
     EXPECT_EQ(flag->getSymbolNameSaver(), static_cast<SymbolNameSaverBase*>(manager));
-    EXPECT_EQ(flag->GetSize().GetHeight(), 50);
+    EXPECT_EQ(carrier->layoutPlaceOf(flag).GetHeight(), 50) << "the row's height in the layout";
     EXPECT_EQ(flag->getCurrentState()->getText(), "N/A");
 
     wxMenu menu;

@@ -94,7 +94,8 @@ TEST_F(MainFrameGroupMemberTest, AGaugesGroupMenuAddsRemovesAndChoosesTheFocusIn
               "7|rpm|Digital|0|0|100|60|1\n8|map|Digital|10|10|80|50|2\n9|isRunning|Flag|0|0|200|50|1\n");
     QuorControlBase* added = gauge("Race", 9);
     ASSERT_NE(added, nullptr) << "built in the group's page";
-    EXPECT_EQ(added->GetRect(), wxRect(0, 0, 200, 50));
+    // Its place in the layout; the page shows the layout scaled to it.
+    EXPECT_EQ(page("Race")->layoutPlaceOf(added), wxRect(0, 0, 200, 50));
 
     // The new gauge's own menu: it is the focus gauge, then it goes.
     std::unique_ptr<wxMenuItem> focus(added->createFocusItem());

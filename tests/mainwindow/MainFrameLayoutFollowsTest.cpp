@@ -1,5 +1,5 @@
-// The main window's tabbed area as the user resizes it: the group page and its log graph
-// follow the window, Reset Layout brings back the default window, a Start here tab opened
+// The main window's tabbed area as the user resizes it: the group page and its gauges and log
+// graph follow the window, Reset Layout brings back the default window, a Start here tab opened
 // again fills its page, and leaving edit mode leaves the page where its gauges start.
 #include "config/DisplaySizeProvider.h"
 #include "gui/DisplayHelper.h"
@@ -14,6 +14,7 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/wxsqlite3.h>
 
 namespace
 {
@@ -80,13 +81,19 @@ TEST_F(MainFrameLayoutFollowsTest, TheGroupPageAndItsLogGraphFollowTheWindowsSiz
         EXPECT_GE(carrier->GetClientSize().x, notebook->GetSize().x - 4);
         EXPECT_GE(carrier->GetClientSize().y, notebook->GetSize().y - 40);
         EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize());
-        // The graph keeps the place and size the group's layout gives it at any window size.
-        EXPECT_EQ(graph->GetSize(), wxSize(980, 340));
-        EXPECT_EQ(graph->GetPosition(), wxPoint(0, 240));
+        // The layout (990 x 580 on this screen, the graph at 0, 240 as wide as it is and 340
+        // high) is scaled to the page on each axis: the graph reaches the page's right and
+        // bottom edges and starts where 240 of 580 rows fall.
+        const wxSize room = carrier->getScrollArea()->GetSize();
+        EXPECT_EQ(graph->GetRect().GetRight() + 1, room.x);
+        EXPECT_EQ(graph->GetRect().GetBottom() + 1, room.y);
+        EXPECT_NEAR(graph->GetPosition().y, room.y * 240.0 / 580.0, 1.0);
+        EXPECT_EQ(graph->GetPosition().x, 0);
     }
     frame->ShowFullScreen(true);
     EventPump::forMs(300);
     EXPECT_GE(carrier->GetClientSize().x, frame->GetClientSize().x - 4) << "full screen";
+    EXPECT_EQ(graph->GetRect().GetRight() + 1, carrier->getScrollArea()->GetSize().x) << "full screen";
     frame->ShowFullScreen(false);
     EventPump::forMs(300);
     EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize()) << "back from full screen";
@@ -182,5 +189,45 @@ TEST_F(MainFrameLayoutFollowsTest, LeavingEditModeLeavesThePageUnscrolled)
     ASSERT_FALSE(gauges.empty());
     // The first gauge of the layout stands at the page's corner again.
     EXPECT_EQ(gauges.front()->GetPosition(), wxPoint(0, 0));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The page shows its layout scaled to the window; edit mode shows it in its own size, and what
+// is stored when the page closes is the layout, not the scaled places.
+TEST_F(MainFrameLayoutFollowsTest, AScaledPageEditsAndStoresTheLayoutsOwnPlaces)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    frame->SetSize(wxSize(1250, 950));
+    EventPump::forMs(300);
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    MultiValueGraph* graph = WindowLookup::childOf<MultiValueGraph>(carrier);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_GT(graph->GetSize().x, 990) << "scaled up to the page";
+
+    toggleEditMode();
+    EventPump::forMs(300);
+    EXPECT_EQ(graph->GetRect(), wxRect(0, 240, 990, 340)) << "edit mode: the layout's own place";
+    toggleEditMode();
+    EventPump::forMs(300);
+    EXPECT_GT(graph->GetSize().x, 990) << "scaled again";
+
+    // The page's close box hides the group, which stores its layout.
+    carrier->Close();
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") == nullptr; }, 5000));
+    wxSQLite3Database gauges;
+    gauges.Open(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db");
+    wxSQLite3ResultSet rows = gauges.ExecuteQuery(
+        "SELECT gauges.x, gauges.y, gauges.width, gauges.height FROM gauges WHERE group_id = 1 ORDER BY id;");
+    // The shipped Engine group, as the layout file lays it out on a 1280 x 1024 screen.
+    const wxRect shipped[] = {{0, 0, 220, 220},   {230, 0, 220, 220},   {460, 0, 300, 100}, {460, 120, 300, 100},
+                              {770, 0, 220, 110}, {770, 120, 220, 110}, {0, 240, 990, 340}};
+    for (const wxRect& expected : shipped)
+    {
+        ASSERT_TRUE(rows.NextRow());
+        EXPECT_EQ(wxRect(rows.GetInt(0), rows.GetInt(1), rows.GetInt(2), rows.GetInt(3)), expected);
+    }
+    EXPECT_FALSE(rows.NextRow());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

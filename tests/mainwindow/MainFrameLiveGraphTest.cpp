@@ -2,9 +2,13 @@
 // a pty: it shows the live records as they come, and a log's when one is opened.
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MultiValueGraph.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
 
 #include "support/ShippedGroupsK5Window.h"
+#include "support/TempDir.h"
+
+#include "../bitmapcanvas/CanvasProbes.h"
 
 #include <wx/filefn.h>
 
@@ -22,6 +26,19 @@ protected:
     static int lastShownRecord(const MultiValueGraph* shown)
     {
         return shown->getColumns().empty() ? -1 : shown->getColumns().back()->recordIndex;
+    }
+    // The graph as the X server shows it: the toolkit's own screen reads keep an old copy.
+    static wxImage onScreen(MultiValueGraph* shown) { return CanvasProbes::screenImage(shown); }
+    static int differingPixels(const wxImage& one, const wxImage& other)
+    {
+        if (one.GetSize() != other.GetSize())
+            return one.GetWidth() * one.GetHeight();
+        const unsigned char* a = one.GetData();
+        const unsigned char* b = other.GetData();
+        int count = 0;
+        for (int i = 0; i < one.GetWidth() * one.GetHeight(); ++i)
+            count += a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2] ? 1 : 0;
+        return count;
     }
 };
 } // namespace
@@ -62,5 +79,54 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
     shown = graph();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->recordCount(), historyLength()) << "the log's length";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// While a log is recorded the live graph has to go on with the records, as the gauges do: its
+// columns, its read-out and what the screen shows of it.
+TEST_F(MainFrameLiveGraphTest, GraphMovesOnWhileALogIsRecorded)
+{
+    OpenLogWhileOnlineHook dialogs;
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    MultiValueGraph* shown = graph();
+    ASSERT_NE(shown, nullptr) << "the Engine group's graph";
+    ASSERT_TRUE(EventPump::until([&] { return shown->isInitialized() && !shown->getColumns().empty(); }, 10000));
+
+    // Tools > Start new quorlog, as the user starts a recording.
+    command(MF_TOGGLE_LOGGING);
+    ASSERT_TRUE(frame->getController()->isLogging());
+    EventPump::forMs(1500);
+    const TempDir pictures;
+    struct Look
+    {
+        int lastRecord;
+        int cursor;
+        wxImage picture;
+    };
+    std::vector<Look> looks;
+    for (int i = 0; i < 4; ++i)
+    {
+        looks.push_back({lastShownRecord(shown), shown->m_cursorIdx, onScreen(shown)});
+        looks.back().picture.SaveFile(pictures.file(wxString::Format("graph-while-recording-%d.png", i)),
+                                      wxBITMAP_TYPE_PNG);
+        if (i < 3)
+            EventPump::forMs(1500);
+    }
+    ASSERT_TRUE(frame->getController()->isLogging()) << "the recording still runs";
+    for (size_t i = 1; i < looks.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        // A second and a half at the simulator's pace is a dozen records and more.
+        EXPECT_GT(looks[i].lastRecord, looks[i - 1].lastRecord + 10) << "of " << historyLength();
+        EXPECT_GT(looks[i].cursor, looks[i - 1].cursor + 10) << "the read-out's index";
+        EXPECT_GT(differingPixels(looks[i - 1].picture, looks[i].picture), 500) << "the graph on the screen moved";
+    }
+    EXPECT_GE(looks.back().lastRecord + 2 * std::max(shown->m_resolution, 1) + 100, historyLength())
+        << "the newest records in view";
+
+    command(MF_TOGGLE_LOGGING);
+    EXPECT_FALSE(frame->getController()->isLogging());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

@@ -81,6 +81,6 @@ TEST_F(MainFrameRouteGaugeTest, AShownGroupBuildsTheMapOnTheWindowsLogHistoryAnd
     GPSCompassGauge* compass = shown<GPSCompassGauge>();
     ASSERT_NE(compass, nullptr) << "and a compass for the other";
     EXPECT_DOUBLE_EQ(compass->getHeading(), 0.0);
-    // Kept at the card's proportions.
-    EXPECT_EQ(compass->GetSize(), wxSize(100, 120));
+    // Kept at the card's proportions (100 x 120), at whatever scale the page shows its layout.
+    EXPECT_NEAR(static_cast<double>(compass->GetSize().x) / compass->GetSize().y, 100.0 / 120.0, 0.01);
 }

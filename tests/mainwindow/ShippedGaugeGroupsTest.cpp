@@ -413,11 +413,15 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOf
 {
     NameTheEcuHook dialogs;
     startOnline();
-    // A window smaller than the group's layout.
+    // A window smaller than the group's layout, in edit mode, where the page shows the layout
+    // in its own size rather than scaled to the page.
     frame->SetSize(wxSize(520, 420));
     EventPump::forMs(300);
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
     ASSERT_NE(carrier, nullptr);
+    toggleEditMode();
+    ASSERT_TRUE(manager()->isEditMode());
+    EventPump::forMs(300);
     wxScrolledWindow* area = carrier->getScrollArea();
     ASSERT_GT(area->GetScrollLines(wxVERTICAL), 0) << "the gauges reach below the page";
     ASSERT_GT(area->GetScrollLines(wxHORIZONTAL), 0) << "and beyond its right edge";
@@ -442,6 +446,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOf
     const std::string stored = store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;");
     ASSERT_TRUE(manager()->saveGroup("Engine"));
     EXPECT_EQ(store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;"), stored);
+    toggleEditMode();
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 

@@ -704,8 +704,9 @@ TEST_F(DockedGroupsTest, DockedGroupStartsAtItsOriginAndASecondShowSelectsOrClos
     EXPECT_EQ(race->getVirtualOrigin(), wxPoint(100, 40));
     std::map<int, QuorControlBase*> shown = widgets("Race");
     ASSERT_EQ(shown.size(), 2u) << "no widget for the multi-gauge row";
-    EXPECT_EQ(shown[1]->GetRect(), wxRect(0, 0, 100, 50));
-    EXPECT_EQ(shown[2]->GetRect(), wxRect(200, 50, 100, 100)) << "a height of 0 is the width";
+    // The places of the layout; the page shows them scaled to its size.
+    EXPECT_EQ(race->layoutPlaceOf(shown[1]), wxRect(0, 0, 100, 50));
+    EXPECT_EQ(race->layoutPlaceOf(shown[2]), wxRect(200, 50, 100, 100)) << "a height of 0 is the width";
     EXPECT_EQ(sender.sent.back(), std::make_pair(16, wxString("Race")));
     EXPECT_TRUE(checked("Race"));
     EXPECT_TRUE(log.contains("virtpos = 100,40"));
