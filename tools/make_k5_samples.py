@@ -117,6 +117,10 @@ EXT_BYTES = [
     ("max_disp_state", 2),
     ("inj_size", 28),               # 280 cc/min in steps of 10: the injectors of 9.2 ms
 ]
+# The h[2] table: the ignition map entry (outputchannels.sql) each coil driver fires, for single
+# coils and for dual-coil pairs; only the first ignchmax + 1 are in use.
+EXT_BYTES += [("h2%d" % i, i) for i in range(8)]
+EXT_BYTES += [("h2d%d" % i, i % 4) for i in range(8)]
 EXT_SIZE = len(EXT_BYTES)
 EXT_OFFSET = {name: i for i, (name, _) in enumerate(EXT_BYTES)}
 
@@ -244,6 +248,11 @@ def description():
         'disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["disp_state"],
         'max_disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["max_disp_state"],
         'inj_size = scalar, U08, %d, "cc/min", 10, 0, 0, 2550, 0' % e["inj_size"],
+    ] + [
+        'h2%d = scalar, U08, %d, "", 1, 0, 0, 7, 0' % (i, e["h2%d" % i]) for i in range(8)
+    ] + [
+        'h2d%d = scalar, U08, %d, "", 1, 0, 0, 3, 0' % (i, e["h2d%d" % i]) for i in range(8)
+    ] + [
         "",
         "; Alternating injection splits the required fuel into two pulses a cycle.",
         'reqFuelPerSquirt = {req_fuel / 2}, {reqFuelPerSquirt * 2}, req_fuel, "ms", 1',
