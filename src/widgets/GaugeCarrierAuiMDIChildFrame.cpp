@@ -244,7 +244,7 @@ void GaugeCarrierAuiMDIChildFrame::CloseGauge(int windowId, bool remove)
     {
         m_widgets.erase(found);
         m_layoutPlaces.erase(windowId);
-        m_fittedPositions.erase(windowId);
+        m_fittedPlaces.erase(windowId);
     }
     fitLayoutToPage();
 }
@@ -318,12 +318,18 @@ wxRect GaugeCarrierAuiMDIChildFrame::layoutPlaceOf(const QuorControlBase* widget
     const auto place = m_layoutPlaces.find(widget->GetId());
     if (isEditMode() || place == m_layoutPlaces.end())
         return GaugeCarrierBase::layoutPlaceOf(widget);
-    // Moved since the page fitted it: the place it was given is its place now.
-    const auto fitted = m_fittedPositions.find(widget->GetId());
+    // Moved or sized since the page fitted it: what it was given is its own now, while what
+    // only the fit scaled keeps the layout's.
+    const auto fitted = m_fittedPlaces.find(widget->GetId());
+    if (fitted == m_fittedPlaces.end())
+        return place->second;
     const wxRect now = GaugeCarrierBase::layoutPlaceOf(widget);
-    if (fitted != m_fittedPositions.end() && fitted->second != now.GetPosition())
-        return now;
-    return place->second;
+    wxRect own = place->second;
+    if (fitted->second.GetPosition() != now.GetPosition())
+        own.SetPosition(now.GetPosition());
+    if (fitted->second.GetSize() != now.GetSize())
+        own.SetSize(now.GetSize());
+    return own;
 }
 
 void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
@@ -370,7 +376,8 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
         const wxRect shown(start.x + left, start.y + top, std::max(width, 1), std::max(height, 1));
         if (widget->GetRect() != shown)
             widget->SetSize(shown);
-        m_fittedPositions[widget->GetId()] = m_area->CalcUnscrolledPosition(widget->GetPosition());
+        m_fittedPlaces[widget->GetId()] =
+            wxRect(m_area->CalcUnscrolledPosition(widget->GetPosition()), widget->GetSize());
     }
     updateScrollArea();
 }

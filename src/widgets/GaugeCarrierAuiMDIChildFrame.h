@@ -175,8 +175,9 @@ private:
     wxScrolledWindow* m_area = nullptr;
     // By window id: each widget's place in the group's layout, unscrolled, before fitting.
     std::map<int, wxRect> m_layoutPlaces;
-    // Where the last fit put each widget: one found elsewhere was placed anew since.
-    std::map<int, wxPoint> m_fittedPositions;
+    // Where the last fit put each widget, unscrolled: one found elsewhere or of another size
+    // was placed or sized anew since.
+    std::map<int, wxRect> m_fittedPlaces;
     // The windows that already pass their keys to the carrier.
     std::shared_ptr<std::set<wxWindow*>> m_keyWindows = std::make_shared<std::set<wxWindow*>>();
     // Owned; the add-gauge menu entries point at it.
