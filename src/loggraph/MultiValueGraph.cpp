@@ -153,6 +153,9 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     Bind(wxEVT_UPDATE_VIEWER, &MultiValueGraph::OnUpdateViewer, this);
     Bind(wxEVT_GENERAL, &MultiValueGraph::OnStatisticsDone, this, EVENT_STATISTICS_DONE);
     Bind(wxEVT_GENERAL, &MultiValueGraph::OnSymbolStatResult, this, EVENT_SYMBOL_STAT_RESULT);
+    // Bound for the graph's life; enableKeys() decides whether they act.
+    Bind(wxEVT_KEY_DOWN, &MultiValueGraph::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
     m_sizeCursorWidth = 22;
     setQuiet(true);
     Logger::logMessage(0, "MultiValueGraph::MultiValueGraph() in line:%d m_sizeCursorWidth=%i", __LINE__,
@@ -213,7 +216,7 @@ MultiValueGraph::~MultiValueGraph()
         m_statProgress->Destroy();
     m_statProgress = nullptr;
     disconnectMenuItems();
-    connectKeys(false);
+    enableKeys(false);
     if (m_toolbar != nullptr)
         saveViewSettings();
     for (GraphColumn* column : m_columns)
@@ -624,7 +627,7 @@ void MultiValueGraph::InitGauge()
     m_needsRedraw = true;
     m_refreshTimer.Start(m_refreshPeriod, wxTIMER_CONTINUOUS);
     m_initialized = true;
-    connectKeys(true);
+    enableKeys(true);
     // The first records may come seconds after the window shows: a user typing in another of
     // the program's windows by then keeps the keys, which would bring this window over it.
     if (!anotherWindowIsActive())
@@ -749,21 +752,11 @@ void MultiValueGraph::showCursorById(int id)
         SetCursor(wxCursor(static_cast<wxStockCursor>(id)));
 }
 
-void MultiValueGraph::connectKeys(bool connect)
+void MultiValueGraph::enableKeys(bool enable)
 {
-    if (connect == m_keysConnected)
-        return;
-    if (connect)
-    {
-        Bind(wxEVT_KEY_DOWN, &MultiValueGraph::OnKeyDown, this);
-        Bind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
-    }
-    else
-    {
-        Unbind(wxEVT_KEY_DOWN, &MultiValueGraph::OnKeyDown, this);
-        Unbind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
-    }
-    m_keysConnected = connect;
+    // A flag, not Unbind/Bind: redraws come from inside the graph's own handlers, and
+    // re-binding there leaves unbound slots the toolkit compacts under the running dispatch.
+    m_keysEnabled = enable;
 }
 
 void MultiValueGraph::toggleToolbar()

@@ -560,7 +560,8 @@ private:
     void setLayerBitmap(int layer, wxBitmap* bitmap);
     // The stock cursor of m_cursorId, the default one for a negative id.
     void showCursorById(int id);
-    void connectKeys(bool connect);
+    // Off until the graph is initialised and while it renders: its keys then pass on.
+    void enableKeys(bool enable);
     // The value range of the symbol, fetched once per cache lifetime from its gauge descriptor.
     void symbolRange(const wxVariantHash& symbol, double& minValue, double& maxValue);
 
@@ -593,7 +594,7 @@ private:
     wxColour themeColour(const wxString& key) const;
     // Number format and unit of the symbol, fetched once per cache lifetime.
     void symbolFormat(const wxVariantHash& symbol, wxString& format, wxString& unit);
-    bool m_keysConnected = false;
+    bool m_keysEnabled = false;
     wxArrayString m_requestedSymbols;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(MultiValueGraph);

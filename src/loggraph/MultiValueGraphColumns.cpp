@@ -289,8 +289,8 @@ void MultiValueGraph::renderRecords(const RecordSource& source, std::vector<Grap
     const int rememberedCursor = m_cursorId;
     m_cursorId = wxCURSOR_WAIT;
     showCursorById(m_cursorId);
-    const bool keysWereConnected = m_keysConnected;
-    connectKeys(false);
+    const bool keysWereEnabled = m_keysEnabled;
+    enableKeys(false);
 
     const std::unique_ptr<ColumnPlan> plan = makeColumnPlan();
     if (plan->lanesHeight > 9)
@@ -330,7 +330,7 @@ void MultiValueGraph::renderRecords(const RecordSource& source, std::vector<Grap
 
     m_cursorId = rememberedCursor;
     showCursorById(m_cursorId);
-    connectKeys(keysWereConnected);
+    enableKeys(keysWereEnabled);
 }
 
 void MultiValueGraph::symbolRange(const wxVariantHash& symbol, double& minValue, double& maxValue)

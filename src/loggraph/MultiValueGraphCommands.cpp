@@ -36,7 +36,7 @@ bool leadingNumber(const wxString& text, long& number)
 
 void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
 {
-    if (inEditMode())
+    if (!m_keysEnabled || inEditMode())
     {
         event.Skip();
         return;

@@ -32,12 +32,12 @@ wxString decodeLetterIndex(const wxString& name)
     return name.Left(open) + wxString::Format("[%X]", index) + name.Mid(open + 3);
 }
 
-bool isHexDigit(char c)
+bool isConfigHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool isNameChar(char c)
+bool isConfigNameChar(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -99,7 +99,7 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
             return "has a name with an unclosed or empty index: \"" + name + "\"";
         index = name.substr(open + 1, name.size() - open - 2);
     }
-    if (base.empty() || !allOf(base, isNameChar) || !allOf(index, isNameChar))
+    if (base.empty() || !allOf(base, isConfigNameChar) || !allOf(index, isConfigNameChar))
         return "has no valid name before \"=\"";
     if (value.empty() || value[0] == ' ' || value[0] == '\t')
         return "has no value after \"=\"";
@@ -107,7 +107,7 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
 
     if (base.size() > 1)
     {
-        if (!allOf(value, isHexDigit))
+        if (!allOf(value, isConfigHexDigit))
             return "gives " + name + " a value that is no hexadecimal number";
         if (value.size() > FirmwareConfigParser::kMaxValueDigits)
             return "gives " + name + " a value of " + std::to_string(value.size()) + " digits, at most " +
@@ -121,7 +121,7 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
         return "names the table " + base + " without a row";
     if (index != "r" && index != "k")
     {
-        if (!allOf(index, isHexDigit) || index.size() > 2)
+        if (!allOf(index, isConfigHexDigit) || index.size() > 2)
             return "has a row index that is no hexadecimal number: \"" + index + "\"";
         if (base != "h" && std::stoul(index, nullptr, 16) >= 32)
             return "gives row " + index + " of table " + base + ", a table has at most 32 rows";
@@ -138,7 +138,7 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
         if (cell.empty())
             continue;
         ++cells;
-        if (cell.size() > 2 || !allOf(cell, isHexDigit))
+        if (cell.size() > 2 || !allOf(cell, isConfigHexDigit))
             return "has a value that is no hexadecimal byte in table " + base + ": \"" + cell.substr(0, 16) + "\"";
         shortest = std::min(shortest, cell.size());
     }

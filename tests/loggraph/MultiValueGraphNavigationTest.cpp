@@ -1011,3 +1011,50 @@ TEST_F(GraphNavigationTest, AShortLogThatNoLongerFillsTheGrownWidthGetsWiderColu
         EventPump::forMs(5);
     }
 }
+
+// A redraw of the columns from inside another handler of the graph that passes its event on,
+// and, during that handler, an event on the graph nobody takes (the toolkit compacts the
+// graph's handler table then). When a redraw unbound and bound the key handlers again, the
+// compacted table was shorter than the outer dispatch had counted: "idx < m_size" asserted.
+TEST_F(GraphNavigationTest, RedrawsInsideTheGraphsOwnDispatchKeepItsHandlersAndKeys)
+{
+    MultiValueGraph* graph = graphOver(5000);
+    // A redraw before the dispatch too, as the live records bring them all the time.
+    ASSERT_TRUE(graph->setMagnifyZoom(1, 3, true));
+    const wxEventTypeTag<wxCommandEvent> passedOn(wxNewEventType());
+    const wxEventTypeTag<wxCommandEvent> nobodyTakes(wxNewEventType());
+    int outerRuns = 0;
+    graph->Bind(passedOn, [&](wxCommandEvent& event) {
+        ++outerRuns;
+        EXPECT_TRUE(graph->setMagnifyZoom(1, 2, true));
+        EXPECT_TRUE(press(graph, "MG_MAGNIFY_PLUS")) << "the keys work inside the dispatch";
+        wxCommandEvent unheard(nobodyTakes);
+        graph->GetEventHandler()->ProcessEvent(unheard);
+        event.Skip();
+    });
+    wxCommandEvent outer(passedOn);
+    graph->GetEventHandler()->ProcessEvent(outer);
+    EXPECT_EQ(outerRuns, 1);
+    EXPECT_EQ(zoom(graph), std::make_pair(1, 1));
+    expectEvenSteps(graph);
+    // The key handlers still answer once the dispatch is over, each key once.
+    EXPECT_TRUE(press(graph, "MG_MAGNIFY_PLUS"));
+    EXPECT_EQ(zoom(graph), std::make_pair(2, 1));
+    EXPECT_TRUE(press(graph, "MG_MAGNIFY_MINUS"));
+    EXPECT_EQ(zoom(graph), std::make_pair(1, 1));
+}
+
+// Before the graph is initialised its keys pass on untouched; from then on they act.
+TEST_F(GraphNavigationTest, KeysPassOnUntilTheGraphIsInitialised)
+{
+    m_log.fill(5000);
+    setLanes({{valueSymbol("rpm")}});
+    MultiValueGraph* graph = makeGraph();
+    const auto before = zoom(graph);
+    EXPECT_FALSE(press(graph, "MG_MAGNIFY_PLUS")) << "passed on";
+    EXPECT_EQ(zoom(graph), before);
+    graph->InitGauge();
+    ASSERT_TRUE(graph->setMagnifyZoom(1, 2, true));
+    EXPECT_TRUE(press(graph, "MG_MAGNIFY_PLUS"));
+    EXPECT_EQ(zoom(graph), std::make_pair(1, 1));
+}

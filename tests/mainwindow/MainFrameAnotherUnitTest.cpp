@@ -5,6 +5,8 @@
 // is the engine's, not a value made before the stoichiometric ratio was read.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "gui/ECUConfigPanel.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MultiValueGraph.h"
 #include "widgets/GroupMember.h"
 #include "widgets/QuorWidgetBase.h"
 
@@ -102,6 +104,20 @@ protected:
                 lambdas.push_back(widget);
         }
         return lambdas;
+    }
+};
+
+// The shipped gauge groups over the TCP link, the Engine group's log graph following the live
+// records.
+class MainFrameEngineGroupReconnectTest : public ShippedGroupsK5Window
+{
+protected:
+    wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
+    wxString connectedSerial() const { return frame->getController()->getFirmwareInfo().getSerialNumber(); }
+    MultiValueGraph* graph() const { return frame ? WindowLookup::childOf<MultiValueGraph>(frame.get()) : nullptr; }
+    static int lastShownRecord(const MultiValueGraph* shown)
+    {
+        return shown->getColumns().empty() ? -1 : shown->getColumns().back()->recordIndex;
     }
 };
 
@@ -279,4 +295,45 @@ TEST_F(MainFrameFirstLambdaTest, TheFirstLambdaShownFromAFreshStartIsTheEngines)
     }
     EXPECT_EQ(dialogs.asked, std::vector<wxString>{"bench"}) << "a first connection asks for the name";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The simulator restarts on the port the program dials, three times in a row, while the
+// Engine group and its log graph are shown: each time the same unit is found again, online
+// with live frames, the graph follows the new records, and no wx assertion fires (the graph's
+// redraws used to re-bind its key handlers, which broke the toolkit's handler table).
+TEST_F(MainFrameEngineGroupReconnectTest, RestartsOfTheUnitUnderTheEngineGroupsGraphReconnectEveryTime)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(server.listenTcp()) << server.error();
+    const int port = server.tcpPort();
+    NamesEachEcu names({"bench"});
+    startWithSettings("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                      std::to_string(port) + "\ntimeout=200\n");
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online at the start";
+    GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return groups->isGroupShown("Engine"); }, 10000));
+    ASSERT_TRUE(EventPump::until(
+        [&] { return graph() != nullptr && graph()->isInitialized() && !graph()->getColumns().empty(); }, 10000))
+        << "the Engine group's graph shows no records";
+    QuorTuneController* controller = frame->getController();
+    for (int restart = 1; restart <= 3; ++restart)
+    {
+        SCOPED_TRACE(testing::Message() << "restart " << restart);
+        server.stop();
+        ASSERT_TRUE(EventPump::until([&] { return !controller->isConnected(); }, 15000)) << "the loss not seen";
+        ASSERT_TRUE(server.listenTcp(port)) << server.error();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+        EXPECT_EQ(connectedSerial(), SampleFirmwareEcu::kSerial);
+        EXPECT_TRUE(EventPump::until([&] { return showsOnline(statusText(2), "bench"); }, 10000)) << statusText(2);
+        EXPECT_TRUE(liveFramesResume());
+        EXPECT_TRUE(groups->isGroupShown("Engine"));
+        MultiValueGraph* shown = graph();
+        ASSERT_NE(shown, nullptr);
+        const int last = lastShownRecord(shown);
+        EXPECT_TRUE(EventPump::until([&] { return lastShownRecord(shown) > last + 2; }, 10000))
+            << "the graph stays at record " << last;
+    }
+    EXPECT_EQ(names.asked, std::vector<wxString>{"bench"}) << "the same unit is not named again";
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
 }
