@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/ProgramIcon.h"
 #include "common/Logger.h"
+#include "drawing/TitleBarWidth.h"
 #include "settings/SerialConfigPanel.h"
 
 #include <wx/font.h>
@@ -29,21 +30,11 @@ void SerialConfigDialog::createPanel()
     // widened until the window holds the title.
     const int frameWidth = GetSize().x - GetClientSize().x;
     const wxSize panel = m_panel->GetSize();
-    m_panel->SetSize(std::max(panel.x, titleWidth() - frameWidth), panel.y);
+    m_panel->SetSize(std::max(panel.x, titleBarWidth(*this) - frameWidth), panel.y);
     SetClientSize(m_panel->GetSize());
     SetMinSize(GetSize());
 }
 
-int SerialConfigDialog::titleWidth() const
-{
-    // Title bars draw their text bold, beside the window's icon and its close box.
-    wxFont bold = GetFont();
-    bold.MakeBold();
-    int width = 0;
-    int height = 0;
-    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &bold);
-    return width + FromDIP(kTitleBarButtons);
-}
 
 void SerialConfigDialog::OnCharHook(wxKeyEvent& event)
 {

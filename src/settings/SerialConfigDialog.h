@@ -13,10 +13,6 @@ public:
     ~SerialConfigDialog() override;
 
     SerialConfigPanel* getPanel() const { return m_panel; }
-    // What the window's width must be for a title bar to show the whole title.
-    int titleWidth() const;
-    // The title bar's room beside its text, centred between the icon and the close box.
-    static constexpr int kTitleBarButtons = 128;
 
 private:
     void createPanel();

@@ -23,6 +23,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -36,6 +37,7 @@
 #include <cmath>
 
 const int TriggerLogGraph::ID_SCROLLBAR = wxNewId();
+const wxSize TriggerLogGraph::kLeastSize(640, 400);
 const int TriggerLogGraph::ID_PNG = wxNewId();
 const int TriggerLogGraph::ID_WAV = wxNewId();
 const int TriggerLogGraph::ID_FOLLOW = wxNewId();
@@ -141,6 +143,9 @@ TriggerLogGraph::TriggerLogGraph(wxWindow* parent, QuorTuneEventDispatcher* disp
     init(this);
     clearData();
     Show();
+    // Set once shown: a large least size on this undecorated window before GTK maps it
+    // leaves it unmapped and without the focus.
+    SetMinSize(FromDIP(kLeastSize));
 }
 
 TriggerLogGraph::~TriggerLogGraph()
@@ -246,7 +251,13 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     m_secondaryTriggerCheck->Enable(false);
 
     m_initialised = true;
-    SetSize(wxSize(720, 630));
+    // The usual size, kept within the screen's work area. The controls are placed by hand
+    // under the chart: the least size (set once shown) holds the two button rows, the
+    // statistics and some chart, so the window never shrinks to a sliver whose scroll bar
+    // cannot be drawn.
+    const wxRect work = (parent != nullptr ? wxDisplay(parent) : wxDisplay()).GetClientArea();
+    const wxSize least = FromDIP(kLeastSize);
+    SetSize(std::max(least.x, std::min(720, work.width)), std::max(least.y, std::min(630, work.height)));
     setScrollBar(0, 1, 1);
 }
 

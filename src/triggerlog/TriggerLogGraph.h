@@ -108,6 +108,7 @@ public:
     static wxString helpText();
 
     static const int ID_SCROLLBAR;
+    static const wxSize kLeastSize;
     static const int ID_PNG;
     static const int ID_WAV;
     static const int ID_FOLLOW;

@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,9 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// The least of the table the window shows; the rest is a scroll away.
+const wxSize kLeastTable(480, 240);
+
 std::vector<double> resultsTimesOf(const TriggerLog* log, int type)
 {
     std::vector<double> out;
@@ -81,8 +85,13 @@ void TriggerLogResults::buildGUI()
     m_grid = new wxGrid(scrolled, wxID_ANY, wxDefaultPosition, wxSize(480, 180), wxWANTS_CHARS);
     addTimeLineGrid();
     scrolled->SetSizer(m_gridSizer);
-    m_gridSizer->Fit(scrolled);
-    m_gridSizer->SetSizeHints(scrolled);
+    // A long log scrolls inside the window rather than stretching it past the screen.
+    const wxSize table = m_gridSizer->GetMinSize();
+    scrolled->FitInside();
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, scrolled);
+    const wxSize least(std::min(table.x, FromDIP(kLeastTable.x)) + bar,
+                       std::min(table.y, FromDIP(kLeastTable.y)) + bar);
+    scrolled->SetMinSize(least);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* close = new wxButton(this, wxNewId(), "Close");
@@ -110,8 +119,13 @@ void TriggerLogResults::buildGUI()
     }
     outer->Add(scrolled, 1, wxEXPAND | wxALL, 5);
     SetSizer(outer);
-    outer->Fit(this);
     outer->SetSizeHints(this);
+    // As large as the whole table wants, within the screen's work area.
+    const wxRect work = wxDisplay(this).GetClientArea();
+    const wxSize fitted = GetSize();
+    const wxSize wanted(fitted.x + std::max(0, table.x + bar - least.x),
+                        fitted.y + std::max(0, table.y + bar - least.y));
+    SetSize(std::max(fitted.x, std::min(wanted.x, work.width)), std::max(fitted.y, std::min(wanted.y, work.height)));
 }
 
 void TriggerLogResults::addTimeLineGrid()

@@ -1,8 +1,12 @@
 #include "triggerlog/TriggerLogSelector.h"
 
+#include "drawing/TitleBarWidth.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 const int TriggerLogSelector::ID_K5 = wxNewId();
 const int TriggerLogSelector::ID_LOG_FILE = wxNewId();
@@ -24,11 +28,15 @@ TriggerLogSelector::TriggerLogSelector(wxWindow* parent)
 
     SetSizer(top);
     top->Fit(this);
-    top->SetSizeHints(this);
+    // A title bar ellipsizes a title wider than its window ("Trigg… ource").
+    const wxSize fitted = GetSize();
+    SetSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
+    SetMinSize(GetSize());
 
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_K5);
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_LOG_FILE);
 }
+
 
 void TriggerLogSelector::OnButton(wxCommandEvent& event)
 {

@@ -22,7 +22,6 @@ public:
     explicit TriggerLogSelector(wxWindow* parent);
 
     int getSource() const { return m_source; }
-
 private:
     void OnButton(wxCommandEvent& event);
 

@@ -4,8 +4,13 @@
 // the toolkit has nothing to complain about meanwhile.
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
+#include "drawing/TitleBarWidth.h"
 #include "parsers/UserMenuList.h"
 #include "settings/SerialConfigDialog.h"
+#include "triggerlog/TriggerLog.h"
+#include "triggerlog/TriggerLogGraph.h"
+#include "triggerlog/TriggerLogResults.h"
+#include "triggerlog/TriggerLogSelector.h"
 
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
@@ -16,6 +21,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -203,6 +209,8 @@ class MeasuringHook : public NameTheEcuHook
 {
 public:
     std::function<void(wxTopLevelWindow*)> measure;
+    // The trigger log's source chooser answers with this source; cancelled when none.
+    int triggerSource = TriggerLogSelector::SOURCE_NONE;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -217,6 +225,8 @@ protected:
         if (measure)
             measure(dialog);
         dialog->Hide();
+        if (dynamic_cast<TriggerLogSelector*>(dialog) && triggerSource != TriggerLogSelector::SOURCE_NONE)
+            return triggerSource;
         return wxID_CANCEL;
     }
 };
@@ -347,10 +357,99 @@ TEST_F(EveryWindowFitsTheScreenTest, ThePortQuestionOfAFirstStartFitsWithItsWhol
         ++asked;
         EXPECT_EQ(w->GetTitle(), "Serial Port Setup");
         EXPECT_EQ(misfit(w), "");
-        EXPECT_GE(w->GetSize().x, setup->titleWidth()) << "the title bar cuts the title";
+        EXPECT_GE(w->GetSize().x, titleBarWidth(*setup)) << "the title bar cuts the title";
     };
     startWithSettings("timeout=200\n[gps]\nenabled=0\n");
     hook.measure = nullptr;
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The trigger log from the ECU, as a user opens it: the source chooser shows its whole title
+// and the graph window opens on the screen at a size its drawn controls fit in.
+TEST_F(EveryWindowFitsTheScreenTest, TheTriggerLogWindowsOpenWholeOnTheScreen)
+{
+    ASSERT_TRUE(loaded && opened);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+        int chooser = 0;
+        hook.triggerSource = TriggerLogSelector::SOURCE_K5;
+        hook.measure = [&](wxTopLevelWindow* w) {
+            auto* selector = dynamic_cast<TriggerLogSelector*>(w);
+            if (selector == nullptr)
+                return;
+            ++chooser;
+            EXPECT_EQ(w->GetTitle(), "Trigger log source");
+            EXPECT_EQ(misfit(w), "");
+            EXPECT_GE(w->GetSize().x, titleBarWidth(*selector)) << "the title bar cuts the title";
+        };
+        const int item = menuItem("Tools", "Analyze/record trigger log");
+        ASSERT_NE(item, wxNOT_FOUND);
+        command(item);
+        ASSERT_TRUE(EventPump::until([&] { return frame->getTriggerLogGraph() != nullptr; }, 5000));
+        EventPump::forMs(600);
+        hook.measure = nullptr;
+        EXPECT_EQ(chooser, 1);
+        TriggerLogGraph* graph = frame->getTriggerLogGraph();
+        ASSERT_TRUE(graph->IsShown());
+        EXPECT_EQ(graph->GetTitle(), "Triggers");
+        const wxRect r = graph->GetScreenRect();
+        EXPECT_TRUE(screen.Contains(r)) << rectText(r);
+        // Its buttons stand in two rows under the chart, the widest reaching past 600 px.
+        const wxSize least = graph->GetMinSize();
+        EXPECT_GE(least.x, 600);
+        EXPECT_GE(least.y, 300);
+        EXPECT_GE(r.width, least.x);
+        EXPECT_GE(r.height, least.y);
+        EXPECT_EQ(misfit(graph), "");
+        graph->Close(true);
+        EventPump::until([&] { return frame->getTriggerLogGraph() == nullptr; }, 5000);
+        closeWindows();
+    }
+    const std::string complaints = TempDir::readText(scratch.file("stderr.txt"));
+    EXPECT_EQ(complaints.find("Gtk-CRITICAL"), std::string::npos) << complaints;
+    EXPECT_EQ(complaints.find("Gtk-WARNING"), std::string::npos) << complaints;
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The results of a long log, a short one and an empty one: each window lies within the
+// screen, its content uncut; the long table scrolls inside it.
+TEST_F(EveryWindowFitsTheScreenTest, TriggerLogResultsStayOnTheScreenAndScrollALongTable)
+{
+    ASSERT_TRUE(loaded && opened);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
+    struct Case
+    {
+        const char* what;
+        int teeth;
+    };
+    for (const Case& c : {Case{"a long log", 3000}, Case{"a short log", 6}, Case{"an empty log", 0}})
+    {
+        SCOPED_TRACE(c.what);
+        TriggerLog log;
+        for (int i = 0; i < c.teeth; ++i)
+        {
+            log.m_eventTimes[1].Add(2.0 * i);
+            if (i % 12 == 0)
+                log.m_eventTimes[2].Add(2.0 * i + 0.5);
+        }
+        auto* results = new TriggerLogResults(frame.get(), &log);
+        results->Show();
+        EventPump::forMs(400);
+        const wxRect r = results->GetScreenRect();
+        EXPECT_TRUE(screen.Contains(r)) << rectText(r);
+        EXPECT_EQ(misfit(results), "");
+        // Every event has its row, however many there are.
+        ASSERT_NE(results->getGrid(), nullptr);
+        EXPECT_GE(results->getGrid()->GetNumberRows(), c.teeth);
+        EXPECT_GE(r.height, 200) << "the window shrank to nothing";
+        results->Destroy();
+        EventPump::forMs(100);
+    }
 }
