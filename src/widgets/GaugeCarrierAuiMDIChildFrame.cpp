@@ -40,6 +40,13 @@ const char* const GaugeCarrierAuiMDIChildFrame::kHelpPanelName = "GaugeCarrierAu
 
 namespace
 {
+// An edge of the layout scaled to the page, kept where a window's coordinates can reach.
+int scaledEdge(double edge, double scale)
+{
+    const double far = 1 << 24;
+    return static_cast<int>(std::lround(std::clamp(edge * scale, -far, far)));
+}
+
 const wxColour kDockedEditBackground(128, 128, 128);
 const wxColour kDockedEditChecker(230, 230, 230);
 const int kDockedHelpAlpha = 180;
@@ -339,15 +346,16 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
         updateScrollArea();
         return;
     }
-    int right = 0;
-    int bottom = 0;
+    // Far edges in doubles: a stored place can hold any int, and its edge past the largest.
+    double right = 0.0;
+    double bottom = 0.0;
     for (const auto& place : m_layoutPlaces)
     {
-        right = std::max(right, place.second.GetRight() + 1);
-        bottom = std::max(bottom, place.second.GetBottom() + 1);
+        right = std::max(right, static_cast<double>(place.second.x) + place.second.width);
+        bottom = std::max(bottom, static_cast<double>(place.second.y) + place.second.height);
     }
     const wxSize room = m_area->GetSize();
-    if (right <= 0 || bottom <= 0 || room.GetWidth() <= 0 || room.GetHeight() <= 0)
+    if (right <= 0.0 || bottom <= 0.0 || room.GetWidth() <= 0 || room.GetHeight() <= 0)
     {
         updateScrollArea();
         return;
@@ -369,10 +377,10 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
             continue;
         const wxRect& place = found->second;
         // Edges are scaled, not sizes, so that gauges side by side stay side by side.
-        const int left = static_cast<int>(std::lround(place.GetLeft() * scaleX));
-        const int top = static_cast<int>(std::lround(place.GetTop() * scaleY));
-        const int width = static_cast<int>(std::lround((place.GetRight() + 1) * scaleX)) - left;
-        const int height = static_cast<int>(std::lround((place.GetBottom() + 1) * scaleY)) - top;
+        const int left = scaledEdge(place.x, scaleX);
+        const int top = scaledEdge(place.y, scaleY);
+        const int width = scaledEdge(static_cast<double>(place.x) + place.width, scaleX) - left;
+        const int height = scaledEdge(static_cast<double>(place.y) + place.height, scaleY) - top;
         const wxRect shown(start.x + left, start.y + top, std::max(width, 1), std::max(height, 1));
         if (widget->GetRect() != shown)
             widget->SetSize(shown);

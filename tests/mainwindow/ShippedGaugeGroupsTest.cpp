@@ -1073,16 +1073,25 @@ TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
             ASSERT_TRUE(EventPump::until([&] { return std::fabs(gauge->getValue() - bar.shown[i]) < 1e-6; }, 5000))
                 << "at " << bar.shown[i] << ", shows " << gauge->getValue();
             EXPECT_TRUE(gauge->IsShownOnScreen());
-            const wxImage picture = screenOf(gauge);
             // The digits below the arc change with every value: only the arc is counted.
             const int arcBottom = gauge->getValueTextRect().GetTop();
             if (i == 0)
             {
-                empty = picture;
+                // The first picture once the gauge has painted what it holds.
+                EventPump::forMs(300);
+                empty = screenOf(gauge);
                 EXPECT_EQ(gauge->getLitCount(), 0);
                 continue;
             }
-            const int filled = changedAbove(picture, empty, arcBottom);
+            // The value is the gauge's at once; the screen shows it once the repaint lands,
+            // which a slow tree can take a while to do.
+            int filled = 0;
+            EventPump::until(
+                [&] {
+                    filled = changedAbove(screenOf(gauge), empty, arcBottom);
+                    return filled > before;
+                },
+                3000);
             EXPECT_GT(filled, before) << "at " << bar.shown[i] << " lit " << gauge->getLitCount();
             before = filled;
         }
