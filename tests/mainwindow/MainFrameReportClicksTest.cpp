@@ -147,17 +147,21 @@ TEST_F(MainFrameReportClicksTest, ThePointerCreatesSendsAndClosesAReportOfEachKi
             wxString package;
         } seen;
         bool forced = false;
-        DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
-            seen.onScreen = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
-            EventPump::forMs(200);
-            seen.nextClicked = clickOn(dialog->getNextButton());
-            seen.pageAfterNext = dialog->getCurrentPage();
-            dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
-            seen.sendClicked = clickOn(buttonLabelled(dialog->getPage(1), "Create and Send"));
-            seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 15000);
-            seen.package = dialog->getPackagePath();
-            seen.closeClicked = clickOn(buttonLabelled(dialog->getNextButton()->getParent(), "Close"));
-        });
+        // The start-up search may put up its progress window as the dialog opens; the clicks
+        // start once that window's yield is over, as a user's do.
+        DialogTestSupport::WhenModal<ErrorReportDialog> drive(
+            [&](ErrorReportDialog* dialog) {
+                seen.onScreen = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
+                EventPump::forMs(200);
+                seen.nextClicked = clickOn(dialog->getNextButton());
+                seen.pageAfterNext = dialog->getCurrentPage();
+                dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
+                seen.sendClicked = clickOn(buttonLabelled(dialog->getPage(1), "Create and Send"));
+                seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 15000);
+                seen.package = dialog->getPackagePath();
+                seen.closeClicked = clickOn(buttonLabelled(dialog->getNextButton()->getParent(), "Close"));
+            },
+            true);
         wxTimer guard;
         guard.Bind(wxEVT_TIMER, [&forced](wxTimerEvent&) {
             for (wxWindow* w : wxTopLevelWindows)

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -65,14 +66,24 @@ private:
     int m_answer;
 };
 
-// Runs the action once on the first modal dialog of the class that comes up.
+// Runs the action once on the first modal dialog of the class that comes up. An action that
+// pumps events (EventPump) must not start inside another yield, a progress window's say: its
+// own yields would do nothing and the dialog would get no clicks; outsideYield waits for that
+// yield to end.
 template <class Dialog = wxDialog>
 class WhenModal : public wxTimer
 {
 public:
-    explicit WhenModal(std::function<void(Dialog*)> action) : m_action(std::move(action)) { Start(20); }
+    explicit WhenModal(std::function<void(Dialog*)> action, bool outsideYield = false)
+        : m_action(std::move(action)),
+          m_outsideYield(outsideYield)
+    {
+        Start(20);
+    }
     void Notify() override
     {
+        if (m_outsideYield && wxEventLoopBase::GetActive() && wxEventLoopBase::GetActive()->IsYielding())
+            return;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<Dialog*>(w))
                 if (d->IsModal())
@@ -85,6 +96,7 @@ public:
 
 private:
     std::function<void(Dialog*)> m_action;
+    bool m_outsideYield;
 };
 
 inline std::vector<wxButton*> buttonsOf(wxWindow* window)
