@@ -7,6 +7,7 @@
 #include "parsers/Tokenizer.h"
 
 #include "FuzzSupport.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/filefn.h>
 #include <wx/textfile.h>
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxTextFile lines;
     {
         wxLogNull quiet;
-        if (!lines.Open(g_path))
+        if (!lines.Open(g_path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
             return 0;
     }
     for (size_t i = 0; i < lines.GetLineCount(); ++i)

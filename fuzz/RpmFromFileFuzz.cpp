@@ -6,6 +6,7 @@
 #include "sparktest/RpmFromFile.h"
 
 #include "FuzzSupport.h"
+#include "platform/CheckedTextConv.h"
 
 #include <wx/arrstr.h>
 #include <wx/textfile.h>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxTextFile lines;
     {
         wxLogNull quiet;
-        if (!lines.Open(path))
+        if (!lines.Open(path, CheckedTextConv(CheckedTextConv::Mode::Auto)))
         {
             fuzzCheck(fromFile.getSpeeds().empty());
             return 0;
