@@ -13,6 +13,7 @@
 #include "realtime/RTDataViewerBase.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 
+#include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
@@ -49,71 +50,6 @@ const Tool kTools[] = {
     {"Display", "Display settings"},
     {"Display", "Display demo mode"},
     {"Tuning", "Fuel table (VE)"},
-};
-
-// Takes the live values of a few names, as any window that shows them does; -1 for a name
-// that never came.
-class LiveReadings : public RTDataViewerBase
-{
-public:
-    explicit LiveReadings(std::vector<wxString> names) : m_names(std::move(names)) {}
-    ~LiveReadings() override { detach(); }
-
-    void attach(RTDataMgrBase* manager)
-    {
-        m_manager = manager;
-        manager->registerViewer(this);
-        registerSymbols();
-    }
-    void detach()
-    {
-        if (m_manager == nullptr)
-            return;
-        unregisterSymbols();
-        m_manager->unregisterViewer(this);
-        m_manager = nullptr;
-    }
-    double value(const wxString& name) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_values.find(name);
-        return found == m_values.end() ? -1.0 : found->second;
-    }
-
-    void reserved() override {}
-    void refresh(DoubleHash* values) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const wxString& name : m_names)
-        {
-            const auto found = values->find(name);
-            if (found != values->end())
-                m_values[name] = found->second;
-        }
-    }
-    void registerSymbols() override
-    {
-        if (m_requested || m_manager == nullptr)
-            return;
-        for (const wxString& name : m_names)
-            m_manager->requestSymbol(name);
-        m_requested = true;
-    }
-    void unregisterSymbols() override
-    {
-        if (!m_requested || m_manager == nullptr)
-            return;
-        for (const wxString& name : m_names)
-            m_manager->releaseSymbol(name);
-        m_requested = false;
-    }
-    void SetValueIdx(int) override {}
-
-private:
-    std::vector<wxString> m_names;
-    bool m_requested = false;
-    mutable std::mutex m_mutex;
-    std::map<wxString, double> m_values;
 };
 
 // The error and warning notices that show while it lives, each once: title and message.
@@ -220,7 +156,7 @@ protected:
 
     NameTheEcuHook answers;
     ErrorNotices notices;
-    LiveReadings readings{{"tps", "tpsADC", "stallO2", "iacPos"}};
+    LiveSymbolReadings readings{{"tps", "tpsADC", "stallO2", "iacPos"}};
 };
 } // namespace
 
