@@ -4,6 +4,7 @@
 // UTF-8; the end record goes to the observers once the events are handled.
 #include "common/ObserverBase.h"
 #include "common/URLDesc.h"
+#include "platform/UnicodeText.h"
 #include "web/TransferCode.h"
 #include "web/wxCurlUploader.h"
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const std::string body = fuzzHttpBody(data, size);
         fuzzCheck(status == 200);
-        fuzzCheck(reply == wxString::FromUTF8(body.data(), body.size()));
+        fuzzCheck(reply == UnicodeText::fromUtf8(body.data(), body.size()));
     }
     return 0;
 }
