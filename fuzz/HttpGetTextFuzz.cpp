@@ -3,6 +3,7 @@
 // 200, and then it is the body read as UTF-8. After an informational status (1xx) the rest of
 // the bytes is the next reply, which may be a 200 of its own.
 #include "common/URLDesc.h"
+#include "platform/UnicodeText.h"
 #include "web/HttpText.h"
 
 #include "FuzzHttpServer.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fuzzHttpPlainOk(data, size))
     {
         const std::string body = fuzzHttpBody(data, size);
-        fuzzCheck(text == wxString::FromUTF8(body.data(), body.size()));
+        fuzzCheck(text == UnicodeText::fromUtf8(body.data(), body.size()));
     }
     else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3 && !fuzzHttpInformational(data, size))
         fuzzCheck(text.empty());

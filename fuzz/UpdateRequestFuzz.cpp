@@ -4,6 +4,7 @@
 // stored file lies directly in the download folder under the header's name with the body's
 // bytes, and nothing else is left in the folder.
 #include "common/URLDesc.h"
+#include "platform/UnicodeText.h"
 #include "web/WebUpdateRequest.h"
 
 #include "FuzzHttpServer.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         fuzzCheck(entries(folder) == 0);
         if (outcome.code == WEB_RESULT_OK && fuzzHttpPlainOk(data, size))
-            fuzzCheck(outcome.text == wxString::FromUTF8(body.data(), body.size()));
+            fuzzCheck(outcome.text == UnicodeText::fromUtf8(body.data(), body.size()));
     }
     if (fuzzHttpPlainOk(data, size))
         fuzzCheck(outcome.code == (body.size() < 2 ? WEB_RESULT_EMPTY : expectFile ? WEB_RESULT_BAD_HEADER : WEB_RESULT_OK));
