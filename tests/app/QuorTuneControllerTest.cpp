@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -319,9 +320,11 @@ TEST_F(QuorTuneControllerFixture, APacketQueuedForADestroyedControllerIsNeverHan
     event.setPacket(liveFrame(3));
     controller->AddPendingEvent(event);
     controller->getDevice()->AddPendingEvent(event);
+    ASSERT_TRUE(wxTheApp->HasPendingEvents());
     controller.reset();
+    // The queued packets went with their handlers: none is left for the loop to deliver.
+    EXPECT_FALSE(wxTheApp->HasPendingEvents());
     EventPump::forMs(20);
-    SUCCEED();
 }
 
 // ---- Input selection -----------------------------------------------------------------------
@@ -1018,9 +1021,11 @@ TEST_F(QuorTuneControllerFixture, DeviceEventsQueuedForADestroyedControllerAreNe
                            Code::QDC_EVENT_DEVICE_DISCONNECTED, Code::QDC_EVENT_DEVICE_RECONNECTED,
                            Code::QDC_EVENT_STOPPED, Code::QDC_EVENT_RESUMED})
         controller->AddPendingEvent(QuorDeviceControllerEvent(code));
+    ASSERT_TRUE(wxTheApp->HasPendingEvents());
     controller.reset();
+    // The queued events went with the controller: none is left for the loop to deliver.
+    EXPECT_FALSE(wxTheApp->HasPendingEvents());
     EventPump::forMs(20);
-    SUCCEED();
 }
 
 TEST_F(QuorTuneControllerFixture, PlaybackReplaysTheLoadedLogWithoutStoringItAgain)

@@ -18,6 +18,9 @@
 
 #include <wx/log.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -46,6 +49,25 @@ struct Dash
     QuorDeviceControllerConfig config;
     bool started = false;
 };
+
+// How many of this process's descriptors have the path open (the pty server holds one itself).
+int openedHere(const wxString& path)
+{
+    int count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    while (const dirent* entry = readdir(fds))
+    {
+        char target[512];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == path.utf8_string())
+            ++count;
+    }
+    closedir(fds);
+    return count;
+}
 }
 
 TEST(AIMDeviceControllerTest, BuiltAndDestroyedWithoutStartOpensNothing)
@@ -143,15 +165,17 @@ TEST(AIMDeviceControllerTest, DestroyingAStartedControllerStopsItsDriverFirst)
 {
     Dash dash;
     ASSERT_TRUE(dash.started);
+    const int before = openedHere(dash.config.port);
     {
         AIMDeviceController controller(dash.config, nullptr);
         controller.start();
         ASSERT_TRUE(EventPump::until([&controller] { return controller.getPort()->isOpen(); }, 3000));
+        EXPECT_EQ(openedHere(dash.config.port), before + 1);
     }
-    // The worker is gone with the controller; the dash side is left alone.
+    // The worker and its port are gone with the controller; the dash side is left alone.
     dash.dash.sendBytes(AimDashPersona::frameOf(1, 2));
     EventPump::forMs(50);
-    SUCCEED();
+    EXPECT_EQ(openedHere(dash.config.port), before);
 }
 
 TEST(AIMDeviceControllerTest, AnotherConnectionTypeOpensNoPort)

@@ -253,6 +253,7 @@ TEST_F(ListPageTest, PageGoingDuringTheRequestGetsNoAnswer)
     wizard->ShowPage(wizard->getPage(1));
     ASSERT_TRUE(server.waitForRequests(1));
     wizard.reset();
-    EventPump::forMs(50);
-    SUCCEED() << "no event reached the destroyed page";
+    // The request ended with the page; nothing is left to reach the page that is gone.
+    EXPECT_TRUE(EventPump::until([this] { return server.activeConnections() == 0; }, 5000));
+    EXPECT_EQ(server.requestCount(), 1u);
 }

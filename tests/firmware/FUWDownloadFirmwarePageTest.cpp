@@ -342,7 +342,7 @@ TEST_F(DownloadPageTest, PageDestroyedDuringTheDownloadWaitsForItsRequest)
     ASSERT_TRUE(EventPump::until([this] { return server.requestCount() >= 1; }, kRunMs));
     delete wizard;
     wizard = nullptr;
-    // Nothing reaches the page that is gone.
-    EventPump::forMs(100);
-    SUCCEED();
+    // The request ended with the page; nothing is left to reach the page that is gone.
+    EXPECT_TRUE(EventPump::until([this] { return server.activeConnections() == 0; }, kRunMs));
+    EXPECT_EQ(server.requestCount(), 1u);
 }

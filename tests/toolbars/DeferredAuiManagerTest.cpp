@@ -80,7 +80,10 @@ TEST_F(DeferredAuiManagerTest, AManagerThatLetGoOrWasDeletedMeanwhileIsNotTouche
     manager->SetManagedWindow(frame);
     manager->updateLater();
     manager->UnInit();
+    const wxPoint placed = centre->GetPosition();
     manager.reset();
     EventPump::forMs(50);
-    SUCCEED();
+    // No layout came after the deletion and the frame routes no event to the manager.
+    EXPECT_EQ(centre->GetPosition(), placed);
+    EXPECT_EQ(frame->GetEventHandler(), frame);
 }

@@ -220,9 +220,10 @@ TEST_F(StatusIconsTest, SourceGoneWithTheIconLeavesNoHandlerBehind)
         StateIcon icon(window.frame, wxID_ANY, pictures.path(), "ECU", wxPoint(0, 0));
         icon.setEventSource(&controller);
     }
-    controller.post<ECUEvent>(1);
-    controller.ProcessPendingEvents();
-    SUCCEED();
+    // A handler left bound would take the event (and touch the destroyed icon).
+    ECUEvent event;
+    event.setState(1);
+    EXPECT_FALSE(controller.ProcessEvent(event));
 }
 
 namespace

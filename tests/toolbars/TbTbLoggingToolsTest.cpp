@@ -261,9 +261,10 @@ TEST_F(LoggingToolsTest, ADestroyedToolNoLongerHearsTheController)
     LogSwitchController controller;
     handOver(&controller);
     layout->Clear();
-    controller.post(1, false);
-    EventPump::forMs(10);
-    SUCCEED() << "the event found no destroyed handler";
+    // A handler left bound would take the event (and touch the destroyed tool).
+    ECULogEvent event;
+    event.setState(1);
+    EXPECT_FALSE(controller.ProcessEvent(event));
 }
 
 TEST_F(LoggingToolsTest, TheRawRightClickNamesTheWorkingDirectory)

@@ -286,5 +286,5 @@ TEST_F(StaticControlTest, RemovedButtonsLeaveBothManagers)
     EXPECT_EQ(manager.getViewers(), (std::vector<STDataViewerBase*>{&editor}));
     refreshed();
     busy(1);
-    SUCCEED() << "no refresh reached a removed button";
+    EXPECT_EQ(live.getViewerCount(), 0) << "no push brought a removed button back";
 }

@@ -128,8 +128,9 @@ TEST(TuneControllerLinkTest, AControllerDestroyedFirstIsLeftAlone)
         link.release();
         EventController next;
         EXPECT_TRUE(link.take(&next, kFailure)) << "a new hand-over still works";
+        send(next, wxEVT_BUTTON);
+        EXPECT_EQ(counter.buttons, 0) << "the handlers went with the destroyed controller";
     }
-    SUCCEED() << "neither release nor the link's end touched the destroyed controller";
 }
 
 TEST(TuneControllerLinkTest, ReleaseAndTheLinksEndUnbindEveryHandler)
