@@ -266,7 +266,7 @@ int CurlHttpClient::run(void* handle)
     return static_cast<int>(result);
 }
 
-bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isPost)
+void CurlHttpClient::beginTransfer(const BodySink& sink, bool isPost)
 {
     m_responseCode = 0;
     m_errorText.clear();
@@ -282,29 +282,10 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     m_bodyBytes = 0;
     m_tooLarge = false;
     m_redirectRefused = false;
+}
 
-    if (!CurlLibrary::get())
-    {
-        m_errorText = "the HTTP library libcurl.so.4 cannot be opened";
-        m_sink = nullptr;
-        return false;
-    }
-    CURL* curl = curlLib().easyInit();
-    if (!curl)
-    {
-        m_errorText = "cannot create a transfer";
-        m_sink = nullptr;
-        return false;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const std::string urlText = url.utf8_string();
-    const std::string userAgent = m_userAgent.utf8_string();
-    const std::string username = m_username.utf8_string();
-    const std::string password = m_password.utf8_string();
-    const std::string proxyHost = m_proxyHost.utf8_string();
-    const std::string proxyUserPwd = m_proxyUserPwd.utf8_string();
-
-    m_handle = curl;
+void CurlHttpClient::readOrigin(const std::string& urlText)
+{
     m_originScheme.clear();
     m_originHost.clear();
     m_originPort.clear();
@@ -314,6 +295,18 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
             Callbacks::partsOf(origin, m_originScheme, m_originHost, m_originPort);
         curlLib().urlCleanup(origin);
     }
+}
+
+// libcurl copies every text option it is given, so the texts here may end with this call.
+void CurlHttpClient::setOptions(void* handle, const std::string& urlText, char* errorBuffer)
+{
+    CURL* curl = static_cast<CURL*>(handle);
+    const std::string userAgent = m_userAgent.utf8_string();
+    const std::string username = m_username.utf8_string();
+    const std::string password = m_password.utf8_string();
+    const std::string proxyHost = m_proxyHost.utf8_string();
+    const std::string proxyUserPwd = m_proxyUserPwd.utf8_string();
+    const std::string caFile = m_caFile.utf8_string();
 
     curlLib().easySetopt(curl, CURLOPT_URL, urlText.c_str());
     curlLib().easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -330,7 +323,6 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
         curlLib().easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
     curlLib().easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curlLib().easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const std::string caFile = m_caFile.utf8_string();
     if (!caFile.empty())
         curlLib().easySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
     if (!userAgent.empty())
@@ -367,26 +359,30 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     // Ours first, for the redirections; it hands every line on. libcurl bounds the headers.
     curlLib().easySetopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::header);
     curlLib().easySetopt(curl, CURLOPT_HEADERDATA, this);
+}
 
-    curl_mime* form = nullptr;
-    if (isPost)
+void* CurlHttpClient::attachForm(void* handle) const
+{
+    CURL* curl = static_cast<CURL*>(handle);
+    curl_mime* form = curlLib().mimeInit(curl);
+    for (const FormPart& part : m_formParts)
     {
-        form = curlLib().mimeInit(curl);
-        for (const FormPart& part : m_formParts)
-        {
-            curl_mimepart* mimePart = curlLib().mimeAddpart(form);
-            curlLib().mimeName(mimePart, part.name.c_str());
-            if (part.isFile)
-                curlLib().mimeFiledata(mimePart, part.value.c_str());
-            else
-                curlLib().mimeData(mimePart, part.value.data(), part.value.size());
-        }
-        curlLib().easySetopt(curl, CURLOPT_MIMEPOST, form);
+        curl_mimepart* mimePart = curlLib().mimeAddpart(form);
+        curlLib().mimeName(mimePart, part.name.c_str());
+        if (part.isFile)
+            curlLib().mimeFiledata(mimePart, part.value.c_str());
+        else
+            curlLib().mimeData(mimePart, part.value.data(), part.value.size());
     }
+    curlLib().easySetopt(curl, CURLOPT_MIMEPOST, form);
+    return form;
+}
 
-    const CURLcode result = static_cast<CURLcode>(run(curl));
+void CurlHttpClient::takeOutcome(void* handle, int resultCode, const char* errorBuffer)
+{
+    const CURLcode result = static_cast<CURLcode>(resultCode);
     long code = 0;
-    curlLib().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    curlLib().easyGetinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &code);
     m_responseCode = code;
     m_failure = Callbacks::failureOf(result, m_aborted);
     const bool redirected = m_status >= 300 && m_status <= 399;
@@ -406,6 +402,33 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
         m_errorText = AddressText::withoutUserInfo(errorBuffer[0]
                                                        ? UnicodeText::fromUtf8(errorBuffer)
                                                        : UnicodeText::fromUtf8(curlLib().easyStrerror(result)));
+}
+
+bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isPost)
+{
+    beginTransfer(sink, isPost);
+    if (!CurlLibrary::get())
+    {
+        m_errorText = "the HTTP library libcurl.so.4 cannot be opened";
+        m_sink = nullptr;
+        return false;
+    }
+    CURL* curl = curlLib().easyInit();
+    if (!curl)
+    {
+        m_errorText = "cannot create a transfer";
+        m_sink = nullptr;
+        return false;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string urlText = url.utf8_string();
+    m_handle = curl;
+    readOrigin(urlText);
+    setOptions(curl, urlText, errorBuffer);
+    curl_mime* form = isPost ? static_cast<curl_mime*>(attachForm(curl)) : nullptr;
+
+    const int result = run(curl);
+    takeOutcome(curl, result, errorBuffer);
     curlLib().mimeFree(form);
     curlLib().easyCleanup(curl);
     m_handle = nullptr;

@@ -118,6 +118,12 @@ private:
     friend struct Callbacks;
 
     bool perform(const wxString& url, const BodySink& sink, bool isPost);
+    // The steps of one transfer; the handles are libcurl's, kept out of this header.
+    void beginTransfer(const BodySink& sink, bool isPost);
+    void readOrigin(const std::string& urlText);
+    void setOptions(void* handle, const std::string& urlText, char* errorBuffer);
+    void* attachForm(void* handle) const;
+    void takeOutcome(void* handle, int resultCode, const char* errorBuffer);
     // One header line of the current response; false ends the transfer.
     bool onHeaderLine(const char* data, size_t size);
     // Whether the redirection of the current response to its Location may be followed.
