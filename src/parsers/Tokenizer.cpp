@@ -108,6 +108,24 @@ bool goesOn(Char c, unsigned char run)
     return (kChars.runs[tableIndex(c)] & run) != 0;
 }
 
+// Where a run of the characters that go on with the run ends.
+template <typename Char>
+const Char* runEnd(const Char* it, const Char* end, unsigned char run)
+{
+    while (it != end && goesOn(*it, run))
+        ++it;
+    return it;
+}
+
+// Where the separators and unknown characters from here end.
+template <typename Char>
+const Char* separatorsEnd(const Char* it, const Char* end)
+{
+    while (it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther))
+        ++it;
+    return it;
+}
+
 bool isNonZeroDigit(char c)
 {
     return c >= '1' && c <= '9';
@@ -190,8 +208,7 @@ int Tokenizer::tokenizeAscii(std::string_view line)
 template <typename Char>
 int Tokenizer::scan(const Char* const line, size_t length, size_t base)
 {
-    // Tokens are written where they stay, from one place in the loop; the room grows only
-    // when it is full.
+    // Tokens are written where they stay, from one place; the room grows only when full.
     Token* first = m_tokens.room(16);
     Token* out = first;
     Token* limit = first + m_tokens.spare();
@@ -208,8 +225,7 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
         double value = 0.0;
         if (directive)
         {
-            while (it != end && goesOn(*it, CharTable::kBlank))
-                ++it;
+            it = runEnd(it, end, CharTable::kBlank);
             if (it == end)
                 break;
             start = it;
@@ -224,9 +240,7 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
             case kSeparator:
             case kOther:
                 // Runs of separators between the values: skipped without going round the switch.
-                for (++it; it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther); ++it)
-                {
-                }
+                it = separatorsEnd(it + 1, end);
                 continue;
             case kComment:
                 it = end;
@@ -241,17 +255,11 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
                 directive = true;
                 break;
             case kLetter:
-                for (++it; it != end && goesOn(*it, CharTable::kWord); ++it)
-                {
-                }
-                stop = it;
+                stop = it = runEnd(it + 1, end, CharTable::kWord);
                 break;
             case kDigit:
             case kMinus:
-                for (++it; it != end && goesOn(*it, CharTable::kNumeral); ++it)
-                {
-                }
-                stop = it;
+                stop = it = runEnd(it + 1, end, CharTable::kNumeral);
                 type = TOKEN_NUMBER;
                 value = numberValue(start, it);
                 break;
@@ -265,14 +273,11 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
                 break;
             case kOpenBracket:
             case kOpenBrace:
-            {
-                const bool bracket = *it == '[';
+                type = *it == '[' ? TOKEN_BRACKET : TOKEN_BRACE;
                 start = ++it;
                 // The closing mark, when there is one, is skipped as an unknown character.
-                stop = it = findChar(it, end, Char(bracket ? ']' : '}'));
-                type = bracket ? TOKEN_BRACKET : TOKEN_BRACE;
+                stop = it = findChar(it, end, Char(type == TOKEN_BRACKET ? ']' : '}'));
                 break;
-            }
             }
         }
         if (out == limit)
@@ -296,8 +301,7 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
         // The separators after a value, skipped here: the switch above then sees only the
         // first characters of tokens, and a guess of which comes next goes wrong less often.
         if (!directive)
-            while (it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther))
-                ++it;
+            it = separatorsEnd(it, end);
     }
     m_tokens.commit(static_cast<size_t>(out - first));
     return static_cast<int>(m_tokens.size());
