@@ -90,16 +90,21 @@ void IHexParser::parseLine()
         start = colon + 1;
     }
     // Line ends and trailing blanks are not part of a record.
-    const wxString recordText = fields.size() > 1 ? fields[1].Clone().Trim(true) : wxString();
+    if (readRecord(fields.size() > 1 ? fields[1].Clone().Trim(true) : wxString()))
+        placeRecord(fields);
+}
+
+bool IHexParser::readRecord(const wxString& recordText)
+{
     if (recordText.length() < 10)
     {
         logRefused("truncated");
-        return;
+        return false;
     }
     if (recordText.length() / 2 > RECORD_BUFFER_SIZE)
     {
         logRefused("length");
-        return;
+        return false;
     }
 
     m_byteCount = static_cast<uint32_t>(recordText.length() / 2);
@@ -111,7 +116,7 @@ void IHexParser::parseLine()
         {
             logRefused(wxString::Format("not a hexa digit: %c",
                                         high < 0 ? recordText[2 * i] : recordText[2 * i + 1]));
-            return;
+            return false;
         }
         m_record[i] = static_cast<unsigned char>(high * 16 + low);
     }
@@ -119,14 +124,18 @@ void IHexParser::parseLine()
     if (m_byteCount < recordLength() + 5)
     {
         logRefused("truncated");
-        return;
+        return false;
     }
     if (recordCheckSum() != 0)
     {
         logRefused("checksum error");
-        return;
+        return false;
     }
+    return true;
+}
 
+void IHexParser::placeRecord(const wxArrayString& fields)
+{
     switch (recordType())
     {
     case 0x00:

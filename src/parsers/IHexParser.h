@@ -2,6 +2,8 @@
 
 #include "parsers/ParserBase.h"
 
+#include <wx/arrstr.h>
+
 #include <cstdint>
 
 class FirmwareData;
@@ -43,6 +45,10 @@ private:
     unsigned int recordType() const { return m_record[3]; }
     unsigned int recordCheckSum() const;
     void logRefused(const wxString& reason);
+    // The record's bytes from its hex text, checked; false (logged) for a bad record.
+    bool readRecord(const wxString& recordText);
+    // Lays a checked record into the image by its type; the fields after it carry its page check.
+    void placeRecord(const wxArrayString& fields);
 
     uint16_t m_pageSize;
     uint32_t m_extendedBaseAddress;
