@@ -136,47 +136,46 @@ void HeaderParser::parseLine()
     }
     if (m_inStatic)
     {
-        // Conditions inside the definition still open their levels, so that the #else and
-        // #endif lines that close them keep the nesting balanced.
-        if (parseOpeningDirective())
-            return;
-        m_braceBalance += static_cast<int>(m_currentLine.Freq('{'))
-                          - static_cast<int>(m_currentLine.Freq('}'));
-        // A stray closing brace must not make the rest of the file a static definition.
-        if (m_braceBalance <= 0)
-        {
-            m_braceBalance = 0;
-            m_inStatic = false;
-        }
+        readStaticLine();
         return;
     }
     if (parseOpeningDirective())
         return;
     if (!isIncluded())
         return;
+    if (!parseDirective())
+        parseDeclaration();
+}
 
+void HeaderParser::readStaticLine()
+{
+    // Conditions inside the definition still open their levels, so that the #else and
+    // #endif lines that close them keep the nesting balanced.
+    if (parseOpeningDirective())
+        return;
+    m_braceBalance += static_cast<int>(m_currentLine.Freq('{')) - static_cast<int>(m_currentLine.Freq('}'));
+    // A stray closing brace must not make the rest of the file a static definition.
+    if (m_braceBalance <= 0)
+    {
+        m_braceBalance = 0;
+        m_inStatic = false;
+    }
+}
+
+bool HeaderParser::parseDirective()
+{
     if (m_currentLine.StartsWith("#define"))
-    {
         parseDefine();
-        return;
-    }
-    if (m_currentLine.StartsWith("#undef"))
-    {
+    else if (m_currentLine.StartsWith("#undef"))
         parseUndef();
-        return;
-    }
-    if (m_currentLine.StartsWith("#warning"))
-    {
+    else if (m_currentLine.StartsWith("#warning"))
         reportDirective(false);
-        return;
-    }
-    if (m_currentLine.StartsWith("#error"))
+    else if (m_currentLine.StartsWith("#error"))
     {
         reportDirective(true);
         interrupt();
-        return;
     }
-    if (m_currentLine.StartsWith("static"))
+    else if (m_currentLine.StartsWith("static"))
     {
         m_inStatic = true;
         if (m_currentLine.Contains("{"))
@@ -186,9 +185,14 @@ void HeaderParser::parseLine()
             m_braceBalance = balance > 0 ? balance : 0;
             m_inStatic = balance > 0;
         }
-        return;
     }
+    else
+        return false;
+    return true;
+}
 
+void HeaderParser::parseDeclaration()
+{
     m_currentLine.Replace("EXTERN", "");
     m_currentLine.Replace("extern", "");
     m_currentLine.Replace("volatile", "");

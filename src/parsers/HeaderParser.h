@@ -52,6 +52,12 @@ private:
 
     // The opening directives; true when the line is one.
     bool parseOpeningDirective();
+    // A line inside a static definition: only its braces and conditions count.
+    void readStaticLine();
+    // #define, #undef, #warning, #error or the start of a static definition; false for others.
+    bool parseDirective();
+    // A declaration: a struct's start or member, or a variable of a struct type.
+    void parseDeclaration();
     void openLevel(bool included);
     void closeLevel();
     bool isIncluded() const { return m_included[m_depth]; }
