@@ -98,6 +98,99 @@ std::vector<int> ignitionCoils(const OutputAssignment::ValueLookup& value,
     }
     return coils;
 }
+
+// The outputs the settings keep for themselves, read once for every row.
+struct Reserved
+{
+    std::set<int> stepper;
+    Pair intake;
+    Pair exhaust;
+    Pair solenoid;
+    bool hasAlternate = false;
+    int alternate = -1;
+    bool dualCoils = false;
+    std::vector<int> coils;
+};
+
+Reserved reservedBySettings(const OutputAssignment::ValueLookup& value,
+                            const OutputAssignment::IgnitionLookup& ignition, const OutputAssignment::LogLine& log)
+{
+    Reserved reserved;
+    // The idle stepper's phases.
+    int iacType = 0;
+    if (value("iac_type", iacType) && iacType == 3)
+        for (int s = 1; s <= 4; ++s)
+        {
+            int step = 0;
+            if (value(wxString::Format("iac_step_seq_%d", s), step))
+                reserved.stepper.insert((16 * step + 54) & 255);
+        }
+
+    // The camshaft valves, when the camshaft drives its own outputs.
+    int camshaftType = 0;
+    if (value("camshaft_out_type", camshaftType) && camshaftType == 1)
+    {
+        reserved.intake = camshaftPair(value, "vvti_channel_names", "vvti_channel_bits");
+        reserved.exhaust = camshaftPair(value, "camshaft_ex_channel_names", "camshaft_ex_channel_bits");
+    }
+
+    // The second output of a dual idle solenoid.
+    reserved.solenoid = dualSolenoidPair(value, log);
+    reserved.hasAlternate = value("alternateCyl", reserved.alternate);
+
+    // The coil drivers of the ignition table; without the symbols that describe it the
+    // check cannot be made.
+    reserved.coils = ignitionCoils(value, ignition, log, reserved.dualCoils);
+    return reserved;
+}
+
+// Marks a row whose code the settings keep and takes the kept outputs off its list.
+void checkReserved(const Reserved& reserved, int row, int code, const OutputAssignment::Labels& labels,
+                   const OutputAssignment::SpecialRows& special, OutputAssignment::RowState& state)
+{
+    const auto take = [&](int kept, bool taken) {
+        if (taken)
+            state.conflict = true;
+        removeChoice(state.choices, labels.labelOf(kept));
+    };
+    for (int kept : reserved.stepper)
+        take(kept, OutputAssignment::plain(code) == kept);
+    const auto camshaft = [&](const Pair& pair, int ownRow) {
+        if ((pair.first < 0 && pair.second < 0) || row == ownRow)
+            return;
+        for (int kept : {pair.first, pair.second})
+            if (kept >= 0)
+                take(kept, code == kept);
+    };
+    camshaft(reserved.intake, special.vvti);
+    camshaft(reserved.exhaust, special.camshaftEx);
+    if (reserved.solenoid.first != -1 && reserved.solenoid.second != -1 && row != special.iacSol)
+        for (int kept : {reserved.solenoid.first, reserved.solenoid.second})
+        {
+            const int folded = kept > 127 ? kept - 128 : kept;
+            take(folded, code == folded);
+        }
+    if (reserved.hasAlternate)
+        for (int k = 0; k <= reserved.alternate; ++k)
+        {
+            // The injector-group output of channel k, written as its hex digits.
+            unsigned long group = 0;
+            wxString::Format("%d0", k).ToULong(&group, 16);
+            const int groupCode = int(group);
+            take(OutputAssignment::plain(groupCode), code == groupCode || code == (groupCode ^ 0x80));
+        }
+    for (int coil : reserved.coils)
+    {
+        if (!reserved.dualCoils)
+        {
+            take(OutputAssignment::plain(coil), OutputAssignment::plain(code) == coil);
+            continue;
+        }
+        const int other = code ^ 0x80;
+        for (int kept : {coil - 16, coil})
+            take(OutputAssignment::plain(kept), code == kept || other == kept);
+    }
+}
 }
 
 wxString OutputAssignment::label(int code, const OutputType& record)
@@ -181,107 +274,18 @@ std::vector<OutputAssignment::RowState> OutputAssignment::validate(const std::ve
     std::vector<RowState> states(rows.size());
     for (RowState& state : states)
         state.choices = labels.list;
-
-    // The idle stepper's phases.
-    std::set<int> stepper;
-    int iacType = 0;
-    if (value("iac_type", iacType) && iacType == 3)
-        for (int s = 1; s <= 4; ++s)
-        {
-            int step = 0;
-            if (value(wxString::Format("iac_step_seq_%d", s), step))
-                stepper.insert((16 * step + 54) & 255);
-        }
-
-    // The camshaft valves, when the camshaft drives its own outputs.
-    Pair intake;
-    Pair exhaust;
-    int camshaftType = 0;
-    if (value("camshaft_out_type", camshaftType) && camshaftType == 1)
-    {
-        intake = camshaftPair(value, "vvti_channel_names", "vvti_channel_bits");
-        exhaust = camshaftPair(value, "camshaft_ex_channel_names", "camshaft_ex_channel_bits");
-    }
-
-    // The second output of a dual idle solenoid.
-    const Pair solenoid = dualSolenoidPair(value, log);
-
-    int alternate = -1;
-    const bool hasAlternate = value("alternateCyl", alternate);
-
-    // The coil drivers of the ignition table; without the symbols that describe it the
-    // check cannot be made.
-    bool dualCoils = false;
-    const std::vector<int> coils = ignitionCoils(value, ignition, log, dualCoils);
-
+    const Reserved reserved = reservedBySettings(value, ignition, log);
     for (size_t j = 0; j < rows.size(); ++j)
     {
         const int code = rows[j].code;
-        RowState& state = states[j];
-        for (int reserved : stepper)
-        {
-            if (plain(code) == reserved)
-                state.conflict = true;
-            removeChoice(state.choices, labels.labelOf(reserved));
-        }
-        const auto camshaft = [&](const Pair& pair, int ownRow) {
-            if ((pair.first < 0 && pair.second < 0) || int(j) == ownRow)
-                return;
-            for (int reserved : {pair.first, pair.second})
-                if (reserved >= 0)
-                {
-                    if (code == reserved)
-                        state.conflict = true;
-                    removeChoice(state.choices, labels.labelOf(reserved));
-                }
-        };
-        camshaft(intake, special.vvti);
-        camshaft(exhaust, special.camshaftEx);
-        if (solenoid.first != -1 && solenoid.second != -1 && int(j) != special.iacSol)
-            for (int reserved : {solenoid.first, solenoid.second})
-            {
-                const int folded = reserved > 127 ? reserved - 128 : reserved;
-                if (code == folded)
-                    state.conflict = true;
-                removeChoice(state.choices, labels.labelOf(folded));
-            }
-        if (hasAlternate)
-            for (int k = 0; k <= alternate; ++k)
-            {
-                // The injector-group output of channel k, written as its hex digits.
-                unsigned long group = 0;
-                wxString::Format("%d0", k).ToULong(&group, 16);
-                const int groupCode = int(group);
-                if (code == groupCode || code == (groupCode ^ 0x80))
-                    state.conflict = true;
-                removeChoice(state.choices, labels.labelOf(plain(groupCode)));
-            }
-        for (int coil : coils)
-        {
-            if (dualCoils)
-            {
-                const int other = code ^ 0x80;
-                for (int reserved : {coil - 16, coil})
-                {
-                    if (code == reserved || other == reserved)
-                        state.conflict = true;
-                    removeChoice(state.choices, labels.labelOf(plain(reserved)));
-                }
-            }
-            else
-            {
-                if (plain(code) == coil)
-                    state.conflict = true;
-                removeChoice(state.choices, labels.labelOf(plain(coil)));
-            }
-        }
+        checkReserved(reserved, int(j), code, labels, special, states[j]);
         for (size_t k = 0; k < rows.size(); ++k)
         {
             if (k == j)
                 continue;
             if (plain(rows[k].code) == plain(code))
             {
-                state.conflict = true;
+                states[j].conflict = true;
                 states[k].conflict = true;
             }
             const wxString taken = labels.labelOf(plain(code));
