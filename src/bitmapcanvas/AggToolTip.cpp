@@ -191,29 +191,25 @@ wxSize AggToolTip::getSize()
     return wxSize(bw, bh);
 }
 
-wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
+// The bubble's outline, each side's points for its border and each side's end for its corner.
+struct AggToolTip::Outline
 {
-    if (!value.IsNull())
-        setProperty(id, value);
+    RealPointArray points;
+    std::vector<wxRealPoint> sides[4];
+    wxRealPoint ends[4];
+};
 
-    BoxMetrics box;
-    measureBox(box);
-    const wxArrayString& lines = box.lines;
-    const DoubleObjArray& widths = box.widths;
-    const double w = box.textWidth, h = box.textHeight, p = box.padding, b = box.border, m = box.margin, a = box.arrow;
+void AggToolTip::traceOutline(const BoxMetrics& box, double r, long cornerStyle, Outline& outline)
+{
+    const double b = box.border, m = box.margin, a = box.arrow;
     const long side = box.side;
-    const long cornerStyle = getPropertyLong(CORNER_STYLE);
-    const double boxW = box.width, boxH = box.height;
-    const wxSize size = getSize();
-
-    const double r = cornerStyle == 2 ? 0.0 : getPropertyDouble(CORNER_RADIUS);
     const double x0 = b / 2 + m + (side == 3 ? a : 0.0);
     const double y0 = b / 2 + m + (side == 0 ? a : 0.0);
 
     double pos = 0;
     if (side >= 0 && side <= 3)
     {
-        const double len = (side == 0 || side == 2) ? boxW : boxH;
+        const double len = (side == 0 || side == 2) ? box.width : box.height;
         double f = getPropertyDouble(ARROW_POSITION);
         if (side == 1 || side == 2)
             f = 1 - f;
@@ -224,16 +220,13 @@ wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
             pos = len - a / 2 - r;
     }
 
-    RealPointArray outline;
-    std::vector<wxRealPoint> sideLists[4];
-    wxRealPoint ends[4];
     wxRealPoint cur(x0 + r, y0);
-    outline.Add(cur);
+    outline.points.Add(cur);
     for (int k = 0; k < 4; ++k)
     {
         const wxRealPoint start = cur;
         const double dx = kDir[k][0], dy = kDir[k][1];
-        sideLists[k].push_back(start);
+        outline.sides[k].push_back(start);
         if (k == side)
         {
             const wxRealPoint base1(start.x + (pos - r - a / 2) * dx, start.y + (pos - r - a / 2) * dy);
@@ -241,46 +234,43 @@ wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
             const wxRealPoint base2(base1.x + a * dx, base1.y + a * dy);
             for (const wxRealPoint& q : {base1, tip, base2})
             {
-                outline.Add(q);
-                sideLists[k].push_back(q);
+                outline.points.Add(q);
+                outline.sides[k].push_back(q);
             }
             wxVariant tipValue;
             tipValue << wxPointEx(static_cast<int>(tip.x), static_cast<int>(tip.y));
             setProperty(TIP_POSITION, tipValue);
         }
-        const double along = (k % 2 == 0) ? boxW - b - 2 * r : boxH - b - 2 * r;
+        const double along = (k % 2 == 0) ? box.width - b - 2 * r : box.height - b - 2 * r;
         const wxRealPoint end(start.x + along * dx, start.y + along * dy);
-        outline.Add(end);
-        sideLists[k].push_back(end);
-        ends[k] = end;
+        outline.points.Add(end);
+        outline.sides[k].push_back(end);
+        outline.ends[k] = end;
         cur = end;
         if (cornerStyle != 2)
         {
             cur = wxRealPoint(end.x + r * kCorner[k][0], end.y + r * kCorner[k][1]);
-            outline.Add(cur);
+            outline.points.Add(cur);
         }
     }
+}
 
-    if (id == LAYOUT_ONLY || size.x <= 0 || size.y <= 0)
-        return nullptr;
-
-    wxAgg agg(size.x, size.y);
-    agg.setBrushColour(getPropertyColour(FILL_COLOUR));
-    agg.setPenColour(getPropertyColour(BORDER_COLOUR));
+void AggToolTip::drawFrame(wxAgg& agg, const Outline& outline, double r, double b, long cornerStyle) const
+{
     if (cornerStyle == 0)
     {
-        agg.fillPolygon(outline);
+        agg.fillPolygon(outline.points);
         for (int k = 0; k < 4; ++k)
         {
             if (b > 0.01)
             {
                 RealPointArray list;
-                for (const wxRealPoint& q : sideLists[k])
+                for (const wxRealPoint& q : outline.sides[k])
                     list.Add(q);
                 agg.drawLines(list, b, 0);
             }
-            const double cx = ends[k].x - r * std::sin(k * M_PI / 2);
-            const double cy = ends[k].y + r * std::cos(k * M_PI / 2);
+            const double cx = outline.ends[k].x - r * std::sin(k * M_PI / 2);
+            const double cy = outline.ends[k].y + r * std::cos(k * M_PI / 2);
             const double startAngle = k * M_PI / 2 - M_PI / 2;
             agg.fillPie(cx, cy, r, startAngle, M_PI / 2);
             if (b > 0.01)
@@ -288,16 +278,40 @@ wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
         }
     }
     else if (cornerStyle == 1 || cornerStyle == 2)
-        agg.drawPolygon(outline, b);
+        agg.drawPolygon(outline.points, b);
+}
 
+wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
+{
+    if (!value.IsNull())
+        setProperty(id, value);
+
+    BoxMetrics box;
+    measureBox(box);
+    const long cornerStyle = getPropertyLong(CORNER_STYLE);
+    const wxSize size = getSize();
+    const double r = cornerStyle == 2 ? 0.0 : getPropertyDouble(CORNER_RADIUS);
+    Outline outline;
+    traceOutline(box, r, cornerStyle, outline);
+    if (id == LAYOUT_ONLY || size.x <= 0 || size.y <= 0)
+        return nullptr;
+
+    wxAgg agg(size.x, size.y);
+    agg.setBrushColour(getPropertyColour(FILL_COLOUR));
+    agg.setPenColour(getPropertyColour(BORDER_COLOUR));
+    drawFrame(agg, outline, r, box.border, cornerStyle);
+
+    const double b = box.border, p = box.padding, h = box.textHeight;
+    const double x0 = b / 2 + box.margin + (box.side == 3 ? box.arrow : 0.0);
+    const double y0 = b / 2 + box.margin + (box.side == 0 ? box.arrow : 0.0);
     agg.setPenColour(getPropertyColour(TEXT_COLOUR));
     const long j = getPropertyLong(ALIGNMENT);
     const double stroke = getPropertyDouble(TEXT_STROKE);
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < box.lines.size(); ++i)
     {
-        const double x = x0 + b / 2 + p + static_cast<double>(j) * (w - widths[i]) / 2;
+        const double x = x0 + b / 2 + p + static_cast<double>(j) * (box.textWidth - box.widths[i]) / 2;
         const double y = y0 + b / 2 + p + 1.3 * h + 1.6 * h * static_cast<double>(i);
-        agg.drawVectorText(lines[i], x, y, -1, h, stroke);
+        agg.drawVectorText(box.lines[i], x, y, -1, h, stroke);
     }
     return agg.getBitmap();
 }

@@ -11,6 +11,8 @@
 
 #include <map>
 
+class wxAgg;
+
 // A speech-bubble renderer without a window: a box with an optional arrow and lines of
 // vector text, its whole look kept in named profiles of numbered properties.
 class AggToolTip
@@ -78,6 +80,10 @@ private:
     };
     // What getSize and renderBitmap lay the bubble out from.
     void measureBox(BoxMetrics& box);
+    struct Outline;
+    // The outline around the box with the arrow on its side; places the tip.
+    void traceOutline(const BoxMetrics& box, double radius, long cornerStyle, Outline& outline);
+    void drawFrame(wxAgg& agg, const Outline& outline, double radius, double border, long cornerStyle) const;
 
     PropertyTable& current() { return m_profiles[m_currentProfile]; }
 
