@@ -239,61 +239,63 @@ void bcLabel::DrawWidget()
     else
         context.drawRect(frame.x, frame.y, frame.width, frame.height);
 
-    const wxColour shadow = getPropertyColour(PROP_SHADOW);
-    const wxColour shadowDark = getPropertyColour(PROP_SHADOW_DARK);
     pen->setStyle(0);
-
     const std::map<uint8_t, TextItem> items = m_textItems;
     for (const auto& entry : items)
-    {
-        const TextItem& item = entry.second;
-        if (!selectFont(context, fontPath(item.m_fontFile), item.m_height, item.m_weight))
-        {
-            Logger::logMessage(0, "%s", "bcLabel::DrawWidget could not load font. text:" + item.toString());
-            continue;
-        }
-        const wxArrayString lines = wxStringTokenize(item.m_text, "\n", wxTOKEN_RET_EMPTY_ALL);
-        for (size_t i = 0; i < lines.size(); ++i)
-        {
-            const wxString& line = lines[i];
-            if (line.empty())
-                continue;
-            const wxRealRect m = context.getTextExtent(line, item.m_angle, 0.0, 0.0);
-            const double w = m.width;
-            const double h = m.height;
-            double x = item.m_position.x + p + b;
-            if (item.m_align & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL))
-                x = item.m_position.x + (W - w) / 2;
-            if (item.m_align & wxALIGN_RIGHT)
-            {
-                const double right = std::fabs(item.m_position.x) >= 0.001 ? item.m_position.x : W;
-                x = right - w - p - b;
-            }
-            const double y = p / 2 + static_cast<double>(i + 1) * h + item.m_position.y;
-            if (item.m_style & TextItem::TEXTDESC_SHADOW)
-            {
-                pen->setColour(shadow);
-                context.drawText(x + 1, y + 1, line, item.m_angle);
-            }
-            if (item.m_style & TextItem::TEXTDESC_SHADOW_DARK)
-            {
-                pen->setColour(shadowDark);
-                context.drawText(x + 1, y + 1, line, item.m_angle);
-            }
-            pen->setColour(item.m_colour);
-            context.drawText(x, y, line, item.m_angle);
-            if (item.m_style & TextItem::TEXTDESC_UNDERLINE)
-            {
-                const double u = std::ceil(y) + 1.5;
-                context.drawLine(x, u, x + w, u);
-            }
-            if (item.m_style & TextItem::TEXTDESC_STRIKETHROUGH)
-            {
-                const double v = std::ceil(y - h / 2) + 1.5;
-                context.drawLine(x, v, x + w, v);
-            }
-        }
-    }
+        drawTextItem(context, entry.second, W);
     context.setExternalFont(nullptr);
     cacheImage(context);
+}
+
+void bcLabel::drawTextItem(wxAgg2& context, const TextItem& item, double W)
+{
+    const double p = getPropertyDouble(PROP_SPACING);
+    const double b = getPropertyDouble(PROP_BORDER_WIDTH);
+    wxAggPen* pen = context.getPen();
+    if (!selectFont(context, fontPath(item.m_fontFile), item.m_height, item.m_weight))
+    {
+        Logger::logMessage(0, "%s", "bcLabel::DrawWidget could not load font. text:" + item.toString());
+        return;
+    }
+    const wxArrayString lines = wxStringTokenize(item.m_text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const wxString& line = lines[i];
+        if (line.empty())
+            continue;
+        const wxRealRect m = context.getTextExtent(line, item.m_angle, 0.0, 0.0);
+        const double w = m.width;
+        const double h = m.height;
+        double x = item.m_position.x + p + b;
+        if (item.m_align & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL))
+            x = item.m_position.x + (W - w) / 2;
+        if (item.m_align & wxALIGN_RIGHT)
+        {
+            const double right = std::fabs(item.m_position.x) >= 0.001 ? item.m_position.x : W;
+            x = right - w - p - b;
+        }
+        const double y = p / 2 + static_cast<double>(i + 1) * h + item.m_position.y;
+        if (item.m_style & TextItem::TEXTDESC_SHADOW)
+        {
+            pen->setColour(getPropertyColour(PROP_SHADOW));
+            context.drawText(x + 1, y + 1, line, item.m_angle);
+        }
+        if (item.m_style & TextItem::TEXTDESC_SHADOW_DARK)
+        {
+            pen->setColour(getPropertyColour(PROP_SHADOW_DARK));
+            context.drawText(x + 1, y + 1, line, item.m_angle);
+        }
+        pen->setColour(item.m_colour);
+        context.drawText(x, y, line, item.m_angle);
+        if (item.m_style & TextItem::TEXTDESC_UNDERLINE)
+        {
+            const double u = std::ceil(y) + 1.5;
+            context.drawLine(x, u, x + w, u);
+        }
+        if (item.m_style & TextItem::TEXTDESC_STRIKETHROUGH)
+        {
+            const double v = std::ceil(y - h / 2) + 1.5;
+            context.drawLine(x, v, x + w, v);
+        }
+    }
 }

@@ -99,6 +99,8 @@ public:
     };
 
 private:
+    // One text item's lines, placed in a label W wide.
+    void drawTextItem(wxAgg2& context, const TextItem& item, double W);
     void initItem(const TextItem& item, const wxSize& size, bool drawNow);
 
     std::map<uint8_t, TextItem> m_textItems;
