@@ -384,14 +384,8 @@ void bcKnobControl::drawGripRing(wxAgg2& context, double startAngle, double radi
     }
 }
 
-void bcKnobControl::createBitmaps()
+void bcKnobControl::drawScale(wxAgg2& context, double R)
 {
-    const double R = getRadius();
-    const double K = getBodyRadius();
-    const int side = static_cast<int>(2.0 * R);
-    wxAgg2 context(side, side, wxColour(0, 0, 0, 0));
-    if (!context.isValid())
-        return;
     normaliseTicks();
     const double S = getSweep();
     const double range = m_max - m_min;
@@ -439,51 +433,64 @@ void bcKnobControl::createBitmaps()
             context.drawCircle(onCircle(R, R, (inner + outer) / 2.0 * R, a), 0.2 * (outer - inner) * R);
         }
     }
+}
 
-    if (m_knobStyle == 2 || m_knobStyle == 3)
+void bcKnobControl::drawBody(wxAgg2& context, double R, double K)
+{
+    if (m_knobStyle != 2 && m_knobStyle != 3)
+        return;
+    const double w = m_ringStyle == 1 ? 0.054 * K + 0.5 : 0.0;
+    const double r = K - w;
+    context.getPen()->setWidth(1.0);
+    if (m_knobStyle == 2)
     {
-        const double w = m_ringStyle == 1 ? 0.054 * K + 0.5 : 0.0;
-        const double r = K - w;
-        context.getPen()->setWidth(1.0);
-        if (m_knobStyle == 2)
-        {
-            context.drawCircle(R, R, r);
-            context.drawShadedCircle(wxColour(255, 255, 255), wxColour(160, 160, 160), 135.0, R, R, r);
-        }
-        else
-        {
-            const wxColour dark(20, 20, 20);
-            setColours(context, dark, dark);
-            context.drawCircle(R, R, r);
-            wxAggBrush* brush = context.getBrush();
-            brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-            brush->setColour(wxColour(210, 210, 210, 210));
-            brush->setColour2(wxColour(30, 30, 30, 120));
-            brush->setGradientAngle(90.0);
-            context.drawEllipse(R, R - r + 0.4 * r, 0.65 * r, 0.4 * r);
-            brush->setGradientAngle(270.0);
-            context.drawEllipse(R, R - r + 1.6 * r, 0.6 * r, 0.15 * r);
-        }
-
-        const int dotSide = static_cast<int>(0.3 * K) + 1;
-        wxAgg2 dot(dotSide, dotSide, wxColour(0, 0, 0, 0));
-        if (dot.isValid())
-        {
-            if (m_pointerStyle == 2)
-            {
-                dot.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
-                wxAggBrush* brush = dot.getBrush();
-                brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-                brush->setGradientAngle(225.0);
-                brush->setColour(m_knobStyle == 2 ? wxColour(255, 255, 255) : wxColour(60, 60, 60));
-                brush->setColour2(m_knobStyle == 2 ? wxColour(160, 160, 160) : wxColour(90, 90, 90));
-                dot.drawCircle(dotSide / 2.0, dotSide / 2.0, 0.15 * K);
-            }
-            delete m_pointerBitmap;
-            m_pointerBitmap = dot.getBitmap(wxDefaultRect);
-        }
+        context.drawCircle(R, R, r);
+        context.drawShadedCircle(wxColour(255, 255, 255), wxColour(160, 160, 160), 135.0, R, R, r);
+    }
+    else
+    {
+        const wxColour dark(20, 20, 20);
+        setColours(context, dark, dark);
+        context.drawCircle(R, R, r);
+        wxAggBrush* brush = context.getBrush();
+        brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+        brush->setColour(wxColour(210, 210, 210, 210));
+        brush->setColour2(wxColour(30, 30, 30, 120));
+        brush->setGradientAngle(90.0);
+        context.drawEllipse(R, R - r + 0.4 * r, 0.65 * r, 0.4 * r);
+        brush->setGradientAngle(270.0);
+        context.drawEllipse(R, R - r + 1.6 * r, 0.6 * r, 0.15 * r);
     }
 
+    const int dotSide = static_cast<int>(0.3 * K) + 1;
+    wxAgg2 dot(dotSide, dotSide, wxColour(0, 0, 0, 0));
+    if (dot.isValid())
+    {
+        if (m_pointerStyle == 2)
+        {
+            dot.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
+            wxAggBrush* brush = dot.getBrush();
+            brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+            brush->setGradientAngle(225.0);
+            brush->setColour(m_knobStyle == 2 ? wxColour(255, 255, 255) : wxColour(60, 60, 60));
+            brush->setColour2(m_knobStyle == 2 ? wxColour(160, 160, 160) : wxColour(90, 90, 90));
+            dot.drawCircle(dotSide / 2.0, dotSide / 2.0, 0.15 * K);
+        }
+        delete m_pointerBitmap;
+        m_pointerBitmap = dot.getBitmap(wxDefaultRect);
+    }
+}
+
+void bcKnobControl::createBitmaps()
+{
+    const double R = getRadius();
+    const double K = getBodyRadius();
+    const int side = static_cast<int>(2.0 * R);
+    wxAgg2 context(side, side, wxColour(0, 0, 0, 0));
+    if (!context.isValid())
+        return;
+    drawScale(context, R);
+    drawBody(context, R, K);
     delete m_scaleBitmap;
     m_scaleBitmap = context.getBitmap(wxDefaultRect);
 }

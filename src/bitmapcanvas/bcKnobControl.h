@@ -96,6 +96,9 @@ private:
     double snapped(double value) const;
     void store(double value);
     void dropBitmaps();
+    // The scale's numbers and ticks, then the knob's body and its pointer dot.
+    void drawScale(wxAgg2& context, double R);
+    void drawBody(wxAgg2& context, double R, double K);
     void drawGripRing(wxAgg2& context, double startAngle, double radius, double width, int segments,
                       const wxColour& colour);
 
