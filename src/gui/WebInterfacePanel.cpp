@@ -134,24 +134,41 @@ void WebInterfacePanel::init(const WebPanelDesc& desc)
     const wxString missing = desc.whatIsMissing();
     if (!missing.empty())
     {
-        // The panel owns them either way; a rejected descriptor must not leak them.
-        delete desc.statusChecker;
-        delete desc.installService;
-        delete desc.uploader;
-        // An empty window and the bare verdict left the user no clue what to set.
-        auto* why = new wxStaticText(this, wxID_ANY, missing);
-        why->Wrap(400);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(why, 0, wxALL, 15);
-        SetSizerAndFit(sizer);
-        Show();
-        wxMessageBox("Wrong panel descriptor!\n" + missing, "Error", wxOK | wxCENTRE, nullptr);
+        refuseDescriptor(desc, missing);
         return;
     }
     m_desc = desc;
     m_initialised = true;
     SetTitle(m_desc.title);
+    buildLayout();
+    Show();
 
+    startListFetch();
+    refreshLocalList();
+    m_transferMgr = std::make_unique<DataTransferMgr>();
+    m_transferMgr->addObserver(this);
+    fitNameColumns();
+    Bind(wxEVT_SIZE, &WebInterfacePanel::OnSize, this);
+}
+
+void WebInterfacePanel::refuseDescriptor(const WebPanelDesc& desc, const wxString& missing)
+{
+    // The panel owns them either way; a rejected descriptor must not leak them.
+    delete desc.statusChecker;
+    delete desc.installService;
+    delete desc.uploader;
+    // An empty window and the bare verdict left the user no clue what to set.
+    auto* why = new wxStaticText(this, wxID_ANY, missing);
+    why->Wrap(400);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(why, 0, wxALL, 15);
+    SetSizerAndFit(sizer);
+    Show();
+    wxMessageBox("Wrong panel descriptor!\n" + missing, "Error", wxOK | wxCENTRE, nullptr);
+}
+
+void WebInterfacePanel::buildLayout()
+{
     auto* heading = new wxStaticText(this, wxID_ANY, m_desc.title, wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL);
     wxFont headingFont = heading->GetFont();
@@ -226,14 +243,6 @@ void WebInterfacePanel::init(const WebPanelDesc& desc)
     SetSizer(m_topSizer);
     m_topSizer->Fit(this);
     m_topSizer->SetSizeHints(this);
-    Show();
-
-    startListFetch();
-    refreshLocalList();
-    m_transferMgr = std::make_unique<DataTransferMgr>();
-    m_transferMgr->addObserver(this);
-    fitNameColumns();
-    Bind(wxEVT_SIZE, &WebInterfacePanel::OnSize, this);
 }
 
 wxString WebInterfacePanel::typeKey(const wxString& category) const

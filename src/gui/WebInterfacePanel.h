@@ -162,6 +162,9 @@ public:
     int getBatchPercent() const { return m_batchPercent; }
 
 private:
+    // A descriptor that lacks something: says what, and owns what it was given.
+    void refuseDescriptor(const WebPanelDesc& desc, const wxString& missing);
+    void buildLayout();
     void OnCategorySelected(wxCommandEvent& event);
     void OnColumnClick(wxListEvent& event);
     void OnLocalListRightClick(wxListEvent& event);
