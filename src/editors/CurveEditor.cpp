@@ -238,13 +238,9 @@ bool CurveEditor::init(STDataMgrBase* configManager, RTDataMgrBase* liveManager)
     return true;
 }
 
-void CurveEditor::createControls(RTDataMgrBase* liveManager)
+wxSizer* CurveEditor::createXColumn(const wxTextValidator& validator)
 {
-    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(mainSizer);
     const QuorCurveDialogDesc& desc = *m_descriptor;
-    const wxTextValidator validator = curveFieldValidator();
-
     auto* xColumn = new wxBoxSizer(wxVERTICAL);
     xColumn->Add(boldHeading(this, desc.xColumnLabel), 0, wxLEFT, 5);
     xColumn->Add(new wxStaticText(this, wxID_ANY, "[" + m_xBinSymbol->m_units + "]"), 0, wxLEFT | wxTOP | wxBOTTOM,
@@ -281,8 +277,12 @@ void CurveEditor::createControls(RTDataMgrBase* liveManager)
         field->m_owner = this;
         m_xFields.push_back(field);
     }
+    return xColumn;
+}
 
-    const Symbol* ySymbol = m_symbols->find(m_yBinName);
+wxSizer* CurveEditor::createYColumn(const Symbol* ySymbol, const wxTextValidator& validator)
+{
+    const QuorCurveDialogDesc& desc = *m_descriptor;
     auto* yColumn = new wxBoxSizer(wxVERTICAL);
     yColumn->Add(boldHeading(this, desc.yColumnLabel), 0, wxLEFT, 5);
     yColumn->Add(new wxStaticText(this, wxID_ANY, "[" + ySymbol->m_units + "]"), 0, wxLEFT | wxTOP | wxBOTTOM, 5);
@@ -305,18 +305,24 @@ void CurveEditor::createControls(RTDataMgrBase* liveManager)
         field->m_owner = this;
         m_yFields.push_back(field);
     }
+    return yColumn;
+}
 
+void CurveEditor::createGraph(const Symbol* ySymbol, RTDataMgrBase* liveManager)
+{
+    const QuorCurveDialogDesc& desc = *m_descriptor;
+    const double x0 = xMin();
     m_graph = new AggGraphControl(this);
     m_graph->SetInitialSize(wxSize(400, 400));
     m_graph->m_xMin = x0;
-    m_graph->m_xMax = x1;
+    m_graph->m_xMax = xMax();
     m_graph->m_xLabelCount = xLabelCount();
     m_graph->m_yMin = yMin();
     m_graph->m_yMax = yMax();
     m_graph->m_yLabelCount = yLabelCount();
     m_graph->m_showHorizontalHelpLine = desc.showHorizontalHelpLine;
     m_graph->m_showVerticalHelpLine = desc.showVerticalHelpLine;
-    m_graph->m_xLabelFormat = xFormat;
+    m_graph->m_xLabelFormat = xLabelFormat();
     m_graph->m_yLabelFormat = yLabelFormat();
     m_graph->m_xDragMin = m_xBinSymbol->m_lo;
     m_graph->m_xDragMax = m_xBinSymbol->m_hi;
@@ -339,6 +345,18 @@ void CurveEditor::createControls(RTDataMgrBase* liveManager)
         m_graph->m_liveLineY = yMin();
         registerLive(liveManager);
     }
+}
+
+void CurveEditor::createControls(RTDataMgrBase* liveManager)
+{
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(mainSizer);
+    const QuorCurveDialogDesc& desc = *m_descriptor;
+    const wxTextValidator validator = curveFieldValidator();
+    wxSizer* xColumn = createXColumn(validator);
+    const Symbol* ySymbol = m_symbols->find(m_yBinName);
+    wxSizer* yColumn = createYColumn(ySymbol, validator);
+    createGraph(ySymbol, liveManager);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     columns->Add(xColumn, 0, wxALL, 5);
@@ -434,7 +452,9 @@ void CurveEditor::refresh(DoubleHash* values)
         const auto found = values->find(name);
         if (found == values->end())
             return false;
-        value = std::max(std::min(found->second, high), low);
+        // No value is passed on as such, not as the axis's low end.
+        value = found->second <= RTDataMgrBase::kNoValue ? RTDataMgrBase::kNoValue
+                                                         : std::max(std::min(found->second, high), low);
         return true;
     };
     if (!m_xRealTimeName.empty())
@@ -450,6 +470,16 @@ void CurveEditor::refresh(DoubleHash* values)
     // The graph changes on the GUI thread only.
     auto* event = new UpdateViewerEvent(0);
     event->getValues()["data"] = value;
+    QueueEvent(event);
+}
+
+void CurveEditor::withdrawValues()
+{
+    if (m_xRealTimeName.empty() && m_yRealTimeName.empty())
+        return;
+    // Queued behind any value posted before, so none of them shows afterwards.
+    auto* event = new UpdateViewerEvent(0);
+    event->getValues()["data"] = RTDataMgrBase::kNoValue;
     QueueEvent(event);
 }
 
@@ -489,13 +519,21 @@ void CurveEditor::OnUpdateViewer(UpdateViewerEvent& event)
     const double data = curveHashDouble(event.getValues(), "data", found);
     if (!found)
         return;
+    // Without a live value nothing stands where the last one left it.
+    const bool live = data > RTDataMgrBase::kNoValue;
     if (!m_xRealTimeName.empty())
     {
-        setCursorAt(data);
+        m_graph->m_showCursor = live;
+        if (live)
+            setCursorAt(data);
+        else
+            m_graph->Refresh(true);
     }
     else if (!m_yRealTimeName.empty())
     {
-        m_graph->m_liveLineY = data;
+        m_graph->m_showLiveLine = live;
+        if (live)
+            m_graph->m_liveLineY = data;
         m_graph->Refresh(true);
     }
 }

@@ -21,6 +21,8 @@ class Symbol;
 class SymbolMgr;
 class UpdateViewerEvent;
 class wxMouseEvent;
+class wxSizer;
+class wxTextValidator;
 
 // One curve of the configuration image: the x bins and the y values as two columns of value
 // fields beside a graph of draggable points, with a cursor that follows the curve's live value.
@@ -71,6 +73,8 @@ public:
     void refresh(DoubleHash* values) override;
     void registerSymbols() override;
     void unregisterSymbols() override;
+    // The link went: the live cursor (or line) goes until a live value comes again.
+    void withdrawValues() override;
     void reserved() override {}
     void SetValueIdx(int /*index*/) override {}
 
@@ -107,6 +111,10 @@ public:
 
 private:
     void createControls(RTDataMgrBase* liveManager);
+    // The bins' columns of fields and the graph beside them, the parts createControls lays out.
+    wxSizer* createXColumn(const wxTextValidator& validator);
+    wxSizer* createYColumn(const Symbol* ySymbol, const wxTextValidator& validator);
+    void createGraph(const Symbol* ySymbol, RTDataMgrBase* liveManager);
     void addConfigletPanel();
     void registerLive(RTDataMgrBase* liveManager);
     void setCursorAt(double x);
