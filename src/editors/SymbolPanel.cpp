@@ -102,6 +102,51 @@ wxString SymbolPanel::titleOf(const wxString& name) const
     return title.empty() ? name : title;
 }
 
+wxWindow* SymbolPanel::createFieldControl(const GUIDescField& field, wxBitmapButton*& colourButton)
+{
+    const auto held = m_record->find(field.key);
+    const bool present = held != m_record->end() && !held->second.IsNull();
+    wxWindow* control = nullptr;
+    switch (field.type)
+    {
+    case FieldSymbolName:
+    {
+        auto* chooser = new MVG_SymbolChooserPanel(this, m_model->getDescManager());
+        chooser->setSymbolRecord(m_record);
+        control = chooser;
+        break;
+    }
+    case FieldSymbolDesc:
+    {
+        auto* chooser = new MVG_SymbolDescChooserPanel(this, m_model);
+        chooser->setSymbolRecord(m_record);
+        control = chooser;
+        break;
+    }
+    case FieldColour:
+    {
+        const wxString text =
+            present ? DrawHelper::toRgbaString(symbolPanelColourOf(held->second), wxC2S_HTML_SYNTAX) : wxString();
+        control = new wxTextCtrlNullEx(this, wxID_ANY, text, "NULL");
+        colourButton = new wxBitmapButton(this, wxNewId(), DrawHelper::loadIcon("colorize16c.png"),
+                                          wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+        colourButton->SetToolTip("Open color dialog");
+        colourButton->Bind(wxEVT_BUTTON, &SymbolPanel::OnButton, this);
+        break;
+    }
+    case FieldNumber:
+        control = new wxTextCtrlNullEx(this, wxID_ANY, present ? held->second.MakeString() : wxString("NULL"),
+                                       "NULL", wxDefaultPosition, wxDefaultSize, 0,
+                                       wxTextValidator(wxFILTER_NUMERIC));
+        break;
+    case FieldText:
+        control = new wxTextCtrlNullEx(this, wxID_ANY, present ? held->second.MakeString() : wxString("NULL"),
+                                       "NULL");
+        break;
+    }
+    return control;
+}
+
 void SymbolPanel::createControls()
 {
     if (m_mainSizer || !m_record || !m_model)
@@ -129,47 +174,8 @@ void SymbolPanel::createControls()
         const GUIDescField& field = (*fields)[i];
         if (!field.shown || field.type < FieldSymbolName || field.type > FieldText)
             continue;
-        const auto held = m_record->find(field.key);
-        const bool present = held != m_record->end() && !held->second.IsNull();
-        wxWindow* control = nullptr;
         wxBitmapButton* colourButton = nullptr;
-        switch (field.type)
-        {
-        case FieldSymbolName:
-        {
-            auto* chooser = new MVG_SymbolChooserPanel(this, m_model->getDescManager());
-            chooser->setSymbolRecord(m_record);
-            control = chooser;
-            break;
-        }
-        case FieldSymbolDesc:
-        {
-            auto* chooser = new MVG_SymbolDescChooserPanel(this, m_model);
-            chooser->setSymbolRecord(m_record);
-            control = chooser;
-            break;
-        }
-        case FieldColour:
-        {
-            const wxString text =
-                present ? DrawHelper::toRgbaString(symbolPanelColourOf(held->second), wxC2S_HTML_SYNTAX) : wxString();
-            control = new wxTextCtrlNullEx(this, wxID_ANY, text, "NULL");
-            colourButton = new wxBitmapButton(this, wxNewId(), DrawHelper::loadIcon("colorize16c.png"),
-                                              wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
-            colourButton->SetToolTip("Open color dialog");
-            colourButton->Bind(wxEVT_BUTTON, &SymbolPanel::OnButton, this);
-            break;
-        }
-        case FieldNumber:
-            control = new wxTextCtrlNullEx(this, wxID_ANY, present ? held->second.MakeString() : wxString("NULL"),
-                                           "NULL", wxDefaultPosition, wxDefaultSize, 0,
-                                           wxTextValidator(wxFILTER_NUMERIC));
-            break;
-        case FieldText:
-            control = new wxTextCtrlNullEx(this, wxID_ANY, present ? held->second.MakeString() : wxString("NULL"),
-                                           "NULL");
-            break;
-        }
+        wxWindow* control = createFieldControl(field, colourButton);
         auto* label = new wxStaticText(this, wxID_ANY, field.label);
         label->SetFont(label->GetFont().Bold());
         label->SetToolTip(field.help);

@@ -5,7 +5,9 @@
 
 #include <wx/panel.h>
 
+class GUIDescField;
 class MVG_DescManager;
+class wxBitmapButton;
 class wxBoxSizer;
 class wxButton;
 class wxSizerItem;
@@ -43,6 +45,8 @@ public:
     bool isDetailsShown() const;
 
 private:
+    // The control that edits one field of the record; a colour field also gets its button.
+    wxWindow* createFieldControl(const GUIDescField& field, wxBitmapButton*& colourButton);
     void runColourDialog(GUIDescGUIItem& item);
     wxString titleOf(const wxString& name) const;
 
