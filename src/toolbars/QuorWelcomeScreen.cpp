@@ -126,7 +126,20 @@ QuorWelcomeScreen::~QuorWelcomeScreen()
 void QuorWelcomeScreen::createPage()
 {
     auto* outer = new wxBoxSizer(wxVERTICAL);
+    addTitleRows(outer);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    outer->Add(content, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    outer->Add(30, 30);
 
+    content->Add(createButtonRows(), 0, wxEXPAND, 5);
+    addFileLists(content);
+
+    SetSizer(outer);
+    Refresh(false);
+}
+
+void QuorWelcomeScreen::addTitleRows(wxSizer* outer)
+{
     const wxImage banner = DrawHelper::GetImage("quortune-banner-black.png");
     outer->Add(welcomeWrap(new bcStaticBitmap(this, -1, banner)), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     m_headerHeight = banner.GetHeight() + 5;
@@ -144,11 +157,10 @@ void QuorWelcomeScreen::createPage()
                     "Open with default browser", wxString());
     site.m_maxLength = 0;
     outer->Add(welcomeWrap(new bcLinkLabel(this, site)), 0, wxALIGN_CENTER_HORIZONTAL, 0);
+}
 
-    auto* content = new wxBoxSizer(wxVERTICAL);
-    outer->Add(content, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    outer->Add(30, 30);
-
+wxSizer* QuorWelcomeScreen::createButtonRows()
+{
     // The open dialogs and the communication settings, each under its header.
     auto* top = new wxFlexGridSizer(3, 0, 0);
     top->AddGrowableCol(0);
@@ -178,8 +190,13 @@ void QuorWelcomeScreen::createPage()
     top->Add(buttons);
     top->Add(10, 10);
     top->Add(comm, 0, wxALIGN_RIGHT);
-    content->Add(top, 0, wxEXPAND, 5);
+    return top;
+}
 
+void QuorWelcomeScreen::addFileLists(wxSizer* content)
+{
+    const wxImage logIcon = DrawHelper::GetImage("logfile-22.png");
+    const wxImage cfgIcon = DrawHelper::GetImage("cfgfile-22.png");
     auto* recentHeader = new wxBoxSizer(wxHORIZONTAL);
     addWelcomeLine(this, recentHeader, true, 0);
     addWelcomeIcon(this, recentHeader, "open-48-history.png", wxRIGHT);
@@ -187,8 +204,6 @@ void QuorWelcomeScreen::createPage()
     content->Add(recentHeader, 0, wxEXPAND | wxTOP, 10);
 
     m_recentGrid = new wxGridBagSizer(0, 0);
-    const wxImage logIcon = DrawHelper::GetImage("logfile-22.png");
-    const wxImage cfgIcon = DrawHelper::GetImage("cfgfile-22.png");
     int row = 0;
     addSectionTitle(m_recentGrid, row, "Recent log files", 0);
     for (const wxString& path : welcomeRecentFiles(true))
@@ -228,9 +243,6 @@ void QuorWelcomeScreen::createPage()
             addFileEntry(m_exampleGrid, row, path, list.icon, list.column);
     }
     content->Add(m_exampleGrid, 0, wxEXPAND | wxALL, 5);
-
-    SetSizer(outer);
-    Refresh(false);
 }
 
 void QuorWelcomeScreen::addSectionTitle(wxGridBagSizer* grid, int& row, const wxString& title, int column)
@@ -256,10 +268,13 @@ void QuorWelcomeScreen::addFileEntry(wxGridBagSizer* grid, int& row, const wxStr
 
 void QuorWelcomeScreen::renderBackground()
 {
-    wxAgg2 context(this, wxColour(0, 0, 0, 255));
+    // The dark band, the line and the gradient change only downwards, so a narrow slice of
+    // the picture, laid side by side, paints the page: a picture of the whole page held
+    // megabytes for as long as the page stood.
+    const wxSize client = GetClientSize();
+    wxAgg2 context(kBackgroundStripWidth, GetSize().GetHeight(), wxColour(0, 0, 0, 255));
     if (!context.isValid())
         return;
-    const wxSize client = GetClientSize();
     wxAggPen* pen = context.getPen();
     wxAggBrush* brush = context.getBrush();
     pen->setStyle(1);
@@ -267,11 +282,11 @@ void QuorWelcomeScreen::renderBackground()
     brush->setColour(wxColour(250, 250, 250, 255));
     brush->setColour2(wxColour(170, 170, 170, 255));
     brush->setGradientAngle(-90);
-    context.drawRect(0, m_headerHeight, client.GetWidth(), client.GetHeight() - m_headerHeight);
+    context.drawRect(0, m_headerHeight, kBackgroundStripWidth, client.GetHeight() - m_headerHeight);
     pen->setStyle(0);
     pen->setWidth(3);
     pen->setColour(wxColour(42, 42, 42, 255));
-    context.drawLine(0, m_headerHeight + 1.5, client.GetWidth(), m_headerHeight + 1.5);
+    context.drawLine(0, m_headerHeight + 1.5, kBackgroundStripWidth, m_headerHeight + 1.5);
     delete m_background;
     // Opaque all over: a picture without alpha is made and painted without blending.
     const std::unique_ptr<wxImage> image(context.getImage(false));
@@ -295,7 +310,8 @@ void QuorWelcomeScreen::OnPaint(wxPaintEvent&)
     wxBufferedPaintDC dc(this);
     dc.Clear();
     if (m_background)
-        dc.DrawBitmap(*m_background, 0, 0, false);
+        for (int x = 0; x < m_backgroundSize.GetWidth(); x += kBackgroundStripWidth)
+            dc.DrawBitmap(*m_background, x, 0, false);
     paint(dc);
 }
 

@@ -8,6 +8,7 @@ class bcLinkEvent;
 class wxBitmap;
 class wxGridBagSizer;
 class wxImage;
+class wxSizer;
 
 // The "Start here" page: banner, version, the web site, buttons for the open dialogs and the
 // communication settings, and links to the recent, example and default files. It does nothing
@@ -23,7 +24,11 @@ public:
     void setCommandTarget(wxEvtHandler* target) { m_commandTarget = target; }
     wxEvtHandler* getCommandTarget() const { return m_commandTarget; }
     int getHeaderHeight() const { return m_headerHeight; }
+    // A slice of the background as wide as this, which the paint lays side by side.
     const wxBitmap* getBackground() const { return m_background; }
+    // The page size the background was drawn for.
+    wxSize getBackgroundSize() const { return m_backgroundSize; }
+    static constexpr int kBackgroundStripWidth = 64;
     wxGridBagSizer* getRecentGrid() const { return m_recentGrid; }
     wxGridBagSizer* getExampleGrid() const { return m_exampleGrid; }
 
@@ -35,6 +40,10 @@ public:
 
 private:
     void createPage();
+    // The page's parts top down: banner and version, the open and link buttons, the file lists.
+    void addTitleRows(wxSizer* outer);
+    wxSizer* createButtonRows();
+    void addFileLists(wxSizer* content);
     void addSectionTitle(wxGridBagSizer* grid, int& row, const wxString& title, int column);
     void addFileEntry(wxGridBagSizer* grid, int& row, const wxString& path, const wxImage& icon, int column);
     void renderBackground();
