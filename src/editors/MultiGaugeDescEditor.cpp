@@ -103,6 +103,44 @@ MultiGaugeDescEditor::MultiGaugeDescEditor(wxWindow* parent, const wxString& tit
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
 
+    addProfileColumn(body);
+    body->Add(createPropertiesBox(), 1, wxEXPAND | wxALL, 3);
+    top->Add(body, 1, wxEXPAND);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, ID_OK, "OK");
+    ok->SetToolTip("Save the changes and close");
+    buttons->Add(ok, 0, wxALL, m_border);
+    buttons->Add(new wxButton(this, ID_CLOSE, "Close"), 0, wxALL, m_border);
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
+    SetSizer(top);
+    top->SetSizeHints(this);
+
+    Bind(wxEVT_LISTBOX, &MultiGaugeDescEditor::OnProfileSelected, this, ID_PROFILE_LIST);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveNewProfile(); }, ID_SAVE_NEW);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { removeSelectedProfiles(); }, ID_REMOVE_SELECTED);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveProfileProperties(); }, ID_SAVE_PROPERTIES);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addSymbolLine(); }, ID_ADD_LINE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, ID_CLOSE);
+    // A save that refused what was typed keeps the window with it.
+    Bind(wxEVT_BUTTON,
+         [this](wxCommandEvent&) {
+             if (saveProfileProperties() || !hasUnsavedChanges())
+                 Close();
+         },
+         ID_OK);
+    Bind(wxEVT_CLOSE_WINDOW, &MultiGaugeDescEditor::OnClose, this);
+
+    if (m_profileId == -1 && m_profileList->GetCount() > 0)
+        m_profileList->SetSelection(0);
+    loadWorkingProfile();
+
+    Bind(wxEVT_CONTENT_CHANGED, &MultiGaugeDescEditor::OnContentChanged, this);
+    Show();
+}
+
+void MultiGaugeDescEditor::addProfileColumn(wxSizer* body)
+{
     if (m_showProfileList)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -137,7 +175,10 @@ MultiGaugeDescEditor::MultiGaugeDescEditor(wxWindow* parent, const wxString& tit
         record["id"] = wxVariant(static_cast<long>(entry.first));
         m_profileList->Append(entry.second.getName(), new wxVariantHashClientData(record));
     }
+}
 
+wxSizer* MultiGaugeDescEditor::createPropertiesBox()
+{
     auto* propsBox = new wxStaticBoxSizer(wxVERTICAL, this, "Profile properties");
     wxStaticBox* props = propsBox->GetStaticBox();
     auto* fields = new wxFlexGridSizer(3, 0, 0);
@@ -155,39 +196,7 @@ MultiGaugeDescEditor::MultiGaugeDescEditor(wxWindow* parent, const wxString& tit
     m_linesPanel = new wxPanel(props, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     m_linesPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
     propsBox->Add(m_linesPanel, 1, wxEXPAND | wxALL, m_border);
-    body->Add(propsBox, 1, wxEXPAND | wxALL, 3);
-    top->Add(body, 1, wxEXPAND);
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, ID_OK, "OK");
-    ok->SetToolTip("Save the changes and close");
-    buttons->Add(ok, 0, wxALL, m_border);
-    buttons->Add(new wxButton(this, ID_CLOSE, "Close"), 0, wxALL, m_border);
-    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
-    SetSizer(top);
-    top->SetSizeHints(this);
-
-    Bind(wxEVT_LISTBOX, &MultiGaugeDescEditor::OnProfileSelected, this, ID_PROFILE_LIST);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveNewProfile(); }, ID_SAVE_NEW);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { removeSelectedProfiles(); }, ID_REMOVE_SELECTED);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveProfileProperties(); }, ID_SAVE_PROPERTIES);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addSymbolLine(); }, ID_ADD_LINE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, ID_CLOSE);
-    // A save that refused what was typed keeps the window with it.
-    Bind(wxEVT_BUTTON,
-         [this](wxCommandEvent&) {
-             if (saveProfileProperties() || !hasUnsavedChanges())
-                 Close();
-         },
-         ID_OK);
-    Bind(wxEVT_CLOSE_WINDOW, &MultiGaugeDescEditor::OnClose, this);
-
-    if (m_profileId == -1 && m_profileList->GetCount() > 0)
-        m_profileList->SetSelection(0);
-    loadWorkingProfile();
-
-    Bind(wxEVT_CONTENT_CHANGED, &MultiGaugeDescEditor::OnContentChanged, this);
-    Show();
+    return propsBox;
 }
 
 MultiGaugeDescEditor::~MultiGaugeDescEditor()

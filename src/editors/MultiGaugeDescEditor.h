@@ -24,6 +24,7 @@ class wxCommandEvent;
 class wxGridBagSizer;
 class wxListBox;
 class wxPanel;
+class wxSizer;
 class wxTextCtrl;
 class wxTextCtrlNullEx;
 
@@ -80,6 +81,10 @@ public:
     static constexpr int ID_OK = 7;
 
 private:
+    // The profile list with its new and remove controls (hidden when not shown), and the box
+    // of the chosen profile's properties.
+    void addProfileColumn(wxSizer* body);
+    wxSizer* createPropertiesBox();
     // The edited cells of one line of the profile.
     struct LineChange
     {
