@@ -386,52 +386,55 @@ void OutputChannelsCfg::update()
     m_hasConflict = false;
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     for (size_t row = 0; row < m_rows.size(); ++row)
-    {
-        wxComboBox* choice = m_outputChoices[row];
-        choice->SetForegroundColour(text);
-        choice->Append(states[row].choices);
-        const int code = rowCode(row);
-        OutputAssignment::Mark mark = OutputAssignment::MARK_NONE;
-        const wxString shown = OutputAssignment::shown(code, m_labels, states[row], mark);
-        const auto drop = [choice](const char* marker) {
-            const int at = choice->FindString(marker, true);
-            if (at != wxNOT_FOUND)
-                choice->Delete(static_cast<unsigned>(at));
-        };
-        if (mark == OutputAssignment::MARK_NONE)
-        {
-            drop(OutputType::kInvalidText);
-            drop(OutputType::kConflictText);
-            choice->SetValue(shown);
-            m_statusBitmaps[row]->SetBitmap(wxNullBitmap);
-            m_statusBitmaps[row]->SetToolTip(wxString());
-            m_nameLabels[row]->SetForegroundColour(text);
-        }
-        else if (mark == OutputAssignment::MARK_CONFLICT)
-        {
-            drop(OutputType::kInvalidText);
-            choice->SetValue(shown);
-            choice->SetForegroundColour(kMarkColour);
-            m_nameLabels[row]->SetForegroundColour(*wxRED);
-            m_statusBitmaps[row]->SetBitmap(m_warningBitmap);
-            m_statusBitmaps[row]->SetToolTip(kConflictTip);
-            m_hasConflict = true;
-        }
-        else
-        {
-            drop(OutputType::kConflictText);
-            choice->SetValue(shown);
-            choice->SetForegroundColour(kMarkColour);
-            m_nameLabels[row]->SetForegroundColour(*wxRED);
-            m_statusBitmaps[row]->SetBitmap(wxNullBitmap);
-            m_statusBitmaps[row]->SetToolTip(wxString());
-            m_hasInvalid = true;
-        }
-        m_nameLabels[row]->Refresh();
-        if (m_rowRadios[row]->GetValue())
-            showRowPins(row, code);
-    }
+        showRowState(row, states[row], text);
     Thaw();
+}
+
+void OutputChannelsCfg::showRowState(size_t row, const OutputAssignment::RowState& state, const wxColour& text)
+{
+    wxComboBox* choice = m_outputChoices[row];
+    choice->SetForegroundColour(text);
+    choice->Append(state.choices);
+    const int code = rowCode(row);
+    OutputAssignment::Mark mark = OutputAssignment::MARK_NONE;
+    const wxString shown = OutputAssignment::shown(code, m_labels, state, mark);
+    const auto drop = [choice](const char* marker) {
+        const int at = choice->FindString(marker, true);
+        if (at != wxNOT_FOUND)
+            choice->Delete(static_cast<unsigned>(at));
+    };
+    if (mark == OutputAssignment::MARK_NONE)
+    {
+        drop(OutputType::kInvalidText);
+        drop(OutputType::kConflictText);
+        choice->SetValue(shown);
+        m_statusBitmaps[row]->SetBitmap(wxNullBitmap);
+        m_statusBitmaps[row]->SetToolTip(wxString());
+        m_nameLabels[row]->SetForegroundColour(text);
+    }
+    else if (mark == OutputAssignment::MARK_CONFLICT)
+    {
+        drop(OutputType::kInvalidText);
+        choice->SetValue(shown);
+        choice->SetForegroundColour(kMarkColour);
+        m_nameLabels[row]->SetForegroundColour(*wxRED);
+        m_statusBitmaps[row]->SetBitmap(m_warningBitmap);
+        m_statusBitmaps[row]->SetToolTip(kConflictTip);
+        m_hasConflict = true;
+    }
+    else
+    {
+        drop(OutputType::kConflictText);
+        choice->SetValue(shown);
+        choice->SetForegroundColour(kMarkColour);
+        m_nameLabels[row]->SetForegroundColour(*wxRED);
+        m_statusBitmaps[row]->SetBitmap(wxNullBitmap);
+        m_statusBitmaps[row]->SetToolTip(wxString());
+        m_hasInvalid = true;
+    }
+    m_nameLabels[row]->Refresh();
+    if (m_rowRadios[row]->GetValue())
+        showRowPins(row, code);
 }
 
 void OutputChannelsCfg::requestRead()

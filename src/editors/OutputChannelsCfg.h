@@ -98,6 +98,8 @@ public:
     void OnClose(wxCloseEvent& event);
 
 private:
+    // One row's list, value and marks after the rows were checked against each other.
+    void showRowState(size_t row, const OutputAssignment::RowState& state, const wxColour& text);
     void loadOutputTypes();
     void buildOutputLabels();
     void buildGUI();
