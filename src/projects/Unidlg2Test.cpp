@@ -399,6 +399,25 @@ void Unidlg2Test::closeGroupFrame(int row)
     addStaticLine(wxHORIZONTAL, 6, wxGBPosition(row, 1));
 }
 
+wxWindow* Unidlg2Test::createChoice(FirmwareConfigItem* item, bool grouped, bool newRadioGroup)
+{
+    if (grouped)
+    {
+        auto* radio = new wxRadioButton(this, wxWindow::NewControlId(), wxString(), wxDefaultPosition, wxDefaultSize,
+                                        newRadioGroup ? wxRB_GROUP : 0, wxDefaultValidator, item->name + "_chkbox");
+        radio->SetValue(item->active);
+        if (item->active)
+            m_groupSelection[item->group] = radio->GetId();
+        radio->Bind(wxEVT_RADIOBUTTON, &Unidlg2Test::OnRadioButton, this);
+        return radio;
+    }
+    auto* check = new wxCheckBox(this, wxWindow::NewControlId(), wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, item->name + "_chkbox");
+    check->SetValue(item->active);
+    check->Bind(wxEVT_CHECKBOX, &Unidlg2Test::OnCheckBox, this);
+    return check;
+}
+
 void Unidlg2Test::addLine(FirmwareConfigItem* item)
 {
     if (!m_currGrid || !item)
@@ -456,25 +475,7 @@ void Unidlg2Test::addLine(FirmwareConfigItem* item)
         m_currGrid->Add(line->mark, wxGBPosition(row, 4), wxGBSpan(1, 1), flags, 3);
         if (!item->mandatory)
         {
-            if (grouped)
-            {
-                auto* radio = new wxRadioButton(this, wxWindow::NewControlId(), wxString(), wxDefaultPosition,
-                                                wxDefaultSize, newRadioGroup ? wxRB_GROUP : 0, wxDefaultValidator,
-                                                item->name + "_chkbox");
-                radio->SetValue(item->active);
-                if (item->active)
-                    m_groupSelection[item->group] = radio->GetId();
-                radio->Bind(wxEVT_RADIOBUTTON, &Unidlg2Test::OnRadioButton, this);
-                line->choice = radio;
-            }
-            else
-            {
-                auto* check = new wxCheckBox(this, wxWindow::NewControlId(), wxString(), wxDefaultPosition,
-                                             wxDefaultSize, 0, wxDefaultValidator, item->name + "_chkbox");
-                check->SetValue(item->active);
-                check->Bind(wxEVT_CHECKBOX, &Unidlg2Test::OnCheckBox, this);
-                line->choice = check;
-            }
+            line->choice = createChoice(item, grouped, newRadioGroup);
             m_currGrid->Add(line->choice, wxGBPosition(row, 5), wxGBSpan(1, 1), flags, 3);
         }
     }

@@ -113,6 +113,8 @@ private:
     void addButtons();
     void fillDlg();
     void addLine(FirmwareConfigItem* item);
+    // The line's choice: a radio button in a group (the first opens it), else a check box.
+    wxWindow* createChoice(FirmwareConfigItem* item, bool grouped, bool newRadioGroup);
     void validateLines();
     void useBox(const wxString& box);
     void relayout();
