@@ -548,6 +548,49 @@ void RTLiveAnalyzer::stopAnalysis()
     panel.m_refreshButton->Enable();
 }
 
+// The cell of the operating point, false when it lies off its bin's centre by more than
+// the tolerances allow.
+bool RTLiveAnalyzer::findCentredCell(int Q, int P, int& O, int& L) const
+{
+    const int cols = static_cast<int>(m_tableCols);
+    const int rows = static_cast<int>(m_tableRows);
+    O = cols - 1;
+    for (int i = 0; i < static_cast<int>(m_colBounds.GetCount()); ++i)
+        if (Q < m_colBounds[static_cast<size_t>(i)])
+        {
+            O = i;
+            break;
+        }
+    const auto centred = [](int value, int centre, int lo, int hi, int pct) {
+        const double t = pct / 100.0;
+        const long long a = static_cast<long long>(t * (static_cast<double>(centre) - lo));
+        const long long b = static_cast<long long>(t * (static_cast<double>(hi) - centre));
+        return !(value < centre - a || value > centre + b);
+    };
+    {
+        const int N = m_colBins[static_cast<size_t>(O)];
+        const int lo = O == 0 ? m_colLowEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O - 1)]);
+        const int hi = O == cols - 1 ? m_colHighEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O)]);
+        if (!centred(Q, N, lo, hi, m_rpmTolerancePct))
+            return false;
+    }
+    L = rows - 1;
+    for (int i = 0; i < static_cast<int>(m_rowBounds.GetCount()); ++i)
+        if (P > m_rowBounds[static_cast<size_t>(i)])
+        {
+            L = i;
+            break;
+        }
+    {
+        const int N = m_rowBins[static_cast<size_t>(L)];
+        const int lo = L == rows - 1 ? m_rowLowEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L)]);
+        const int hi = L == 0 ? m_rowHighEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L - 1)]);
+        if (!centred(P, N, lo, hi, m_loadTolerancePct))
+            return false;
+    }
+    return true;
+}
+
 void RTLiveAnalyzer::analyze(DoubleHash* values)
 {
     // Only the GUI thread may touch the window; a sound-card input feeds viewers on its own.
@@ -590,49 +633,13 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         return;
     }
 
-    const int cols = static_cast<int>(m_tableCols);
-    const int rows = static_cast<int>(m_tableRows);
-    int O = cols - 1;
-    for (int i = 0; i < static_cast<int>(m_colBounds.GetCount()); ++i)
-        if (Q < m_colBounds[static_cast<size_t>(i)])
-        {
-            O = i;
-            break;
-        }
-    const auto centred = [](int value, int centre, int lo, int hi, int pct) {
-        const double t = pct / 100.0;
-        const long long a = static_cast<long long>(t * (static_cast<double>(centre) - lo));
-        const long long b = static_cast<long long>(t * (static_cast<double>(hi) - centre));
-        return !(value < centre - a || value > centre + b);
-    };
+    int O = 0;
+    int L = 0;
+    if (!findCentredCell(Q, P, O, L))
     {
-        const int N = m_colBins[static_cast<size_t>(O)];
-        const int lo = O == 0 ? m_colLowEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O - 1)]);
-        const int hi = O == cols - 1 ? m_colHighEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O)]);
-        if (!centred(Q, N, lo, hi, m_rpmTolerancePct))
-        {
-            outlier();
-            setMessage("NOT IN CENTER!", kLiveNotInCentreText);
-            return;
-        }
-    }
-    int L = rows - 1;
-    for (int i = 0; i < static_cast<int>(m_rowBounds.GetCount()); ++i)
-        if (P > m_rowBounds[static_cast<size_t>(i)])
-        {
-            L = i;
-            break;
-        }
-    {
-        const int N = m_rowBins[static_cast<size_t>(L)];
-        const int lo = L == rows - 1 ? m_rowLowEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L)]);
-        const int hi = L == 0 ? m_rowHighEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L - 1)]);
-        if (!centred(P, N, lo, hi, m_loadTolerancePct))
-        {
-            outlier();
-            setMessage("NOT IN CENTER!", kLiveNotInCentreText);
-            return;
-        }
+        outlier();
+        setMessage("NOT IN CENTER!", kLiveNotInCentreText);
+        return;
     }
     m_lastCol = O;
     m_lastRow = L;

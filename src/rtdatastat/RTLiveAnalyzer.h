@@ -176,6 +176,7 @@ public:
     CellIndexSet m_diffPending;
 
 private:
+    bool findCentredCell(int Q, int P, int& column, int& row) const;
     void createLayout();
     void detachFromManagers();
     void setMessage(const wxString& text, const wxColour& colour);
