@@ -217,32 +217,7 @@ void RTLiveAnalyzer::createLayout()
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     auto* topRow = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* notebookPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    m_notebook = new wxAuiNotebook(notebookPanel, wxID_ANY, wxDefaultPosition, wxSize(640, 190), wxAUI_NB_TOP);
-    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-    const auto icon = [&](const wxString& name, bool scaled) {
-        wxImage image;
-        const wxString path = icons + name;
-        if (!wxFileName::FileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_PNG))
-            return wxBitmap();
-        if (scaled)
-            image.Rescale(16, 16, wxIMAGE_QUALITY_NORMAL);
-        return wxBitmap(image);
-    };
-    m_controlPanel = new RTLiveAnalyzerControlPanel(m_notebook, this);
-    m_notebook->AddPage(m_controlPanel, "Control", true, icon("icon_on_small.png", false));
-    const bool tps = m_tableDesc != nullptr && m_tableDesc->name == "veTableTblTPS";
-    m_settings = new RTLiveAnalyzerSettings(m_notebook, tps);
-    m_notebook->AddPage(m_settings, "Settings", false, icon("icon_settings_small.png", false));
-    m_statPanel = new RTLiveAnalyzerStatPanel(m_notebook);
-    m_notebook->AddPage(m_statPanel, "Statistics", false, icon("icon_stat_small.png", false));
-    m_helpPanel = new RTLiveAnalyzerHelpPanel(m_notebook);
-    m_notebook->AddPage(m_helpPanel, "Help", false, icon("icon_help32.png", true));
-    // The pages' content decides the book's size; the size asked for is its least.
-    auto* notebookSizer = new wxBoxSizer(wxVERTICAL);
-    notebookSizer->Add(m_notebook, 1, wxEXPAND);
-    notebookPanel->SetSizer(notebookSizer);
-    topRow->Add(notebookPanel, 0, wxALL | wxEXPAND, 3);
+    topRow->Add(createNotebookPanel(), 0, wxALL | wxEXPAND, 3);
 
     buildAxisBounds(m_colBins, m_rowBins);
 
@@ -280,6 +255,46 @@ void RTLiveAnalyzer::createLayout()
     bottomRow->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
                    wxALL | wxEXPAND, 3);
 
+    bottomRow->Add(createCountColumn(), 1, wxALL, 2);
+    mainSizer->Add(bottomRow, 1, wxALL | wxEXPAND, 3);
+
+    SetSizer(mainSizer);
+    mainSizer->Fit(this);
+}
+
+wxWindow* RTLiveAnalyzer::createNotebookPanel()
+{
+    auto* notebookPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_notebook = new wxAuiNotebook(notebookPanel, wxID_ANY, wxDefaultPosition, wxSize(640, 190), wxAUI_NB_TOP);
+    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+    const auto icon = [&](const wxString& name, bool scaled) {
+        wxImage image;
+        const wxString path = icons + name;
+        if (!wxFileName::FileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_PNG))
+            return wxBitmap();
+        if (scaled)
+            image.Rescale(16, 16, wxIMAGE_QUALITY_NORMAL);
+        return wxBitmap(image);
+    };
+    m_controlPanel = new RTLiveAnalyzerControlPanel(m_notebook, this);
+    m_notebook->AddPage(m_controlPanel, "Control", true, icon("icon_on_small.png", false));
+    const bool tps = m_tableDesc != nullptr && m_tableDesc->name == "veTableTblTPS";
+    m_settings = new RTLiveAnalyzerSettings(m_notebook, tps);
+    m_notebook->AddPage(m_settings, "Settings", false, icon("icon_settings_small.png", false));
+    m_statPanel = new RTLiveAnalyzerStatPanel(m_notebook);
+    m_notebook->AddPage(m_statPanel, "Statistics", false, icon("icon_stat_small.png", false));
+    m_helpPanel = new RTLiveAnalyzerHelpPanel(m_notebook);
+    m_notebook->AddPage(m_helpPanel, "Help", false, icon("icon_help32.png", true));
+    // The pages' content decides the book's size; the size asked for is its least.
+    auto* notebookSizer = new wxBoxSizer(wxVERTICAL);
+    notebookSizer->Add(m_notebook, 1, wxEXPAND);
+    notebookPanel->SetSizer(notebookSizer);
+    return notebookPanel;
+}
+
+// The data count and difference tables, one over the other.
+wxSizer* RTLiveAnalyzer::createCountColumn()
+{
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     auto* countTitle = new wxStaticText(this, wxID_ANY, "Data count");
     countTitle->SetFont(countTitle->GetFont().Bold());
@@ -315,11 +330,7 @@ void RTLiveAnalyzer::createLayout()
         event.Skip();
     });
     rightColumn->Add(m_diffPanel, 1, wxALL | wxEXPAND, 2);
-    bottomRow->Add(rightColumn, 1, wxALL, 2);
-    mainSizer->Add(bottomRow, 1, wxALL | wxEXPAND, 3);
-
-    SetSizer(mainSizer);
-    mainSizer->Fit(this);
+    return rightColumn;
 }
 
 void RTLiveAnalyzer::buildAxisBounds(wxArrayInt& colBins, wxArrayInt& rowBins)

@@ -26,6 +26,7 @@ class SymbolMgr;
 class TableEvent;
 class wxAuiNotebook;
 class wxMenu;
+class wxSizer;
 template <typename T>
 class TablePanel;
 
@@ -176,6 +177,8 @@ public:
     CellIndexSet m_diffPending;
 
 private:
+    wxWindow* createNotebookPanel();
+    wxSizer* createCountColumn();
     bool findCentredCell(int Q, int P, int& column, int& row) const;
     void createLayout();
     void detachFromManagers();
