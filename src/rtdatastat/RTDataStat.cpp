@@ -239,6 +239,41 @@ void RTDataStat::buildGUI(wxWindow* parent)
     if (m_veTuneMode)
         m_expressionBox->Disable();
 
+    wxPanel* settings = createSettingsPanel();
+
+    m_legend = new RTCellInfo(this, wxID_ANY, wxDefaultPosition, wxSize(220, 100));
+    auto* legendSizer = new wxBoxSizer(wxVERTICAL);
+    legendSizer->Add(m_legend, 0, wxALL | wxALIGN_RIGHT, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(settings, 1, wxEXPAND | wxALL, 5);
+    row->Add(legendSizer, 1, wxALL, 5);
+    frameSizer->Add(top, 0, wxEXPAND | wxALL, 5);
+    frameSizer->Add(row, 0, wxEXPAND | wxALL, 5);
+
+    setUpAxes();
+    createStores();
+
+    m_gridPanel = new RTDataStatTable(this, wxSize(500, 300), m_xAxis.labels, m_yAxis.labels, m_valueName, m_veTuneMode);
+    m_gridPanel->setPanelColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_gridPanel->setMinCount(m_minCount, false);
+    m_gridPanel->addObserver(this);
+    if (STDataMgrFacade* manager = configManager())
+        manager->registerObserver(m_gridPanel);
+    frameSizer->Add(m_gridPanel, 1, wxEXPAND);
+    SetSizerAndFit(frameSizer);
+
+    Bind(wxEVT_RIGHT_DOWN, &RTDataStat::OnRightDown, this);
+    Bind(wxEVT_CLOSE_WINDOW, &RTDataStat::OnClose, this);
+    Bind(wxEVT_BUTTON, &RTDataStat::OnEvaluate, this, kEvaluateId);
+    Bind(wxEVT_BUTTON, &RTDataStat::OnTuneVETable, this, kTuneId);
+    Bind(wxEVT_BUTTON, &RTDataStat::OnEditExpressions, this, kEditId);
+    Bind(wxEVT_BUTTON, &RTDataStat::OnSelectAll, this, kSelectAllId);
+    Bind(wxEVT_SPINCTRL, &RTDataStat::OnMinCount, this, kMinCountId);
+    Bind(wxEVT_SLIDER, &RTDataStat::OnAnalysisEvent, this);
+}
+
+wxPanel* RTDataStat::createSettingsPanel()
+{
     auto* settings = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* settingsGrid = new wxFlexGridSizer(2, 5, 5);
     wxArrayString delays;
@@ -287,36 +322,7 @@ void RTDataStat::buildGUI(wxWindow* parent)
         m_ratioToggle->Bind(wxEVT_TOGGLEBUTTON, &RTDataStat::OnShowRatio, this);
     }
     settings->SetSizerAndFit(settingsSizer);
-
-    m_legend = new RTCellInfo(this, wxID_ANY, wxDefaultPosition, wxSize(220, 100));
-    auto* legendSizer = new wxBoxSizer(wxVERTICAL);
-    legendSizer->Add(m_legend, 0, wxALL | wxALIGN_RIGHT, 5);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(settings, 1, wxEXPAND | wxALL, 5);
-    row->Add(legendSizer, 1, wxALL, 5);
-    frameSizer->Add(top, 0, wxEXPAND | wxALL, 5);
-    frameSizer->Add(row, 0, wxEXPAND | wxALL, 5);
-
-    setUpAxes();
-    createStores();
-
-    m_gridPanel = new RTDataStatTable(this, wxSize(500, 300), m_xAxis.labels, m_yAxis.labels, m_valueName, m_veTuneMode);
-    m_gridPanel->setPanelColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    m_gridPanel->setMinCount(m_minCount, false);
-    m_gridPanel->addObserver(this);
-    if (STDataMgrFacade* manager = configManager())
-        manager->registerObserver(m_gridPanel);
-    frameSizer->Add(m_gridPanel, 1, wxEXPAND);
-    SetSizerAndFit(frameSizer);
-
-    Bind(wxEVT_RIGHT_DOWN, &RTDataStat::OnRightDown, this);
-    Bind(wxEVT_CLOSE_WINDOW, &RTDataStat::OnClose, this);
-    Bind(wxEVT_BUTTON, &RTDataStat::OnEvaluate, this, kEvaluateId);
-    Bind(wxEVT_BUTTON, &RTDataStat::OnTuneVETable, this, kTuneId);
-    Bind(wxEVT_BUTTON, &RTDataStat::OnEditExpressions, this, kEditId);
-    Bind(wxEVT_BUTTON, &RTDataStat::OnSelectAll, this, kSelectAllId);
-    Bind(wxEVT_SPINCTRL, &RTDataStat::OnMinCount, this, kMinCountId);
-    Bind(wxEVT_SLIDER, &RTDataStat::OnAnalysisEvent, this);
+    return settings;
 }
 
 void RTDataStat::loadBoxes()

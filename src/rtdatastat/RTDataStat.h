@@ -28,6 +28,7 @@ class SymbolMgr;
 class wxButton;
 class wxComboBox;
 class wxMenu;
+class wxPanel;
 class wxProgressDialog;
 class wxSpinCtrl;
 class wxSpinEvent;
@@ -167,6 +168,8 @@ protected:
     virtual void popUpSymbolMenu(wxMenu* menu);
 
 private:
+    // The evaluation settings and their buttons (the tune ones in VE-tune mode).
+    wxPanel* createSettingsPanel();
     // Hears the history for the window: the history also tells record positions as a code
     // and a number, which the window must not take for the grid's notices.
     class ProgressRelay;
