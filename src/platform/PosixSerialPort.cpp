@@ -1,5 +1,6 @@
 #include "platform/PosixSerialPort.h"
 
+#include "platform/InputWait.h"
 #include "platform/SerialPortNames.h"
 
 #include <fcntl.h>
@@ -139,6 +140,11 @@ void PosixSerialPort::close()
     m_fd = -1;
     m_devicePath.clear();
     m_baudRate = 0;
+}
+
+bool PosixSerialPort::waitReadable(InputWait& wait, int ms)
+{
+    return wait.wait(m_fd, ms);
 }
 
 bool PosixSerialPort::read(char* buffer, unsigned count, unsigned& bytesRead)

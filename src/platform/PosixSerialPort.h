@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+class InputWait;
+
 // One serial line over termios: raw bytes, 8 data bits, no parity, 1 stop bit, no flow
 // control, DTR and RTS held low. The line is taken for exclusive use while it is open.
 // Nothing here blocks longer than it is asked to; nothing throws. One thread at a time.
@@ -25,6 +27,9 @@ public:
     // What is waiting, at most count bytes, without waiting; false when the line failed
     // (the device went away or hung up).
     bool read(char* buffer, unsigned count, unsigned& bytesRead);
+    // Until input waits, ms run out or the wait is woken; true when input waits. A closed line
+    // waits only for the wake or the time.
+    bool waitReadable(InputWait& wait, int ms);
     // Collects count bytes unless timeoutMs runs out first (0 or less: no time at all) or
     // the line fails; sleeps 1 ms after a pass that brought nothing when asked to. Returns
     // the number of bytes read.

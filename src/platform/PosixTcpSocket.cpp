@@ -1,5 +1,7 @@
 #include "platform/PosixTcpSocket.h"
 
+#include "platform/InputWait.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -148,6 +150,11 @@ int PosixTcpSocket::send(const void* data, unsigned size)
         close();
         return -1;
     }
+}
+
+bool PosixTcpSocket::waitReadable(InputWait& wait, int ms)
+{
+    return wait.wait(m_fd, ms);
 }
 
 bool PosixTcpSocket::waitWritable(int ms)

@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+class InputWait;
+
 // One TCP client connection over POSIX sockets that any thread may drive without an event
 // loop: a connect bounded by a time-out, and sends and receives that never wait unless
 // asked to. A connection found broken is closed at once. One thread at a time.
@@ -27,6 +29,8 @@ public:
     int send(const void* data, unsigned size);
     // Until a send could take more, at most ms.
     bool waitWritable(int ms);
+    // Until something arrives (or the peer closed), ms run out or the wait is woken.
+    bool waitReadable(InputWait& wait, int ms);
 
     const wxString& getLastError() const { return m_lastError; }
 

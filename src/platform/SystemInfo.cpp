@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -182,6 +183,47 @@ unsigned long long SystemInfo::getProcessMemory(long pid)
         return 0;
     const long pageSize = sysconf(_SC_PAGESIZE);
     return pageSize > 0 ? residentPages * static_cast<unsigned long long>(pageSize) : 0;
+}
+
+namespace
+{
+// A /proc/self/status entry in kB (VmSize, VmData); false when it is missing.
+bool statusKb(const std::string& key, unsigned long long& kb)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, key.size() + 1, key + ":") != 0)
+            continue;
+        std::istringstream fields(line.substr(key.size() + 1));
+        return static_cast<bool>(fields >> kb);
+    }
+    return false;
+}
+
+// What is left of a limit beside what the process holds of it; unlimited when it is not set.
+unsigned long long leftOfLimit(int resource, const std::string& usedKey)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SystemInfo::MemoryRoom::kUnlimited;
+    unsigned long long usedKb = 0;
+    statusKb(usedKey, usedKb);
+    const unsigned long long used = usedKb << 10;
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+}
+
+SystemInfo::MemoryRoom SystemInfo::getMemoryRoom()
+{
+    MemoryRoom room;
+    unsigned long long kb = 0;
+    if (memInfoKb("MemAvailable", kb))
+        room.available = kb << 10;
+    room.addressSpace = leftOfLimit(RLIMIT_AS, "VmSize");
+    room.data = leftOfLimit(RLIMIT_DATA, "VmData");
+    return room;
 }
 
 wxString SystemInfo::memoryText(unsigned long long bytes)

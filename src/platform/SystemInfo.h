@@ -36,6 +36,20 @@ public:
     // Resident bytes of the process (0 or less: this process); 0 when it cannot be read.
     static unsigned long long getProcessMemory(long pid);
 
+    // What a process may still take before memory runs out. "Unlimited" is the largest value.
+    struct MemoryRoom
+    {
+        static constexpr unsigned long long kUnlimited = ~0ULL;
+        // The system's available memory (MemAvailable).
+        unsigned long long available = kUnlimited;
+        // Left of the process's address-space limit (RLIMIT_AS), beside what it maps already:
+        // mapped files count here too.
+        unsigned long long addressSpace = kUnlimited;
+        // Left of its data limit (RLIMIT_DATA), beside its data and heap.
+        unsigned long long data = kUnlimited;
+    };
+    static MemoryRoom getMemoryRoom();
+
     // Whole MiB of a byte count, "8192 MB" for 8 GiB.
     static wxString memoryText(unsigned long long bytes);
 

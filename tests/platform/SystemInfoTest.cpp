@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,4 +303,57 @@ TEST(SystemInfoTest, TheUtilitiesNamesGiveTheSameAnswers)
     EXPECT_EQ(getSystemPropertyName(8), "CPUInfo");
     EXPECT_EQ(getCpuInfo(), SystemInfo::getCpuInfo());
     EXPECT_GT(getProcessMemoryUsage(0), 0u);
+}
+
+namespace
+{
+// A /proc/self/status figure in bytes (VmSize, VmData).
+unsigned long long statusBytes(const std::string& key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::stoull(line.substr(key.size() + 1)) << 10;
+    return 0;
+}
+} // namespace
+
+// The room left is what the process's limits leave beside what it holds: real limits, set in
+// a child so that this process keeps its own. Without them only the system's memory counts.
+TEST(SystemInfoTest, MemoryRoomIsWhatTheLimitsLeaveBesideWhatTheProcessHolds)
+{
+    const SystemInfo::MemoryRoom free = SystemInfo::getMemoryRoom();
+    EXPECT_GT(free.available, 0u);
+    EXPECT_LT(free.available, SystemInfo::MemoryRoom::kUnlimited);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        constexpr unsigned long long kMb = 1ull << 20;
+        rlimit space{};
+        rlimit data{};
+        getrlimit(RLIMIT_AS, &space);
+        getrlimit(RLIMIT_DATA, &data);
+        space.rlim_cur = statusBytes("VmSize") + 256 * kMb;
+        data.rlim_cur = statusBytes("VmData") + 128 * kMb;
+        if (setrlimit(RLIMIT_AS, &space) != 0 || setrlimit(RLIMIT_DATA, &data) != 0)
+            _exit(10);
+        const SystemInfo::MemoryRoom room = SystemInfo::getMemoryRoom();
+        // Reading the figures costs a little of the room itself.
+        if (room.addressSpace > 256 * kMb || room.addressSpace < 250 * kMb)
+            _exit(11);
+        if (room.data > 128 * kMb || room.data < 122 * kMb)
+            _exit(12);
+        // A limit below what is held leaves nothing.
+        space.rlim_cur = statusBytes("VmSize") / 2;
+        if (setrlimit(RLIMIT_AS, &space) != 0 || SystemInfo::getMemoryRoom().addressSpace != 0)
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
