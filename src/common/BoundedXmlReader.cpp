@@ -90,7 +90,7 @@ bool BoundedXmlReader::refuse(const wxString& name, const wxString& why, wxStrin
         wxLog::EnableLogging(was);
     }
     if (wxIsMainThread())
-        UserLog::log(1, StringHelper::escapeHtml(text));
+        UserLog::log(UserLog::KIND_WARNING, StringHelper::escapeHtml(text));
     return false;
 }
 

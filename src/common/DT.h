@@ -3,7 +3,8 @@
 #include <wx/arrstr.h>
 #include <wx/dir.h>
 
-// Collects the directories of a walk; descends into them only when recursive.
+// DT, the directory traverser: collects the directories of a walk; descends into them only
+// when recursive.
 class DT : public wxDirTraverser
 {
 public:

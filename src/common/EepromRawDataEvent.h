@@ -11,6 +11,10 @@ wxDECLARE_EVENT(wxEVT_EEPROM_RAW_DATA, EepromRawDataEvent);
 class EepromRawDataEvent : public wxEvent
 {
 public:
+    // The text of the GeneralEvents that report the download's percentage before this one
+    // ends it; the reader that sends them lies above the savers, so the name lives here.
+    static constexpr const char* kProgressText = "EEPROM_DL_PROGRESS";
+
     explicit EepromRawDataEvent(int id = 0);
     EepromRawDataEvent(const EepromRawDataEvent& other);
 

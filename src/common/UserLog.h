@@ -25,6 +25,15 @@ class UserLog
 public:
     // Level 5 stands for the window's default level.
     static constexpr int kDefaultLevel = 5;
+    // An entry's kind, which picks its icon; any other number shows as information.
+    enum Kind : int
+    {
+        KIND_INFO = 0,
+        KIND_WARNING = 1,
+        KIND_ERROR = 2,
+        // A save or other success; shows as information.
+        KIND_SUCCESS = 4,
+    };
 
     // Attaches the window and shows what was queued, oldest first.
     static void setWindow(UserLogWindowBase* window, int defaultLevel);

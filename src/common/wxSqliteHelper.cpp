@@ -577,13 +577,13 @@ bool wxSqliteHelper::CheckDbFile(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
     {
-        UserLog::log(2, "File not found! " + path);
+        UserLog::log(UserLog::KIND_ERROR, "File not found! " + path);
         return false;
     }
     const wxString ext = wxFileName(path).GetExt();
     if (ext == "db" || ext == "s3db")
         return true;
-    UserLog::log(2, "Wrong database file! It must be *.db or *.s3db");
+    UserLog::log(UserLog::KIND_ERROR, "Wrong database file! It must be *.db or *.s3db");
     return false;
 }
 

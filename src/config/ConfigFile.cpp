@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "common/WriteTroubleNotice.h"
+#include "config/SaveFailureNotice.h"
 #include "platform/CheckedTextConv.h"
 #include "platform/UnicodeText.h"
 
@@ -180,7 +181,9 @@ bool ConfigFile::save()
     if (refusesSaving())
     {
         Logger::logMessage(0, "%s", "ConfigFile::save() not saved, " + m_refusal + ": " + m_path);
-        return false;
+        // The settings hold in memory for this run, as the user is told.
+        SaveFailureNotice::heldBack(m_path, m_refusal);
+        return true;
     }
     if (m_unreadable)
     {

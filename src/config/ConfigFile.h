@@ -61,7 +61,8 @@ public:
 
     const wxString& getFilePath() const { return m_path; }
     // From now on save() leaves the file as it is on disk and says why in the log: for a file
-    // that another running copy of the program keeps. Reads and changes in memory go on.
+    // that another running copy of the program keeps. Reads and changes in memory go on, and
+    // save() answers true, as the settings hold for this run; the user hears so once.
     void refuseSaving(const wxString& reason) { m_refusal = reason; }
     bool refusesSaving() const { return !m_refusal.empty(); }
     // Creates the file empty when there is none (never truncates one).

@@ -34,8 +34,5 @@ int ConfigMgrBase::toInt(const wxString& text)
 bool ConfigMgrBase::saveFile()
 {
     m_configFile->flush();
-    // The user heard why when the file was held back; that is no failure to tell again.
-    if (m_configFile->refusesSaving())
-        return m_configFile->save();
     return SaveFailureNotice::check(m_configFile->save(), m_configFile->getFilePath());
 }

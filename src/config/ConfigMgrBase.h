@@ -18,7 +18,8 @@ public:
     // The record must be of the manager's own record class; any other object is left alone.
     virtual void load(wxObject* record) = 0;
     // False when nothing was saved: a foreign record, or a file that could not be written
-    // (logged, and the user is told; the file on disk stays as it was).
+    // (logged, and the user is told; the file on disk stays as it was). A file held back for
+    // another running copy takes the record in memory for this run: true.
     virtual bool save(wxObject* record) = 0;
 
     // A stored number read the way the settings files have always been read: leading blanks,

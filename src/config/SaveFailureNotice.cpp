@@ -7,6 +7,7 @@
 #include "common/WriteTroubleNotice.h"
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/thread.h>
 
 #include <mutex>
@@ -20,6 +21,17 @@ std::set<wxString>& toldFiles()
 {
     static std::set<wxString> files;
     return files;
+}
+
+bool g_toldHeldBack = false;
+
+void tellHeldBack(const wxString& folder, const wxString& reason)
+{
+    const wxString text = "Settings are not saved: " + reason + " (" + folder +
+                          "). What you change in this TuneBench lasts until it closes; the settings files stay as "
+                          "the other one saves them.";
+    Logger::log(Logger::LEVEL_WARNING, "Settings held back for the run: " + text);
+    UserLog::logMessage(QuorMessage(QuorMessage::MSG_WARNING, "settings_held_back", text, StringHelper::escapeHtml(text)));
 }
 
 void tellUser(const wxString& path)
@@ -48,4 +60,19 @@ bool SaveFailureNotice::check(bool saved, const wxString& path)
     else if (wxTheApp)
         wxTheApp->CallAfter([copy = path.Clone()] { tellUser(copy); });
     return false;
+}
+
+void SaveFailureNotice::heldBack(const wxString& path, const wxString& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_toldMutex);
+        if (g_toldHeldBack)
+            return;
+        g_toldHeldBack = true;
+    }
+    const wxString folder = wxFileName(path).GetPath();
+    if (wxIsMainThread())
+        tellHeldBack(folder, reason);
+    else if (wxTheApp)
+        wxTheApp->CallAfter([folder = folder.Clone(), reason = reason.Clone()] { tellHeldBack(folder, reason); });
 }

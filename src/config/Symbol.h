@@ -76,6 +76,8 @@ public:
     int m_bitOfs = 0;
     wxArrayString m_bitFields;
     wxString m_expr;
+    // A calculated constant's write-back: the expression that turns an entered value into
+    // the stored one, and the name of the symbol the result is stored into.
     wxString m_extra1;
     wxString m_extra2;
     SymbolGroup* m_group = nullptr;

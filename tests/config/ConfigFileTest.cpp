@@ -1,11 +1,13 @@
 #include "config/ConfigFile.h"
 
 #include "common/DirHelper.h"
+#include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
 #include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
+#include "support/RecordingUserLogWindow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -275,30 +277,50 @@ TEST(ConfigFileTest, FailedSaveIsReportedAndLeavesTheFileWhole)
     EXPECT_EQ(reread.read("port", ""), "COM9");
 }
 
-TEST(ConfigFileTest, AFileHeldBackForAnotherCopyIsNeverReplacedAndNoFailureIsTold)
+// A held-back save is no failure: the change holds in memory for the run, the caller goes on
+// as after a save, and the user hears once, for every file held back, that nothing is saved.
+TEST(ConfigFileTest, AFileHeldBackForAnotherCopyIsNeverReplacedItsChangesHoldForTheRunAndTheUserIsToldOnce)
 {
     TempDir dir;
     const wxString path = dir.file("gui.cfg");
     const std::string planted = "[layout]\n[layout/maingui]\nx=60\ny=60\nwidth=640\nheight=480\n";
     TempDir::writeText(path, planted);
+    const wxString otherPath = dir.file("k5gui.cfg");
+    TempDir::writeText(otherPath, "port=COM2\n");
     struct stat before;
     ASSERT_EQ(::stat(path.fn_str(), &before), 0);
     WriteTroubleNotice::reset();
+    RecordingUserLogWindow userLog;
+    UserLog::setWindow(&userLog, UserLog::kDefaultLevel);
 
     ConfigFile file(path);
+    ConfigFile other(otherPath);
     EXPECT_FALSE(file.refusesSaving());
     file.refuseSaving("another copy keeps it");
+    other.refuseSaving("another copy keeps it");
     EXPECT_TRUE(file.refusesSaving());
     MainGuiConfig state;
     state.setRect(wxRect(10, 20, 800, 600));
     {
         LogCapture log;
-        EXPECT_FALSE(ConfigMgrMainGui(&file).save(&state));
-        EXPECT_FALSE(file.writeToGroup("/layout/other", "width", "900"));
+        EXPECT_TRUE(ConfigMgrMainGui(&file).save(&state));
+        EXPECT_TRUE(file.writeToGroup("/layout/other", "width", "900"));
+        EXPECT_TRUE(other.writeToGroup("/", "port", "COM7"));
         EXPECT_EQ(log.countContaining("not saved, another copy keeps it: " + path), 2u);
+        EXPECT_EQ(log.countContaining("not saved, another copy keeps it: " + otherPath), 1u);
     }
+    UserLog::clearWindow();
+    ASSERT_EQ(userLog.m_lines.size(), 1u);
+    EXPECT_EQ(userLog.m_lines[0].first, 1) << "a warning";
+    EXPECT_EQ(userLog.m_lines[0].second,
+              "Settings are not saved: another copy keeps it (" + dir.path() +
+                  "). What you change in this TuneBench lasts until it closes; the settings files stay as the other "
+                  "one saves them.");
+    EXPECT_EQ(userLog.countContaining("saved to"), 0u);
     // Held in memory for this copy, on disk as it was.
     EXPECT_EQ(file.read("/layout/maingui/width", 0L), 800);
+    EXPECT_EQ(other.read("port", ""), "COM7");
+    EXPECT_EQ(TempDir::readText(otherPath), "port=COM2\n");
     struct stat after;
     ASSERT_EQ(::stat(path.fn_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
