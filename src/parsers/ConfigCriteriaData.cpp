@@ -45,7 +45,7 @@ ConfigCriteriaData::~ConfigCriteriaData() = default;
 
 bool ConfigCriteriaData::load(const wxString& fileName)
 {
-    return loadFile(DirHelper::getDir(3, true) + fileName);
+    return loadFile(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + fileName);
 }
 
 bool ConfigCriteriaData::loadFile(const wxString& path)

@@ -66,53 +66,7 @@ void ConfigParserMSQ::parseLine()
 
     if (m_insideConstant)
     {
-        if (line.StartsWith("</constant>"))
-        {
-            m_insideConstant = false;
-            if (m_stage == FUEL_TABLE)
-            {
-                m_stage = RPM_AXIS;
-            }
-            else if (m_stage == RPM_AXIS)
-            {
-                storeAxis("j_r");
-                m_stage = LOAD_AXIS;
-            }
-            else if (m_stage == LOAD_AXIS)
-            {
-                storeAxis("j_k");
-                m_stage = DONE;
-            }
-            return;
-        }
-        // A blank line holds no row and no axis value.
-        if (line.empty())
-            return;
-        if (m_stage == FUEL_TABLE)
-        {
-            wxArrayString fields;
-            Utils::tokenize(line, " ", fields);
-            wxArrayString values;
-            for (const wxString& field : fields)
-                values.push_back(checkedByte(FirmwareConfigData::readDecimal(field), "j"));
-            if (m_row == 0)
-                m_columns = values.size();
-            else if (values.size() != m_columns && m_raggedRow < 0)
-                m_raggedRow = m_row;
-            m_target.addTableRowDecimal("j", m_row, values);
-            ++m_row;
-        }
-        else if (m_stage == RPM_AXIS)
-        {
-            m_values.push_back(checkedByte(FirmwareConfigData::readDecimal(line) / 100, "j_r"));
-        }
-        else if (m_stage == LOAD_AXIS)
-        {
-            long value = FirmwareConfigData::readDecimal(line);
-            if (m_halveLoad)
-                value /= 2;
-            m_values.push_back(checkedByte(value, "j_k"));
-        }
+        parseConstantLine(line);
         return;
     }
 
@@ -148,4 +102,57 @@ void ConfigParserMSQ::parseLine()
     Logger::logMessage(0, "ConfigParserMSQ::parseLine() tableName: %s", name);
     if (name == "veTable")
         m_stage = FUEL_TABLE;
+}
+
+// A line within a constant: its end moves on to the next stage (storing an axis that is
+// complete), else a table row or an axis value of the constant being read.
+void ConfigParserMSQ::parseConstantLine(const wxString& line)
+{
+    if (line.StartsWith("</constant>"))
+    {
+        m_insideConstant = false;
+        if (m_stage == FUEL_TABLE)
+        {
+            m_stage = RPM_AXIS;
+        }
+        else if (m_stage == RPM_AXIS)
+        {
+            storeAxis("j_r");
+            m_stage = LOAD_AXIS;
+        }
+        else if (m_stage == LOAD_AXIS)
+        {
+            storeAxis("j_k");
+            m_stage = DONE;
+        }
+        return;
+    }
+    // A blank line holds no row and no axis value.
+    if (line.empty())
+        return;
+    if (m_stage == FUEL_TABLE)
+    {
+        wxArrayString fields;
+        Utils::tokenize(line, " ", fields);
+        wxArrayString values;
+        for (const wxString& field : fields)
+            values.push_back(checkedByte(FirmwareConfigData::readDecimal(field), "j"));
+        if (m_row == 0)
+            m_columns = values.size();
+        else if (values.size() != m_columns && m_raggedRow < 0)
+            m_raggedRow = m_row;
+        m_target.addTableRowDecimal("j", m_row, values);
+        ++m_row;
+    }
+    else if (m_stage == RPM_AXIS)
+    {
+        m_values.push_back(checkedByte(FirmwareConfigData::readDecimal(line) / 100, "j_r"));
+    }
+    else if (m_stage == LOAD_AXIS)
+    {
+        long value = FirmwareConfigData::readDecimal(line);
+        if (m_halveLoad)
+            value /= 2;
+        m_values.push_back(checkedByte(value, "j_k"));
+    }
 }

@@ -38,6 +38,7 @@ private:
     // The value as text, kept within a byte.
     wxString checkedByte(long value, const wxString& table);
     void storeAxis(const wxString& table);
+    void parseConstantLine(const wxString& line);
 
     FirmwareConfigData& m_target;
     bool m_halveLoad;

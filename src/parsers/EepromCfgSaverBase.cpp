@@ -1,6 +1,7 @@
 #include "parsers/EepromCfgSaverBase.h"
 
 #include "common/DirHelper.h"
+#include "common/EepromRawDataEvent.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/GeneralEvent.h"
@@ -64,7 +65,7 @@ void EepromCfgSaverBase::loadImage(const unsigned char* data, size_t size)
 
 void EepromCfgSaverBase::onGeneralEvent(GeneralEvent& event)
 {
-    if (event.getText() == "EEPROM_DL_PROGRESS")
+    if (event.getText() == EepromRawDataEvent::kProgressText)
     {
         if (m_showProgress && m_listener != nullptr)
             m_listener->updateProgress(static_cast<int>(event.getDoubleValue()));
@@ -76,7 +77,7 @@ void EepromCfgSaverBase::onGeneralEvent(GeneralEvent& event)
     }
     else if (event.getIntValue() == 1)
     {
-        UserLog::log(2, "Could not save config");
+        UserLog::log(UserLog::KIND_ERROR, "Could not save config");
         if (m_listener != nullptr)
             m_listener->showMessage("Config has NOT been saved.", "Error", true);
     }
@@ -171,12 +172,12 @@ wxString EepromCfgSaverBase::writeConfig(const SymbolTable& symbols)
     if (!FileHelper::writeAtomically(path, bytes.data(), bytes.length(), &reason))
     {
         Logger::log(Logger::LEVEL_ERROR, "EepromCfgSaverBase::writeConfig() cannot write " + path + ": " + reason);
-        UserLog::log(2, "Could not save config");
+        UserLog::log(UserLog::KIND_ERROR, "Could not save config");
         if (m_listener != nullptr)
             m_listener->showMessage("Config has NOT been saved.", "Error", true);
         return wxString();
     }
-    UserLog::log(4, "Config has been saved to: " + path);
+    UserLog::log(UserLog::KIND_SUCCESS, "Config has been saved to: " + path);
     if (m_listener != nullptr)
         m_listener->showMessage("Config has been saved. See log for details\n" + path, "Information",
                                 false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeviceKind.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -46,7 +48,7 @@ public:
     // kMaxBootAddress do not fit the 16-bit command.
     uint64_t getBootAddress(unsigned int page) const
     {
-        if (getDeviceType() == 1 && getFormatKind() == FORMAT_CRYPTO_CHEX)
+        if (getDeviceType() == kDeviceK5 && getFormatKind() == FORMAT_CRYPTO_CHEX)
             return page;
         return (static_cast<uint64_t>(page) * getPageSize()) / 2;
     }

@@ -256,7 +256,7 @@ void K5iniParser::parseInclude(const Tokenizer& tokens)
     if (!wxFileExists(path))
     {
         Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseLine() Not found include: " + path);
-        UserLog::log(2, "Include not found: " + path);
+        UserLog::log(UserLog::KIND_ERROR, "Include not found: " + path);
         return;
     }
 
@@ -282,7 +282,7 @@ void K5iniParser::parseInclude(const Tokenizer& tokens)
 void K5iniParser::refuseLine(const wxString& why)
 {
     addLineMessage(why);
-    UserLog::log(2, wxString::Format("%s, line %d: ", m_fileName, m_lineIndex + 1) + why);
+    UserLog::log(UserLog::KIND_ERROR, wxString::Format("%s, line %d: ", m_fileName, m_lineIndex + 1) + why);
 }
 
 bool K5iniParser::expressionsFit(const Tokenizer& tokens)

@@ -56,6 +56,31 @@ void readPoint(InterpolationPoint& point, const Tokenizer& tokens)
     tokens.copyText(2, point.value);
     tokens.copyText(3, point.expression);
 }
+
+// A cell's link: its target, then symbols and other arguments up to a braced condition.
+GridLink readGridLink(const Tokenizer& tokens, int lineNumber)
+{
+    GridLink link;
+    tokens.copyText(3, link.target);
+    for (size_t i = 4; i < tokens.getCount(); ++i)
+    {
+        const int type = tokens.getType(i);
+        if (type == TOKEN_BRACE)
+        {
+            tokens.copyText(i, link.condition);
+            if (i + 1 < tokens.getCount())
+                Logger::log(Logger::LEVEL_MESSAGE,
+                            "void K5iniParser::parseExpressionGrid()" + wxString::Format(" in line:%d ", __LINE__) +
+                                wxString::Format("TOO MANY PARAMETERS! - m_lineNumber: %d", lineNumber));
+            break;
+        }
+        if (type == TOKEN_IDENTIFIER)
+            link.symbols.push_back(tokens.getText(i));
+        else
+            link.args.push_back(tokens.getText(i));
+    }
+    return link;
+}
 }
 
 void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
@@ -109,26 +134,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
     {
         if (!grid->contains(row, column))
             return;
-        GridLink link;
-        tokens.copyText(3, link.target);
-        for (size_t i = 4; i < tokens.getCount(); ++i)
-        {
-            const int type = tokens.getType(i);
-            if (type == TOKEN_BRACE)
-            {
-                tokens.copyText(i, link.condition);
-                if (i + 1 < tokens.getCount())
-                    Logger::log(Logger::LEVEL_MESSAGE,
-                                "void K5iniParser::parseExpressionGrid()" + wxString::Format(" in line:%d ", __LINE__) +
-                                    wxString::Format("TOO MANY PARAMETERS! - m_lineNumber: %d", m_lineIndex));
-                break;
-            }
-            if (type == TOKEN_IDENTIFIER)
-                link.symbols.push_back(tokens.getText(i));
-            else
-                link.args.push_back(tokens.getText(i));
-        }
-        grid->cells[row][column].links.push_back(link);
+        grid->cells[row][column].links.push_back(readGridLink(tokens, m_lineIndex));
     }
     else if (key == L"disable_col"sv)
     {

@@ -25,7 +25,7 @@ void NTCFinder::find(int kind)
     }
 
     wxArrayString files;
-    FileHelper::listDirSorted(DirHelper::getDir(6, true) + folder, files, pattern, 0,
+    FileHelper::listDirSorted(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + folder, files, pattern, 0,
                               FileHelper::SORT_NONE);
     for (const wxString& path : files)
     {
