@@ -66,6 +66,17 @@ int CommunicationBase::readFully(char* buffer, unsigned length, int maxIdlePasse
     return static_cast<int>(total);
 }
 
+bool CommunicationBase::waitForInput(int ms)
+{
+    m_inputWait.wait(-1, std::min(ms, 1));
+    return false;
+}
+
+void CommunicationBase::interruptWait()
+{
+    m_inputWait.wake();
+}
+
 int CommunicationBase::sendNumber(unsigned value, int byteCount)
 {
     const int size = byteCount >= 1 && byteCount <= 3 ? byteCount : 4;

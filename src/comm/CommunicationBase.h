@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InputWait.h"
+
 #include <wx/string.h>
 
 // The one interface through which bytes go to and come from a device (ECU, Orbel display,
@@ -28,6 +30,12 @@ public:
     // Never waits: what is waiting (at most maxLength), 0 when nothing is, negative on a port
     // error. The exchange driver polls this one byte at a time.
     virtual int readAvailable(char* buffer, unsigned maxLength) = 0;
+    // The idle wait of a client between two reads: until input waits, ms run out or another
+    // thread calls interruptWait; true when input waits. A port that cannot watch its input
+    // pauses at most 1 ms, so its client looks again as often as it always did.
+    virtual bool waitForInput(int ms);
+    // Ends the current or the next waitForInput at once; any thread, never blocks.
+    virtual void interruptWait();
     // At most length bytes within the port's own time-out.
     virtual int read(char* buffer, unsigned length) = 0;
     // read() for the missing rest until length bytes are in or maxIdlePasses reads came back
@@ -59,4 +67,5 @@ public:
 
 protected:
     unsigned char m_buffer[kBufferSize];
+    InputWait m_inputWait;
 };

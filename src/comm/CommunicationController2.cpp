@@ -58,6 +58,13 @@ bool CommunicationController2::process()
             return false;
         }
 
+        {
+            // A stop wakes the client's wait; the pass after it ends the loop.
+            wxCriticalSectionLocker lock(m_critSect);
+            if (m_stopped)
+                return false;
+        }
+        m_client->setInputPort(m_commBase);
         m_client->prepare();
         if (!m_commBase->isOpen())
             m_commBase->open();
@@ -134,6 +141,9 @@ void CommunicationController2::stop()
         wxCriticalSectionLocker lock(m_critSect);
         m_stopped = true;
     }
+    // A client waiting for input until its next deadline ends that wait now.
+    if (m_commBase)
+        m_commBase->interruptWait();
     ProcessBase::stop();
 }
 

@@ -1,7 +1,12 @@
 #include "comm/CommunicationControllerClient.h"
 
+#include "comm/CommunicationBase.h"
 #include "comm/QuorCommand.h"
 #include "common/Logger.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
 
 void CommunicationControllerClient::request(QuorCommand* command)
 {
@@ -38,6 +43,22 @@ void CommunicationControllerClient::setIdleSleep(int ms)
 int CommunicationControllerClient::getIdleSleep()
 {
     return m_idleSleep;
+}
+
+void CommunicationControllerClient::waitForInput(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (CommunicationBase* port = m_inputPort.load(std::memory_order_acquire))
+        port->waitForInput(ms);
+    else
+        wxMilliSleep(static_cast<unsigned long>(std::min(ms, std::max(m_idleSleep, 1))));
+}
+
+void CommunicationControllerClient::wakeWaiting()
+{
+    if (CommunicationBase* port = m_inputPort.load(std::memory_order_acquire))
+        port->interruptWait();
 }
 
 void CommunicationControllerClient::setClock(SteadyClock clock)

@@ -3,7 +3,10 @@
 #include "comm/CommandRequestBase.h"
 #include "comm/CommunicationTimer.h"
 
+#include <atomic>
 #include <cstdint>
+
+class CommunicationBase;
 
 // Base of every protocol client: a passive state machine that the exchange driver calls pass
 // after pass on its worker thread (prepare, write, read, isFinished), and finish once after a
@@ -46,6 +49,10 @@ public:
     // Before the exchange: the clock of the client's time-outs and of its own time limits.
     // A client that keeps moments from its construction takes them anew here.
     virtual void setClock(SteadyClock clock);
+    // Set by the exchange driver before each pass: the port whose input ends this client's
+    // idle waits early. Without one (a sub-client, a client driven by hand) they are idle
+    // sleeps.
+    void setInputPort(CommunicationBase* port) { m_inputPort.store(port, std::memory_order_release); }
 
     // Set by the owner before the exchange; a client copies both into its sub-clients.
     int m_timeout = 0;
@@ -56,7 +63,15 @@ public:
 
 protected:
     std::chrono::steady_clock::time_point now() const { return readClock(m_clock); }
+    // An empty read's pause of up to ms: it ends as soon as the port has input or
+    // wakeWaiting was called, so a client can wait as long as its next deadline allows.
+    void waitForInput(int ms);
+    bool hasInputPort() const { return m_inputPort.load(std::memory_order_acquire) != nullptr; }
+    // Any thread: something new for the worker (a command, polling switched on) ends its
+    // wait now rather than at its deadline.
+    void wakeWaiting();
 
 private:
     SteadyClock m_clock;
+    std::atomic<CommunicationBase*> m_inputPort{nullptr};
 };

@@ -133,6 +133,16 @@ int CommunicationLogger::SendString(const char* data, int length)
     return m_inner->SendString(data, length);
 }
 
+bool CommunicationLogger::waitForInput(int ms)
+{
+    return m_inner->waitForInput(ms);
+}
+
+void CommunicationLogger::interruptWait()
+{
+    m_inner->interruptWait();
+}
+
 int CommunicationLogger::readAvailable(char* buffer, unsigned maxLength)
 {
     const int result = m_inner->readAvailable(buffer, maxLength);

@@ -26,6 +26,9 @@ public:
 
     int SendString(const char* data, int length) override;
     int readAvailable(char* buffer, unsigned maxLength) override;
+    // The wrapped port's own wait: it is the one that sees the input.
+    bool waitForInput(int ms) override;
+    void interruptWait() override;
     // Received text still pending goes into the log before the close line.
     void close() override;
 

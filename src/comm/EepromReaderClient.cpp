@@ -299,7 +299,7 @@ void EepromReaderClient::blockReceived(const uint8_t* payload, int length)
     if (m_target)
     {
         GeneralEvent progress(0);
-        progress.setText("EEPROM_DL_PROGRESS");
+        progress.setText(EepromRawDataEvent::kProgressText);
         progress.setDoubleValue(static_cast<double>(m_image.GetDataLen()) * 100.0 / kImageSize);
         progress.setSender(this);
         m_target->AddPendingEvent(progress);

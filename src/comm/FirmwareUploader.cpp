@@ -2,6 +2,7 @@
 
 #include "comm/FirmwareUploaderListener.h"
 #include "comm/TimeoutListener.h"
+#include "common/DeviceKind.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -79,7 +80,7 @@ FirmwareUploader::FirmwareUploader(FirmwareUploaderListener* listener, TimeoutLi
     }
     m_pageIndex = m_image->isAscending() ? 0 : static_cast<int>(m_image->getPageCount()) - 1;
 
-    if (m_image->getDeviceType() == 1 && m_image->hasErasePreamble())
+    if (m_image->getDeviceType() == kDeviceK5 && m_image->hasErasePreamble())
     {
         if (bootFileType == 4 || bootFileType == 5)
         {

@@ -2,6 +2,7 @@
 
 #include "comm/FirmwareVerifierListener.h"
 #include "comm/TimeoutListener.h"
+#include "common/DeviceKind.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"
 #include "parsers/FirmwareData.h"
@@ -139,7 +140,7 @@ void FirmwareVerifier::waitChecksum(uint8_t byte)
     const unsigned int page = m_image->getPageNumberAt(m_pageIndex);
 
     wxString calibration;
-    if (m_image->getDeviceType() != 2 && m_pageIndex >= 1 && m_pageIndex <= 3)
+    if (m_image->getDeviceType() != kDeviceOrbel && m_pageIndex >= 1 && m_pageIndex <= 3)
     {
         const wxString name = m_finder.getFileForCheckSum(deviceSum);
         if (!name.empty() && m_finder.getPagesOfFile(name).count(m_pageIndex) != 0)

@@ -76,6 +76,25 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
     else if (m_config.pacingBaudRate > 0 && m_config.realtimeLength > 0)
         m_pollInterval = std::chrono::microseconds(
             (static_cast<int64_t>(poll.size()) + m_config.realtimeLength) * 10 * 1000000 / m_config.pacingBaudRate);
+    std::chrono::microseconds inFlight{0};
+    if (m_config.lineBaudRate > 0)
+    {
+        // A slow line leaves gaps of a few byte times between the bytes of one answer.
+        const std::chrono::microseconds byteTime(10 * 1000000LL / m_config.lineBaudRate);
+        m_quietGap = std::max(m_quietGap, 4 * byteTime);
+        m_settleGap = std::max(m_settleGap, 3 * byteTime);
+        inFlight = 2 * std::max(m_config.realtimeLength, 0) * byteTime;
+    }
+    else
+    {
+        // Over TCP an answer comes in bursts with the network's pauses between them: only
+        // one that stops for the whole time-out counts as cut short.
+        m_quietGap = std::max(m_quietGap, std::chrono::microseconds(
+                                              std::chrono::milliseconds(nonNegative(m_config.timeout))));
+    }
+    // However short the time-out, a drain waits for the answers it may still have to let pass.
+    const auto drainLimit = std::chrono::duration_cast<std::chrono::milliseconds>(m_quietGap + inFlight);
+    m_drainLimitMs = std::max(m_config.timeout, static_cast<int>(drainLimit.count()));
     if (!realtimeLengthUsable())
         Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
                            __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
@@ -121,6 +140,7 @@ void Megatune::enableRealtime()
         return;
     }
     m_realtimeEnabled = true;
+    wakeWaiting();
 }
 
 void Megatune::request(QuorCommand* command)
@@ -150,6 +170,7 @@ void Megatune::request(QuorCommand* command)
             m_pageRequests.push_back(std::move(pageRequest));
         for (std::unique_ptr<QuorCommand>& read : reads)
             m_commands.push_back(std::move(read));
+        wakeWaiting();
         return;
     }
     if (const auto* read = dynamic_cast<ReadPageCommand*>(command))
@@ -164,10 +185,12 @@ void Megatune::request(QuorCommand* command)
         wxCriticalSectionLocker lock(m_commandLock);
         m_pageRequests.push_back(std::move(pageRequest));
         m_commands.push_back(std::move(owned));
+        wakeWaiting();
         return;
     }
     wxCriticalSectionLocker lock(m_commandLock);
     m_commands.push_back(std::move(owned));
+    wakeWaiting();
 }
 
 bool Megatune::tryRequest(QuorCommand* command)
@@ -267,6 +290,8 @@ void Megatune::write(uint8_t* buffer, int& length)
 void Megatune::read(uint8_t* data, int length)
 {
     const bool received = length > 0 && data != nullptr;
+    if (received)
+        m_quietSeen = false;
     switch (m_state)
     {
     case IDLE:
@@ -501,6 +526,12 @@ void Megatune::readRealtimeByte(uint8_t byte)
 void Megatune::waitRealtime()
 {
     idleSleep();
+    // Waiting on for the rest would wait for bytes the line lost, until the link timed out.
+    if (m_rxDataLength > 0 && lineQuietFor(m_quietGap))
+    {
+        shortAnswer();
+        return;
+    }
     if (!m_timer.isExpired())
         return;
     ++m_timeoutCount;
@@ -561,35 +592,63 @@ void Megatune::realtimeCrcError()
     postEmpty(REALTIME_CRC_ERROR);
     Logger::logMessage(0, "%s in line:%d CRC ERROR m_crc: %4X, m_rxCrc: %04X", __PRETTY_FUNCTION__, __LINE__,
                        unsigned(m_crc), unsigned(m_rxCrc));
-    const int errors = countPerSecond(m_crcErrorSecond, m_crcErrorCount);
-    Logger::logMessage(0, "%s in line:%d crcErrorsPerSec: %d", __PRETTY_FUNCTION__, __LINE__, errors);
-    if (errors > kMaxCrcErrorsPerSecond)
-    {
-        m_state = FINISHED;
+    if (tooManyFrameErrors(__PRETTY_FUNCTION__, __LINE__))
         return;
-    }
+    m_drainOwed = m_outstandingPolls * m_expectedRxSize;
     m_rxDataLength = 0;
-    m_timer.start(nonNegative(m_config.timeout));
+    m_timer.start(nonNegative(m_drainLimitMs));
     m_state = CRC_DRAIN;
+}
+
+void Megatune::shortAnswer()
+{
+    if (m_statistics)
+        m_statistics->addCrcError();
+    postEmpty(REALTIME_CRC_ERROR);
+    Logger::logMessage(0, "%s in line:%d real-time answer cut short: %d of %d bytes, then the line fell quiet",
+                       __PRETTY_FUNCTION__, __LINE__, m_rxDataLength, m_expectedRxSize);
+    if (tooManyFrameErrors(__PRETTY_FUNCTION__, __LINE__))
+        return;
+    m_outstandingPolls = 0;
+    resetAfterDrain();
+}
+
+bool Megatune::tooManyFrameErrors(const char* signature, int line)
+{
+    const int errors = countPerSecond(m_crcErrorSecond, m_crcErrorCount);
+    Logger::logMessage(0, "%s in line:%d crcErrorsPerSec: %d", signature, line, errors);
+    if (errors <= kMaxCrcErrorsPerSecond)
+        return false;
+    m_state = FINISHED;
+    return true;
+}
+
+bool Megatune::lineQuietFor(std::chrono::microseconds gap)
+{
+    const PollClock::time_point time = now();
+    if (!m_quietSeen)
+    {
+        m_quietSeen = true;
+        m_quietSince = time;
+    }
+    return time - m_quietSince >= gap;
 }
 
 void Megatune::drainByte()
 {
+    // Counted only: after a dropped or an added byte the count no longer says where the
+    // ECU's answers end, so only the quiet line ends a drain.
     ++m_rxDataLength;
-    if (m_rxDataLength != m_expectedRxSize)
-        return;
-    if (m_outstandingPolls > 0)
-        --m_outstandingPolls;
-    // Still more answers on the way: only a quiet line ends this drain.
-    if (m_outstandingPolls > 0)
-        return;
-    resetAfterDrain();
 }
 
 void Megatune::drainQuiet()
 {
     idleSleep();
-    if (!m_timer.isExpired())
+    // Exactly what the polls in flight owed (a flipped bit): a moment's quiet will do. More
+    // or fewer bytes: the line added or lost some, and the next poll waits until the ECU
+    // has surely finished, or its answer would be read out of step.
+    const bool owedAll = m_rxDataLength == m_drainOwed;
+    if (!lineQuietFor(owedAll ? m_settleGap : m_quietGap) && !m_timer.isExpired())
         return;
     m_outstandingPolls = 0;
     resetAfterDrain();
@@ -765,6 +824,30 @@ bool Megatune::pollDue()
 
 void Megatune::idleSleep()
 {
-    if (m_idleSleep > 0)
+    if (m_idleSleep <= 0)
+        return;
+    // The pause after a command is counted in passes, bytes or not.
+    if (m_state == WAIT_COMMAND)
         wxMilliSleep(static_cast<unsigned long>(m_idleSleep));
+    else
+        waitForInput(m_state == IDLE ? idleWaitMs() : m_idleSleep);
+}
+
+int Megatune::idleWaitMs()
+{
+    {
+        wxCriticalSectionLocker lock(m_commandLock);
+        if (!m_commands.empty())
+            return m_idleSleep;
+    }
+    // Nothing to poll: only a request or polling switched on brings work, and both wake it.
+    if (!m_realtimeEnabled)
+        return kLongestIdleWaitMs;
+    if (m_pollInterval.count() <= 0 || m_outstandingPolls > 0)
+        return m_idleSleep;
+    // Until the next poll's slot, rounded up so that it has come when the wait ends.
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_nextPoll - now()).count();
+    if (left <= 0)
+        return 0;
+    return static_cast<int>(std::min<int64_t>((left + 999) / 1000, kLongestIdleWaitMs));
 }

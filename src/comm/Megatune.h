@@ -30,8 +30,10 @@ using PageRequestList = std::deque<std::unique_ptr<PageRequest>>;
 // The client of the connected ECU: polls the real-time data, executes the queued commands
 // between two polls and reads pages on request. On a serial line a poll leaves no sooner
 // than the line could have carried the answer before it. Every answer leaves as a VORU
-// packet posted to the target. It ends by itself only when the ECU stops answering or answers garbage, and
-// then tells its listener.
+// packet posted to the target. A frame damaged on the line, cut short or lengthened by it
+// costs that frame: the client lets the line fall quiet and polls on in step with the ECU.
+// It ends by itself only when the ECU stops answering or answers garbage, and then tells its
+// listener.
 //
 // request and enableRealtime may come from any thread; everything else runs on the exchange
 // driver's worker thread.
@@ -81,6 +83,14 @@ public:
     static constexpr int kMaxCrcErrorsPerSecond = 4;
     // The answer byte at which the next poll may already go out.
     static constexpr int kPipelineByte = 33;
+    // The longest wait of an idle client; requests and polling switched on end it sooner.
+    static constexpr int kLongestIdleWaitMs = 250;
+    // No byte for this long: the line has nothing more of an answer. Longer than the gaps a
+    // USB serial adapter leaves inside one answer.
+    static constexpr int kQuietGapMs = 30;
+    // After exactly the bytes the polls in flight still owed, this much quiet shows that no
+    // stray bytes follow them.
+    static constexpr int kSettleGapMs = 5;
 
     using PollClock = std::chrono::steady_clock;
 
@@ -121,6 +131,8 @@ public:
     // Queues a copy at the target; the worker never waits for the GUI thread.
     void postPacket(const VORUPacket& packet);
 
+    // How long the line must stay quiet before the client polls on after a damaged answer.
+    std::chrono::microseconds getQuietGap() const { return m_quietGap; }
     int getState() const { return m_state; }
     int getOutstandingPolls() const { return m_outstandingPolls; }
     bool isRealtimeEnabled() const { return m_realtimeEnabled; }
@@ -135,6 +147,13 @@ private:
     void waitRealtime();
     void completeFrame();
     void realtimeCrcError();
+    // Part of an answer and then a quiet line: the rest was lost on the way.
+    void shortAnswer();
+    // Counts a damaged frame in its second and logs the count under the caller's name; true
+    // when that ended the client.
+    bool tooManyFrameErrors(const char* signature, int line);
+    // True once no byte has come for the gap; the first empty pass after a byte starts it.
+    bool lineQuietFor(std::chrono::microseconds gap);
     void drainByte();
     void drainQuiet();
     void resetAfterDrain();
@@ -155,7 +174,10 @@ private:
     static int64_t secondOf(std::chrono::steady_clock::time_point time);
     // False (logged) when the bytes do not fit the send buffer.
     bool setTxData(const TxData& data);
+    // An empty pass's pause: while an answer is awaited the idle sleep, ended early by input;
+    // between polls a wait for the next poll's slot or a request.
     void idleSleep();
+    int idleWaitMs();
     // True when the next real-time poll may leave now; it then takes its slot.
     bool pollDue();
 
@@ -191,4 +213,14 @@ private:
     // The line time of one answer at the line's rate; 0: no pacing.
     std::chrono::microseconds m_pollInterval{0};
     PollClock::time_point m_nextPoll{};
+    std::chrono::microseconds m_quietGap{std::chrono::milliseconds(kQuietGapMs)};
+    std::chrono::microseconds m_settleGap{std::chrono::milliseconds(kSettleGapMs)};
+    // The longest a drain waits for the quiet line: a line that never falls quiet is polled
+    // again, and its errors end the client.
+    int m_drainLimitMs = 0;
+    // Bytes the polls in flight still owed when the drain began.
+    int32_t m_drainOwed = 0;
+    // The first empty pass since the last byte, and whether there has been one.
+    PollClock::time_point m_quietSince{};
+    bool m_quietSeen = false;
 };

@@ -256,6 +256,16 @@ void SDImageHandler::scanDirectory()
         postListResult(kSdListEmpty, nullptr, warning);
         return;
     }
+    const SDFileEntryArray list = fileList();
+    SDCardFileDownloader::setCachedList(list);
+    SDCardFileDownloader::stampListTime();
+    postListResult(kSdListFound, &list, warning);
+}
+
+// A record for each log of the directory, running to the block before the next log's first
+// (the last one to the last used block); a log without blocks is left out.
+SDFileEntryArray SDImageHandler::fileList() const
+{
     SDFileEntryArray list;
     for (size_t j = 0; j < m_firstBlocks.size(); ++j)
     {
@@ -285,9 +295,7 @@ void SDImageHandler::scanDirectory()
         record.m_serialNumber = m_serials[j];
         list.Add(record);
     }
-    SDCardFileDownloader::setCachedList(list);
-    SDCardFileDownloader::stampListTime();
-    postListResult(kSdListFound, &list, warning);
+    return list;
 }
 
 void SDImageHandler::summarizeLog(const SDFileEntry& entry)

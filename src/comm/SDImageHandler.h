@@ -66,6 +66,8 @@ public:
     static int framedLogSeconds(uint32_t blocks);
 
 private:
+    // The directory's logs as records, from what scanDirectory read.
+    SDFileEntryArray fileList() const;
     // Blocks of the image that can be read in full, at most kBlockLimit.
     uint32_t readableBlocks() const;
     void send(SDCardEvent& event, bool atOnce);

@@ -101,6 +101,12 @@ int SerialPortHandlerSFile::readAvailable(char* buffer, unsigned maxLength)
     return static_cast<int>(got);
 }
 
+bool SerialPortHandlerSFile::waitForInput(int ms)
+{
+    // A closed line waits for the time alone; the client's next read opens it.
+    return m_file->waitReadable(m_inputWait, m_file->isOpen() ? ms : std::min(ms, 1));
+}
+
 int SerialPortHandlerSFile::read(char* buffer, unsigned length)
 {
     open();

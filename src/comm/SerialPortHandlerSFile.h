@@ -22,6 +22,7 @@ public:
 
     int SendString(const char* data, int length) override;
     int readAvailable(char* buffer, unsigned maxLength) override;
+    bool waitForInput(int ms) override;
     int read(char* buffer, unsigned length) override;
     // Any rate is stored; a rate the line cannot run leaves the open line as it was.
     void setBaudRate(int baud) override;

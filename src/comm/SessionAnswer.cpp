@@ -15,11 +15,11 @@ wxString resultText(int result)
     switch (result)
     {
     case RESULT_OK:
-        return "RESULT_OK";
+        return kResultOkText;
     case RESULT_TIMEOUT:
-        return "RESULT_TIMEOUT";
+        return kResultTimeoutText;
     default:
-        return "RESULT_ERROR";
+        return kResultErrorText;
     }
 }
 

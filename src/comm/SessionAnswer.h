@@ -21,7 +21,12 @@ enum Result
     RESULT_TIMEOUT = 2
 };
 
-// "RESULT_OK", "RESULT_ERROR" or "RESULT_TIMEOUT" for a Result (anything else: ERROR).
+// The texts of the GeneralEvents that end a session, as resultText gives them.
+constexpr const char* kResultOkText = "RESULT_OK";
+constexpr const char* kResultErrorText = "RESULT_ERROR";
+constexpr const char* kResultTimeoutText = "RESULT_TIMEOUT";
+
+// kResultOkText, kResultErrorText or kResultTimeoutText for a Result (anything else: error).
 wxString resultText(int result);
 // Puts "session", "serial" and "locked" into the event's values, from whatever part of the
 // answer the recogniser has collected (its bytes read as ISO 8859-1).

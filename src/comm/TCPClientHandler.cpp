@@ -114,6 +114,13 @@ int TCPClientHandler::readAvailable(char* buffer, unsigned maxLength)
     return static_cast<int>(n);
 }
 
+bool TCPClientHandler::waitForInput(int ms)
+{
+    if (queued() > 0)
+        return true;
+    return m_socket->waitReadable(m_inputWait, m_socket->isConnected() ? ms : std::min(ms, 1));
+}
+
 int TCPClientHandler::read(char* buffer, unsigned length)
 {
     pull();

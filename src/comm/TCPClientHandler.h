@@ -26,6 +26,8 @@ public:
     int SendString(const char* data, int length) override;
     // Never waits for the network; sleeps 1 ms before returning 0.
     int readAvailable(char* buffer, unsigned maxLength) override;
+    // Bytes already queued count as input.
+    bool waitForInput(int ms) override;
     // Waits up to length passes of 1 ms for length bytes; returns what came.
     int read(char* buffer, unsigned length) override;
     // One read; the idle passes of the serial kinds do not apply.

@@ -72,18 +72,18 @@ void TcpPortScanner::OnDeviceFound(int deviceType, int deviceMode)
 {
     m_deviceType = deviceType;
     m_deviceMode = deviceMode;
-    post("device_found", deviceType);
+    post(kFoundText, deviceType);
 }
 
 void TcpPortScanner::OnDeviceNotFound()
 {
-    post("device_not_found", -1);
+    post(kNotFoundText, -1);
 }
 
 void TcpPortScanner::OnCommunicationEvent(CommunicationEvent& event)
 {
     if (event.GetId() == CommunicationEvent::CANNOT_OPEN_PORT)
-        post("cannot_open_port", -1);
+        post(kCannotOpenText, -1);
 }
 
 void TcpPortScanner::post(const wxString& text, int deviceType)

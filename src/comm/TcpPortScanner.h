@@ -18,6 +18,10 @@ class TCPClientHandler;
 class TcpPortScanner : public wxEvtHandler, public DeviceDetectorListener
 {
 public:
+    static constexpr const char* kFoundText = "device_found";
+    static constexpr const char* kNotFoundText = "device_not_found";
+    static constexpr const char* kCannotOpenText = "cannot_open_port";
+
     TcpPortScanner(wxEvtHandler* eventHandler, const wxString& address, unsigned short portNumber, int timeout);
     ~TcpPortScanner() override;
 

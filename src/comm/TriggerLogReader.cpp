@@ -157,7 +157,7 @@ bool TriggerLogReader::isFinished()
 void TriggerLogReader::finish()
 {
     GeneralEvent event(0);
-    event.setText("TRIGGER_LOG_STOPPED");
+    event.setText(kStoppedText);
     m_handler->AddPendingEvent(event);
 }
 

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,5 +183,160 @@ TEST(MegatuneTcpPacingTest, PollsLeaveAtThePacedRateAsTheClockMoves)
         EXPECT_EQ(polls, kSteps + 1);
         driver.stop();
         EXPECT_EQ(listener.timeouts, 0);
+    }
+}
+
+namespace
+{
+// The worker's blocking waits so far (voluntary context switches): each is one wake-up.
+long long wakeUpsOf(pid_t tid)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stoll(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+// The run-time client that notes the thread it runs on.
+class WorkerMegatune : public Megatune
+{
+public:
+    using Megatune::Megatune;
+    void read(uint8_t* data, int length) override
+    {
+        if (tid.load() == 0)
+            tid = static_cast<pid_t>(::syscall(SYS_gettid));
+        Megatune::read(data, length);
+    }
+    std::atomic<pid_t> tid{0};
+};
+
+// The run-time client on the exchange driver over a pseudo-terminal at 19200 baud or over
+// loopback TCP paced as that line, the simulator answering each poll with a whole frame.
+class MegatuneIdleWaitTest : public ::testing::Test
+{
+protected:
+    MegatuneIdleWaitTest() : link(EcuSimulator::MODE_MEGATUNE, 0, 19200) { fillDescriptor(voru); }
+
+    MegatuneConfig pacedConfig() const
+    {
+        MegatuneConfig config = k5Config();
+        config.timeout = 200;
+        config.interWriteDelay = 0;
+        return config;
+    }
+
+    void answerEveryPoll(EcuSimulator& ecu)
+    {
+        ecu.onText("D", [this](EcuSimulator& sim) { sim.sendBytes(answer(100, false, uint8_t(polls++))); });
+        ecu.onText("Q1", [this](EcuSimulator&) { heard = Clock::now(); });
+    }
+
+    void startOn(WorkerMegatune& client, CommunicationBase& port)
+    {
+        client.m_timeout = 0;
+        link.driver.setClient(&client);
+        link.driver.setCommunicationBase(&port);
+        link.driver.start(CommunicationController2::kPriority);
+        ASSERT_TRUE(EventPump::until([&] { return client.tid.load() != 0; }, 5000));
+    }
+
+    long long stopMs()
+    {
+        const Clock::time_point start = Clock::now();
+        link.driver.stop();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    }
+
+    EcuLink link;
+    VORUDescriptor voru;
+    PacketRecorder recorder;
+    TimeoutCounter listener;
+    std::atomic<int> polls{0};
+    std::atomic<Clock::time_point> heard{Clock::time_point()};
+};
+}
+
+// Frames still come at the line's rate, and between two polls the worker sleeps until the
+// next one's slot rather than waking every millisecond to look.
+TEST_F(MegatuneIdleWaitTest, FramesKeepTheLinesRateWithAFewWakeUpsEach)
+{
+    ASSERT_TRUE(link.started);
+    answerEveryPoll(link.ecu);
+    EcuSimulator tcpEcu;
+    tcpEcu.setMode(EcuSimulator::MODE_MEGATUNE);
+    answerEveryPoll(tcpEcu);
+    EcuSimServer tcpServer(tcpEcu);
+    ASSERT_TRUE(tcpServer.listenTcp()) << tcpServer.error();
+    TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(tcpServer.tcpPort()));
+    ASSERT_EQ(tcp.open(), 0);
+    struct Row
+    {
+        const char* what;
+        CommunicationBase* port;
+        bool serial;
+    };
+    const Row rows[] = {{"a serial line at 19200 baud", link.port.get(), true},
+                        {"TCP paced as that line", &tcp, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MegatuneConfig config = pacedConfig();
+        (row.serial ? config.lineBaudRate : config.pacingBaudRate) = 19200;
+        WorkerMegatune client(&listener, &recorder, config, &voru);
+        client.enableRealtime();
+        const size_t framesBefore = recorder.count(7);
+        startOn(client, *row.port);
+        ASSERT_TRUE(EventPump::until([&] { return recorder.count(7) >= framesBefore + 3; }, 5000));
+
+        const long long wakeUps = wakeUpsOf(client.tid);
+        const size_t frames = recorder.count(7);
+        EventPump::forMs(2000);
+        const long long woken = wakeUpsOf(client.tid) - wakeUps;
+        const long long framed = static_cast<long long>(recorder.count(7) - frames);
+        EXPECT_LT(stopMs(), 1000);
+
+        // 100-byte answers at ten bits a byte: 19.2 a second at most, none lost to waiting.
+        EXPECT_GE(framed, 30);
+        EXPECT_LE(framed, 2 * 19 + 2);
+        // Waking every millisecond made some 50 wake-ups a frame.
+        EXPECT_LT(woken, 12 * framed) << woken << " wake-ups for " << framed << " frames";
+        EXPECT_EQ(listener.timeouts, 0);
+    }
+}
+
+// With nothing to poll the worker sleeps; a command handed to it, or a stop, ends that sleep
+// at once.
+TEST_F(MegatuneIdleWaitTest, AnIdleWorkerSleepsUntilACommandOrAStopComes)
+{
+    ASSERT_TRUE(link.started);
+    answerEveryPoll(link.ecu);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        WorkerMegatune client(&listener, &recorder, pacedConfig(), &voru);
+        startOn(client, *link.port);
+        EventPump::forMs(200);
+        const long long wakeUps = wakeUpsOf(client.tid);
+        EventPump::forMs(1000);
+        EXPECT_LT(wakeUpsOf(client.tid) - wakeUps, 20) << "an idle worker keeps waking";
+
+        for (int command = 0; command < 3; ++command)
+        {
+            heard = Clock::time_point();
+            const Clock::time_point sent = Clock::now();
+            client.request(new StringCommand("Q1", 0, false));
+            ASSERT_TRUE(EventPump::until([&] { return heard.load() != Clock::time_point(); }, 5000));
+            const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(heard.load() - sent).count();
+            EXPECT_LT(latency, 120) << "the command waited for the idle sleep to end";
+            EventPump::forMs(150 + 40 * command);
+        }
+        // Stopping waits for the pass to end; one sleeping till its deadline would be killed.
+        EXPECT_LT(stopMs(), 80);
+        EXPECT_EQ(polls, 0);
     }
 }

@@ -39,7 +39,8 @@ Bytes text(const std::string& s)
 }
 
 // The pass driver with an ECU behind it: whatever a send asks for is queued and comes back
-// one byte a pass, after the pass that sent it, as on the line.
+// one byte a pass, after the pass that sent it, as on the line. Given a clock, the line moves
+// it: a byte's line time for each byte, a millisecond (the idle sleep) for each empty pass.
 class Line
 {
 public:
@@ -55,6 +56,8 @@ public:
             byte = m_pending.front();
             m_pending.pop_front();
         }
+        if (clock != nullptr)
+            clock->advance(byte < 0 ? std::chrono::nanoseconds(std::chrono::milliseconds(1)) : byteTime);
         const size_t before = driver.writes().size();
         const bool running = driver.pass(byte);
         for (size_t i = before; i < driver.writes().size(); ++i)
@@ -88,6 +91,8 @@ public:
     PassDriver driver;
     Answerer answerer;
     int maxOutstanding = 0;
+    ManualClock* clock = nullptr;
+    std::chrono::nanoseconds byteTime{0};
 
 private:
     Megatune& m_client;
@@ -115,6 +120,15 @@ protected:
     }
     // From here on the client's time is the test's: nothing times out unless the test moves it.
     void onTheTestsClock() { client->setClock(clock.clock()); }
+    // The same, with the line moving the clock as the real line takes its time; the client
+    // then need not sleep in earnest.
+    void onTheLinesClock(int baudRate = 0)
+    {
+        onTheTestsClock();
+        client->setIdleSleep(0);
+        line->clock = &clock;
+        line->byteTime = std::chrono::nanoseconds(baudRate > 0 ? 10LL * 1000000000 / baudRate : 0);
+    }
 
     // An ECU that answers polls with frames of the record's length and page reads with
     // pages of their size.
@@ -389,6 +403,163 @@ TEST_F(MegatuneTest, AnswerAfterACrcErrorIsDrainedAndPollingResumes)
     EXPECT_FALSE(driver().finished());
 }
 
+// A noisy line damages one answer: a bit flipped, a byte lost, stray bytes added. The frame
+// is lost, and so is at most the one in flight beside it; the client waits for the line to
+// fall quiet and polls on in step with the ECU: every later frame is a whole answer of its
+// own poll, nothing times out and the client goes on.
+TEST_F(MegatuneTest, ADamagedAnswerCostsItsFrameAndTheFramesAfterItComeInStep)
+{
+    using Damage = std::function<void(Bytes&)>;
+    const Damage flip = [](Bytes& b) { b[40] ^= 0x10; };
+    const Damage dropInside = [](Bytes& b) { b.erase(b.begin() + 40); };
+    const Damage dropLast = [](Bytes& b) { b.pop_back(); };
+    const Damage insertInside = [](Bytes& b) { b.insert(b.begin() + 41, {0x11, 0x22, 0x33}); };
+    const Damage insertAfter = [](Bytes& b) { b.insert(b.end(), 8, 0x5A); };
+    const int crc = MegatuneConfig::CRC;
+    const int length = MegatuneConfig::LENGTH;
+    const struct
+    {
+        const char* what;
+        int checkType;
+        // 0: no line rate, so the polls overlap (two outstanding).
+        int baudRate;
+        Damage damage;
+        // The damage falls inside the frame, so the frame fails for certain.
+        bool failsForCertain;
+    } rows[] = {
+        {"overlapping polls, a bit flipped", crc, 0, flip, true},
+        {"overlapping polls, a byte lost", crc, 0, dropInside, true},
+        {"overlapping polls, the last byte lost", crc, 0, dropLast, true},
+        {"overlapping polls, three bytes added", crc, 0, insertInside, true},
+        {"overlapping polls, eight bytes after the answer", crc, 0, insertAfter, false},
+        {"19200 baud, a bit flipped", crc, 19200, flip, true},
+        {"19200 baud, a byte lost", crc, 19200, dropInside, true},
+        {"19200 baud, the last byte lost", crc, 19200, dropLast, true},
+        {"19200 baud, three bytes added", crc, 19200, insertInside, true},
+        {"19200 baud, eight bytes after the answer", crc, 19200, insertAfter, false},
+        {"19200 baud without CRC, a byte lost", length, 19200, dropInside, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        recorder.clear();
+        MegatuneConfig config = k5Config(row.checkType);
+        config.lineBaudRate = row.baudRate;
+        // Longer than an answer's line time, as a working link's time-out is.
+        config.timeout = 200;
+        const bool withCrc = row.checkType == crc;
+        pollAnsweringEcu(config, [&](int frame) {
+            Bytes bytes = answer(100, withCrc, uint8_t(frame));
+            if (frame == 3)
+                row.damage(bytes);
+            return bytes;
+        });
+        onTheLinesClock(row.baudRate);
+        ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 12; }));
+
+        EXPECT_FALSE(driver().finished());
+        EXPECT_EQ(listener.timeouts, 0);
+        EXPECT_EQ(recorder.count(144), 0u);
+        EXPECT_LE(recorder.count(150), 1u);
+        if (row.failsForCertain)
+        {
+            EXPECT_EQ(recorder.count(150), 1u);
+        }
+        const std::vector<VORUPacket> frames = recorder.ofType(7);
+        int previous = -1;
+        for (const VORUPacket& frame : frames)
+        {
+            const Bytes payload = payloadOf(frame);
+            ASSERT_EQ(payload.size(), 103u);
+            const int seed = payload[3];
+            EXPECT_EQ(Bytes(payload.begin() + 3, payload.end()), answer(100, withCrc, uint8_t(seed)))
+                << "frame " << seed << " is a whole answer";
+            EXPECT_GT(seed, previous) << "in poll order";
+            previous = seed;
+        }
+        EXPECT_EQ(payloadOf(frames[2])[3], 2) << "the frames before the damage";
+        // The damaged frame and, with overlapping polls, the one in flight beside it.
+        const int lost = previous + 1 - static_cast<int>(frames.size());
+        EXPECT_LE(lost, row.baudRate == 0 ? 2 : 1);
+        if (row.failsForCertain)
+        {
+            EXPECT_GE(lost, 1);
+        }
+    }
+}
+
+// Part of an answer and then nothing: the line lost the rest. After the quiet gap the frame
+// counts as damaged and the next poll goes; the ECU is not taken for silent.
+TEST_F(MegatuneTest, AnAnswerCutShortCountsAsDamagedOnceTheLineHasBeenQuietForTheGap)
+{
+    MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    config.lineBaudRate = 19200;
+    config.timeout = 200;
+    make(config);
+    EXPECT_EQ(client->getQuietGap(), std::chrono::milliseconds(30));
+    onTheLinesClock(19200);
+    client->enableRealtime();
+    ASSERT_TRUE(driver().pass());
+    const Bytes frame = answer(100, true);
+    driver().feed(Bytes(frame.begin(), frame.begin() + 60));
+    // The first empty pass starts the quiet; thirty milliseconds on it ends the answer.
+    for (int ms = 0; ms < 30; ++ms)
+    {
+        clock.advanceMs(1);
+        driver().pass();
+    }
+    EXPECT_EQ(recorder.count(150), 0u);
+    EXPECT_EQ(driver().writes().size(), 1u);
+    clock.advanceMs(1);
+    driver().pass();
+    EXPECT_EQ(recorder.types(), std::vector<int>{150});
+    EXPECT_EQ(log.countContaining("real-time answer cut short: 60 of 100 bytes"), 1u);
+    EXPECT_EQ(client->getOutstandingPolls(), 0);
+    // The next poll leaves at its slot, an answer's line time (52 ms) after the first, and its
+    // whole answer is a frame.
+    clock.advanceMs(21);
+    driver().pass();
+    EXPECT_EQ(driver().writes().size(), 1u);
+    clock.advanceMs(1);
+    driver().pass();
+    EXPECT_EQ(driver().writes().size(), 2u);
+    driver().feed(answer(100, true, 9));
+    EXPECT_EQ(recorder.types(), (std::vector<int>{150, 147, 7}));
+    EXPECT_FALSE(driver().finished());
+}
+
+// A line that never falls quiet after a damaged frame (bytes coming with gaps shorter than
+// the quiet gap) is polled again after the quiet gap and the line time of two answers:
+// 30 ms + 2 x 100 bytes at 19200 baud = 134 ms.
+TEST_F(MegatuneTest, ADrainOnALineThatNeverFallsQuietEndsAfterItsLimit)
+{
+    MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    config.lineBaudRate = 19200;
+    make(config);
+    onTheTestsClock();
+    client->setIdleSleep(0);
+    client->enableRealtime();
+    ASSERT_TRUE(driver().pass());
+    driver().feed(badCrcFrame(0));
+    ASSERT_EQ(client->getState(), Megatune::CRC_DRAIN);
+    int ms = 0;
+    const auto babble = [&](int untilMs) {
+        for (; ms < untilMs; ms += 2)
+        {
+            clock.advanceMs(1);
+            driver().pass(0x55);
+            clock.advanceMs(1);
+            driver().pass();
+        }
+    };
+    babble(132);
+    EXPECT_EQ(driver().writes().size(), 1u);
+    EXPECT_EQ(client->getState(), Megatune::CRC_DRAIN);
+    babble(138);
+    EXPECT_EQ(driver().writes().size(), 2u);
+    EXPECT_FALSE(driver().finished());
+}
+
 TEST_F(MegatuneTest, SilentPeriodsPostTimeoutsUntilTheErrorCountIsPassed)
 {
     const struct
@@ -437,7 +608,7 @@ TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
     pollAnsweringEcu(config, badCrcFrame);
-    onTheTestsClock();
+    onTheLinesClock();
     clock.advanceMs(1000);
     ASSERT_TRUE(line->until([&] { return recorder.count(150) == 6; }));
     EXPECT_FALSE(driver().finished());
@@ -455,7 +626,7 @@ TEST_F(MegatuneTest, FiveCrcErrorsInASecondKeepTheClientRunning)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
     pollAnsweringEcu(config, badCrcFrame);
-    onTheTestsClock();
+    onTheLinesClock();
     for (int second = 0; second < 3; ++second)
     {
         clock.advanceMs(1000);
@@ -471,7 +642,7 @@ TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
     pollAnsweringEcu(config, badCrcFrame);
-    onTheTestsClock();
+    onTheLinesClock();
     for (int second = 0; second < 3; ++second)
     {
         clock.advanceMs(1000);

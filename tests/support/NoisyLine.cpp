@@ -34,9 +34,10 @@ speed_t speedOf(int rate)
 }
 }
 
-NoisyLine::NoisyLine(const std::string& devicePath, double errorRate, uint32_t seed)
+NoisyLine::NoisyLine(const std::string& devicePath, double errorRate, uint32_t seed, unsigned damage)
     : m_deviceFd(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)),
       m_errorRate(errorRate),
+      m_damage(damage & ANY_DAMAGE),
       m_random(seed)
 {
     if (m_deviceFd < 0 || !m_front.ok())
@@ -141,12 +142,17 @@ void NoisyLine::fromDevice()
 void NoisyLine::damage(uint8_t byte)
 {
     const double rate = m_errorRate;
-    if (rate <= 0 || std::uniform_real_distribution<double>(0.0, 1.0)(m_random) >= rate)
+    if (m_damage == 0 || rate <= 0 || std::uniform_real_distribution<double>(0.0, 1.0)(m_random) >= rate)
     {
         m_queue.push_back(static_cast<char>(byte));
         return;
     }
-    switch (std::uniform_int_distribution<int>(0, 2)(m_random))
+    // Drawn as with all three allowed, so such a line damages as it always did; a kind the
+    // line may not do is drawn again.
+    int kind = std::uniform_int_distribution<int>(0, 2)(m_random);
+    while ((m_damage & (1u << kind)) == 0)
+        kind = std::uniform_int_distribution<int>(0, 2)(m_random);
+    switch (kind)
     {
     case 0:
         ++m_flips;

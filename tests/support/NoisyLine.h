@@ -19,7 +19,16 @@
 class NoisyLine
 {
 public:
-    NoisyLine(const std::string& devicePath, double errorRate, uint32_t seed);
+    // The damage a line may do; a line does all three unless told otherwise.
+    enum Damage : unsigned
+    {
+        FLIP = 1,
+        DROP = 2,
+        INSERT = 4,
+        ANY_DAMAGE = FLIP | DROP | INSERT
+    };
+
+    NoisyLine(const std::string& devicePath, double errorRate, uint32_t seed, unsigned damage = ANY_DAMAGE);
     ~NoisyLine();
     NoisyLine(const NoisyLine&) = delete;
     NoisyLine& operator=(const NoisyLine&) = delete;
@@ -53,6 +62,7 @@ private:
     PtyPair m_front;
     int m_deviceFd;
     std::atomic<double> m_errorRate;
+    unsigned m_damage;
     std::mt19937 m_random;
     std::thread m_thread;
     std::atomic<bool> m_running{false};

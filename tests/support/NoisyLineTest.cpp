@@ -89,10 +89,10 @@ struct Passage
     Bytes received;
     unsigned flips = 0, drops = 0, insertions = 0;
 };
-Passage through(double errorRate, uint32_t seed, const Bytes& bytes)
+Passage through(double errorRate, uint32_t seed, const Bytes& bytes, unsigned damage = NoisyLine::ANY_DAMAGE)
 {
     PtyPair device;
-    NoisyLine line(device.path(), errorRate, seed);
+    NoisyLine line(device.path(), errorRate, seed, damage);
     EXPECT_TRUE(line.ok());
     HostPort host(line.path(), B115200);
     EXPECT_TRUE(host.ok());
@@ -158,4 +158,17 @@ TEST(NoisyLineTest, DamageComesAtItsRateInEveryKindAndRepeatsWithTheSeed)
     EXPECT_EQ(again.received, first.received) << "the same seed, the same damage";
     const Passage other = through(0.005, 6, sent);
     EXPECT_NE(other.received, first.received);
+}
+
+// A line that only loses and adds bytes, to try the reader's resynchronisation alone.
+TEST(NoisyLineTest, ALineThatOnlySlipsDropsAndInsertsButFlipsNoBit)
+{
+    const Bytes sent = pattern(20000);
+    const Passage slips = through(0.005, 5, sent, NoisyLine::DROP | NoisyLine::INSERT);
+    EXPECT_EQ(slips.flips, 0u);
+    EXPECT_GT(slips.drops, 0u);
+    EXPECT_GT(slips.insertions, 0u);
+    EXPECT_GE(slips.drops + slips.insertions, 60u);
+    EXPECT_GE(slips.received.size(), sent.size() - slips.drops + slips.insertions);
+    EXPECT_LE(slips.received.size(), sent.size() - slips.drops + 8 * slips.insertions);
 }
