@@ -210,7 +210,7 @@ void FilePlayCommander::OnSliderPos(SliderPosEvent& event)
 
 void FilePlayCommander::OnGeneralEvent(GeneralEvent& event)
 {
-    if (event.getText() == "SET_STOPPED")
+    if (event.getText() == ThreadLogPlayer::kStoppedText)
         resetPlayTool();
     event.Skip();
 }

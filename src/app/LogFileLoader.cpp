@@ -3,6 +3,7 @@
 #include "bitmapcanvas/bcProgressBar.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/Logger.h"
+#include "realtime/LogMemoryCheck.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -43,6 +44,7 @@ void LogFileLoader::start(const wxString& path, wxWindow* parent, Finished finis
     // A file that cannot be opened leaves them untouched: no header of an earlier log stays.
     m_header.clear();
     m_logVersion = 0;
+    m_refusal.clear();
     m_stop = false;
     m_permille = 0;
     m_clock.Start();
@@ -54,11 +56,17 @@ void LogFileLoader::start(const wxString& path, wxWindow* parent, Finished finis
         {
             // What the caller left in the buffer is freed here, off the GUI thread.
             m_records.clearbuffer();
-            read = m_records.loadLogFromFile(path, m_header, m_logVersion, [this](int position, int length) {
-                if (length > 0)
-                    m_permille = static_cast<int>(static_cast<int64_t>(position) * 1000 / length);
-                return !m_stop.load();
-            });
+            // Weighed before a byte of it is read: a log too large for the memory free is
+            // refused instead of taking it all.
+            m_refusal = LogMemoryCheck::refusal(path);
+            if (m_refusal.empty())
+                read = m_records.loadLogFromFile(path, m_header, m_logVersion, [this](int position, int length) {
+                    if (length > 0)
+                        m_permille = static_cast<int>(static_cast<int64_t>(position) * 1000 / length);
+                    return !m_stop.load();
+                });
+            else
+                Logger::logMessage(0, "LogFileLoader worker: %s refused: %s", path, m_refusal);
         }
         catch (const std::exception& error)
         {

@@ -52,6 +52,9 @@ public:
     QUORLogBuffer& getRecords() { return m_records; }
     const wxStringToStringHashMap& getHeader() const { return m_header; }
     int getLogVersion() const { return m_logVersion; }
+    // Why the last reading was refused before it began, its log too large for the memory
+    // free; empty when it was not.
+    const wxString& getRefusal() const { return m_refusal; }
     // Thousandths of the file read so far.
     int getProgress() const { return m_permille.load(); }
     // Null while no dialog is up.
@@ -72,6 +75,7 @@ private:
     wxStringToStringHashMap m_header;
     int m_logVersion = 0;
     bool m_read = false;
+    wxString m_refusal;
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

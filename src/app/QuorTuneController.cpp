@@ -12,6 +12,7 @@
 #include "comm/VORUPacket.h"
 #include "comm/VORUPacketList.h"
 #include "comm/WritePageCommand.h"
+#include "common/DeviceKind.h"
 #include "common/DirHelper.h"
 #include "common/ECULogEvent.h"
 #include "common/Logger.h"
@@ -39,6 +40,7 @@
 #include "parsers/VORUDescriptor.h"
 #include "realtime/ConfigSwitchViewer.h"
 #include "realtime/LogHistoryMgr.h"
+#include "realtime/LogMemoryCheck.h"
 #include "realtime/RTDataAnalyzer.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -388,7 +390,7 @@ bool QuorTuneController::isConnected() const
 
 bool QuorTuneController::isEcuConnected() const
 {
-    return isConnected() && m_deviceController->getDeviceType() == 1;
+    return isConnected() && m_deviceController->getDeviceType() == kDeviceK5;
 }
 
 bool QuorTuneController::isBootMode() const
@@ -607,11 +609,25 @@ void QuorTuneController::selectInputFile(const wxString& path)
 
 void QuorTuneController::selectInputFile(const wxString& path, std::function<void(bool loaded)> done)
 {
+    // Weighed before the input is left: a log too large for the memory free costs neither
+    // the log shown nor the link.
+    m_loadRefusal = LogMemoryCheck::refusal(path);
+    if (!m_loadRefusal.empty())
+    {
+        Logger::logMessage(0, "%s", "QuorTuneController::selectInputFile() - " + path + " refused: " + m_loadRefusal);
+        CallAfter([done] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
     // Freeing a million records takes the GUI thread tens of milliseconds; the worker frees
     // them before it reads.
     beginInputFile(path, &getLogLoader().getRecords());
     wxWindow* parent = m_mainFrame;
     getLogLoader().start(path, parent, [this, path, done](LogFileLoader& loader, bool read) {
+        // The memory may have run short since the check above.
+        m_loadRefusal = loader.getRefusal();
         wxStringToStringHashMap header;
         bool loaded = false;
         if (read && m_logHistory != nullptr &&
@@ -673,7 +689,7 @@ bool QuorTuneController::selectInputQuorCfg(const wxString& path)
 
 wxString QuorTuneController::getRealtimeSourceName() const
 {
-    if (m_rtInputId == kInputEcu && getDeviceType() == 1)
+    if (m_rtInputId == kInputEcu && getDeviceType() == kDeviceK5)
         return "ECU";
     if (m_rtInputId == kInputLogFile)
         return m_logFileName;
@@ -684,7 +700,7 @@ wxString QuorTuneController::getConfigSourceName() const
 {
     if (!m_configFromDevice)
         return m_configFileName;
-    if (getDeviceType() == 1)
+    if (getDeviceType() == kDeviceK5)
         return "ECU";
     if (m_rtInputId == kInputLogFile && m_logVersion > 1)
         return m_logFileName;
@@ -1137,7 +1153,7 @@ void QuorTuneController::endFailedRecording(const wxString& path, const wxString
                           (keptData ? "The log keeps what was recorded up to then. " : "Nothing was recorded. ") +
                           "Press the record button to start a new log.";
     Logger::logMessage(0, "QuorTuneController::endFailedRecording() - %s", text);
-    UserLog::log(2, StringHelper::escapeHtml(text));
+    UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
     InfoWindow::showInfo(nullptr, "Logging stopped", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE,
                          20000, 1);
 }

@@ -132,6 +132,9 @@ public:
     // superseded by another input selection, or by the controller's end, stops and never
     // calls its `done`.
     void selectInputFile(const wxString& path, std::function<void(bool loaded)> done);
+    // Why the last log of the callback form was refused unread, too large for the memory
+    // free (the input and the history then stay as they were); empty when it was not.
+    const wxString& getLoadRefusal() const { return m_loadRefusal; }
     bool isLoadingFile() const;
     // The worker reading of the callback form, made at the first call.
     LogFileLoader& getLogLoader();
@@ -255,6 +258,7 @@ private:
     std::unique_ptr<FilePlayCommander> m_filePlayCommander;
     // Made by the first reading on a worker.
     std::unique_ptr<LogFileLoader> m_logLoader;
+    wxString m_loadRefusal;
     // Registered as "GaugeDescManager".
     std::unique_ptr<GaugeDescManager> m_gaugeDescManager;
     CommunicationConfig m_commConfig;

@@ -3,10 +3,12 @@
 #include "app/LogFileLoader.h"
 #include "app/UserMenuRefresher.h"
 
+#include "bitmapcanvas/InfoWindow.h"
 #include "comm/CommandRequestDummy.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/SignatureName.h"
+#include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "editors/TableEditorFactory.h"
@@ -128,6 +130,15 @@ void QuorTuneCore::InitOnWorker()
         if (!m_parent || m_parent->IsBeingDeleted())
         {
             // Nobody to show the log to: the core that would have held it ends.
+            endLater();
+            return;
+        }
+        if (!loader.getRefusal().empty())
+        {
+            // A viewer of nothing would look like the log opened: the message stands alone.
+            const wxString text = "Cannot open log file: " + m_logPath + "\n" + loader.getRefusal();
+            UserLog::log(UserLog::KIND_ERROR, text);
+            InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
             endLater();
             return;
         }

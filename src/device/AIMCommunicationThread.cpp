@@ -5,6 +5,7 @@
 #include "common/AIMDetectorEvent.h"
 #include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
+#include "device/AIMDetector.h"
 #include "device/AIMDeviceController.h"
 
 AIMCommunicationThread::AIMCommunicationThread(const SerialConfig& settings, wxEvtHandler* owner)
@@ -83,13 +84,13 @@ void AIMCommunicationThread::sendPacket(const VORUPacket& packet)
 
 void AIMCommunicationThread::OnDetectorEvent(AIMDetectorEvent& event)
 {
-    if (event.getText() != "TIMEOUT")
+    if (event.getText() != AIMDetector::kTimeoutText)
         return;
     stop();
     if (m_owner)
     {
         GeneralEvent notice(kTimeoutNoticeId);
-        notice.setText("timeout");
+        notice.setText(kTimeoutNoticeText);
         m_owner->AddPendingEvent(notice);
     }
     m_running = false;

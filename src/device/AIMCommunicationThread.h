@@ -20,6 +20,7 @@ class AIMCommunicationThread : public wxEvtHandler
 {
 public:
     static constexpr int kTimeoutNoticeId = 520;
+    static constexpr const char* kTimeoutNoticeText = "timeout";
     static constexpr int kReceiveTimeout = 40;
     static constexpr int kInterWriteDelay = 20;
 

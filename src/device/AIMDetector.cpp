@@ -100,6 +100,6 @@ void AIMDetector::finish()
     if (m_finished != kFinished || !m_target)
         return;
     AIMDetectorEvent event(0);
-    event.setText("TIMEOUT");
+    event.setText(kTimeoutText);
     m_target->AddPendingEvent(event);
 }

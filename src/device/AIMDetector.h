@@ -22,6 +22,8 @@ public:
     static constexpr int kEmptyReadSleepMs = 2;
     static constexpr uint8_t kChannelValueType = 0x91;
     static constexpr int kFinished = 2;
+    // The text of the event that tells the dash has fallen silent.
+    static constexpr const char* kTimeoutText = "TIMEOUT";
 
     // The target is not owned and may be null; it must take the packets on the worker thread.
     explicit AIMDetector(wxEvtHandler* target);

@@ -1,6 +1,7 @@
 #include "device/DeviceModeSelectorHelper.h"
 
 #include "comm/DeviceModeSelector.h"
+#include "comm/SessionAnswer.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
@@ -43,18 +44,18 @@ void DeviceModeSelectorHelper::OnDeviceModeSelected(ECUInfo::EcuMode mode)
 {
     if (mode == m_targetMode)
     {
-        post("RESULT_OK", true, static_cast<long>(mode));
+        post(SessionAnswer::kResultOkText, true, static_cast<long>(mode));
         return;
     }
     Logger::logMessage(0, "%s in line:%d reached %s instead of %s", __PRETTY_FUNCTION__, __LINE__,
                        ECUInfo::deviceModeToString(mode), ECUInfo::deviceModeToString(m_targetMode));
     // The window waits for an answer to its switch: another mode is a failure it must hear of.
-    post("RESULT_ERROR", true, static_cast<long>(mode));
+    post(SessionAnswer::kResultErrorText, true, static_cast<long>(mode));
 }
 
 void DeviceModeSelectorHelper::OnTimeout()
 {
-    post("RESULT_TIMEOUT", false, 0);
+    post(SessionAnswer::kResultTimeoutText, false, 0);
 }
 
 void DeviceModeSelectorHelper::post(const wxString& text, bool withMode, long mode)

@@ -425,7 +425,7 @@ void FileOpenSQL::cleanDatabase()
     catch (const wxSQLite3Exception&)
     {
         // The progress window closes on the last event, whatever stopped the clean-up.
-        sendCleanEvent("CLEANDB_D");
+        sendCleanEvent(kCleanDoneText);
         throw;
     }
     try
@@ -440,14 +440,14 @@ void FileOpenSQL::cleanDatabase()
         {
             if (FileInfo::isPlainName(name) && !wxFileExists(pathOf(name)))
                 deleteFile(name);
-            sendCleanEvent("CLEANDB_P");
+            sendCleanEvent(kCleanProgressText);
         }
         m_db.ExecuteUpdate("VACUUM");
     }
     catch (const wxSQLite3Exception&)
     {
     }
-    sendCleanEvent("CLEANDB_D");
+    sendCleanEvent(kCleanDoneText);
 }
 
 void FileOpenSQL::deleteFile(const wxString& name)

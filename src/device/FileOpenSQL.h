@@ -56,7 +56,10 @@ public:
     // Why the last scan kept no database; empty when it did.
     const wxString& getError() const { return m_error; }
 
-    // Receives "CLEANDB_P" per row and "CLEANDB_D" at the end of a clean-up.
+    static constexpr const char* kCleanProgressText = "CLEANDB_P";
+    static constexpr const char* kCleanDoneText = "CLEANDB_D";
+
+    // Receives kCleanProgressText per row and kCleanDoneText at the end of a clean-up.
     wxEvtHandler* m_eventHandler;
 
 private:

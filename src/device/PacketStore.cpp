@@ -1,16 +1,13 @@
 #include "device/PacketStore.h"
 
+#include "device/QuorLogReader.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
 
 namespace
 {
-VORUPacket* rawRoom(size_t count)
-{
-    return static_cast<VORUPacket*>(::operator new(count * sizeof(VORUPacket)));
-}
-
 // Start byte, address, type, length byte, the payload and the CRC.
 bool isRegular(const uint8_t* bytes, size_t size)
 {
@@ -48,7 +45,7 @@ void PacketStore::push(const VORUPacket& packet)
     const size_t size = packet.getSize();
     uint8_t* at = reserve(size);
     std::copy(packet.getData(), packet.getData() + size, at);
-    append(at, at, size);
+    append(at, at, size, size, false);
 }
 
 void PacketStore::adoptFile(std::shared_ptr<const MappedFile> file, size_t firstBlock, size_t blockSize)
@@ -56,16 +53,45 @@ void PacketStore::adoptFile(std::shared_ptr<const MappedFile> file, size_t first
     m_file = std::move(file);
     m_firstBlock = m_file != nullptr ? m_file->data() + std::min(firstBlock, m_file->size()) : nullptr;
     m_logBlockSize = std::max<size_t>(blockSize, 1);
+    m_recordLength = 0;
+    m_gpsOffset = 0;
+}
+
+void PacketStore::adoptRecordFile(std::shared_ptr<const MappedFile> file, size_t firstBlock, size_t blockSize,
+                                  size_t recordLength, size_t gpsOffset)
+{
+    adoptFile(std::move(file), firstBlock, blockSize);
+    if (m_file == nullptr)
+        return;
+    m_recordLength = recordLength;
+    m_gpsOffset = gpsOffset;
 }
 
 bool PacketStore::pushInPlace(const VORUPacket& packet, size_t offset)
 {
     const size_t size = packet.getSize();
-    if (m_file == nullptr || size == 0 || offset > m_file->size() || m_file->size() - offset < size ||
-        m_file->data() + offset < m_firstBlock)
+    if (m_file == nullptr || size == 0 || offset > m_file->size() || m_file->data() + offset < m_firstBlock)
         return false;
-    // The packet's own bytes are read, not the file's: loading leaves the mapping untouched.
-    append(m_file->data() + offset, packet.getData(), size);
+    const uint8_t* at = m_file->data() + offset;
+    if (m_recordLength == 0)
+    {
+        if (m_file->size() - offset < size)
+            return false;
+        // The packet's own bytes are read, not the file's: loading leaves the mapping untouched.
+        append(at, packet.getData(), size, size, false);
+        return true;
+    }
+    const bool fix = packet.getPageIndex() == QuorLogReader::kGpsPage;
+    if (size != recordPacketSize() || m_file->size() - offset < m_recordLength)
+        return false;
+    if (fix)
+    {
+        const size_t blockStart = static_cast<size_t>(at - m_firstBlock) / m_logBlockSize * m_logBlockSize;
+        const size_t fixAt = static_cast<size_t>(m_firstBlock - m_file->data()) + blockStart + m_gpsOffset;
+        if (fixAt + QuorLogReader::kGpsFixSize > m_file->size())
+            return false;
+    }
+    append(at, packet.getData(), size, fix ? 0 : m_recordLength, fix);
     return true;
 }
 
@@ -75,7 +101,7 @@ const uint8_t* PacketStore::nextBlockStart(const uint8_t* at) const
     return m_firstBlock + (into + m_logBlockSize - 1) / m_logBlockSize * m_logBlockSize;
 }
 
-void PacketStore::append(const uint8_t* at, const uint8_t* content, size_t size)
+void PacketStore::append(const uint8_t* at, const uint8_t* content, size_t size, size_t footprint, bool fix)
 {
     const size_t index = m_count;
     ++m_count;
@@ -94,8 +120,10 @@ void PacketStore::append(const uint8_t* at, const uint8_t* content, size_t size)
         else
             m_runs.back().later.push_back(Continuation{place, at});
     }
-    m_end = at + size;
+    m_end = at + footprint;
     Run& run = m_runs.back();
+    if (fix)
+        run.fix |= uint64_t{1} << place;
     if (!isRegular(content, size))
     {
         m_irregularSizes[index] = static_cast<uint16_t>(size);
@@ -103,7 +131,7 @@ void PacketStore::append(const uint8_t* at, const uint8_t* content, size_t size)
     }
     // A run already asked for gets its new packet at once: it may be read through the run.
     if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
-        new (packets + place) VORUPacket(VORUPacket::StoredBytes{}, at, size);
+        makeInRoom(packets, place, at, fix, size);
 }
 
 void PacketStore::popBack()
@@ -114,7 +142,8 @@ void PacketStore::popBack()
     const size_t place = index % kRun;
     Run& run = m_runs.back();
     size_t size = 0;
-    const uint8_t* at = bytes(index, size);
+    bool fix = false;
+    const uint8_t* at = find(index, size, fix);
     if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
         packets[place].~VORUPacket();
     m_irregularSizes.erase(index);
@@ -132,6 +161,7 @@ void PacketStore::popBack()
         }
     }
     run.toBlockStart &= ~(uint64_t{1} << place);
+    run.fix &= ~(uint64_t{1} << place);
     if (!run.later.empty() && run.later.back().from == place)
         run.later.pop_back();
     if (place == 0)
@@ -139,12 +169,7 @@ void PacketStore::popBack()
         ::operator delete(run.packets.load(std::memory_order_acquire));
         m_runs.pop_back();
     }
-    m_end = nullptr;
-    if (m_count > 0)
-    {
-        const uint8_t* last = bytes(m_count - 1, size);
-        m_end = last + size;
-    }
+    m_end = m_count > 0 ? endOf(m_count - 1) : nullptr;
 }
 
 void PacketStore::dropPackets(Run& run, size_t count)
@@ -170,6 +195,8 @@ void PacketStore::clear()
     m_file.reset();
     m_firstBlock = nullptr;
     m_logBlockSize = 0;
+    m_recordLength = 0;
+    m_gpsOffset = 0;
 }
 
 void PacketStore::swap(PacketStore& other) noexcept
@@ -182,6 +209,8 @@ void PacketStore::swap(PacketStore& other) noexcept
     m_file.swap(other.m_file);
     std::swap(m_firstBlock, other.m_firstBlock);
     std::swap(m_logBlockSize, other.m_logBlockSize);
+    std::swap(m_recordLength, other.m_recordLength);
+    std::swap(m_gpsOffset, other.m_gpsOffset);
 }
 
 void PacketStore::shrinkToFit()
@@ -199,7 +228,7 @@ size_t PacketStore::heldBytes() const
     {
         bytes += run.later.capacity() * sizeof(Continuation);
         if (run.packets.load(std::memory_order_acquire) != nullptr)
-            bytes += kRun * sizeof(VORUPacket);
+            bytes += runRoomBytes();
     }
     return bytes;
 }
@@ -215,7 +244,14 @@ size_t PacketStore::sizeAt(const Run& run, size_t index, const uint8_t* bytes) c
     return bytes[3] + 6u;
 }
 
-const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
+size_t PacketStore::footprint(const Run& run, size_t index, const uint8_t* at) const
+{
+    if (isRecord(at))
+        return (run.fix >> (index % kRun)) & 1u ? 0 : m_recordLength;
+    return sizeAt(run, index, at);
+}
+
+const uint8_t* PacketStore::find(size_t index, size_t& size, bool& fix) const
 {
     const size_t start = index - index % kRun;
     const Run& run = m_runs[index / kRun];
@@ -229,16 +265,100 @@ const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
             break;
         }
     const uint8_t* walked = at;
+    // Most logs hold frames only: their walk asks nothing else.
+    if (m_recordLength == 0)
+    {
+        for (size_t i = from; i < index; ++i)
+        {
+            at += sizeAt(run, i, at);
+            if ((run.toBlockStart >> (i + 1 - start)) & 1u)
+                at = nextBlockStart(at);
+        }
+        fix = false;
+        size = sizeAt(run, index, at);
+        if (m_file != nullptr)
+            noteMappedRead(walked, at + size);
+        return at;
+    }
     for (size_t i = from; i < index; ++i)
     {
-        at += sizeAt(run, i, at);
+        at += footprint(run, i, at);
         if ((run.toBlockStart >> (i + 1 - start)) & 1u)
             at = nextBlockStart(at);
+    }
+    fix = ((run.fix >> (index - start)) & 1u) != 0;
+    if (isRecord(at))
+    {
+        // Nothing of the file was read on the way: the records' places follow from their size.
+        size = recordPacketSize();
+        return at;
     }
     size = sizeAt(run, index, at);
     if (m_file != nullptr)
         noteMappedRead(walked, at + size);
     return at;
+}
+
+const uint8_t* PacketStore::endOf(size_t index) const
+{
+    size_t size = 0;
+    bool fix = false;
+    const uint8_t* at = find(index, size, fix);
+    return at + footprint(m_runs[index / kRun], index, at);
+}
+
+const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
+{
+    bool fix = false;
+    const uint8_t* at = find(index, size, fix);
+    return isRecord(at) ? nullptr : at;
+}
+
+void PacketStore::view(size_t index, std::optional<VORUPacket>& packet) const
+{
+    size_t size = 0;
+    bool fix = false;
+    const uint8_t* at = find(index, size, fix);
+    if (!isRecord(at))
+    {
+        packet.emplace(VORUPacket::StoredBytes{}, at, size);
+        return;
+    }
+    packet.emplace();
+    makeFromRecord(at, fix, *packet);
+}
+
+void PacketStore::makeFromRecord(const uint8_t* at, bool fix, VORUPacket& packet) const
+{
+    noteMappedRead(at, at + m_recordLength);
+    const uint8_t* fixBytes = nullptr;
+    if (fix)
+    {
+        const size_t blockStart = static_cast<size_t>(at - m_firstBlock) / m_logBlockSize * m_logBlockSize;
+        fixBytes = m_firstBlock + blockStart + m_gpsOffset;
+        noteMappedRead(fixBytes, fixBytes + QuorLogReader::kGpsFixSize);
+    }
+    QuorLogReader::makeRecordPacket(at, static_cast<int>(m_recordLength), fixBytes, packet);
+}
+
+size_t PacketStore::runRoomBytes() const
+{
+    return kRun * sizeof(VORUPacket) + (m_recordLength != 0 ? kRun * recordPacketSize() : 0);
+}
+
+void PacketStore::makeInRoom(VORUPacket* room, size_t place, const uint8_t* at, bool fix, size_t size) const
+{
+    if (!isRecord(at))
+    {
+        new (room + place) VORUPacket(VORUPacket::StoredBytes{}, at, size);
+        return;
+    }
+    // The made bytes lie behind the packets, for as long as the run's packets live.
+    uint8_t* made = reinterpret_cast<uint8_t*>(room + kRun) + place * recordPacketSize();
+    VORUPacket packet;
+    makeFromRecord(at, fix, packet);
+    std::copy(packet.getData(), packet.getData() + packet.getSize(), made);
+    new (room + place) VORUPacket(VORUPacket::StoredBytes{}, made, packet.getSize());
 }
 
 void PacketStore::noteMappedRead(const uint8_t* begin, const uint8_t* end) const
@@ -268,12 +388,13 @@ const VORUPacket& PacketStore::operator[](size_t index) const
     {
         const size_t start = index - place;
         const size_t count = countIn(index / kRun);
-        VORUPacket* made = rawRoom(kRun);
+        VORUPacket* made = static_cast<VORUPacket*>(::operator new(runRoomBytes()));
         for (size_t i = 0; i < count; ++i)
         {
             size_t size = 0;
-            const uint8_t* at = bytes(start + i, size);
-            new (made + i) VORUPacket(VORUPacket::StoredBytes{}, at, size);
+            bool fix = false;
+            const uint8_t* at = find(start + i, size, fix);
+            makeInRoom(made, i, at, fix, size);
         }
         // Another reader may have made the run meanwhile: its packets are the ones kept.
         if (run.packets.compare_exchange_strong(packets, made, std::memory_order_acq_rel))

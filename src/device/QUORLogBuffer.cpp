@@ -8,6 +8,7 @@
 #include "platform/MappedFile.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
 
 int QUORLogBuffer::addToKind(int kind, int recordIndex)
 {
-    std::vector<int>& list = kindList(kind);
+    RecordIndexList& list = kindList(kind);
     list.push_back(recordIndex);
     return static_cast<int>(list.size()) - 1;
 }
@@ -228,7 +229,9 @@ int QUORLogBuffer::dropOldest(int keep)
 size_t QUORLogBuffer::heldBytes() const
 {
     size_t bytes = m_records.heldBytes() + m_msTimes.capacity() * sizeof(int32_t) + m_times.size() / 4;
-    for (const auto* lists : {&m_kindLists, &m_pageLists, &m_typeLists})
+    for (const auto& entry : m_kindLists)
+        bytes += entry.second.heldBytes();
+    for (const auto* lists : {&m_pageLists, &m_typeLists})
         for (const auto& entry : *lists)
             bytes += entry.second.capacity() * sizeof(int);
     return bytes;
@@ -319,6 +322,23 @@ bool QUORLogBuffer::acceptGpsFix(const VORUPacket& packet)
     return accepted;
 }
 
+bool QUORLogBuffer::estimateLoad(const wxString& fileName, LoadEstimate& estimate)
+{
+    // Blocks read to count their packets: a few kilobytes of a log of any size.
+    constexpr int kSampleBlocks = 64;
+    estimate = LoadEstimate();
+    if (!wxFileExists(fileName))
+        return false;
+    QuorLogReader reader;
+    reader.open(fileName);
+    if (reader.ParseHeader() < 0)
+        return false;
+    const wxULongLong size = wxFileName::GetSize(fileName);
+    estimate.fileBytes = size == wxInvalidSize ? 0 : static_cast<uint64_t>(size.GetValue());
+    estimate.records = std::max<int64_t>(reader.estimatePacketCount(kSampleBlocks), 0);
+    return true;
+}
+
 bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion,
                                     const LoadProgress& progress)
 {
@@ -342,14 +362,18 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
         Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - logreader->ParseHeader() failed");
         return false;
     }
-    if (reader->getVersion() >= 2)
     {
         std::string why;
         std::shared_ptr<const MappedFile> file = MappedFile::open(std::string(fileName.fn_str()), why);
-        if (file != nullptr)
-            m_records.adoptFile(std::move(file), QuorLogReader::kHeaderSize, static_cast<size_t>(reader->getBlockSize()));
-        else
+        const size_t blockSize = static_cast<size_t>(reader->getBlockSize());
+        if (file == nullptr)
             Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - " + fileName + " read into memory: " + wxString(why));
+        else if (reader->getVersion() >= 2)
+            m_records.adoptFile(std::move(file), QuorLogReader::kHeaderSize, blockSize);
+        else
+            m_records.adoptRecordFile(std::move(file), QuorLogReader::kHeaderSize, blockSize,
+                                      static_cast<size_t>(reader->getRecordLength()),
+                                      static_cast<size_t>(reader->getGpsOffset()));
     }
     reader->seekToData();
     header = reader->getHeader();
@@ -360,7 +384,8 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
     {
         if (result < 0)
             break;
-        addRecord(packet, true, reader->getPacketOffset());
+        const int64_t offset = reader->getVersion() >= 2 ? reader->getPacketOffset() : reader->getRecordOffset();
+        addRecord(packet, true, offset);
         if (relay && relay->stopped())
         {
             Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - reading stopped after %d packets",
@@ -382,7 +407,9 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
 void QUORLogBuffer::shrinkIndexes()
 {
     // Grown by doubling while reading: up to half of each list was room never used.
-    for (auto* lists : {&m_kindLists, &m_pageLists, &m_typeLists})
+    for (auto& entry : m_kindLists)
+        entry.second.shrinkToFit();
+    for (auto* lists : {&m_pageLists, &m_typeLists})
         for (auto& entry : *lists)
             entry.second.shrink_to_fit();
     m_times.shrinkToFit();
@@ -390,7 +417,7 @@ void QUORLogBuffer::shrinkIndexes()
     m_records.shrinkToFit();
 }
 
-const std::vector<int>* QUORLogBuffer::findKindList(int kind) const
+const RecordIndexList* QUORLogBuffer::findKindList(int kind) const
 {
     const auto it = m_kindLists.find(kind);
     return it == m_kindLists.end() ? nullptr : &it->second;
@@ -405,7 +432,7 @@ int QUORLogBuffer::getRecords(int kinds) const
     int count = 0;
     for (int kind : known)
     {
-        const std::vector<int>* list = (kinds & kind) ? findKindList(kind) : nullptr;
+        const RecordIndexList* list = (kinds & kind) ? findKindList(kind) : nullptr;
         if (list)
             count += static_cast<int>(list->size());
     }
@@ -455,9 +482,7 @@ bool QUORLogBuffer::viewPacket(int recordIndex, std::optional<VORUPacket>& view)
     view.reset();
     if (recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
         return false;
-    size_t size = 0;
-    const uint8_t* bytes = m_records.bytes(static_cast<size_t>(recordIndex), size);
-    view.emplace(VORUPacket::StoredBytes{}, bytes, size);
+    m_records.view(static_cast<size_t>(recordIndex), view);
     return true;
 }
 
@@ -481,7 +506,7 @@ int lookupKind(int kind)
 
 int QUORLogBuffer::getValue(int position, int kind) const
 {
-    const std::vector<int>* list = findKindList(lookupKind(kind));
+    const RecordIndexList* list = findKindList(lookupKind(kind));
     if (!list || position < 0 || static_cast<size_t>(position) >= list->size())
         return -1;
     return (*list)[static_cast<size_t>(position)];
@@ -505,24 +530,24 @@ int QUORLogBuffer::realtimeRecordIndex(int position) const
 
 int QUORLogBuffer::findRealtimePosition(int recordIndex, int firstPosition) const
 {
-    const std::vector<int>* list = findKindList(KIND_REALTIME);
+    const RecordIndexList* list = findKindList(KIND_REALTIME);
     if (!list)
         return -1;
     const size_t first = firstPosition < 0 ? 0 : static_cast<size_t>(firstPosition);
     if (first >= list->size())
         return -1;
     // Record indices only grow along the list.
-    const auto it = std::lower_bound(list->begin() + static_cast<std::ptrdiff_t>(first), list->end(), recordIndex);
-    return it != list->end() && *it == recordIndex ? static_cast<int>(it - list->begin()) : -1;
+    const size_t at = list->lowerBound(first, recordIndex);
+    return at < list->size() && (*list)[at] == recordIndex ? static_cast<int>(at) : -1;
 }
 
 int QUORLogBuffer::findNextRealtimePosition(int recordIndex) const
 {
-    const std::vector<int>* list = findKindList(KIND_REALTIME);
+    const RecordIndexList* list = findKindList(KIND_REALTIME);
     if (!list || recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
         return -1;
-    const auto it = std::lower_bound(list->begin(), list->end(), recordIndex);
-    return it == list->end() ? -1 : static_cast<int>(it - list->begin());
+    const size_t at = list->lowerBound(0, recordIndex);
+    return at == list->size() ? -1 : static_cast<int>(at);
 }
 
 int QUORLogBuffer::getLastConfigRecord(int realtimePosition) const
@@ -530,22 +555,22 @@ int QUORLogBuffer::getLastConfigRecord(int realtimePosition) const
     const int realtimeIndex = realtimeRecordIndex(realtimePosition);
     if (realtimeIndex < 0)
         return -1;
-    const std::vector<int>* list = findKindList(KIND_CONFIG);
+    const RecordIndexList* list = findKindList(KIND_CONFIG);
     if (!list)
         return 0;
-    const auto it = std::upper_bound(list->begin(), list->end(), realtimeIndex);
-    return it == list->begin() ? 0 : *(it - 1);
+    const size_t after = list->upperBound(realtimeIndex);
+    return after == 0 ? 0 : (*list)[after - 1];
 }
 
 int QUORLogBuffer::gpsLink(int realtimePosition) const
 {
     const int recordIndex = realtimeRecordIndex(realtimePosition);
-    const std::vector<int>* fixes = findKindList(KIND_GPS);
+    const RecordIndexList* fixes = findKindList(KIND_GPS);
     if (recordIndex < 0 || fixes == nullptr)
         return -1;
     // The last fix accepted before the record. Found, not kept: a list of links would cost
     // 4 bytes a record of a big log, and both lists hold record indexes in arrival order.
-    return static_cast<int>(std::lower_bound(fixes->begin(), fixes->end(), recordIndex) - fixes->begin()) - 1;
+    return static_cast<int>(fixes->lowerBound(0, recordIndex)) - 1;
 }
 
 const VORUPacket* QUORLogBuffer::getGpsRecord(int realtimePosition, int& gpsPosition) const

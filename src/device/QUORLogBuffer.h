@@ -3,6 +3,7 @@
 #include "comm/VORUPacket.h"
 #include "device/FrameCounterTimes.h"
 #include "device/PacketStore.h"
+#include "device/RecordIndexList.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -59,9 +60,23 @@ public:
     // Stores a copy; the result is its position in its kind (0 for a record of no kind and
     // for a refused GPS fix, which is not stored).
     int addPacket(const VORUPacket& packet);
+    // What loading a log will take, found before it is read: the file's bytes and its records,
+    // estimated from a sample of its blocks.
+    struct LoadEstimate
+    {
+        uint64_t fileBytes = 0;
+        int64_t records = 0;
+    };
+    // False when the file or its header cannot be read; loading would fail then anyway.
+    static bool estimateLoad(const wxString& fileName, LoadEstimate& estimate);
+    // What a loaded record holds in the buffer at most, its bytes left in the mapped file:
+    // its entry in its kind's list, its share of the packet store's runs and its time.
+    static constexpr size_t kBytesPerLoadedRecord = 6;
+
     // Long for a big log: callers run it off the GUI thread. A reading stopped by the progress
-    // answer leaves the buffer empty and gives false. The frames of a framed log stay in the
-    // file, mapped into memory and read in place, so that a log of any size fits.
+    // answer leaves the buffer empty and gives false. The frames of a framed log, and the
+    // records of a log of fixed-size records, stay in the file, mapped into memory and read in
+    // place, so that a log of any size fits.
     bool loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion,
                          const LoadProgress& progress = LoadProgress());
 
@@ -105,8 +120,8 @@ private:
     // its time mark: both were done when it first came.
     // A record with a file offset is the loaded log's own bytes there, left in the file.
     int addRecord(const VORUPacket& packet, bool arriving, int64_t fileOffset = -1);
-    std::vector<int>& kindList(int kind) { return m_kindLists[kind]; }
-    const std::vector<int>* findKindList(int kind) const;
+    RecordIndexList& kindList(int kind) { return m_kindLists[kind]; }
+    const RecordIndexList* findKindList(int kind) const;
     int addToKind(int kind, int recordIndex);
     bool acceptGpsFix(const VORUPacket& packet);
     void enterTimeMark(const VORUPacket& packet);
@@ -123,7 +138,7 @@ private:
     PacketStore m_records;
     int32_t m_cursor = 0;
     int32_t m_recordCounter = 0;
-    std::map<int, std::vector<int>> m_kindLists;
+    std::map<int, RecordIndexList> m_kindLists;
     std::map<int, std::vector<int>> m_pageLists;
     std::map<int, std::vector<int>> m_typeLists;
     // One per real-time record, page 3 included.

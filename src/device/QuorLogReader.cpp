@@ -56,6 +56,7 @@ void QuorLogReader::resetReadingState()
     m_blockIdx = 0;
     m_seekPending = false;
     m_version = 1;
+    m_recordOffset = -1;
 }
 
 bool QuorLogReader::open(const wxString& fileName)
@@ -259,6 +260,35 @@ void QuorLogReader::restart()
     m_seekPending = true;
 }
 
+int64_t QuorLogReader::estimatePacketCount(int samples)
+{
+    if (!m_headerParsed)
+        return -1;
+    const int64_t blocks = m_fileLength > kHeaderSize ? (m_fileLength - kHeaderSize) / m_blockSize : 0;
+    const int64_t taken = std::min<int64_t>(std::max(samples, 1), blocks);
+    int64_t packets = 0;
+    int64_t read = 0;
+    VORUPacket packet;
+    for (int64_t sample = 0; sample < taken; ++sample)
+    {
+        m_gpsPending = false;
+        m_blockIdx = sample * blocks / taken;
+        m_seekPending = true;
+        if (readBlock() != OK)
+            break;
+        ++read;
+        // The packets that getNext takes from this block; the first of the next one is not counted.
+        const wxFileOffset block = m_blockOffset;
+        while (getNext(packet) == OK && m_blockOffset == block)
+            ++packets;
+    }
+    seekToData();
+    if (read == 0)
+        return 0;
+    // Rounded up: a log is never taken for smaller than its sample shows.
+    return (packets * blocks + read - 1) / read;
+}
+
 int QuorLogReader::getNext(VORUPacket& packet)
 {
     m_packetOffset = -1;
@@ -291,23 +321,15 @@ int QuorLogReader::getNextVersion1(VORUPacket& packet)
     }
     // ParseHeader keeps R + G below B, so the record and the GPS area lie inside the block.
     const uint8_t* record = m_block.data() + m_blockPos;
-    const uint8_t length = static_cast<uint8_t>(m_recordLength);
-    m_currentPacket.assignRealtime(0, Voru::REALTIME, kRealtimePage, length, record);
+    m_recordOffset = m_blockOffset + m_blockPos;
+    makeRecordPacket(record, m_recordLength, nullptr, m_currentPacket);
     // The last byte of the GPS area names the record the fix belongs to.
     const size_t gpsIndexAt = static_cast<size_t>(m_gpsOffset + kGpsFixSize - 1);
     const bool gpsHere =
         m_gpsDataLength == kGpsFixSize && m_blockPos / m_recordLength == static_cast<int8_t>(m_block[gpsIndexAt]);
     if (gpsHere)
     {
-        // The GPS packet keeps the record's length, so bytes 14 and on of the record follow
-        // the fix.
-        m_recordScratch[0] = 0;
-        m_recordScratch[1] = 0;
-        m_recordScratch[2] = kGpsPage;
-        std::copy(m_block.begin() + m_gpsOffset, m_block.begin() + m_gpsOffset + kGpsFixSize,
-                  m_recordScratch.begin() + 3);
-        std::copy(record + kGpsFixSize, record + m_recordLength, m_recordScratch.begin() + 3 + kGpsFixSize);
-        packet = VORUPacket(0, Voru::REALTIME, static_cast<uint8_t>(m_recordLength + 3), m_recordScratch.data());
+        makeRecordPacket(record, m_recordLength, m_block.data() + m_gpsOffset, packet);
         m_gpsPending = true;
     }
     else
@@ -316,6 +338,22 @@ int QuorLogReader::getNextVersion1(VORUPacket& packet)
     }
     m_blockPos += m_recordLength;
     return OK;
+}
+
+void QuorLogReader::makeRecordPacket(const uint8_t* record, int recordLength, const uint8_t* gpsFix,
+                                     VORUPacket& packet)
+{
+    if (gpsFix == nullptr)
+    {
+        packet.assignRealtime(0, Voru::REALTIME, kRealtimePage, static_cast<uint8_t>(recordLength), record);
+        return;
+    }
+    // Bytes 14 and on of the record follow the fix.
+    std::array<uint8_t, 255> payload{};
+    payload[2] = kGpsPage;
+    std::copy(gpsFix, gpsFix + kGpsFixSize, payload.begin() + 3);
+    std::copy(record + kGpsFixSize, record + recordLength, payload.begin() + 3 + kGpsFixSize);
+    packet = VORUPacket(0, Voru::REALTIME, static_cast<uint8_t>(recordLength + 3), payload.data());
 }
 
 int QuorLogReader::getNextVersion2(VORUPacket& packet)

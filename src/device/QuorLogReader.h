@@ -65,13 +65,29 @@ public:
     // Where the bytes of the packet the last getNext gave lie in the file as they are (a
     // whole sound frame of a data block); -1 for a packet made from them.
     wxFileOffset getPacketOffset() const { return m_packetOffset; }
+    // Version 1: the file offset of the fixed-size record that the last getNext made its
+    // packet of (a fix packet is made of the record it comes before); -1 otherwise.
+    wxFileOffset getRecordOffset() const { return m_recordOffset; }
     // The header's BlockSize once it is parsed.
     int getBlockSize() const { return m_blockSize; }
+    // Version 1 once the header is parsed: DataLength, and where in each block the GPS fix
+    // lies (0 when the log has none).
+    int getRecordLength() const { return m_recordLength; }
+    int getGpsOffset() const { return m_gpsDataLength == kGpsFixSize ? m_gpsOffset : 0; }
     // Data block floor(x * N) of the N whole data blocks, at the next block read; x is held
     // to 0..1, so the header is never read as data.
     void seekToFraction(double x);
     // The first data block, at the next block read.
     void restart();
+    // The packets of the whole log, estimated from those of up to `samples` data blocks spread
+    // evenly over it, read as getNext reads them; the reading starts again at the first data
+    // block afterwards. -1 without a parsed header.
+    int64_t estimatePacketCount(int samples);
+
+    // The packet a version-1 record of `recordLength` bytes gives: the real-time page packet
+    // of its bytes, or, with the 14 bytes of its block's GPS fix, the fix packet that comes
+    // before it and keeps the record's length.
+    static void makeRecordPacket(const uint8_t* record, int recordLength, const uint8_t* gpsFix, VORUPacket& packet);
 
     // The next 512 bytes of the file parsed as a header; empty when fewer could be read.
     static wxStringToStringHashMap readHeaderBlock(wxFFile& file);
@@ -100,8 +116,8 @@ private:
     // The file offset of the block in m_block.
     wxFileOffset m_blockOffset = 0;
     wxFileOffset m_packetOffset = -1;
+    wxFileOffset m_recordOffset = -1;
     std::vector<uint8_t> m_block;
-    std::array<uint8_t, 255> m_recordScratch{};
     int m_gpsDataLength = 0;
     int m_gpsOffset = 0;
     int m_recordLength = 0;

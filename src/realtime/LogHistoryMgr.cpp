@@ -5,6 +5,7 @@
 #include "comm/VORUPacketProcesser.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/UserLog.h"
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
@@ -13,6 +14,7 @@
 #include "device/VORU2GPSConverter.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
+#include "realtime/LogMemoryCheck.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -352,6 +354,12 @@ bool LogHistoryMgr::loadFromFile(const wxString& path)
     if (m_rtDataMgr != nullptr)
         m_rtDataMgr->reset();
     clear();
+    const wxString refusal = LogMemoryCheck::refusal(path);
+    if (!refusal.empty())
+    {
+        UserLog::log(UserLog::KIND_ERROR, "Cannot open log file: " + path + "\n" + refusal);
+        return false;
+    }
     bool loaded = false;
     {
         Lock lock(*this);

@@ -187,5 +187,5 @@ void QuickAnalyze::onResult(wxThreadEvent& event)
     FileAnalyzeSQL::addData(figures.fileName, figures.info);
     for (size_t i = 0; i < m_observers.size(); ++i)
         if (m_observers[i] != nullptr)
-            m_observers[i]->notify(wxString("qaFinished"));
+            m_observers[i]->notify(wxString(kFinishedText));
 }

@@ -22,6 +22,7 @@ class QuickAnalyze : public ProcessBase, public Observable
 {
 public:
     static constexpr int kPriority = 25;
+    static constexpr const char* kFinishedText = "qaFinished";
 
     // The source is only copied from; the file name keys the stored figures.
     QuickAnalyze(LogHistoryMgr* source, const wxString& fileName);

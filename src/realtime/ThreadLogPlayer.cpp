@@ -140,6 +140,6 @@ void ThreadLogPlayer::postStopped()
     if (m_statusHandler == nullptr)
         return;
     GeneralEvent event(0);
-    event.setText("SET_STOPPED");
+    event.setText(kStoppedText);
     m_statusHandler->AddPendingEvent(event);
 }

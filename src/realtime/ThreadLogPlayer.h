@@ -21,6 +21,7 @@ public:
     static constexpr int kPauseOtherRecordMs = 5;
     static constexpr int kPriority = 50;
     static constexpr int kSleepSliceMs = 10;
+    static constexpr const char* kStoppedText = "SET_STOPPED";
 
     // Handlers and history are not owned; the input handler may be null.
     ThreadLogPlayer(wxEvtHandler* statusHandler, LogHistoryMgr* history, wxEvtHandler* inputHandler);

@@ -5,6 +5,7 @@
 #include "device/QuorLogReader.h"
 
 #include "support/LogCapture.h"
+#include "support/ResidentMemory.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -14,6 +15,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <malloc.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -523,32 +529,243 @@ TEST(QUORLogBufferTest, ALogReadFromItsFileHoldsWhatItsPacketsEnteredOneByOneHol
     }
 }
 
+namespace
+{
+// A log of fixed 56-byte records, nine to a 512-byte block, without fixes: holes but for the
+// records written, which read as records of zeros.
+class SparseRecordLog
+{
+public:
+    static constexpr size_t kRecordLength = 56;
+    static constexpr size_t kPerBlock = 9;
+
+    SparseRecordLog(const wxString& path, size_t blocks) : m_path(path), m_blocks(blocks)
+    {
+        std::string header = "# Quor Log Header, 512 byte\nBlockSize=512\nDataLength=56\nGPSDataLength=0\n";
+        header.resize(512, '\0');
+        FILE* file = std::fopen(path.utf8_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr)
+            return;
+        std::fwrite(header.data(), 1, header.size(), file);
+        std::fclose(file);
+        EXPECT_EQ(::truncate(path.utf8_str(), static_cast<off_t>(512 + blocks * 512)), 0);
+    }
+
+    size_t records() const { return m_blocks * kPerBlock; }
+    uint64_t bytes() const { return 512 + m_blocks * 512; }
+
+    // The record's bytes: its index in the first four, then a count from 7.
+    static std::vector<uint8_t> recordOf(size_t index)
+    {
+        std::vector<uint8_t> record(kRecordLength);
+        for (size_t i = 0; i < record.size(); ++i)
+            record[i] = i < 4 ? static_cast<uint8_t>(index >> (8 * (3 - i))) : static_cast<uint8_t>(7 + i);
+        return record;
+    }
+    void write(size_t index) const
+    {
+        const std::vector<uint8_t> record = recordOf(index);
+        FILE* file = std::fopen(m_path.utf8_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        const long at = static_cast<long>(512 + index / kPerBlock * 512 + index % kPerBlock * kRecordLength);
+        ASSERT_EQ(std::fseek(file, at, SEEK_SET), 0);
+        std::fwrite(record.data(), 1, record.size(), file);
+        std::fclose(file);
+    }
+
+private:
+    wxString m_path;
+    size_t m_blocks;
+};
+
+long residentKbNow()
+{
+    malloc_trim(0);
+    return residentMemoryKb();
+}
+}
+
+// A log of fixed-size records far larger than the memory it may cost opens with its records
+// left in the file: what it holds is a small share of the file, not a copy of it, and records
+// far into it read as written, by view and by address.
+TEST(QUORLogBufferTest, AVersion1LogIsReadWhereItLiesNotCopiedIntoMemory)
+{
+    TempDir folder;
+    // 512 MB, 9.4 million records.
+    const SparseRecordLog log(folder.file("long.quorlog"), size_t{1} << 20);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<size_t> marked = {0, 1, 8, 9, 4000001, log.records() / 2, log.records() - 1};
+    for (size_t index : marked)
+        log.write(index);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const long before = residentKbNow();
+    QUORLogBuffer buffer;
+    wxStringToStringHashMap header;
+    int version = -1;
+    ASSERT_TRUE(buffer.loadLogFromFile(folder.file("long.quorlog"), header, version));
+    EXPECT_EQ(version, 0);
+    ASSERT_EQ(static_cast<size_t>(buffer.getRecords(QUORLogBuffer::KIND_REALTIME)), log.records());
+    const long loaded = residentKbNow() - before;
+    // A copy would hold 65 bytes a record, more than the file; the indexes hold about 5.
+    EXPECT_LT(buffer.heldBytes(), log.bytes() / 8);
+#ifndef TUNEBENCH_SANITIZED
+    // (The sanitizers keep what is freed for a while, which this would count.)
+    EXPECT_LT(loaded, static_cast<long>(log.bytes() / 1024 / 8));
+#else
+    (void)loaded;
+#endif
+
+    for (size_t index : marked)
+    {
+        SCOPED_TRACE(index);
+        const std::vector<uint8_t> record = SparseRecordLog::recordOf(index);
+        // 0x0A, address 0, type 7, length R + 3, then 0, 0, page 1 and the record.
+        std::vector<uint8_t> frame = {0x0A, 0, 7, static_cast<uint8_t>(record.size() + 3), 0, 0, 1};
+        frame.insert(frame.end(), record.begin(), record.end());
+        const uint16_t crc = computeVoruCrc(frame.data() + 1, frame.size() - 1);
+        frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+        frame.push_back(static_cast<uint8_t>(crc >> 8));
+        std::optional<VORUPacket> view;
+        ASSERT_TRUE(buffer.viewRawValue(static_cast<int>(index), QUORLogBuffer::KIND_REALTIME, view));
+        EXPECT_EQ(std::vector<uint8_t>(view->getData(), view->getData() + view->getSize()), frame);
+        const VORUPacket* packet = buffer.getRawValue(static_cast<int>(index), QUORLogBuffer::KIND_REALTIME);
+        ASSERT_NE(packet, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(packet->getData(), packet->getData() + packet->getSize()), frame);
+        EXPECT_TRUE(checkPacketCrc(packet->getData() + 1, static_cast<unsigned>(packet->getSize() - 1)));
+    }
+    // A hole is a record of zeros, as the reader gives it.
+    const VORUPacket* hole = buffer.getRawValue(5000000, QUORLogBuffer::KIND_REALTIME);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(static_cast<size_t>(hole->getLength()), SparseRecordLog::kRecordLength + 3);
+    std::vector<uint8_t> zeros(SparseRecordLog::kRecordLength + 3, 0);
+    zeros[2] = 1;
+    EXPECT_EQ(std::vector<uint8_t>(hole->getPayload(), hole->getPayload() + hole->getLength()), zeros);
+#ifndef TUNEBENCH_SANITIZED
+    EXPECT_LT(residentKbNow() - before, static_cast<long>(log.bytes() / 1024 / 8));
+#endif
+}
+
+namespace
+{
+// A version-1 log of `blocks` blocks whose records are filled with their number; the fix of
+// block b names record slot `fixSlots[b % size]` (-1: none) and lies at `latitude + b`.
+struct RecordLogCase
+{
+    const char* what;
+    int blockSize;
+    int recordLength;
+    int gpsLength;
+    std::vector<int> fixSlots;
+    int32_t latitude;
+    // Of the 200 blocks written.
+    int fixesKept;
+};
+
+void writeRecordLog(const wxString& path, const RecordLogCase& c, int blocks)
+{
+    std::string header = "# Quor Log Header, 512 byte\nBlockSize=" + std::to_string(c.blockSize) +
+                         "\nDataLength=" + std::to_string(c.recordLength) +
+                         "\nGPSDataLength=" + std::to_string(c.gpsLength) + "\n";
+    header.resize(512, '\0');
+    std::vector<uint8_t> file(header.begin(), header.end());
+    const int rest = c.blockSize % c.recordLength;
+    const int gpsOffset = c.gpsLength <= rest ? c.blockSize - rest : c.blockSize - c.recordLength - rest;
+    uint8_t number = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        std::vector<uint8_t> block(static_cast<size_t>(c.blockSize), 0xEE);
+        for (int at = 0; c.blockSize - at > c.recordLength + c.gpsLength; at += c.recordLength)
+            std::fill(block.begin() + at, block.begin() + at + c.recordLength, ++number);
+        if (c.gpsLength == 14)
+        {
+            // A latitude of 0 stands for a receiver without a fix: 0/0.
+            const int32_t values[] = {c.latitude == 0 ? 0 : c.latitude + b, c.latitude == 0 ? 0 : 19030000 + b};
+            for (int v = 0; v < 2; ++v)
+                for (int i = 0; i < 4; ++i)
+                    block[static_cast<size_t>(gpsOffset + 4 * v + i)] =
+                        static_cast<uint8_t>(static_cast<uint32_t>(values[v]) >> (24 - 8 * i));
+            block[static_cast<size_t>(gpsOffset + 13)] =
+                static_cast<uint8_t>(c.fixSlots[static_cast<size_t>(b) % c.fixSlots.size()]);
+        }
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    TempDir::writeText(path, std::string(file.begin(), file.end()));
+}
+}
+
+// Records left in the file give the very packets the reader gives, fixes included: a fix for
+// the first record of a block, for the last, in every block, none, refused ones (0/0 and a
+// jump), blocks of another size, a record length that leaves no room at the end.
+TEST(QUORLogBufferTest, AVersion1LogReadInPlaceHoldsWhatItsPacketsEnteredOneByOneHold)
+{
+    const RecordLogCase cases[] = {
+        {"fix of the first record of each block", 512, 30, 14, {0}, 47301234, 200},
+        {"fix of the last record, then none", 512, 30, 14, {15, -1}, 47301234, 100},
+        {"fixes of every slot in turn", 256, 20, 14, {0, 3, 11, 7, -1}, 47301234, 160},
+        {"0/0 fixes are refused", 512, 30, 14, {2}, 0, 0},
+        {"a small block with the fix one record earlier", 100, 14, 14, {0, 5}, 47301234, 200},
+        {"no fixes", 512, 56, 0, {-1}, 0, 0},
+        {"records filling the block but for one byte", 513, 64, 0, {-1}, 0, 0},
+    };
+    TempDir folder;
+    for (const RecordLogCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString path = folder.file("case.quorlog");
+        // 200 blocks: runs of packets start and end all over the blocks.
+        writeRecordLog(path, c, 200);
+        QUORLogBuffer loaded;
+        wxStringToStringHashMap header;
+        int version = 0;
+        ASSERT_TRUE(loaded.loadLogFromFile(path, header, version));
+        QUORLogBuffer entered;
+        readPacketByPacket(path, entered);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(entered.getRecords(QUORLogBuffer::KIND_REALTIME), 0);
+        EXPECT_EQ(loaded.getRecords(QUORLogBuffer::KIND_GPS), c.fixesKept);
+        expectSameLog(loaded, entered);
+        for (const VORUPacket& more : {realtime(1, 9), gpsFix(47301234, 19030000), realtime(2, 9)})
+        {
+            loaded.addPacket(more);
+            entered.addPacket(more);
+        }
+        expectSameLog(loaded, entered);
+    }
+}
+
 // The program replaces a file by renaming a new one over it, and the user may delete one: a
 // log already open keeps its records as they were read.
 TEST(QUORLogBufferTest, AnOpenLogKeepsItsRecordsWhenItsFileIsReplacedOrRemoved)
 {
-    TempDir folder;
-    const wxString path = folder.file("open.quorlog");
-    ASSERT_TRUE(wxCopyFile(fixture("v2_40_blocks.quorlog"), path));
-    QUORLogBuffer loaded;
-    wxStringToStringHashMap header;
-    int version = 0;
-    ASSERT_TRUE(loaded.loadLogFromFile(path, header, version));
-    const std::vector<std::vector<uint8_t>> before = recordBytes(loaded);
-    ASSERT_FALSE(before.empty());
+    // Frames and fixed-size records with fixes, both left in the file.
+    for (const char* name : {"v2_40_blocks.quorlog", "v1_b512_r30_g14.quorlog"})
+    {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const wxString path = folder.file("open.quorlog");
+        ASSERT_TRUE(wxCopyFile(fixture(name), path));
+        QUORLogBuffer loaded;
+        wxStringToStringHashMap header;
+        int version = 0;
+        ASSERT_TRUE(loaded.loadLogFromFile(path, header, version));
+        const std::vector<std::vector<uint8_t>> before = recordBytes(loaded);
+        ASSERT_FALSE(before.empty());
 
-    const wxString other = folder.file("other.quorlog");
-    ASSERT_TRUE(wxCopyFile(fixture("buffer_mix.quorlog"), other));
-    ASSERT_TRUE(wxRenameFile(other, path, true));
-    EXPECT_EQ(recordBytes(loaded), before);
-    ASSERT_TRUE(wxRemoveFile(path));
-    EXPECT_EQ(recordBytes(loaded), before);
+        const wxString other = folder.file("other.quorlog");
+        ASSERT_TRUE(wxCopyFile(fixture("buffer_mix.quorlog"), other));
+        ASSERT_TRUE(wxRenameFile(other, path, true));
+        EXPECT_EQ(recordBytes(loaded), before);
+        ASSERT_TRUE(wxRemoveFile(path));
+        EXPECT_EQ(recordBytes(loaded), before);
 
-    // Handed over to another buffer, as the history takes a loaded log, and the first cleared.
-    QUORLogBuffer taken;
-    taken.swap(loaded);
-    loaded.clearbuffer();
-    EXPECT_EQ(recordBytes(taken), before);
+        // Handed over to another buffer, as the history takes a loaded log, and the first cleared.
+        QUORLogBuffer taken;
+        taken.swap(loaded);
+        loaded.clearbuffer();
+        EXPECT_EQ(recordBytes(taken), before);
+    }
 }
 
 TEST(QUORLogBufferTest, DroppingTheOldestKeepsTheRestAsTheyWereWithTheConfigurationAndFixInForce)

@@ -729,3 +729,60 @@ TEST(QuorLogReaderTest, Version1B512R56G14HasEightRecordsAndItsFixAt448)
     want[13] = 3;
     EXPECT_EQ(gpsBytes, want);
 }
+
+namespace
+{
+int countPackets(QuorLogReader& reader)
+{
+    VORUPacket packet;
+    int count = 0;
+    while (reader.getNext(packet) == 0)
+        ++count;
+    return count;
+}
+} // namespace
+
+// Every block sampled, the estimate is what a full reading hands out, whatever the layout
+// loses or makes (a CRC error's rest of block, a frame over a block end, fixes of version 1);
+// the reading starts again at the first data block afterwards.
+TEST(QuorLogReaderTest, PacketEstimateOverEveryBlockIsTheCountAFullReadingGives)
+{
+    for (const char* name : {"v1_b512_r16_g0.quorlog", "v1_b512_r30_g14.quorlog", "v2_40_blocks.quorlog",
+                             "v2_block100.quorlog", "v2_crc_error.quorlog", "v2_straddle.quorlog", "version3.quorlog"})
+    {
+        SCOPED_TRACE(name);
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, fixture(name)), 0);
+        reader.seekToData();
+        const int packets = countPackets(reader);
+        EXPECT_EQ(reader.estimatePacketCount(100000), packets);
+        EXPECT_EQ(countPackets(reader), packets);
+    }
+}
+
+// A log of many blocks alike is counted from a few of them, without reading the rest: a
+// sparse log of 4 GiB of 20-byte records, 25 to a block, has 8,388,608 blocks and
+// 209,715,200 records. No header, no estimate.
+TEST(QuorLogReaderTest, PacketEstimateOfAHugeLogComesFromASample)
+{
+    TempDir folder;
+    const wxString path = folder.file("sparse.quorlog");
+    std::string header = "LogVersion=1\nBlockSize=512\nDataLength=20\nGPSDataLength=0\n";
+    header.resize(512, '\0');
+    {
+        wxFFile file(path, "wb");
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_EQ(file.Write(header.data(), header.size()), header.size());
+    }
+    ASSERT_EQ(::truncate(path.utf8_str(), static_cast<off_t>(512 + (int64_t{4} << 30))), 0);
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, path), 0);
+    EXPECT_EQ(reader.estimatePacketCount(16), 209715200);
+    VORUPacket packet;
+    EXPECT_EQ(reader.getNext(packet), 0);
+    EXPECT_EQ(reader.getRecordOffset(), 512);
+
+    QuorLogReader unparsed;
+    unparsed.open(path);
+    EXPECT_EQ(unparsed.estimatePacketCount(16), -1);
+}
