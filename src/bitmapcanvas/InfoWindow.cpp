@@ -2,12 +2,12 @@
 
 #include "bitmapcanvas/IconBitmap.h"
 #include "bitmapcanvas/OwnStaticText.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 
 #include <wx/app.h>
 #include <wx/font.h>
 #include <wx/image.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -46,12 +46,6 @@ std::list<InfoWindow::Slot>& InfoWindow::stacking()
 {
     static std::list<Slot> list;
     return list;
-}
-
-wxSize& InfoWindow::screenSize()
-{
-    static wxSize size(-1, -1);
-    return size;
 }
 
 InfoWindow::Kind InfoWindow::kindOf(int flags)
@@ -128,6 +122,31 @@ InfoWindow::InfoWindow(wxWindow* parent, const wxString& title, const wxString& 
     registry().emplace_front(m_kind, message);
     m_registryEntry = registry().begin();
 
+    layoutTexts(parent, title, message, titleSize);
+    addIcons(iconPath, logoPath);
+
+    // Never larger than the work area, whatever the texts ask for.
+    const wxSize capped(std::min(GetSize().x, m_area.width), std::min(GetSize().y, m_area.height));
+    SetMinSize(capped);
+    SetSize(capped);
+    takeSlot();
+
+    Bind(wxEVT_TIMER, &InfoWindow::OnTimer, this);
+    Bind(wxEVT_MOTION, &InfoWindow::OnMouseMove, this);
+    Bind(wxEVT_LEFT_DOWN, &InfoWindow::OnMouseClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &InfoWindow::OnMouseClick, this);
+
+    Move(m_x, m_currentY);
+    m_opacity = 0;
+    // GTK changes the opacity of a shown window only when it had one before it was shown.
+    SetTransparent(m_fade ? 0 : 255);
+    Show();
+    m_timer.Start(std::max(1, delay), wxTIMER_CONTINUOUS);
+}
+
+void InfoWindow::layoutTexts(wxWindow* parent, const wxString& title, const wxString& message,
+                             const wxSize& titleSize)
+{
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* titleText = new OwnStaticText(this, wxID_ANY, title, wxDefaultPosition, titleSize, wxALIGN_CENTRE);
     titleText->SetBackgroundColour(m_titleBackground);
@@ -135,19 +154,29 @@ InfoWindow::InfoWindow(wxWindow* parent, const wxString& title, const wxString& 
     titleText->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false));
     // wx 3.2 refuses alignment beside wxEXPAND in a box sizer; it had no effect anyway.
     sizer->Add(titleText, 0, wxEXPAND, 5);
+    // The work area of the display the parent stands on, asked anew for every notice: a panel,
+    // a second display or a new resolution moves its edges.
+    m_area = ScreenFit::workArea(parent);
     auto* messageText = new OwnStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0);
+    // A long text goes over more lines of a readable width rather than past the screen's
+    // edges; a word longer than that, such as a path, stays whole.
+    messageText->Wrap(std::max(100, std::min(kMessageWidth, m_area.width - 2 * kMessageBorder - 8)));
     messageText->SetForegroundColour(m_messageColour);
     messageText->SetBackgroundColour(m_messageBackground);
-    sizer->Add(messageText, 0, wxALL | wxALIGN_CENTRE_HORIZONTAL, 12);
+    sizer->Add(messageText, 0, wxALL | wxALIGN_CENTRE_HORIZONTAL, kMessageBorder);
     m_titleText = titleText;
     m_messageText = messageText;
+    m_message = message;
     SetBackgroundColour(m_messageBackground);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
     Layout();
+}
 
-    const wxPoint titlePos = titleText->GetPosition();
-    const wxSize titleExtent = titleText->GetSize();
+void InfoWindow::addIcons(const wxString& iconPath, const wxString& logoPath)
+{
+    const wxPoint titlePos = m_titleText->GetPosition();
+    const wxSize titleExtent = m_titleText->GetSize();
     auto* kindIcon = new IconBitmap(this, wxID_ANY, wxPoint(4, titlePos.y + titleExtent.y - 14), wxSize(24, 24),
                                     iconPath);
     auto* logo = new IconBitmap(this, wxID_ANY,
@@ -158,11 +187,12 @@ InfoWindow::InfoWindow(wxWindow* parent, const wxString& title, const wxString& 
         icon->m_topColour = m_titleBackground;
         icon->m_bottomColour = m_messageBackground;
     }
+}
 
+void InfoWindow::takeSlot()
+{
     const wxSize client = GetClientSize();
-    wxSize& screen = screenSize();
-    if (screen.x < 0 || screen.y < 0)
-        screen = wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    const wxSize screen = m_area.GetSize();
     // Rows fill right to left; a window that would pass the left edge starts a row above.
     int base = 0;
     for (m_row = 0;; ++m_row)
@@ -183,21 +213,11 @@ InfoWindow::InfoWindow(wxWindow* parent, const wxString& title, const wxString& 
         base += rowHeight + 3;
     }
     stacking().push_back({m_row, m_slot, client.y});
-    m_x = screen.x - m_slot;
-    m_targetY = screen.y - client.y - base;
-    m_currentY = screen.y;
-
-    Bind(wxEVT_TIMER, &InfoWindow::OnTimer, this);
-    Bind(wxEVT_MOTION, &InfoWindow::OnMouseMove, this);
-    Bind(wxEVT_LEFT_DOWN, &InfoWindow::OnMouseClick, this);
-    Bind(wxEVT_RIGHT_DOWN, &InfoWindow::OnMouseClick, this);
-
-    Move(m_x, screen.y);
-    m_opacity = 0;
-    // GTK changes the opacity of a shown window only when it had one before it was shown.
-    SetTransparent(m_fade ? 0 : 255);
-    Show();
-    m_timer.Start(std::max(1, delay), wxTIMER_CONTINUOUS);
+    // However many rows stand below, a window keeps to the area: rows past its top stay at
+    // the top, a window wider than the area at its left edge.
+    m_x = m_area.x + std::max(0, screen.x - m_slot);
+    m_targetY = m_area.y + std::max(0, screen.y - client.y - base);
+    m_currentY = m_area.GetBottom() + 1;
 }
 
 InfoWindow::~InfoWindow()
@@ -228,10 +248,13 @@ void InfoWindow::step()
 {
     if (m_closing)
         return;
-    const int screenHeight = screenSize().y;
+    const int screenBottom = m_area.GetBottom() + 1;
     switch (m_state)
     {
     case STATE_WAITING:
+        // The toolkit settles the texts' sizes once the window is on the screen: a window that
+        // came out taller still ends wholly above the work area's bottom.
+        m_targetY = std::max(m_area.y, std::min(m_targetY, m_area.GetBottom() + 1 - GetSize().y));
         if (m_fade)
             applyOpacity();
         else
@@ -277,7 +300,7 @@ void InfoWindow::step()
             m_currentY += m_slideOutStep;
             Move(m_x, m_currentY);
         }
-        const bool slidOut = !m_slide || m_currentY > screenHeight;
+        const bool slidOut = !m_slide || m_currentY > screenBottom;
         const bool fadedOut = !m_fade || m_opacity == 0;
         if (slidOut && fadedOut)
         {

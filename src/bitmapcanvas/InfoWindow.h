@@ -14,7 +14,11 @@ enum
     INFO_WINDOW_SLIDE = 2,
     INFO_WINDOW_ERROR = 0x20,
     INFO_WINDOW_WARNING = 0x40,
-    INFO_WINDOW_INFORMATION = 0x80
+    INFO_WINDOW_INFORMATION = 0x80,
+    // What callers pass: one kind with both animations.
+    INFO_WINDOW_ERROR_NOTICE = INFO_WINDOW_ERROR | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE,
+    INFO_WINDOW_WARNING_NOTICE = INFO_WINDOW_WARNING | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE,
+    INFO_WINDOW_INFORMATION_NOTICE = INFO_WINDOW_INFORMATION | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE
 };
 
 // A self-closing notification at the bottom right of the screen: fades in and slides up,
@@ -59,6 +63,7 @@ public:
     int getX() const { return m_x; }
     int getCurrentY() const { return m_currentY; }
     int getTargetY() const { return m_targetY; }
+    const wxRect& getArea() const { return m_area; }
     int getSlot() const { return m_slot; }
     int getRow() const { return m_row; }
     int getSlideOutStep() const { return m_slideOutStep; }
@@ -71,12 +76,19 @@ public:
     const wxColour& getMessageColour() const { return m_messageColour; }
     wxWindow* getTitleText() const { return m_titleText; }
     wxWindow* getMessageText() const { return m_messageText; }
+    // The message as it was given; the shown text may carry the line breaks of its wrapping.
+    const wxString& getMessage() const { return m_message; }
     wxTimer& getTimer() { return m_timer; }
 
 private:
     InfoWindow(wxWindow* parent, const wxString& title, const wxString& message, int flags, int holdTime,
                int delay);
     void applyOpacity();
+    // The construction's steps: the title and message in their sizer, the two icons over
+    // the title band, and the window's place among the others.
+    void layoutTexts(wxWindow* parent, const wxString& title, const wxString& message, const wxSize& titleSize);
+    void addIcons(const wxString& iconPath, const wxString& logoPath);
+    void takeSlot();
 
     struct Slot
     {
@@ -86,7 +98,8 @@ private:
     };
     static std::list<std::pair<Kind, wxString>>& registry();
     static std::list<Slot>& stacking();
-    static wxSize& screenSize();
+    static constexpr int kMessageBorder = 12;
+    static constexpr int kMessageWidth = 600;
 
     int m_fadePeriod = 50;
     int m_opacity = 0;
@@ -98,6 +111,8 @@ private:
     wxColour m_titleBackground;
     wxColour m_messageBackground;
     wxColour m_messageColour;
+    // Where notices stand: the work area of the parent's display.
+    wxRect m_area;
     int m_x = 0;
     int m_currentY = 0;
     int m_targetY = 0;
@@ -110,4 +125,5 @@ private:
     std::list<std::pair<Kind, wxString>>::iterator m_registryEntry;
     wxWindow* m_titleText = nullptr;
     wxWindow* m_messageText = nullptr;
+    wxString m_message;
 };

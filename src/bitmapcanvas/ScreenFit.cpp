@@ -3,6 +3,8 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -12,6 +14,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <memory>
 
 wxRect ScreenFit::workArea(const wxWindow* window)
 {
@@ -39,13 +42,19 @@ bool holdsScrolledArea(const wxWindow* window)
 // since may need more. Raised from the innermost out, so that each sizer sees its children's.
 void raiseMinSizes(wxWindow* window)
 {
-    // A scrolled area shows the rest a scroll away; what it holds keeps its own sizes.
-    if (dynamic_cast<wxScrollHelperBase*>(window) != nullptr)
-        return;
     for (wxWindow* child : window->GetChildren())
     {
-        if (child->IsTopLevel() || !child->IsShown() || dynamic_cast<wxScrollHelperBase*>(child) != nullptr)
+        if (child->IsTopLevel() || !child->IsShown())
             continue;
+        // A scrolled area shows the rest a scroll away: its own size stays, what it holds may
+        // grow, and the scrolled size follows.
+        if (dynamic_cast<wxScrollHelperBase*>(child) != nullptr)
+        {
+            raiseMinSizes(child);
+            if (child->GetSizer() != nullptr)
+                child->FitInside();
+            continue;
+        }
         raiseMinSizes(child);
         child->InvalidateBestSize();
         wxSize need;
@@ -55,6 +64,9 @@ void raiseMinSizes(wxWindow* window)
             if (!child->GetLabel().empty())
                 need = child->GetBestSize();
         }
+        // The widest entry's width is known for sure only once the control is on the screen.
+        else if (dynamic_cast<wxChoice*>(child) != nullptr || dynamic_cast<wxComboBox*>(child) != nullptr)
+            need = wxSize(child->GetBestSize().x, 0);
         else if (dynamic_cast<wxBookCtrlBase*>(child) != nullptr)
             need = child->GetBestSize();
         else if (child->GetSizer() != nullptr)
@@ -69,6 +81,67 @@ void raiseMinSizes(wxWindow* window)
             child->SetMinSize(wxSize(std::max(need.x, least.x), std::max(need.y, least.y)));
     }
 }
+
+// Lays out every part from the window inwards: a part whose size stays as it was would
+// otherwise keep the places its content had before the minimums rose.
+void layOutAll(wxWindow* window)
+{
+    // A part the toolkit has given no room yet is laid out when it gets some.
+    const wxSize client = window->GetClientSize();
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    // One smaller than its content (a page the toolkit has not sized yet) would squeeze its
+    // parts to nothing.
+    wxSizer* sizer = window->GetSizer();
+    if (sizer != nullptr && client.x >= sizer->GetMinSize().x && client.y >= sizer->GetMinSize().y)
+        window->Layout();
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            layOutAll(child);
+}
+
+// How much of their content the scrolled areas inside leave out of view, the most in each
+// direction.
+wxSize hiddenScrolledContent(const wxWindow* window)
+{
+    wxSize hidden;
+    for (const wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        // A list or a table lays out its own parts.
+        const bool area = dynamic_cast<const wxScrollHelperBase*>(child) != nullptr &&
+                          dynamic_cast<const wxControl*>(child) == nullptr;
+        if (area && child->GetSizer() != nullptr)
+            hidden.IncTo(child->GetSizer()->GetMinSize() - child->GetClientSize());
+        hidden.IncTo(hiddenScrolledContent(child));
+    }
+    return hidden;
+}
+
+// A scrolled area that hides content while the screen has room for it: the window grows, in
+// each direction where that brings more into view.
+void showScrolledContent(wxTopLevelWindow* window, const wxRect& area)
+{
+    const wxSize hidden = hiddenScrolledContent(window);
+    if (hidden.x <= 0 && hidden.y <= 0)
+        return;
+    const wxSize size = window->GetSize();
+    const wxSize grown(std::min(area.width, size.x + std::max(hidden.x, 0)),
+                       std::min(area.height, size.y + std::max(hidden.y, 0)));
+    if (grown == size)
+        return;
+    window->SetSize(grown);
+    window->Layout();
+    // Where the area did not take the room, the window keeps its size.
+    const wxSize after = hiddenScrolledContent(window);
+    const wxSize kept(after.x < hidden.x ? grown.x : size.x, after.y < hidden.y ? grown.y : size.y);
+    if (kept != grown)
+    {
+        window->SetSize(kept);
+        window->Layout();
+    }
+}
 } // namespace
 
 void ScreenFit::fitContent(wxTopLevelWindow* window)
@@ -78,6 +151,17 @@ void ScreenFit::fitContent(wxTopLevelWindow* window)
     fitNow(window);
     // The toolkit knows the size of a text for sure only once the window is on the screen.
     window->CallAfter([window] { fitNow(window); });
+    // A window manager tells the size of its frame only once it shows the window, maybe after
+    // the above: the sizes reckoned without it would give the content that much less room.
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    auto settled = std::make_shared<bool>(false);
+    window->Bind(wxEVT_SIZE, [window, frame, settled](wxSizeEvent& event) {
+        event.Skip();
+        if (*settled || window->GetSize() - window->GetClientSize() == frame)
+            return;
+        *settled = true;
+        window->CallAfter([window] { fitNow(window); });
+    });
 }
 
 void ScreenFit::fitNow(wxTopLevelWindow* window)
@@ -92,11 +176,18 @@ void ScreenFit::fitNow(wxTopLevelWindow* window)
         // A frame without a sizer of its own gives its client area to the panel in it.
         wxSize client;
         for (wxWindow* child : window->GetChildren())
-            if (child->IsShown() && !child->IsTopLevel() && child->GetSizer() != nullptr)
+        {
+            if (!child->IsShown() || child->IsTopLevel())
+                continue;
+            if (child->GetSizer() != nullptr)
             {
                 const wxSize inner = child->GetSizer()->GetMinSize() + child->GetSize() - child->GetClientSize();
                 client.IncTo(inner);
             }
+            // A notebook asks for its largest page.
+            else if (dynamic_cast<wxBookCtrlBase*>(child) != nullptr)
+                client.IncTo(child->GetEffectiveMinSize());
+        }
         if (client.x > 0 && client.y > 0)
             need = window->ClientToWindowSize(client);
     }
@@ -110,7 +201,8 @@ void ScreenFit::fitNow(wxTopLevelWindow* window)
         if (size.x < need.x || size.y < need.y)
             window->SetSize(std::max(size.x, need.x), std::max(size.y, need.y));
     }
-    window->Layout();
+    layOutAll(window);
+    showScrolledContent(window, area);
     keepOnScreen(window);
 }
 

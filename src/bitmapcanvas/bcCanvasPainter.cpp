@@ -3,12 +3,14 @@
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 
 #include <wx/brush.h>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/window.h>
 
 void bcCanvasPainter::paintHost(wxWindow* host, BitmapCanvasParentBase& canvas)
 {
-    wxBufferedPaintDC dc(host);
+    // GTK 3 paints every window through a buffer of its own: one more here copied the whole
+    // window at each paint and kept a picture as large as the largest window painted.
+    wxPaintDC dc(host);
     dc.SetBackground(wxBrush(host->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
     dc.Clear();
     canvas.paint(dc);

@@ -1,5 +1,6 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcLinkLabel.h"
@@ -9,7 +10,9 @@
 
 #include <wx/event.h>
 #include <wx/sizer.h>
+#include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -22,6 +25,66 @@ struct ButtonSpec
 
 constexpr long kButtonStyle = bcButton::BCB_STYLE_CENTRE_H | bcButton::BCB_STYLE_CENTRE_V |
                               bcButton::BCB_STYLE_TEXT_SHADOW;
+
+// The widest a message line may be, what the box needs beside the text (the icon, its
+// borders and the dialog's frame) and under it (the buttons and the title bar).
+constexpr int kTextWidth = 600;
+constexpr int kBesideText = 160;
+constexpr int kUnderText = 140;
+
+// The message with every line that is wider than the width broken at blanks; a word wider
+// than the width alone is broken between characters. The label's own font measures.
+wxString wrapped(bcLabel& label, const wxString& message, int width)
+{
+    TextItem item = label.getTextItem(0);
+    const auto widthOf = [&](const wxString& text) {
+        item.m_text = text;
+        return label.getTextItemRect(item).width;
+    };
+    wxString out;
+    const wxArrayString lines = wxStringTokenize(message, "\n", wxTOKEN_RET_EMPTY_ALL);
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
+        if (n > 0)
+            out += "\n";
+        const wxString& line = lines[n];
+        if (widthOf(line) <= width)
+        {
+            out += line;
+            continue;
+        }
+        wxString current;
+        const auto flush = [&] {
+            if (!current.empty())
+                out += current + "\n";
+            current.clear();
+        };
+        const wxArrayString words = wxStringTokenize(line, " ", wxTOKEN_RET_EMPTY_ALL);
+        for (const wxString& word : words)
+        {
+            const wxString joined = current.empty() ? word : current + " " + word;
+            if (widthOf(joined) <= width)
+            {
+                current = joined;
+                continue;
+            }
+            flush();
+            // A word no line holds, such as a long path, goes over as many lines as it needs.
+            wxString rest = word;
+            while (widthOf(rest) > width && rest.length() > 1)
+            {
+                size_t fits = 1;
+                while (fits < rest.length() && widthOf(rest.Left(fits + 1)) <= width)
+                    ++fits;
+                out += rest.Left(fits) + "\n";
+                rest = rest.Mid(fits);
+            }
+            current = rest;
+        }
+        out += current;
+    }
+    return out;
+}
 }
 
 bcMessageDialog::bcMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption,
@@ -65,6 +128,17 @@ void bcMessageDialog::createControls(long style, const Int2wxVariantHashArray& b
 
     auto* icon = new bcStaticBitmap(this, -1, DrawHelper::GetImage(iconFor(style)), wxDefaultPosition, wxDefaultSize, 0);
     auto* text = new bcLabel(this, -1, m_message, wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    // A long text goes over more lines rather than past the screen's edge; one too long for
+    // the screen's height in a column takes the screen's width.
+    const wxRect area = ScreenFit::workArea(GetParent());
+    const int widest = std::max(area.width - kBesideText, 100);
+    wxString lines = wrapped(*text, m_message, std::min(kTextWidth, widest));
+    TextItem measured = text->getTextItem(0);
+    measured.m_text = lines;
+    if (text->getTextItemRect(measured).height > area.height - kUnderText && widest > kTextWidth)
+        lines = wrapped(*text, m_message, widest);
+    if (lines != m_message)
+        text->updateText(lines);
     bcLinkLabel* link = m_linkInfo.isUrl() ? new bcLinkLabel(this, m_linkInfo, -1) : nullptr;
 
     // Alignments that a box sizer ignores in its own direction are left out: wx refuses them.
@@ -115,6 +189,7 @@ void bcMessageDialog::createControls(long style, const Int2wxVariantHashArray& b
     SetSizerAndFit(mainSizer);
     m_created = true;
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    ScreenFit::keepOnScreen(this);
 }
 
 void bcMessageDialog::OnButtonClicked(wxCommandEvent& event)

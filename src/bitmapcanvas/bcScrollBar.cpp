@@ -214,6 +214,15 @@ void bcScrollBar::DrawWidget()
     else
         context.drawPoints(triangle(0.5 * t, h - 0.33 * t, 0.33 * t, h - 0.66 * t, 0.66 * t, h - 0.66 * t), false);
 
+    drawThumb(context, t, thumb, arrow);
+
+    cacheImage(context);
+}
+
+// The thumb with its grip, t pixels across; none while the bar has nothing to scroll.
+void bcScrollBar::drawThumb(wxAgg2& context, double t, const wxColour& thumb, const wxColour& arrow)
+{
+    const bool horizontal = m_orientation == wxHORIZONTAL;
     double s = 0.0;
     double e = 0.0;
     computeThumb(s, e);
@@ -245,8 +254,6 @@ void bcScrollBar::DrawWidget()
     }
     else
         m_thumbRect.Set(-1.0, -1.0, 0.0, 0.0);
-
-    cacheImage(context);
 }
 
 void bcScrollBar::post(wxEventType type, int position)

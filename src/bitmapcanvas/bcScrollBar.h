@@ -66,6 +66,7 @@ protected:
 private:
     // The highest position; 0 for an empty range.
     int lastPosition() const;
+    void drawThumb(wxAgg2& context, double t, const wxColour& thumb, const wxColour& arrow);
     void post(wxEventType type, int position);
     void restartArrowRepeat();
     // Mouse handling by part of the bar; each answers whether the event is done with.

@@ -8,24 +8,82 @@
 
 #include <wx/buffer.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace
 {
 // The engine draws bitmap-only faces (BDF, PCF, bitmap strikes) from their glyph bitmaps and
 // reads an empty one through a null pointer; the program draws outline fonts only.
-bool isOutlineFont(const char* path)
+bool isOutlineFace(const char* path, const FT_Byte* bytes, FT_Long size)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
     FT_Face face = nullptr;
     bool outline = false;
-    if (FT_New_Face(library, path, 0, &face) == 0)
+    const FT_Error error = bytes ? FT_New_Memory_Face(library, bytes, size, 0, &face) : FT_New_Face(library, path, 0, &face);
+    if (error == 0)
     {
         outline = FT_IS_SCALABLE(face) != 0;
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
     return outline;
+}
+
+// A font file's bytes, read once for every engine: each engine mapping the file for itself
+// kept a copy of the same pages per font in the program's memory, some twenty of arial.ttf.
+struct FontFile
+{
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool outline = false;
+    std::vector<FT_Byte> bytes;
+};
+
+// Beyond this a file is left to the engine to map, as a font file that large is no font we ship.
+constexpr std::uintmax_t kMostFontFileBytes = 16 * 1024 * 1024;
+
+// Null when the file cannot be read or is too large to hold. The files stay for the program's
+// life, past the end of any static font, as the engines' faces read their bytes in place. A
+// file changed on disk is read again.
+const FontFile* sharedFontFile(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path where(path);
+    if (!std::filesystem::is_regular_file(where, error))
+        return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(where, error);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(where, error);
+    if (error || size == 0 || size > kMostFontFileBytes)
+        return nullptr;
+    static std::mutex mutex;
+    static auto* files = new std::map<std::string, std::vector<std::unique_ptr<FontFile>>>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::unique_ptr<FontFile>>& versions = (*files)[path];
+    if (!versions.empty() && versions.back()->size == size && versions.back()->modified == modified)
+        return versions.back().get();
+    auto file = std::make_unique<FontFile>();
+    file->size = size;
+    file->modified = modified;
+    file->bytes.resize(static_cast<size_t>(size));
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream)
+        return nullptr;
+    const size_t read = std::fread(file->bytes.data(), 1, file->bytes.size(), stream);
+    std::fclose(stream);
+    if (read != file->bytes.size())
+        return nullptr;
+    file->outline = isOutlineFace(path, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()));
+    versions.push_back(std::move(file));
+    return versions.back().get();
 }
 }
 
@@ -72,10 +130,15 @@ bool wxAggFont::openFace(Engine& engine, const wxString& name, double height, do
         return false;
     // File names are UTF-8 bytes here, whatever the locale's code page.
     const wxScopedCharBuffer path = name.utf8_str();
-    if (!path.data() || !isOutlineFont(path.data()))
+    if (!path.data())
+        return false;
+    const FontFile* file = sharedFontFile(path.data());
+    if (file ? !file->outline : !isOutlineFace(path.data(), nullptr, 0))
         return false;
     engine.gamma(agg::gamma_none());
-    if (!engine.load_font(path.data(), 0, agg::glyph_ren_outline))
+    const char* bytes = file ? reinterpret_cast<const char*>(file->bytes.data()) : nullptr;
+    const long size = file ? static_cast<long>(file->bytes.size()) : 0;
+    if (!engine.load_font(path.data(), 0, agg::glyph_ren_outline, bytes, size))
         return false;
     engine.hinting(true);
     engine.height(height);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
@@ -103,37 +105,37 @@ protected:
 
 TEST_F(InfoWindowTest, OneWindowPerTextUntilItIsGone)
 {
-    open("Information", "Configuration saved", 131);
-    open("Other title", "Configuration saved", 131);
-    open("Information", "Configuration saved", 131 | INFO_WINDOW_INFORMATION);
+    open("Information", "Configuration saved", INFO_WINDOW_INFORMATION_NOTICE);
+    open("Other title", "Configuration saved", INFO_WINDOW_INFORMATION_NOTICE);
+    open("Information", "Configuration saved", INFO_WINDOW_INFORMATION_NOTICE | INFO_WINDOW_INFORMATION);
     EXPECT_EQ(openWindows().size(), 1u);
 
-    InfoWindow* first = InfoWindow::findOpen("Configuration saved", 131);
+    InfoWindow* first = InfoWindow::findOpen("Configuration saved", INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(first, nullptr);
     closeNow(first);
     EXPECT_TRUE(openWindows().empty());
 
-    EXPECT_NE(open("Information", "Configuration saved", 131), nullptr);
+    EXPECT_NE(open("Information", "Configuration saved", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     EXPECT_EQ(openWindows().size(), 1u);
 }
 
 // The same text in another kind is not swallowed: an error never hides behind an information.
 TEST_F(InfoWindowTest, AnotherKindWithTheSameTextOpensItsOwnWindow)
 {
-    InfoWindow* info = open("Information", "Port COM3", 131);
-    InfoWindow* error = open("Error", "Port COM3", 35);
+    InfoWindow* info = open("Information", "Port COM3", INFO_WINDOW_INFORMATION_NOTICE);
+    InfoWindow* error = open("Error", "Port COM3", INFO_WINDOW_ERROR_NOTICE);
     ASSERT_NE(info, nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_NE(info, error);
     EXPECT_EQ(error->getKind(), InfoWindow::KIND_ERROR);
-    open("Error", "Port COM3", 35);
+    open("Error", "Port COM3", INFO_WINDOW_ERROR_NOTICE);
     EXPECT_EQ(openWindows().size(), 2u);
 }
 
 TEST_F(InfoWindowTest, SlotsStackRightToLeftAndAFreedSlotIsNotReused)
 {
-    InfoWindow* a = open("Information", "first", 131);
-    InfoWindow* b = open("Information", "second message", 131);
+    InfoWindow* a = open("Information", "first", INFO_WINDOW_INFORMATION_NOTICE);
+    InfoWindow* b = open("Information", "second message", INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     const int cwA = a->GetClientSize().x;
@@ -159,8 +161,8 @@ TEST_F(InfoWindowTest, SlotsStackRightToLeftAndAFreedSlotIsNotReused)
 
     const int slotB = b->getSlot();
     closeNow(a);
-    ASSERT_EQ(InfoWindow::findOpen("second message", 131), b);
-    InfoWindow* c = open("Information", "third", 131);
+    ASSERT_EQ(InfoWindow::findOpen("second message", INFO_WINDOW_INFORMATION_NOTICE), b);
+    InfoWindow* c = open("Information", "third", INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getSlot(), slotB + c->GetClientSize().x + 3);
     EXPECT_LT(c->getX(), b->getX());
@@ -173,7 +175,7 @@ TEST_F(InfoWindowTest, AFullRowStartsARowAbove)
     std::vector<InfoWindow*> windows;
     for (int i = 0; i < 12; ++i)
     {
-        windows.push_back(open("Information", longText + wxString::Format("%d", i), 131));
+        windows.push_back(open("Information", longText + wxString::Format("%d", i), INFO_WINDOW_INFORMATION_NOTICE));
         ASSERT_NE(windows.back(), nullptr);
         if (windows.back()->getRow() > 0)
             break;
@@ -204,12 +206,15 @@ TEST_F(InfoWindowTest, KindsByBitWithTheirColours)
         wxColour text;
     };
     const Case cases[] = {
-        {35, InfoWindow::KIND_ERROR, wxColour(82, 0, 0), wxColour(82, 0, 0)},
-        {67, InfoWindow::KIND_WARNING, wxColour(216, 143, 1), wxColour(0, 0, 0)},
-        {131, InfoWindow::KIND_INFORMATION, wxColour(32, 83, 188), wxColour(40, 44, 163)},
-        {3, InfoWindow::KIND_INFORMATION, wxColour(32, 83, 188), wxColour(40, 44, 163)},
-        {0x60 | 3, InfoWindow::KIND_ERROR, wxColour(82, 0, 0), wxColour(82, 0, 0)},
-        {0xE0 | 3, InfoWindow::KIND_ERROR, wxColour(82, 0, 0), wxColour(82, 0, 0)},
+        {INFO_WINDOW_ERROR_NOTICE, InfoWindow::KIND_ERROR, wxColour(82, 0, 0), wxColour(82, 0, 0)},
+        {INFO_WINDOW_WARNING_NOTICE, InfoWindow::KIND_WARNING, wxColour(216, 143, 1), wxColour(0, 0, 0)},
+        {INFO_WINDOW_INFORMATION_NOTICE, InfoWindow::KIND_INFORMATION, wxColour(32, 83, 188), wxColour(40, 44, 163)},
+        {INFO_WINDOW_FADE | INFO_WINDOW_SLIDE, InfoWindow::KIND_INFORMATION, wxColour(32, 83, 188),
+         wxColour(40, 44, 163)},
+        {INFO_WINDOW_ERROR_NOTICE | INFO_WINDOW_WARNING, InfoWindow::KIND_ERROR, wxColour(82, 0, 0),
+         wxColour(82, 0, 0)},
+        {INFO_WINDOW_ERROR_NOTICE | INFO_WINDOW_WARNING | INFO_WINDOW_INFORMATION, InfoWindow::KIND_ERROR,
+         wxColour(82, 0, 0), wxColour(82, 0, 0)},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -230,13 +235,13 @@ TEST_F(InfoWindowTest, KindsByBitWithTheirColours)
 TEST_F(InfoWindowTest, TitleWidthIsTwelvePerCharacterPlus56UntilTheMessageIsWider)
 {
     const wxString title = "A rather long title";
-    InfoWindow* shortMessage = open(title, "ok", 131);
+    InfoWindow* shortMessage = open(title, "ok", INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(shortMessage, nullptr);
     EXPECT_EQ(shortMessage->getTitleText()->GetSize().x, 12 * static_cast<int>(title.length()) + 56);
 
     // 10 x 30 characters reaches 12 x 19 + 56 = 284: natural widths.
     const wxString longMessage(wxString('x', 30));
-    InfoWindow* wide = open(title, longMessage, 131);
+    InfoWindow* wide = open(title, longMessage, INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(wide, nullptr);
     EXPECT_LT(wide->getTitleText()->GetSize().x, 12 * static_cast<int>(title.length()) + 56);
     EXPECT_GE(wide->GetClientSize().x, wide->getMessageText()->GetSize().x + 24);
@@ -244,7 +249,7 @@ TEST_F(InfoWindowTest, TitleWidthIsTwelvePerCharacterPlus56UntilTheMessageIsWide
 
 TEST_F(InfoWindowTest, AppearsInTwentySixStepsAndHolds)
 {
-    InfoWindow* w = open("Information", "appear", 131, 700);
+    InfoWindow* w = open("Information", "appear", INFO_WINDOW_INFORMATION_NOTICE, 700);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isFading());
     EXPECT_TRUE(w->isSliding());
@@ -283,7 +288,7 @@ TEST_F(InfoWindowTest, AppearsInTwentySixStepsAndHolds)
 
 TEST_F(InfoWindowTest, AClickOnTheTextLeavesAtOnceAtSixPixelsAStep)
 {
-    InfoWindow* w = open("Information", "click me", 131);
+    InfoWindow* w = open("Information", "click me", INFO_WINDOW_INFORMATION_NOTICE);
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 6; ++i)
         step(w);
@@ -380,7 +385,7 @@ TEST_F(InfoWindowTest, ItsOwnTimerShowsAndDestroysIt)
 
 TEST_F(InfoWindowTest, IconsStraddleTheTitleBandAndIgnoreClicks)
 {
-    InfoWindow* w = open("Warning", "icons", 67);
+    InfoWindow* w = open("Warning", "icons", INFO_WINDOW_WARNING_NOTICE);
     ASSERT_NE(w, nullptr);
     std::vector<IconBitmap*> icons;
     for (wxWindow* child : w->GetChildren())
@@ -423,4 +428,59 @@ TEST_F(InfoWindowTest, IconsStraddleTheTitleBandAndIgnoreClicks)
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     icons[0]->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(w->getState(), InfoWindow::STATE_APPEARING);
+}
+
+// A parent that reaches past the screen's bottom-right corner, and texts longer than a screen
+// line: each notice lies wholly within the work area of the display, its long text over
+// several lines, as the X server places it once it holds.
+TEST_F(InfoWindowTest, NoticesOfAParentPastTheBottomRightStandWithinTheWorkArea)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint corner(area.GetRight() - 120, area.GetBottom() - 90);
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "infowin-parent", corner, wxSize(400, 300));
+    parent->Show();
+    EventPump::forMs(50);
+    wxString paragraph;
+    for (int i = 0; i < 30; ++i)
+        paragraph += wxString::Format("part%02d of a long notice ", i);
+    struct Case
+    {
+        const char* what;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"a saved file", "Config file has been saved\n/home/tuner/.local/share/tunebench/QUOR_Files/"
+                         "config_1.4.00-2027.01.02-09.57.22.quorcfg"},
+        {"a paragraph", "Validation warnings:\n" + paragraph},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        InfoWindow::showInfo(parent, "Information", c.message, INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
+        InfoWindow* w = InfoWindow::findOpen(c.message, INFO_WINDOW_INFORMATION_NOTICE);
+        ASSERT_NE(w, nullptr);
+        w->getTimer().Stop();
+        EXPECT_EQ(w->getArea(), area);
+        for (int i = 0; i < 60 && w->getState() != InfoWindow::STATE_HOLDING; ++i)
+            step(w);
+        ASSERT_EQ(w->getState(), InfoWindow::STATE_HOLDING);
+        const wxString probe = wxString::Format("infowin-probe-place-%d", n++);
+        w->SetTitle(probe);
+        int x = 0, y = 0;
+        EventPump::until([&] { return xPosition(probe, x, y) && x == w->getX() && y == w->getCurrentY(); }, 3000);
+        ASSERT_TRUE(xPosition(probe, x, y));
+        const wxRect placed(wxPoint(x, y), w->GetSize());
+        EXPECT_TRUE(area.Contains(placed)) << placed.x << "," << placed.y << " " << placed.width << "x"
+                                            << placed.height << " in " << area.width << "x" << area.height;
+        const wxSize text = w->getMessageText()->GetSize();
+        EXPECT_LE(text.x + 24, w->GetClientSize().x) << "the message is cut";
+        EXPECT_LE(w->GetSize().x, area.width);
+    }
+    // The paragraph went over lines rather than past the screen's edge.
+    InfoWindow* paragraphWindow = InfoWindow::findOpen(cases[1].message, INFO_WINDOW_INFORMATION_NOTICE);
+    ASSERT_NE(paragraphWindow, nullptr);
+    EXPECT_GE(paragraphWindow->getMessageText()->GetSize().y, 3 * paragraphWindow->getMessageText()->GetCharHeight());
+    parent->Destroy();
+    EventPump::forMs(30);
 }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -253,4 +255,82 @@ TEST_F(bcMessageDialogTest, AButtonWithoutKeysGetsIdZeroAndNoLabel)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->getLabel(), "");
     EXPECT_EQ(found[0]->getId(), 0);
+}
+
+// A paragraph and a path longer than any screen line: the text goes over lines no wider than a
+// readable column, every character still in its place, and the box with its buttons lies
+// wholly within the work area.
+TEST_F(bcMessageDialogTest, ALongTextWrapsIntoAColumnAndTheBoxStaysOnTheScreen)
+{
+    wxString paragraph;
+    for (int i = 0; i < 40; ++i)
+        paragraph += wxString::Format("word%02d of a long explanation ", i);
+    paragraph.Trim();
+    const wxString path = "/home/tuner/" + wxString('q', 180) + "/config_1.4.00.quorcfg";
+    const wxString message = "Config file has been saved\n" + paragraph + "\n" + path;
+
+    auto* dialog = new bcMessageDialog(nullptr, message, "QuorTune message");
+    dialog->createControls(wxOK | wxCANCEL | wxICON_ERROR, {});
+    EXPECT_EQ(dialog->getMessage(), message);
+    dialog->Show();
+    ASSERT_TRUE(EventPump::until([&] { return dialog->IsShown(); }));
+    EventPump::forMs(200);
+
+    const std::vector<bcLabel*> labels = widgetsOf<bcLabel>(dialog);
+    ASSERT_EQ(labels.size(), 1u);
+    const wxString shown = labels[0]->getText(0);
+    // Broken only where a blank stood or inside the path; nothing lost or added.
+    wxString shownLetters = shown, messageLetters = message;
+    for (wxString* text : {&shownLetters, &messageLetters})
+    {
+        text->Replace("\n", "");
+        text->Replace(" ", "");
+    }
+    EXPECT_EQ(shownLetters, messageLetters);
+    EXPECT_TRUE(shown.StartsWith("Config file has been saved\nword00 of a long"));
+    EXPECT_GE(shown.Freq('\n'), 6) << shown;
+    EXPECT_LE(labels[0]->getTextRect(0).width, 600);
+
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect box = dialog->GetScreenRect();
+    EXPECT_TRUE(area.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    const wxSize client = dialog->GetClientSize();
+    const wxSize need = dialog->GetSizer()->GetMinSize();
+    EXPECT_LE(need.x, client.x);
+    EXPECT_LE(need.y, client.y);
+    for (BitmapCanvasWidgetBase* widget : dialog->getChildren())
+    {
+        const wxRect r = widget->getRect();
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), client).Contains(r))
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    EXPECT_EQ(buttonLabelsOf(dialog), (std::vector<wxString>{"OK", "Cancel"}));
+    dialog->Destroy();
+    EventPump::forMs(20);
+}
+
+// A text that a readable column would make taller than the screen: it takes the screen's
+// width instead, and the box with its buttons still lies wholly within the work area.
+TEST_F(bcMessageDialogTest, ATextTooTallForAColumnTakesTheScreensWidth)
+{
+    wxString message;
+    for (int i = 0; i < 400; ++i)
+        message += wxString::Format("entry%03d is out of range ", i);
+    auto* dialog = new bcMessageDialog(nullptr, message, "Validation");
+    dialog->createControls(wxOK | wxICON_EXCLAMATION, {});
+    dialog->Show();
+    ASSERT_TRUE(EventPump::until([&] { return dialog->IsShown(); }));
+    EventPump::forMs(200);
+    const std::vector<bcLabel*> labels = widgetsOf<bcLabel>(dialog);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_GT(labels[0]->getTextRect(0).width, 600);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect box = dialog->GetScreenRect();
+    EXPECT_TRUE(area.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    const wxSize client = dialog->GetClientSize();
+    EXPECT_LE(dialog->GetSizer()->GetMinSize().y, client.y) << "the buttons are cut";
+    for (bcButton* button : buttonsOf(dialog))
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), client).Contains(button->getRect()));
+    dialog->Destroy();
+    EventPump::forMs(20);
 }

@@ -4,12 +4,19 @@
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/string.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -215,4 +222,75 @@ TEST_F(wxAggFontTest, AnUnloadedFontCopiesUnloaded)
     EXPECT_FALSE(assigned.isLoaded());
     EXPECT_EQ(assigned.getName(), "");
     EXPECT_DOUBLE_EQ(assigned.getWidth(), -1.0);
+}
+
+namespace
+{
+// How many times the process maps the file, as /proc/self/maps lists it.
+int mappingsOf(const wxString& path)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = wxFileName(path).GetFullPath().ToStdString();
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+            ++count;
+    return count;
+}
+
+// The width of the lower-case alphabet set in the font.
+double alphabetWidth(wxAggFont& font)
+{
+    double width = 0.0;
+    for (unsigned code = 'a'; code <= 'z'; ++code)
+        if (const agg::glyph_cache* glyph = font.getGlyphCache().glyph(code))
+            width += glyph->advance_x;
+    return width;
+}
+}
+
+// Every font of a file draws from one copy of its bytes: a mapping per font kept the same
+// pages some twenty times over in the program's memory.
+TEST_F(wxAggFontTest, FontsOfOneFileShareOneCopyOfItsBytes)
+{
+    const TempDir dir;
+    const wxString copy = dir.file("shared.ttf");
+    ASSERT_TRUE(wxCopyFile(kArial, copy));
+    std::vector<std::unique_ptr<wxAggFont>> fonts;
+    for (int i = 0; i < 8; ++i)
+    {
+        fonts.push_back(std::make_unique<wxAggFont>());
+        ASSERT_TRUE(fonts.back()->load(copy, 10 + i, 0, 0));
+    }
+    EXPECT_EQ(mappingsOf(copy), 0);
+    for (auto& font : fonts)
+        EXPECT_TRUE(drawsGlyphs(*font));
+    // Their bytes outlive the file's name.
+    ASSERT_TRUE(wxRemoveFile(copy));
+    wxAggFont later(*fonts.front());
+    EXPECT_FALSE(later.isLoaded()) << "a file gone is not drawn from what an earlier font read";
+    fonts.back()->setSize(31);
+    EXPECT_TRUE(drawsGlyphs(*fonts.back()));
+}
+
+TEST_F(wxAggFontTest, AFontFileChangedOnDiskIsReadAgain)
+{
+    const wxString bold = TestPaths::program("/fonts/arialbd.ttf");
+    ASSERT_TRUE(wxFileExists(bold));
+    const TempDir dir;
+    const wxString path = dir.file("changing.ttf");
+    ASSERT_TRUE(wxCopyFile(kArial, path));
+    wxAggFont regular;
+    ASSERT_TRUE(regular.load(path, 40, 0, 0));
+    const double regularWidth = alphabetWidth(regular);
+    ASSERT_GT(regularWidth, 0.0);
+
+    ASSERT_TRUE(wxCopyFile(bold, path, true));
+    wxAggFont changed;
+    ASSERT_TRUE(changed.load(path, 40, 0, 0));
+    // The bold face sets the alphabet wider.
+    EXPECT_GT(alphabetWidth(changed), regularWidth) << "drawn from the bytes the file had before";
+    // The font that read the old bytes still draws from them, at a size not drawn before.
+    regular.setSize(23);
+    EXPECT_TRUE(drawsGlyphs(regular));
 }
