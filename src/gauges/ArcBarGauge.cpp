@@ -184,20 +184,32 @@ void ArcBarGauge::refreshAll()
 
 wxRect ArcBarGauge::getValueTextRect() const
 {
-    int width = 0;
-    int height = 0;
-    GetTextExtent(m_valueText, &width, &height, nullptr, nullptr, &m_valueFont);
+    const int points = m_valueFont.GetPointSize();
+    if (m_measuredPoints != points || m_measuredText != m_valueText)
+    {
+        int width = 0;
+        int height = 0;
+        GetTextExtent(m_valueText, &width, &height, nullptr, nullptr, &m_valueFont);
+        m_valueTextExtent = wxSize(width, height);
+        m_measuredText = m_valueText;
+        m_measuredPoints = points;
+    }
+    const int width = m_valueTextExtent.GetWidth();
+    const int height = m_valueTextExtent.GetHeight();
     return wxRect(m_textCentreX - width / 2, m_textBottom - height, width, height);
 }
 
-void ArcBarGauge::updateValueText()
+void ArcBarGauge::updateValueText(bool placeAgain)
 {
     if (m_segmentCount <= 0)
         return;
-    const wxRect before = getValueTextRect();
     // No value (none came yet, or the link went) is not printed as a number.
-    if (m_gd != nullptr)
-        m_valueText = m_valueValid ? m_gd->formatValue(m_value) : wxString(wxS("N/A"));
+    const wxString text =
+        m_gd != nullptr ? (m_valueValid ? m_gd->formatValue(m_value) : wxString(wxS("N/A"))) : m_valueText;
+    if (!placeAgain && text == m_valueText)
+        return;
+    const wxRect before = getValueTextRect();
+    m_valueText = text;
     const wxRect after = getValueTextRect();
     m_textX = after.x;
     m_textY = after.y;
@@ -223,7 +235,7 @@ void ArcBarGauge::updateWidget()
     m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / 10.6));
     assignSegmentColours();
     updateSegmentGeometry();
-    updateValueText();
+    updateValueText(true);
     refreshAll();
     CreateBmpStates();
     ++m_layoutCount;

@@ -83,7 +83,9 @@ public:
 private:
     void CreateSegments();
     void CreateBmpStates();
-    void updateValueText();
+    // The value's text again; a text unchanged in an unchanged place draws nothing, unless the
+    // layout asks for it.
+    void updateValueText(bool placeAgain = false);
     void assignSegmentColours();
     void updateSegmentGeometry();
     void drawScaleLabels(wxDC& dc);
@@ -112,6 +114,11 @@ private:
     double m_displayValue = 0.0;
     wxFont m_valueFont;
     wxString m_valueText;
+    // The measured extent of the value text and what it was measured for: measuring asks the
+    // toolkit's style every time, and a frame mostly brings the text it had.
+    mutable wxSize m_valueTextExtent;
+    mutable wxString m_measuredText;
+    mutable int m_measuredPoints = -1;
     int m_textCentreX = 0;
     int m_textBottom = 0;
     int m_textX = 0;

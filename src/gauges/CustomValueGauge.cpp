@@ -464,7 +464,7 @@ void CustomValueGauge::OnChangeSettings(wxCommandEvent& event)
 
 void CustomValueGauge::OnGeneralEvent(GeneralEvent& event)
 {
-    if (event.getText() != wxS("SETTINGS_APPLIED"))
+    if (event.getText() != kSettingsAppliedText)
         return;
     updateLayout();
     unregisterSymbols();

@@ -29,6 +29,10 @@ class wxPaintEvent;
 class CustomValueGauge : public QuorWidgetBase
 {
 public:
+    // What the settings dialog sends once it has applied; the dialog lies above this area, so
+    // the name lives here.
+    static constexpr const char* kSettingsAppliedText = "SETTINGS_APPLIED";
+
     // Runs the settings dialog modally over the gauge and returns its result (wxID_OK after
     // "Save && close"). The dialog belongs to the program's dialogs, above this area, so the
     // program installs it at start-up.

@@ -10,6 +10,7 @@
 #include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -28,6 +29,10 @@ constexpr double kNeedleHalfPi = 1.5707963267948966;
 constexpr double kNeedlePi = 3.141592653589793;
 // Ticks, labels and zones are counted in 16 bits.
 constexpr long long kNeedleMaxCount = 65534;
+// Points below which a title or a peak label no longer reads.
+constexpr double kNeedleSmallestTitle = 8.0;
+// Percent of the face radius a title moves by to leave the scale.
+constexpr int kNeedleTitleSlide = 4;
 // A title wider than this goes along the arc.
 constexpr int kNeedleMaxSideForLines = 1300;
 
@@ -390,6 +395,8 @@ void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
         const wxString& label = m_gd->m_scaleLabels[i];
         const wxSize extent = dc.GetTextExtent(label);
         dc.DrawText(label, x - extent.GetWidth() / 2, y - extent.GetHeight() / 2);
+        m_lastPaint.labelRects.emplace_back(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2, extent.GetWidth(),
+                                            extent.GetHeight());
         ++m_lastPaint.labels;
     }
 }
@@ -454,10 +461,11 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
     m_lastPaint.title = true;
     if (m_side <= kNeedleMaxSideForLines)
     {
-        const wxString text = splitTitle(title);
-        const wxPoint at = placeText(m_gd->getTitleAngle(), m_gd->getTitlePos(), dc.GetMultiLineTextExtent(text));
-        DrawHelper::drawMultiLineText(dc, text, at, wxALIGN_CENTER);
+        wxString text = splitTitle(title);
+        const wxRect box = fitTitle(dc, text);
+        DrawHelper::drawMultiLineText(dc, text, box.GetPosition(), wxALIGN_CENTER);
         m_lastPaint.titleText = text;
+        m_lastPaint.titleRect = box;
     }
     else
     {
@@ -470,6 +478,75 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
                                 static_cast<int16_t>(std::max(-1.0, std::min(32767.0, maxHeight))));
         m_lastPaint.titleOnArc = true;
         m_lastPaint.titleText = title;
+    }
+    dc.SetFont(m_baseFont);
+}
+
+// A title placed where it would run into the numbers or ticks moves towards the centre; one
+// too wide for the free middle takes a line per word and a smaller face, down to one that
+// still reads. Leaves the dc with the title's font.
+wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text)
+{
+    const double largest = std::ceil(m_titleFontSize * 1.5);
+    const double smallest = std::min(largest, kNeedleSmallestTitle);
+    const int position = m_gd->getTitlePos();
+    const int angle = m_gd->getTitleAngle();
+    wxRect box;
+    for (int form = 0; form < 2; ++form)
+    {
+        if (form == 1 && text.Find(' ') == wxNOT_FOUND)
+            break;
+        if (form == 1)
+            text.Replace(" ", "\n");
+        for (double size = largest; size >= smallest; size -= 1.0)
+        {
+            useTextFont(dc, size, theme().m_textTitle);
+            box = wxRect(wxPoint(), dc.GetMultiLineTextExtent(text));
+            for (int at = position; at >= 0; at -= kNeedleTitleSlide)
+            {
+                box.SetPosition(placeText(angle, at, box.GetSize()));
+                if (!coversScale(box))
+                    return box;
+            }
+        }
+    }
+    box.SetPosition(placeText(angle, position, box.GetSize()));
+    return box;
+}
+
+bool QuorGaugeAgg::coversScale(const wxRect& box) const
+{
+    for (const wxRect& label : m_lastPaint.labelRects)
+        if (label.Intersects(box))
+            return true;
+    const wxPoint corners[] = {box.GetTopLeft(), box.GetTopRight(), box.GetBottomLeft(), box.GetBottomRight()};
+    for (const wxPoint& corner : corners)
+        if (std::hypot(corner.x - m_centreX, corner.y - m_centreY) >= m_tickInnerRadius)
+            return true;
+    return false;
+}
+
+// Each peak needle that stands apart from the value's needle carries its value near its tip,
+// inside the ticks, so the reading needs no guess against the scale.
+void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
+{
+    if (!m_valueValid || m_gd == nullptr)
+        return;
+    const double size = std::max(kNeedleSmallestTitle, std::ceil(m_labelHeight * 0.8));
+    useTextFont(dc, size, theme().m_textDiv);
+    const double radius = std::max(m_labelRadius, m_tickInnerRadius - size * 1.2);
+    for (const double peak : {m_peakMax, m_peakMin})
+    {
+        if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
+            continue;
+        const wxString text = m_gd->formatValue(peak);
+        const wxSize extent = dc.GetTextExtent(text);
+        const double a = valueToAngle(peak);
+        const wxPoint at(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
+                         needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
+        dc.DrawText(text, at);
+        m_lastPaint.peakLabels.push_back(text);
+        m_lastPaint.peakLabelRects.emplace_back(at, extent);
     }
     dc.SetFont(m_baseFont);
 }
@@ -499,6 +576,7 @@ void QuorGaugeAgg::drawNeedles(wxDC& dc)
             agg.fillPolygon(points);
         }
         agg.blitTo(dc);
+        drawPeakLabels(dc);
         return;
     }
     for (const auto& needle : needles)
@@ -511,6 +589,7 @@ void QuorGaugeAgg::drawNeedles(wxDC& dc)
         dc.SetPen(wxPen(needle.colour, 1, wxPENSTYLE_SOLID));
         dc.DrawPolygon(3, corners, 0, 0, wxODDEVEN_RULE);
     }
+    drawPeakLabels(dc);
 }
 
 void QuorGaugeAgg::render(wxDC& dc)
@@ -540,25 +619,99 @@ void QuorGaugeAgg::render(wxDC& dc)
     {
         if (m_backgroundDirty)
             updateGeometry();
-        if (m_gd != nullptr)
-            drawTicks(nullptr, &dc);
-        drawTextsAndNeedles(dc);
-        const wxColour border = needleColour(theme().m_faceBorderB);
-        const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
-        if (m_bezelRadius >= 1.0 && penWidth >= 1)
+        bool ringShown = false;
+        if (const wxBitmap* face = faceLayer(dc.GetSize(), dc.GetFont()))
         {
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.SetPen(wxPen(border, penWidth, wxPENSTYLE_SOLID));
-            dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_bezelRadius));
-            if (m_capRadius >= 1.0)
+            ringShown = m_faceHasRing;
+            // The ticks, numbers, unit and title stay as they were drawn; a frame draws only
+            // what its value moves.
+            dc.DrawBitmap(*face, 0, 0, false);
+            m_lastPaint = m_facePaint;
+            try
             {
-                dc.SetBrush(wxBrush(border, wxBRUSHSTYLE_SOLID));
-                dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_capRadius));
+                if (m_gd != nullptr)
+                {
+                    drawValueText(dc);
+                    drawNeedles(dc);
+                }
+            }
+            catch (const std::bad_alloc&)
+            {
+                Logger::logMessage(0, "QuorGaugeAgg::OnPaint() - Error allocating memory!");
             }
         }
+        else
+        {
+            if (m_gd != nullptr)
+                drawTicks(nullptr, &dc);
+            drawTextsAndNeedles(dc);
+        }
+        drawBezel(dc, !ringShown, true);
     }
     m_backgroundDirty = false;
     drawBackground(dc);
+}
+
+void QuorGaugeAgg::drawBezel(wxDC& dc, bool ring, bool cap)
+{
+    const wxColour border = needleColour(theme().m_faceBorderB);
+    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    if (!(m_bezelRadius >= 1.0 && penWidth >= 1))
+        return;
+    dc.SetPen(wxPen(border, penWidth, wxPENSTYLE_SOLID));
+    if (ring)
+    {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_bezelRadius));
+    }
+    if (cap && m_capRadius >= 1.0)
+    {
+        dc.SetBrush(wxBrush(border, wxBRUSHSTYLE_SOLID));
+        dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_capRadius));
+    }
+}
+
+const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
+{
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return nullptr;
+    const wxString title = getTitle();
+    const wxString unit = unitText();
+    const bool current = !m_backgroundDirty && m_face.IsOk() && m_face.GetSize() == size && m_faceTitle == title &&
+                         m_faceUnit == unit;
+    if (current)
+        return &m_face;
+    wxBitmap face(size);
+    if (!face.IsOk())
+        return nullptr;
+    const PaintRecord frame = m_lastPaint;
+    m_lastPaint = PaintRecord();
+    {
+        wxMemoryDC layer(face);
+        layer.SetBackground(*wxBLACK_BRUSH);
+        layer.Clear();
+        layer.SetFont(font.IsOk() ? font : *wxNORMAL_FONT);
+        if (m_gd != nullptr)
+            drawTicks(nullptr, &layer);
+        drawGaugeNumbers(layer);
+        if (m_gd != nullptr)
+        {
+            drawUnitText(layer);
+            drawTitle(layer);
+        }
+        // Needles that stay inside the face never meet the ring, which can then lie under
+        // them; the cap over their root is drawn with them.
+        m_faceHasRing = m_tickOuterRadius + 1.0 < m_faceRadius;
+        if (m_faceHasRing)
+            drawBezel(layer, true, false);
+    }
+    m_facePaint = m_lastPaint;
+    m_lastPaint = frame;
+    m_face = face;
+    m_faceTitle = title;
+    m_faceUnit = unit;
+    ++m_faceRenders;
+    return &m_face;
 }
 
 void QuorGaugeAgg::OnPaint(wxPaintEvent& /*event*/)

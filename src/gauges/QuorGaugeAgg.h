@@ -2,11 +2,14 @@
 
 #include "widgets/QuorWidgetBase.h"
 
+#include <wx/bitmap.h>
 #include <wx/event.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 #include <wx/string.h>
+
+#include <vector>
 
 class wxAgg;
 class wxBitmap;
@@ -29,6 +32,12 @@ public:
         bool title = false;
         bool titleOnArc = false;
         wxString titleText;
+        // Where the scale's numbers and the title landed, in window pixels.
+        std::vector<wxRect> labelRects;
+        wxRect titleRect;
+        // The texts beside the peak needles, maximum first; none while they lie under the needle.
+        std::vector<wxString> peakLabels;
+        std::vector<wxRect> peakLabelRects;
     };
 
     // No window: Create follows.
@@ -79,6 +88,8 @@ public:
     unsigned getBackgroundRenders() const { return m_backgroundRenders; }
     unsigned getZonesDrawn() const { return m_zonesDrawn; }
     unsigned getRepaintRequests() const { return m_repaintRequests; }
+    // How often the face under the needles (ticks, numbers, unit, title) was drawn anew.
+    unsigned getFaceRenders() const { return m_faceRenders; }
     const PaintRecord& getLastPaint() const { return m_lastPaint; }
 
 private:
@@ -100,7 +111,17 @@ private:
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);
+    wxRect fitTitle(wxDC& dc, wxString& text);
+    // Whether a text box placed on the face would cover a number or reach the ticks.
+    bool coversScale(const wxRect& box) const;
     void drawNeedles(wxDC& dc);
+    void drawPeakLabels(wxDC& dc);
+    // Black with the ticks, numbers, unit and title, drawn again only when the size, the
+    // geometry, the title or the unit changed; null when it cannot be had.
+    const wxBitmap* faceLayer(const wxSize& size, const wxFont& font);
+    // The plain bezel: the ring around the face and the cap over the needles' root, both in
+    // the pen of the ring's width.
+    void drawBezel(wxDC& dc, bool ring, bool cap);
     // The tip and the two base corners of a needle for the value.
     void needlePolygon(double value, double halfWidth, wxRealPoint corners[3]);
     // Top-left corner of a text of that extent placed by angle (degrees) and distance (percent
@@ -133,6 +154,14 @@ private:
     bool m_backgroundDirty = true;
     wxBitmap* m_background = nullptr;
     wxBitmap* m_cap = nullptr;
+    wxBitmap m_face;
+    wxString m_faceTitle;
+    wxString m_faceUnit;
+    // What drawing the face recorded, given to every paint's record.
+    PaintRecord m_facePaint;
+    // The face holds the bezel ring too.
+    bool m_faceHasRing = false;
+    unsigned m_faceRenders = 0;
     wxRealPoint m_needle[3];
     wxFont m_baseFont;
     double m_lastValue = 0.0;

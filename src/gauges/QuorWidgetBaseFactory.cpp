@@ -81,36 +81,12 @@ void giveEditor(QuorWidgetBase* widget)
         delete editor;
     });
 }
-} // namespace
 
-QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+// The widget of the record's kind, on the carrier's window; null for a kind built elsewhere.
+QuorWidgetBase* makeWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier, wxWindowID id,
+                           GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                           STDataMgrBase* configManager, LogHistoryBase* history)
 {
-    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
-    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
-    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
-    LogHistoryBase* history = contextObject<LogHistoryBase>("LogHistoryBase");
-    if (groupManager == nullptr)
-    {
-        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget groupMgr is NULL!!");
-        return nullptr;
-    }
-    if (history == nullptr || liveManager == nullptr || carrier == nullptr)
-        return nullptr;
-    // Refusals come before the record is touched: a record that builds nothing stays as it was.
-    if (!isBuiltHere(properties.type))
-    {
-        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.type);
-        return nullptr;
-    }
-    if (properties.type == GaugeProperties::KIND_EXPRESSION_GRID && configManager == nullptr)
-        return nullptr;
-
-    const wxWindowID id = wxNewId();
-    properties.windowId = id;
-    if (borderSwitchedOff(properties))
-        properties.properties["windowStyle"] = kNoBorder;
-
     wxWindow* parent = carrier->m_parentWindow;
     QuorWidgetBase* widget = nullptr;
     switch (properties.type)
@@ -172,6 +148,42 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
     default:
         return nullptr;
     }
+    return widget;
+}
+
+} // namespace
+
+QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+{
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
+    LogHistoryBase* history = contextObject<LogHistoryBase>("LogHistoryBase");
+    if (groupManager == nullptr)
+    {
+        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget groupMgr is NULL!!");
+        return nullptr;
+    }
+    if (history == nullptr || liveManager == nullptr || carrier == nullptr)
+        return nullptr;
+    // Refusals come before the record is touched: a record that builds nothing stays as it was.
+    if (!isBuiltHere(properties.type))
+    {
+        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.type);
+        return nullptr;
+    }
+    if (properties.type == GaugeProperties::KIND_EXPRESSION_GRID && configManager == nullptr)
+        return nullptr;
+
+    const wxWindowID id = wxNewId();
+    properties.windowId = id;
+    if (borderSwitchedOff(properties))
+        properties.properties["windowStyle"] = kNoBorder;
+
+    QuorWidgetBase* widget = makeWidget(properties, carrier, id, groupManager, descManager, configManager, history);
+    if (widget == nullptr)
+        return nullptr;
 
     widget->getGroupProperties().id = properties.id;
     widget->setOwnWindow(!carrier->m_parentFollows);

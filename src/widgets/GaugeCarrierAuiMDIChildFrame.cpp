@@ -435,7 +435,7 @@ void GaugeCarrierAuiMDIChildFrame::deselectAll()
 {
     wxVariantHash command;
     command["groupname"] = m_groupName;
-    command["cmd"] = wxString("gauge_deselect");
+    command["cmd"] = GaugeGroupManagerIF::kCommandDeselect;
     command["target_id"] = wxString("0");
     command["sender_id"] = wxString("0");
     onGroupCommand(command);
@@ -461,7 +461,7 @@ void GaugeCarrierAuiMDIChildFrame::finishLasso()
     {
         wxVariantHash command;
         command["groupname"] = m_groupName;
-        command["cmd"] = wxString("gauge_select");
+        command["cmd"] = GaugeGroupManagerIF::kCommandSelect;
         for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
             if (widget->GetRect().Intersects(lasso))
             {
@@ -593,7 +593,7 @@ void GaugeCarrierAuiMDIChildFrame::selectAll()
         return;
     wxVariantHash command;
     command["groupname"] = m_groupName;
-    command["cmd"] = wxString("gauge_select");
+    command["cmd"] = GaugeGroupManagerIF::kCommandSelect;
     for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
     {
         command["target_id"] = static_cast<long>(widget->GetId());

@@ -121,7 +121,7 @@ bool loadStore(const wxString& key, const wxString& path, Load load)
     {
         Logger::logMessage(Logger::LEVEL_ERROR, "GaugeDescManager::LoadDescriptors() %s failed: %s: %s", key, path,
                            e.GetMessage());
-        UserLog::log(2, "The file " + path + " (" + key + " in k5gui.cfg) cannot be loaded: " + e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, "The file " + path + " (" + key + " in k5gui.cfg) cannot be loaded: " + e.GetMessage());
         return false;
     }
 }

@@ -451,7 +451,7 @@ bool GaugeDescManagerSQL::AddSymbol(const wxString& name, const wxString& type, 
     }
     catch (const wxSQLite3Exception& e)
     {
-        UserLog::log(2, e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage());
         SetLastError(e);
         return false;
     }

@@ -111,6 +111,21 @@ void GaugeGroupEditor::createControls()
     }
 
     auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(createGroupsBox(names), 0, wxALL | wxEXPAND, 5);
+    main->Add(createPropertiesBox(), 0, wxALL | wxEXPAND, 5);
+    main->Add(new wxButton(this, ID_CLOSE, "Close"), 0, wxALL | wxALIGN_CENTER, 5);
+
+    m_hotKey->addObserver(this);
+    SetSizer(main);
+    main->Fit(this);
+    main->SetSizeHints(this);
+    loadGroup();
+    m_currentGroup = m_groupList->GetValue();
+}
+
+// The list of groups with the tools that show, duplicate and remove one.
+wxSizer* GaugeGroupEditor::createGroupsBox(const wxArrayString& names)
+{
     auto* groupsBox = new wxStaticBoxSizer(wxVERTICAL, this, " Gauge groups: ");
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     m_groupList = new wxComboBox(this, ID_GROUP_LIST, wxString(), wxDefaultPosition, wxDefaultSize, names,
@@ -131,8 +146,12 @@ void GaugeGroupEditor::createControls()
     duplicateRow->Add(new wxButton(this, ID_REMOVE, "Remove", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
                       wxALL, 5);
     groupsBox->Add(duplicateRow, 0, wxEXPAND, 0);
-    main->Add(groupsBox, 0, wxALL | wxEXPAND, 5);
+    return groupsBox;
+}
 
+// The chosen group's name, short name, theme, hot key and flags.
+wxSizer* GaugeGroupEditor::createPropertiesBox()
+{
     auto* propertiesBox = new wxStaticBoxSizer(wxVERTICAL, this, " Group properties: ");
     auto* grid = new wxGridBagSizer(0, 0);
     m_hotKey = new wxTextCtrlHotKey(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0);
@@ -168,15 +187,7 @@ void GaugeGroupEditor::createControls()
     grid->Add(m_save, wxGBPosition(10, 0), wxGBSpan(1, 2), wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     grid->AddGrowableCol(1);
     propertiesBox->Add(grid, 1, wxEXPAND, 0);
-    main->Add(propertiesBox, 0, wxALL | wxEXPAND, 5);
-    main->Add(new wxButton(this, ID_CLOSE, "Close"), 0, wxALL | wxALIGN_CENTER, 5);
-
-    m_hotKey->addObserver(this);
-    SetSizer(main);
-    main->Fit(this);
-    main->SetSizeHints(this);
-    loadGroup();
-    m_currentGroup = m_groupList->GetValue();
+    return propertiesBox;
 }
 
 bool GaugeGroupEditor::loadGroup()
@@ -311,9 +322,21 @@ void GaugeGroupEditor::duplicateGroup()
     if (!acceptName(name, wxString()))
         return;
 
+    int sourceId = 0;
+    const wxLongLong newId = copyGroupRow(source, name, sourceId);
+    copyGroupGauges(sourceId, newId);
+    m_duplicateName->Clear();
+    m_groupList->Append(name);
+    if (m_groupList->SetStringSelection(name))
+        loadGroup();
+}
+
+// A new row of the group table for the name, with the source group's theme and flags; gives
+// its id, and the source's id in sourceId (0 when there is no such group).
+wxLongLong GaugeGroupEditor::copyGroupRow(const wxString& source, const wxString& name, int& sourceId)
+{
     wxString theme;
     std::map<wxString, int> flags;
-    int sourceId = 0;
     {
         wxSQLite3Statement query = m_db->PrepareStatement("SELECT * FROM groups WHERE name = ? LIMIT 1;");
         query.Bind(1, source);
@@ -338,51 +361,50 @@ void GaugeGroupEditor::duplicateGroup()
     insert.Bind(6, flags["floated"]);
     insert.Bind(7, flags["show_on_startup_offline_cfg"]);
     insert.ExecuteUpdate();
-    const wxLongLong newId = m_db->GetLastRowId();
+    return m_db->GetLastRowId();
+}
 
+// The source group's gauges, each copied into the new group.
+void GaugeGroupEditor::copyGroupGauges(int sourceId, const wxLongLong& newId)
+{
     GaugeGroupManagerSQL* manager = store();
-    if (manager != nullptr && !manager->getDatabaseName().empty())
+    if (manager == nullptr || manager->getDatabaseName().empty())
+        return;
+    wxSQLite3Database gauges;
+    gauges.Open(manager->getDatabaseName(), wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    struct GaugeRow
     {
-        wxSQLite3Database gauges;
-        gauges.Open(manager->getDatabaseName(), wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
-        struct GaugeRow
-        {
-            wxString type, name, descriptor, theme;
-            int x, y, width, height;
-        };
-        std::vector<GaugeRow> rows;
-        {
-            wxSQLite3Statement query = gauges.PrepareStatement("SELECT * FROM gauges WHERE group_id = ?;");
-            query.Bind(1, sourceId);
-            wxSQLite3ResultSet row = query.ExecuteQuery();
-            while (row.NextRow())
-                rows.push_back({groupEditorText(row, "type"), groupEditorText(row, "name"), groupEditorText(row, "descriptor"),
-                                groupEditorText(row, "theme"), groupEditorInt(row, "x"), groupEditorInt(row, "y"),
-                                groupEditorInt(row, "width"), groupEditorInt(row, "height")});
-        }
-        gauges.Begin();
-        for (const GaugeRow& gauge : rows)
-        {
-            wxSQLite3Statement copy = gauges.PrepareStatement(
-                "INSERT INTO gauges (type, name, x, y, width, height, descriptor, theme, group_id) VALUES (?, ?, ?, "
-                "?, ?, ?, ?, ?, ?);");
-            copy.Bind(1, gauge.type);
-            copy.Bind(2, gauge.name);
-            copy.Bind(3, gauge.x);
-            copy.Bind(4, gauge.y);
-            copy.Bind(5, gauge.width);
-            copy.Bind(6, gauge.height);
-            copy.Bind(7, gauge.descriptor);
-            copy.Bind(8, gauge.theme);
-            copy.Bind(9, newId);
-            copy.ExecuteUpdate();
-        }
-        gauges.Commit();
+        wxString type, name, descriptor, theme;
+        int x, y, width, height;
+    };
+    std::vector<GaugeRow> rows;
+    {
+        wxSQLite3Statement query = gauges.PrepareStatement("SELECT * FROM gauges WHERE group_id = ?;");
+        query.Bind(1, sourceId);
+        wxSQLite3ResultSet row = query.ExecuteQuery();
+        while (row.NextRow())
+            rows.push_back({groupEditorText(row, "type"), groupEditorText(row, "name"), groupEditorText(row, "descriptor"),
+                            groupEditorText(row, "theme"), groupEditorInt(row, "x"), groupEditorInt(row, "y"),
+                            groupEditorInt(row, "width"), groupEditorInt(row, "height")});
     }
-    m_duplicateName->Clear();
-    m_groupList->Append(name);
-    if (m_groupList->SetStringSelection(name))
-        loadGroup();
+    gauges.Begin();
+    for (const GaugeRow& gauge : rows)
+    {
+        wxSQLite3Statement copy = gauges.PrepareStatement(
+            "INSERT INTO gauges (type, name, x, y, width, height, descriptor, theme, group_id) VALUES (?, ?, ?, "
+            "?, ?, ?, ?, ?, ?);");
+        copy.Bind(1, gauge.type);
+        copy.Bind(2, gauge.name);
+        copy.Bind(3, gauge.x);
+        copy.Bind(4, gauge.y);
+        copy.Bind(5, gauge.width);
+        copy.Bind(6, gauge.height);
+        copy.Bind(7, gauge.descriptor);
+        copy.Bind(8, gauge.theme);
+        copy.Bind(9, newId);
+        copy.ExecuteUpdate();
+    }
+    gauges.Commit();
 }
 
 void GaugeGroupEditor::removeGroup()

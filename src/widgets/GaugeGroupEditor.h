@@ -3,6 +3,7 @@
 #include "common/ObserverBase.h"
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 #include <wx/string.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 
 class GaugeGroupManagerIF;
 class GaugeGroupManagerSQL;
+class wxArrayString;
 class wxButton;
 class wxCheckBoxEx;
 class wxCloseEvent;
@@ -17,6 +19,7 @@ class wxComboBox;
 class wxComboBoxNullEx;
 class wxCommandEvent;
 class wxSQLite3Database;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxTextCtrlHotKey;
@@ -75,6 +78,11 @@ public:
     const wxString& getCurrentGroupName() const { return m_currentGroup; }
 
 private:
+    wxSizer* createGroupsBox(const wxArrayString& names);
+    wxSizer* createPropertiesBox();
+    // The steps of duplicateGroup.
+    wxLongLong copyGroupRow(const wxString& source, const wxString& name, int& sourceId);
+    void copyGroupGauges(int sourceId, const wxLongLong& newId);
     GaugeGroupManagerSQL* store() const;
     // The name is free for a group now called ownName (empty: for a new group); else the
     // user is told why not.

@@ -455,7 +455,7 @@ int GaugeGroupManager::insertGauge(GaugeProperties& properties, GaugeCarrierBase
                            m_description->m_tableDescs.find(properties.name) != m_description->m_tableDescs.end();
         if (!known)
         {
-            UserLog::log(1, "Table has not been found: " + properties.name);
+            UserLog::log(UserLog::KIND_WARNING, "Table has not been found: " + properties.name);
             return -1;
         }
         if (!floated)

@@ -16,6 +16,13 @@ class wxWindow;
 class GaugeGroupManagerIF : public wxEvtHandler
 {
 public:
+    // The "cmd" of the group commands that select, move, size and click gauges together.
+    static constexpr const char* kCommandSelect = "gauge_select";
+    static constexpr const char* kCommandDeselect = "gauge_deselect";
+    static constexpr const char* kCommandMove = "gauge_move";
+    static constexpr const char* kCommandSize = "gauge_size";
+    static constexpr const char* kCommandClick = "gauge_click";
+
     GaugeGroupManagerIF() = default;
     ~GaugeGroupManagerIF() override = default;
 

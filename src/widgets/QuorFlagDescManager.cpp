@@ -169,7 +169,7 @@ bool QuorFlagDescManager::LoadDescriptorFromFile(const wxString& path)
             db.Close();
         Logger::logMessage(0, "%s in line:%d SQlite3Exception catched: %s (%s)", functionName(__PRETTY_FUNCTION__),
                            __LINE__, e.GetMessage(), path);
-        UserLog::log(2, "The flag descriptor file " + path +
+        UserLog::log(UserLog::KIND_ERROR, "The flag descriptor file " + path +
                             " could not be read; the flags stay as they were.");
         return false;
     }

@@ -551,7 +551,7 @@ void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
     if (!isSelected())
     {
         if (!event.ShiftDown())
-            sendCommand(wxS("gauge_click"), nullptr);
+            sendCommand(GaugeGroupManagerIF::kCommandClick, nullptr);
         setSelected(true);
         updateSelectionShape(this);
     }
@@ -597,7 +597,7 @@ void QuorWidgetBase::OnMotion(wxMouseEvent& event)
     if (m_toolTip != nullptr)
         m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), newPosition.x, newPosition.y), 1000, true);
     const wxPoint delta = newPosition - oldPosition;
-    sendCommand(wxS("gauge_move"), &delta);
+    sendCommand(GaugeGroupManagerIF::kCommandMove, &delta);
 }
 
 void QuorWidgetBase::OnLeftUp(wxMouseEvent& event)
@@ -702,20 +702,20 @@ void QuorWidgetBase::onGroupCommand(wxVariantHash& command)
     const long target = readId(command, wxS("target_id"));
     const wxString cmd = readText(command, wxS("cmd"));
 
-    if (target == ownId && cmd == wxS("gauge_select"))
+    if (target == ownId && cmd == GaugeGroupManagerIF::kCommandSelect)
     {
         setSelected(true);
         updateSelectionShape(this);
         Refresh(false);
     }
-    else if (sender != ownId && cmd == wxS("gauge_move") && isSelected())
+    else if (sender != ownId && cmd == GaugeGroupManagerIF::kCommandMove && isSelected())
     {
         // Without a displacement there is nothing to follow (the reader's fallback is -1, -1).
         const wxVariantHash::const_iterator delta = command.find(wxS("deltapos"));
         if (delta != command.end())
             moveBy(wxPointExFromVariant(delta->second));
     }
-    else if (sender != ownId && cmd == wxS("gauge_size") && isSelected())
+    else if (sender != ownId && cmd == GaugeGroupManagerIF::kCommandSize && isSelected())
     {
         const wxVariantHash::const_iterator found = command.find(wxS("deltasize"));
         const wxSizeEx delta = found != command.end() ? wxSizeExFromVariant(found->second) : wxSizeEx(0, 0);
@@ -726,7 +726,8 @@ void QuorWidgetBase::onGroupCommand(wxVariantHash& command)
                            wxSIZE_USE_EXISTING);
         }
     }
-    else if ((cmd == wxS("gauge_deselect") && isSelected()) || (sender != ownId && cmd == wxS("gauge_click")))
+    else if ((cmd == GaugeGroupManagerIF::kCommandDeselect && isSelected()) ||
+             (sender != ownId && cmd == GaugeGroupManagerIF::kCommandClick))
     {
         setSelected(false);
         Refresh(false);
@@ -890,12 +891,12 @@ void QuorWidgetBase::storeDescriptorChoice(const wxString& descriptor)
     {
         Logger::logMessage(0, "%s in line:%d descriptor %s not stored: %s", __PRETTY_FUNCTION__, __LINE__, descriptor,
                            e.getMessage());
-        UserLog::log(2, "The choice of profile could not be stored: " + e.getMessage());
+        UserLog::log(UserLog::KIND_ERROR, "The choice of profile could not be stored: " + e.getMessage());
     }
     catch (const wxSQLite3Exception& e)
     {
         Logger::logMessage(0, "%s in line:%d descriptor %s not stored: %s", __PRETTY_FUNCTION__, __LINE__, descriptor,
                            e.GetMessage());
-        UserLog::log(2, "The choice of profile could not be stored: " + e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, "The choice of profile could not be stored: " + e.GetMessage());
     }
 }

@@ -96,12 +96,12 @@ void WindowHelper::sendGroupCommand(GaugeGroupManagerIF* manager, int result, co
         command[wxS("target_id")] = wxS("0");
         if (result == MOVED)
         {
-            command[wxS("cmd")] = wxS("gauge_move");
+            command[wxS("cmd")] = GaugeGroupManagerIF::kCommandMove;
             command[wxS("deltapos")] = wxPointExToVariant(wxPointEx(m_window->GetPosition() - m_position));
         }
         else
         {
-            command[wxS("cmd")] = wxS("gauge_size");
+            command[wxS("cmd")] = GaugeGroupManagerIF::kCommandSize;
             command[wxS("deltasize")] = wxSizeExToVariant(wxSizeEx(m_window->GetSize() - m_size));
         }
         manager->sendGroupCommand(command);

@@ -175,7 +175,7 @@ wxString wxHotKeyManager::storedFilePath(const wxString& name, const wxString& h
     // Stored names are file names in the hot-key directory, never a way out of it.
     if (name.empty() || name.Contains("/") || name.Contains("\\") || name.Contains(".."))
     {
-        UserLog::log(2, "A hot-key database names the file \"" + name + "\", which is not a plain file name; it is not used.");
+        UserLog::log(UserLog::KIND_ERROR, "A hot-key database names the file \"" + name + "\", which is not a plain file name; it is not used.");
         Logger::log(Logger::LEVEL_ERROR, "wxHotKeyManager refused the stored file name \"" + name + "\" of " + m_target);
         return wxString();
     }
@@ -218,7 +218,7 @@ void wxHotKeyManager::loadByClassName(const wxString& className)
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         if (!rows.NextRow())
         {
-            UserLog::log(2, "Cant find any hotkey profile this class.");
+            UserLog::log(UserLog::KIND_ERROR, "Cant find any hotkey profile this class.");
             return;
         }
         const wxString profileName = textOf(rows, 0);
@@ -233,7 +233,7 @@ void wxHotKeyManager::loadByClassName(const wxString& className)
     }
     catch (const wxSQLite3Exception& e)
     {
-        UserLog::log(2, e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage());
         return;
     }
     catch (...)
@@ -277,7 +277,7 @@ void wxHotKeyManager::ParseConfigFile(const wxString& path)
     }
     catch (const wxSQLite3Exception& e)
     {
-        UserLog::log(2, e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage());
     }
     catch (...)
     {
@@ -364,7 +364,7 @@ wxString wxHotKeyManager::GetHotKeyTitleBySymbol(const wxString& symbol) const
     }
     catch (const wxSQLite3Exception& e)
     {
-        UserLog::log(2, e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage());
     }
     catch (...)
     {
@@ -409,6 +409,6 @@ void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* e
     }
     catch (const wxSQLite3Exception& e)
     {
-        UserLog::log(2, e.GetMessage());
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage());
     }
 }

@@ -145,6 +145,23 @@ TEST_F(ArcBarGaugeTest, UnchangedLitCountRefreshesOnlyTheText)
     EXPECT_EQ(gauge->getFullRefreshes(), full + 1);
 }
 
+// A value whose text reads as the last one's, at the same lit count, draws nothing again.
+TEST_F(ArcBarGaugeTest, AValueShowingTheSameTextRefreshesNothing)
+{
+    ArcBarGauge* gauge = makeGauge();
+    push("rpm", 505);
+    const wxString shown = gauge->getValueText();
+    const unsigned full = gauge->getFullRefreshes();
+    const unsigned texts = gauge->getTextRefreshes();
+    push("rpm", 505.01);
+    EXPECT_EQ(gauge->getValueText(), shown);
+    EXPECT_EQ(gauge->getTextRefreshes(), texts);
+    EXPECT_EQ(gauge->getFullRefreshes(), full);
+    push("rpm", 506);
+    EXPECT_NE(gauge->getValueText(), shown);
+    EXPECT_EQ(gauge->getTextRefreshes(), texts + 1);
+}
+
 TEST_F(ArcBarGaugeTest, NegativeLabelsGiveUpTheirPlace)
 {
     ArcBarGauge* gauge = makeGauge();

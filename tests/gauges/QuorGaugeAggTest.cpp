@@ -314,6 +314,46 @@ TEST_F(NeedleGaugeTest, CachedBackgroundIsRenderedOnlyWhenDirty)
     EXPECT_EQ(gauge->getBackgroundRenders(), renders + 1);
 }
 
+// The plain face (ticks, numbers, unit, title) is drawn once and shown under every value: a
+// value moves the needle and its text only, and each paint still shows all of it.
+TEST_F(NeedleGaugeTest, PlainFaceIsDrawnOnceForAllValuesAndAgainForANewTitleOrSize)
+{
+    QuorGaugeAgg* gauge = makeGauge(1);
+    push("rpm", 0);
+    const wxBitmap first = paint(gauge);
+    const unsigned faces = gauge->getFaceRenders();
+    const QuorGaugeAgg::PaintRecord drawn = gauge->getLastPaint();
+    EXPECT_GT(drawn.labels, 0);
+    EXPECT_TRUE(drawn.unit);
+    EXPECT_TRUE(drawn.title);
+    for (double value : {300.0, 700.0, 900.0})
+    {
+        SCOPED_TRACE(value);
+        push("rpm", value);
+        const wxBitmap shown = paint(gauge);
+        EXPECT_EQ(gauge->getFaceRenders(), faces);
+        EXPECT_EQ(gauge->getLastPaint().labels, drawn.labels);
+        EXPECT_TRUE(gauge->getLastPaint().unit);
+        EXPECT_TRUE(gauge->getLastPaint().title);
+        EXPECT_TRUE(gauge->getLastPaint().value);
+        // The major tick straight up is still on the face.
+        int tickPixels = 0;
+        for (int x = 140; x <= 160; ++x)
+            tickPixels += near(pixel(shown, x, 32), wxColour(0, 200, 0), 30) ? 1 : 0;
+        EXPECT_EQ(tickPixels, 1);
+    }
+    // The needle moved: straight up (half the scale) it lies on the face only at 500.
+    push("rpm", 500);
+    const wxBitmap up = paint(gauge);
+    EXPECT_NE(pixel(first, 150, 80), pixel(up, 150, 80));
+    m_rpm->m_properties["CustomSymbolTitle"] = wxVariant("Another title");
+    paint(gauge);
+    EXPECT_EQ(gauge->getFaceRenders(), faces + 1);
+    EXPECT_EQ(gauge->getLastPaint().titleText, QuorGaugeAgg::splitTitle("Another title"));
+    rendered(gauge, wxSize(200, 200));
+    EXPECT_EQ(gauge->getFaceRenders(), faces + 2);
+}
+
 TEST_F(NeedleGaugeTest, ResizedWindowBecomesSquare)
 {
     QuorGaugeAgg* gauge = makeGauge(2);
