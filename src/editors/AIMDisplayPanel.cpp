@@ -135,6 +135,35 @@ AIMDisplayPanel::AIMDisplayPanel(wxWindow* parent, STDataMgrBase* dataMgr, RTDat
     createSlotControls(mainSizer);
     m_selectedSlot = 0;
 
+    mainSizer->Add(createPreviewArea(), 1, wxEXPAND | wxALL, 10);
+    mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 3);
+    auto* controls = new StaticControlPanel(this, &m_controller, dataMgr, 3095, wxID_ANY, wxDefaultPosition,
+                                            wxDefaultSize, wxTAB_TRAVERSAL);
+    controls->updateButtons();
+    mainSizer->Add(controls, 0, wxEXPAND | wxALL, 10);
+    SetSizer(mainSizer);
+    mainSizer->SetSizeHints(this);
+    mainSizer->Fit(this);
+
+    Bind(wxEVT_GENERAL, &AIMDisplayPanel::OnGeneralEvent, this);
+    Bind(wxEVT_INPUT, &AIMDisplayPanel::OnInputEvent, this);
+    Bind(wxEVT_COMMUNICATION, &AIMDisplayPanel::OnCommunicationEvent, this);
+
+    m_controller.addViewer(this);
+    if (m_manager)
+    {
+        m_manager->setViewersChanged();
+        m_manager->registerViewer(this);
+        registerSymbols();
+    }
+    update();
+    m_firstRefreshDone = false;
+}
+
+// The preview of the two faces beside their controls (and the AiM link's buttons), in a
+// window of its own that scrolls.
+wxWindow* AIMDisplayPanel::createPreviewArea()
+{
     auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxSize(780, 380),
                                           wxHSCROLL | wxVSCROLL);
     scrolled->SetScrollRate(10, 10);
@@ -160,29 +189,7 @@ AIMDisplayPanel::AIMDisplayPanel(wxWindow* parent, STDataMgrBase* dataMgr, RTDat
     }
     scrolled->SetSizer(row);
     row->FitInside(scrolled);
-    mainSizer->Add(scrolled, 1, wxEXPAND | wxALL, 10);
-    mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 3);
-    auto* controls = new StaticControlPanel(this, &m_controller, dataMgr, 3095, wxID_ANY, wxDefaultPosition,
-                                            wxDefaultSize, wxTAB_TRAVERSAL);
-    controls->updateButtons();
-    mainSizer->Add(controls, 0, wxEXPAND | wxALL, 10);
-    SetSizer(mainSizer);
-    mainSizer->SetSizeHints(this);
-    mainSizer->Fit(this);
-
-    Bind(wxEVT_GENERAL, &AIMDisplayPanel::OnGeneralEvent, this);
-    Bind(wxEVT_INPUT, &AIMDisplayPanel::OnInputEvent, this);
-    Bind(wxEVT_COMMUNICATION, &AIMDisplayPanel::OnCommunicationEvent, this);
-
-    m_controller.addViewer(this);
-    if (m_manager)
-    {
-        m_manager->setViewersChanged();
-        m_manager->registerViewer(this);
-        registerSymbols();
-    }
-    update();
-    m_firstRefreshDone = false;
+    return scrolled;
 }
 
 AIMDisplayPanel::~AIMDisplayPanel()
@@ -606,25 +613,7 @@ void AIMDisplayPanel::update()
     if (readInt("max_disp_state", value))
         m_maxDispState = std::max(0, AimDisplayVocabulary::maxDisplayState(value));
     if (readInt("disp_state", value))
-    {
-        m_dispState = value;
-        if (!m_connectedAtStart || m_displayedSlot < 0)
-        {
-            if (m_displayedSlot >= 0)
-                for (int i = 0; i < SLOT_COUNT; ++i)
-                    setSlotBold(i, false);
-            // A state the display cannot show names no slot.
-            m_displayedSlot = value >= 0 && value < SLOT_COUNT ? value : -1;
-            m_valuesPanel->setSlots(m_selectedSlot, m_displayedSlot);
-            if (m_firstUpdatePending && m_displayedSlot >= 0)
-            {
-                m_selectedSlot = m_displayedSlot;
-                postSlotToggle(m_displayedSlot);
-                m_firstUpdatePending = false;
-            }
-            setSlotBold(m_displayedSlot, true);
-        }
-    }
+        showDisplayState(value);
     if (readInt("celsius", value))
         m_egtUnitC = value == 0;
     int mask = -1;
@@ -638,6 +627,46 @@ void AIMDisplayPanel::update()
 
     int displayedTop = -1;
     int displayedBottom = -1;
+    readSlotModes(displayedTop, displayedBottom);
+    m_displayedTopSymbol = standardSymbolOf(modeNameAt(true, displayedTop));
+    m_displayedBottomSymbol = standardSymbolOf(modeNameAt(false, displayedBottom));
+
+    readCustomChannels();
+    showModeDetails();
+    rebuildCustomSymbols();
+    const int selectedTop = m_topIndex[m_selectedSlot];
+    const int selectedBottom = m_bottomIndex[m_selectedSlot];
+    if (selectedTop >= 0 && selectedBottom >= 0 && displayedTop >= 0 && displayedBottom >= 0)
+        m_valuesPanel->setModeLabels(selectedTop, selectedBottom, displayedTop, displayedBottom);
+    m_valuesPanel->updateTexts();
+}
+
+// The state the display is in; before the link is up (or while no slot is known) it also
+// picks the slot shown.
+void AIMDisplayPanel::showDisplayState(int value)
+{
+    m_dispState = value;
+    if (!m_connectedAtStart || m_displayedSlot < 0)
+    {
+        if (m_displayedSlot >= 0)
+            for (int i = 0; i < SLOT_COUNT; ++i)
+                setSlotBold(i, false);
+        // A state the display cannot show names no slot.
+        m_displayedSlot = value >= 0 && value < SLOT_COUNT ? value : -1;
+        m_valuesPanel->setSlots(m_selectedSlot, m_displayedSlot);
+        if (m_firstUpdatePending && m_displayedSlot >= 0)
+        {
+            m_selectedSlot = m_displayedSlot;
+            postSlotToggle(m_displayedSlot);
+            m_firstUpdatePending = false;
+        }
+        setSlotBold(m_displayedSlot, true);
+    }
+}
+
+// Each slot's top and bottom modes into its choices; gives the displayed slot's two.
+void AIMDisplayPanel::readSlotModes(int& displayedTop, int& displayedBottom)
+{
     for (int i = 0; i < SLOT_COUNT; ++i)
         for (bool top : {true, false})
         {
@@ -659,9 +688,10 @@ void AIMDisplayPanel::update()
             if (i == m_displayedSlot)
                 (top ? displayedTop : displayedBottom) = index;
         }
-    m_displayedTopSymbol = standardSymbolOf(modeNameAt(true, displayedTop));
-    m_displayedBottomSymbol = standardSymbolOf(modeNameAt(false, displayedBottom));
+}
 
+void AIMDisplayPanel::readCustomChannels()
+{
     for (int k = 0; k < CUSTOM_COUNT; ++k)
     {
         readInt(wxString::Format("aim_channel%d", k), m_customChannel[k]);
@@ -669,13 +699,6 @@ void AIMDisplayPanel::update()
         readDouble(wxString::Format("aim_b%d", k), m_customB[k]);
         readInt(wxString::Format("aim_dot%d", k), m_customDot[k]);
     }
-    showModeDetails();
-    rebuildCustomSymbols();
-    const int selectedTop = m_topIndex[m_selectedSlot];
-    const int selectedBottom = m_bottomIndex[m_selectedSlot];
-    if (selectedTop >= 0 && selectedBottom >= 0 && displayedTop >= 0 && displayedBottom >= 0)
-        m_valuesPanel->setModeLabels(selectedTop, selectedBottom, displayedTop, displayedBottom);
-    m_valuesPanel->updateTexts();
 }
 
 void AIMDisplayPanel::showModeDetails()

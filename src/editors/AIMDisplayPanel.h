@@ -127,6 +127,11 @@ private:
     void getDisplayValues();
     void createSlotControls(wxSizer* sizer);
     void createDisplayControls(wxWindow* parent, wxSizer* sizer);
+    wxWindow* createPreviewArea();
+    // Steps of update.
+    void showDisplayState(int value);
+    void readSlotModes(int& displayedTop, int& displayedBottom);
+    void readCustomChannels();
     Symbol* findSymbol(const wxString& name) const;
     // The cell's value truncated; false when the description lacks the symbol.
     bool readInt(const wxString& name, int& value) const;

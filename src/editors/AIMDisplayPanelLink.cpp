@@ -115,7 +115,8 @@ void AIMDisplayPanel::OnLinkButton(wxCommandEvent& event)
 
 void AIMDisplayPanel::OnGeneralEvent(GeneralEvent& event)
 {
-    if (event.GetId() == AIMCommunicationThread::kTimeoutNoticeId && event.getText() == "timeout")
+    if (event.GetId() == AIMCommunicationThread::kTimeoutNoticeId &&
+        event.getText() == AIMCommunicationThread::kTimeoutNoticeText)
     {
         wxMessageBox("Can not open port/timeout", "Error", wxOK, this);
         return;

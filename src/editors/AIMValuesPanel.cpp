@@ -278,23 +278,7 @@ void AIMValuesPanel::draw(wxAgg2& context)
     for (double y : kPreviewY)
         context.drawCircle(kPreviewXC, y, kPreviewFace);
 
-    // Rows, in the display's own face.
-    context.setPenColour(m_topColour);
-    if (ProgramFonts::load(context, "LED.ttf", 68))
-    {
-        for (int p = 0; p < 2; ++p)
-        {
-            const double w = context.getTextExtent(m_rowString[p][0], 0, 0, 0).width;
-            context.drawTextGetRect(m_rowString[p][0], kPreviewXC - w / 2, kPreviewY[p] - 23 + 12, 0);
-        }
-        context.setFontSize(54);
-        context.setPenColour(m_bottomColour);
-        for (int p = 0; p < 2; ++p)
-        {
-            const double w = context.getTextExtent(m_rowString[p][1], 0, 0, 0).width;
-            context.drawTextGetRect(m_rowString[p][1], kPreviewXC - w / 2, kPreviewY[p] + 23 + 12, 0);
-        }
-    }
+    drawRows(context);
 
     // The slot selector buttons; only the lower one takes clicks.
     useKnobButtonFace(context);
@@ -323,6 +307,42 @@ void AIMValuesPanel::draw(wxAgg2& context)
         context.drawTextGetRect("Slot selector\nbutton", kPreviewXC + kPreviewRing + 5, m_buttonY + 10, 0);
     }
 
+    drawModeLabels(context, texts);
+
+    context.setPenColour(kPreviewBlack);
+    if (texts)
+        context.drawTextGetRect(wxString::Format("If you press Burn,\nthe selected slot(%d) on the bottom\n"
+                                                 "orbel display will be set to the default slot.",
+                                                 m_displayedSlot),
+                                15, 470, 0);
+
+    drawLeds(context);
+}
+
+// The rows, in the display's own face.
+void AIMValuesPanel::drawRows(wxAgg2& context)
+{
+    context.setPenColour(m_topColour);
+    if (ProgramFonts::load(context, "LED.ttf", 68))
+    {
+        for (int p = 0; p < 2; ++p)
+        {
+            const double w = context.getTextExtent(m_rowString[p][0], 0, 0, 0).width;
+            context.drawTextGetRect(m_rowString[p][0], kPreviewXC - w / 2, kPreviewY[p] - 23 + 12, 0);
+        }
+        context.setFontSize(54);
+        context.setPenColour(m_bottomColour);
+        for (int p = 0; p < 2; ++p)
+        {
+            const double w = context.getTextExtent(m_rowString[p][1], 0, 0, 0).width;
+            context.drawTextGetRect(m_rowString[p][1], kPreviewXC - w / 2, kPreviewY[p] + 23 + 12, 0);
+        }
+    }
+}
+
+// The names of the rows' modes, each with an arrow to its row.
+void AIMValuesPanel::drawModeLabels(wxAgg2& context, bool texts)
+{
     context.setPenColour(kPreviewLabel);
     const struct
     {
@@ -340,14 +360,10 @@ void AIMValuesPanel::draw(wxAgg2& context)
         if (texts)
             context.drawTextGetRect(names[index], kPreviewXC + kPreviewRing + 20, label.y + 5, 0);
     }
+}
 
-    context.setPenColour(kPreviewBlack);
-    if (texts)
-        context.drawTextGetRect(wxString::Format("If you press Burn,\nthe selected slot(%d) on the bottom\n"
-                                                 "orbel display will be set to the default slot.",
-                                                 m_displayedSlot),
-                                15, 470, 0);
-
+void AIMValuesPanel::drawLeds(wxAgg2& context)
+{
     for (int i = 0; i < LED_COUNT; ++i)
     {
         double x = kPreviewXC - kPreviewRing / 2 + 13 * i;

@@ -72,6 +72,10 @@ public:
     wxArrayString m_bottomModeNames;
 
 private:
+    // Steps of draw.
+    void drawRows(wxAgg2& context);
+    void drawModeLabels(wxAgg2& context, bool texts);
+    void drawLeds(wxAgg2& context);
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     static int previewOf(bool displayed) { return displayed ? 1 : 0; }

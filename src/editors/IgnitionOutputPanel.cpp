@@ -114,6 +114,30 @@ void IgnitionOutputPanel::buildGUI()
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
+    addHeadings();
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    middle->Add(createRows(), 1, 0, 0);
+    wxBitmap arrow;
+    if (wxFileExists(icons + "red_arrow.png"))
+        arrow.LoadFile(icons + "red_arrow.png", wxBITMAP_TYPE_PNG);
+    middle->Add(new wxStaticBitmap(this, wxID_ANY, arrow), 0, wxRIGHT, 4);
+    middle->Add(createSettings(), 0, 0, 0);
+    m_mainSizer->Add(middle, 0, wxALL, 3);
+
+    addPinouts();
+
+    auto* controls = new StaticControlPanel(this, &m_controller, m_dataMgr, 3095, wxID_ANY, wxDefaultPosition,
+                                            wxDefaultSize, wxTAB_TRAVERSAL);
+    controls->updateButtons();
+    m_mainSizer->Add(controls, 0, wxALL | wxEXPAND, 10);
+    SetSizer(m_mainSizer);
+    m_mainSizer->Fit(this);
+    m_mainSizer->SetSizeHints(this);
+}
+
+void IgnitionOutputPanel::addHeadings()
+{
     wxFont bold = GetFont();
     bold.MakeBold();
     auto* notice = new wxStaticText(this, wxID_ANY, "Must not be changed with running engine");
@@ -129,8 +153,10 @@ void IgnitionOutputPanel::buildGUI()
     m_firingOrderLabel = new wxStaticText(this, wxID_ANY, "");
     orderRow->Add(m_firingOrderLabel);
     m_mainSizer->Add(orderRow, 0, wxALL, 5);
+}
 
-    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+wxSizer* IgnitionOutputPanel::createRows()
+{
     auto* grid = new wxFlexGridSizer(6, 5, 5);
     grid->AddGrowableCol(2);
     for (int row = 0; row < kRows; ++row)
@@ -165,12 +191,11 @@ void IgnitionOutputPanel::buildGUI()
         m_testButtons.push_back(test);
         grid->Add(test, 0, wxALIGN_CENTER_VERTICAL);
     }
-    middle->Add(grid, 1, 0, 0);
-    wxBitmap arrow;
-    if (wxFileExists(icons + "red_arrow.png"))
-        arrow.LoadFile(icons + "red_arrow.png", wxBITMAP_TYPE_PNG);
-    middle->Add(new wxStaticBitmap(this, wxID_ANY, arrow), 0, wxRIGHT, 4);
+    return grid;
+}
 
+wxSizer* IgnitionOutputPanel::createSettings()
+{
     auto* settings = new wxStaticBoxSizer(wxVERTICAL, this, "");
     auto* settingsGrid = new wxFlexGridSizer(1, 5, 3);
     wxWindow* box = settings->GetStaticBox();
@@ -197,9 +222,11 @@ void IgnitionOutputPanel::buildGUI()
     m_testingChoice->SetSelection(0);
     settingsGrid->Add(m_testingChoice);
     settings->Add(settingsGrid);
-    middle->Add(settings, 0, 0, 0);
-    m_mainSizer->Add(middle, 0, wxALL, 3);
+    return settings;
+}
 
+void IgnitionOutputPanel::addPinouts()
+{
     auto* pictures = new wxBoxSizer(wxHORIZONTAL);
     auto* box18 = new wxStaticBoxSizer(wxHORIZONTAL, this, "Econoseal 18 pinout");
     m_pinout18 = new EconosealPanel(box18->GetStaticBox(), 18, 3);
@@ -210,14 +237,6 @@ void IgnitionOutputPanel::buildGUI()
     pictures->Add(box18);
     pictures->Add(box36);
     m_mainSizer->Add(pictures, 0, wxALIGN_CENTER_HORIZONTAL);
-
-    auto* controls = new StaticControlPanel(this, &m_controller, m_dataMgr, 3095, wxID_ANY, wxDefaultPosition,
-                                            wxDefaultSize, wxTAB_TRAVERSAL);
-    controls->updateButtons();
-    m_mainSizer->Add(controls, 0, wxALL | wxEXPAND, 10);
-    SetSizer(m_mainSizer);
-    m_mainSizer->Fit(this);
-    m_mainSizer->SetSizeHints(this);
 }
 
 Symbol* IgnitionOutputPanel::findSymbol(const wxString& name) const

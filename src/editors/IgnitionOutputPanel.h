@@ -68,6 +68,12 @@ public:
 private:
     void loadKnownSymbols();
     void buildGUI();
+    // The steps of buildGUI, top to bottom: the notice and headings, the rows of drivers, the
+    // settings box beside them, and the two connector pictures.
+    void addHeadings();
+    wxSizer* createRows();
+    wxSizer* createSettings();
+    void addPinouts();
     void refreshRows();
     void collectOccupied();
     Symbol* findSymbol(const wxString& name) const;

@@ -189,12 +189,29 @@ void InterpolationWidget::refresh(DoubleHash* values)
     QueueEvent(event);
 }
 
+void InterpolationWidget::withdrawValues()
+{
+    if (m_realtimeName.empty())
+        return;
+    // Queued behind any value posted before, so none of them shows afterwards.
+    auto* event = new UpdateViewerEvent(0);
+    event->getValues()["data"] = RTDataMgrBase::kNoValue;
+    QueueEvent(event);
+}
+
 void InterpolationWidget::OnUpdateViewer(UpdateViewerEvent& event)
 {
     const auto at = event.getValues().find("data");
     double x = 0.0;
     if (!m_graph || at == event.getValues().end() || at->second.IsNull() || !at->second.Convert(&x))
         return;
+    // Without a live value no cursor stands where the last one left it.
+    m_graph->m_showCursor = x > RTDataMgrBase::kNoValue;
+    if (!m_graph->m_showCursor)
+    {
+        m_graph->Refresh(true);
+        return;
+    }
     m_graph->m_cursorX = x;
     m_graph->m_cursorY = m_graph->interpolate(x);
     m_graph->Refresh(true);

@@ -37,6 +37,8 @@ public:
     void refresh(DoubleHash* values) override;
     void registerSymbols() override;
     void unregisterSymbols() override;
+    // The link went: the live cursor goes until a live value comes again.
+    void withdrawValues() override;
     void reserved() override {}
     void SetValueIdx(int /*index*/) override {}
 

@@ -5,6 +5,7 @@
 #include "editors/MVG_DescEditor.h"
 #include "editors/MVG_ThemeEditor.h"
 #include "bitmapcanvas/ProgramIcon.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/MultiGraphDescManager.h"
@@ -87,6 +88,7 @@ void MVG_ProfilesEditor::createControls()
     top->Fit(this);
     top->SetSizeHints(this);
     Show();
+    ScreenFit::fitContent(this);
 }
 
 long MVG_ProfilesEditor::idAt(const std::vector<long>& ids, int index)

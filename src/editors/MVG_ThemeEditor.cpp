@@ -96,6 +96,37 @@ MultiGraphTheme* MVG_ThemeEditor::getLiveTheme() const
 
 void MVG_ThemeEditor::createControls()
 {
+    createMenuBar();
+
+    const MultiGraphTheme* live = getLiveTheme();
+    wxWindow* scrolled = createPropertyArea(live);
+
+    m_restoreButton = new wxButton(this, ID_RESTORE, "Restore");
+    m_saveButton = new wxButton(this, ID_SAVE, "Save");
+    m_applyButton = new wxButton(this, ID_APPLY, "Apply");
+    auto* saveAsButton = new wxButton(this, ID_SAVE_AS, "Save As");
+    auto* closeButton = new wxButton(this, ID_CLOSE, "Close Editor");
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (wxButton* button : {m_applyButton, m_saveButton, saveAsButton, m_restoreButton, closeButton})
+        buttons->Add(button, 0, wxALL, 5);
+
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->Add(scrolled, 1, wxEXPAND, 0);
+    mainSizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    SetSizer(mainSizer);
+    mainSizer->Fit(this);
+    const int width = GetSize().GetWidth();
+    SetSize(wxSize(width, DisplayHelper::getDisplaySize().GetHeight() / 2));
+    SetMinSize(wxSize(width, 100));
+
+    m_restoreButton->Enable(false);
+    m_applyButton->Enable(false);
+    m_saveButton->Enable(live != nullptr && live->modified);
+    Bind(DESC_CHANGE_EVENT, &MVG_ThemeEditor::OnProcessChange, this);
+}
+
+void MVG_ThemeEditor::createMenuBar()
+{
     auto* menuBar = new wxMenuBar;
     auto* fileMenu = new wxMenu;
     fileMenu->Append(ID_CLOSE_EDITOR, "&Close editor");
@@ -110,10 +141,14 @@ void MVG_ThemeEditor::createControls()
     profileMenu->Append(ID_SET_TITLE, "Set the current profile title");
     menuBar->Append(profileMenu, "&Profile");
     SetMenuBar(menuBar);
+}
 
+// A row for each property of the theme: its title, its value and, for a colour, a button
+// that opens the colour dialog.
+wxWindow* MVG_ThemeEditor::createPropertyArea(const MultiGraphTheme* live)
+{
     auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     auto* grid = new wxGridBagSizer(0, 0);
-    const MultiGraphTheme* live = getLiveTheme();
     if (m_store != nullptr)
     {
         for (size_t i = 0; i < m_store->propertyDefs.GetCount(); ++i)
@@ -161,29 +196,7 @@ void MVG_ThemeEditor::createControls()
     scrolled->SetSizer(grid);
     grid->FitInside(scrolled);
     grid->SetSizeHints(scrolled);
-
-    m_restoreButton = new wxButton(this, ID_RESTORE, "Restore");
-    m_saveButton = new wxButton(this, ID_SAVE, "Save");
-    m_applyButton = new wxButton(this, ID_APPLY, "Apply");
-    auto* saveAsButton = new wxButton(this, ID_SAVE_AS, "Save As");
-    auto* closeButton = new wxButton(this, ID_CLOSE, "Close Editor");
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    for (wxButton* button : {m_applyButton, m_saveButton, saveAsButton, m_restoreButton, closeButton})
-        buttons->Add(button, 0, wxALL, 5);
-
-    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    mainSizer->Add(scrolled, 1, wxEXPAND, 0);
-    mainSizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    SetSizer(mainSizer);
-    mainSizer->Fit(this);
-    const int width = GetSize().GetWidth();
-    SetSize(wxSize(width, DisplayHelper::getDisplaySize().GetHeight() / 2));
-    SetMinSize(wxSize(width, 100));
-
-    m_restoreButton->Enable(false);
-    m_applyButton->Enable(false);
-    m_saveButton->Enable(live != nullptr && live->modified);
-    Bind(DESC_CHANGE_EVENT, &MVG_ThemeEditor::OnProcessChange, this);
+    return scrolled;
 }
 
 void MVG_ThemeEditor::setGraph(MVG_GraphIF* graph)

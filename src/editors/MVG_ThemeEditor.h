@@ -73,6 +73,8 @@ public:
 
 private:
     void createControls();
+    void createMenuBar();
+    wxWindow* createPropertyArea(const MultiGraphTheme* live);
     bool optionFlag(const wxString& key) const;
     void reportStoreFailure(const wxString& what, const wxString& detail);
     void forgetGraph();

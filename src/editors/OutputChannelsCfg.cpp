@@ -97,7 +97,8 @@ OutputChannelsCfg::~OutputChannelsCfg()
     detachFromDataMgr();
     m_controller.removeViewer(this);
     if ((m_hasInvalid || m_hasConflict) && wxTheApp)
-        InfoWindow::showInfo(nullptr, "Output channels", "There were invalid settings and/or conflicts", 67, 5000, 1);
+        InfoWindow::showInfo(nullptr, "Output channels", "There were invalid settings and/or conflicts",
+                             INFO_WINDOW_WARNING_NOTICE, 5000, 1);
     m_savedCodes.clear();
 }
 

@@ -475,8 +475,9 @@ void QUORTableEditor::followLoad()
 
 void QUORTableEditor::setMarkPoint(double rowAxisValue, double colAxisValue)
 {
-    // Repeated equal samples of the live data cause no repaint.
-    if (std::fabs(m_markY - rowAxisValue) < 1e-6 && std::fabs(m_markX - colAxisValue) < 1e-6)
+    // Repeated equal samples of the live data cause no repaint; a cleared point is shown again
+    // wherever it comes back.
+    if (m_markSet && std::fabs(m_markY - rowAxisValue) < 1e-6 && std::fabs(m_markX - colAxisValue) < 1e-6)
         return;
     m_markY = rowAxisValue;
     m_markX = colAxisValue;

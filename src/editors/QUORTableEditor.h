@@ -288,6 +288,8 @@ public:
     wxColour getGridColour() const { return m_gridColour; }
     void setMarkColour(const wxColour& colour) { m_markColour = colour; }
     wxColour getMarkColour() const { return m_markColour; }
+    // Whether the operating point is shown.
+    bool hasMarkPoint() const { return m_markSet; }
     void setControlFillColour(const wxColour& colour) { m_fillColour = colour; }
     wxColour getControlFillColour() const { return m_fillColour; }
     void setCursorColour(const wxColour& colour) { m_cursorColour = colour; }
@@ -485,6 +487,15 @@ protected:
     // The cells' fills over the area, those of one colour as one path: the parts of the fills
     // that show do not overlap, so the order they are drawn in does not matter.
     void paintFills(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns);
+    // Steps of paintIntoBuffer.
+    std::vector<wxRect> mergedRegions(const std::vector<wxRect>& damage, const wxRect& window) const;
+    void rollRepaintLists(bool paintedAll);
+    // The steps of paintArea: the columns or rows whose fills and whose texts reach into the
+    // area, the grid lines, the headers with the bands beside them, and the cells' texts.
+    void reachingLines(const wxRect& area, bool columns, std::vector<int>& fills, std::vector<int>& texts) const;
+    void paintGridLines(wxDC& dc, const wxRect& area);
+    void paintHeaders(wxDC& dc, const wxRect& area);
+    void paintCellTexts(wxDC& dc, const wxRect& area, const std::vector<int>& rows, const std::vector<int>& columns);
     // The cell's fill with its text in one kept image, where nothing painted between the fill
     // and the text (grid lines, marker, headers, bands) lies under the text; else none.
     const wxBitmap* filledTextImage(int row, int column, const wxRect& fill);
@@ -497,6 +508,7 @@ protected:
     // The operating-point marker.
     void updateAxisBounds();
     void updateMarkCell();
+    void addMarkerNeighbours(int row, int column, const wxRect& cell);
     void drawMarker(wxDC& dc);
     void postTableEditorEvent(int code, int row = -1, int column = -1, double value = 0.0, bool flag = false);
     // A popup step of the cursor cell, told to the owner like a step key.

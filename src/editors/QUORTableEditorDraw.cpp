@@ -240,27 +240,7 @@ void QUORTableEditor::paintIntoBuffer()
         // Each region is painted whole from its background up, so regions that overlap give
         // the same pixels as one paint of everything. Regions near each other are painted as
         // one: the marker and the texts over it then are drawn once, not once per region.
-        std::vector<wxRect> painted;
-        for (wxRect area : damage)
-        {
-            area.Intersect(window);
-            if (area.IsEmpty())
-                continue;
-            for (bool merged = true; merged;)
-            {
-                merged = false;
-                const wxRect reach = wxRect(area).Inflate(truncated(m_cellWidth), truncated(m_cellHeight));
-                for (auto other = painted.begin(); other != painted.end(); ++other)
-                    if (reach.Intersects(*other))
-                    {
-                        area.Union(*other);
-                        painted.erase(other);
-                        merged = true;
-                        break;
-                    }
-            }
-            painted.push_back(area);
-        }
+        const std::vector<wxRect> painted = mergedRegions(damage, window);
         for (const wxRect& area : painted)
         {
             dc.SetClippingRegion(area);
@@ -273,6 +253,41 @@ void QUORTableEditor::paintIntoBuffer()
     dc.SelectObject(wxNullBitmap);
     m_paintedMarkRect = markerRect();
 
+    rollRepaintLists(paintedAll);
+    m_helpBitmapDirty = false;
+    ++m_paintCount;
+}
+
+// The damaged regions within the window, those near each other joined into one.
+std::vector<wxRect> QUORTableEditor::mergedRegions(const std::vector<wxRect>& damage, const wxRect& window) const
+{
+    std::vector<wxRect> painted;
+    for (wxRect area : damage)
+    {
+        area.Intersect(window);
+        if (area.IsEmpty())
+            continue;
+        for (bool merged = true; merged;)
+        {
+            merged = false;
+            const wxRect reach = wxRect(area).Inflate(truncated(m_cellWidth), truncated(m_cellHeight));
+            for (auto other = painted.begin(); other != painted.end(); ++other)
+                if (reach.Intersects(*other))
+                {
+                    area.Union(*other);
+                    painted.erase(other);
+                    merged = true;
+                    break;
+                }
+        }
+        painted.push_back(area);
+    }
+    return painted;
+}
+
+// What was repainted now becomes what the next paint repaints again; the lists fill anew.
+void QUORTableEditor::rollRepaintLists(bool paintedAll)
+{
     m_repaintAll = false;
     if (m_cellsDirty)
     {
@@ -299,8 +314,6 @@ void QUORTableEditor::paintIntoBuffer()
     // texts are drawn over it, not from kept images): the marker's next move repaints them.
     if (paintedAll)
         m_prevMarkCells = m_markerCells;
-    m_helpBitmapDirty = false;
-    ++m_paintCount;
 }
 
 std::vector<wxRect> QUORTableEditor::listedDamage()
@@ -385,66 +398,81 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
 
     // Columns and rows whose fills, and then whose texts (which may be wider than a cell),
     // reach into the area.
-    auto reaching = [this, &area](bool columns, std::vector<int>& fills, std::vector<int>& texts) {
-        const int from = columns ? area.x : area.y;
-        const int to = columns ? area.GetRight() : area.GetBottom();
-        const int textReach = columns ? std::max(0, m_largestCellText.x - truncated(m_cellWidth)) / 2 + 2
-                                      : std::max(0, m_largestCellText.y - truncated(m_cellHeight)) / 2 + 2;
-        auto overlaps = [from, to](int start, int length) { return start <= to && start + length > from; };
-        for (int i = columns ? m_firstCol : m_firstRow; i < (columns ? m_colCount : m_rowCount); ++i)
-        {
-            const wxRect fill = columns ? visibleFillRect(m_firstRow, i) : visibleFillRect(i, m_firstCol);
-            const wxRect cell = columns ? cellRect(m_firstRow, i) : cellRect(i, m_firstCol);
-            if (columns ? overlaps(fill.x, fill.width) : overlaps(fill.y, fill.height))
-                fills.push_back(i);
-            if (columns ? overlaps(cell.x - textReach, cell.width + 2 * textReach)
-                        : overlaps(cell.y - textReach, cell.height + 2 * textReach))
-                texts.push_back(i);
-        }
-    };
     std::vector<int> fillColumns;
     std::vector<int> textColumns;
-    reaching(true, fillColumns, textColumns);
+    reachingLines(area, true, fillColumns, textColumns);
     std::vector<int> fillRows;
     std::vector<int> textRows;
-    reaching(false, fillRows, textRows);
+    reachingLines(area, false, fillRows, textRows);
     paintFills(dc, fillRows, fillColumns);
 
-    if (m_rowCount > 0 && m_colCount > 0)
-    {
-        dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
-        // Held to the cell area, so a scrolled grid draws no lines over the header bands.
-        const int x0 = std::max(truncated(m_originX - m_firstCol * m_cellWidth), truncated(m_originX));
-        const int y0 = std::max(truncated(m_originY - m_firstRow * m_cellHeight), truncated(m_originY));
-        const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
-        const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
-        const int x1 = truncated((m_colCount - 1 - m_firstCol) * m_cellWidth + m_originX) + truncated(m_cellWidth);
-        const int y1 = truncated((m_rowCount - 1 - m_firstRow) * m_cellHeight + m_originY) + truncated(m_cellHeight) - 1;
-        // A line cut short two pixels outside the area is the same line inside it; its round
-        // ends smooth the pixel they end on, so uncut ends stay where they are.
-        const int fromX = std::max(x0, area.x - 2);
-        const int toX = std::min(x1, area.GetRight() + 2);
-        const int fromY = std::max(y0, area.y - 2);
-        const int toY = std::min(y1, area.GetBottom() + 2);
-        if (fromX <= toX)
-            for (int r = m_firstRow + 1; r <= m_rowCount; ++r)
-            {
-                const int y = yBase + truncated(r * m_cellHeight - 1);
-                if (y >= area.y && y <= area.GetBottom())
-                    dc.DrawLine(fromX, y, toX, y);
-            }
-        if (fromY <= toY)
-            for (int c = m_firstCol + 1; c <= m_colCount; ++c)
-            {
-                const int x = xBase + truncated(c * m_cellWidth - 1);
-                if (x >= area.x && x <= area.GetRight())
-                    dc.DrawLine(x, fromY, x, toY);
-            }
-    }
-
+    paintGridLines(dc, area);
     if (m_markSet && markerRect().Intersects(area))
         drawMarker(dc);
 
+    paintHeaders(dc, area);
+    paintCellTexts(dc, area, textRows, textColumns);
+
+    if (m_helpShown && helpRect(client).Intersects(area))
+        paintHelp(dc);
+}
+
+void QUORTableEditor::reachingLines(const wxRect& area, bool columns, std::vector<int>& fills,
+                                     std::vector<int>& texts) const
+{
+    const int from = columns ? area.x : area.y;
+    const int to = columns ? area.GetRight() : area.GetBottom();
+    const int textReach = columns ? std::max(0, m_largestCellText.x - truncated(m_cellWidth)) / 2 + 2
+                                  : std::max(0, m_largestCellText.y - truncated(m_cellHeight)) / 2 + 2;
+    auto overlaps = [from, to](int start, int length) { return start <= to && start + length > from; };
+    for (int i = columns ? m_firstCol : m_firstRow; i < (columns ? m_colCount : m_rowCount); ++i)
+    {
+        const wxRect fill = columns ? visibleFillRect(m_firstRow, i) : visibleFillRect(i, m_firstCol);
+        const wxRect cell = columns ? cellRect(m_firstRow, i) : cellRect(i, m_firstCol);
+        if (columns ? overlaps(fill.x, fill.width) : overlaps(fill.y, fill.height))
+            fills.push_back(i);
+        if (columns ? overlaps(cell.x - textReach, cell.width + 2 * textReach)
+                    : overlaps(cell.y - textReach, cell.height + 2 * textReach))
+            texts.push_back(i);
+    }
+}
+
+void QUORTableEditor::paintGridLines(wxDC& dc, const wxRect& area)
+{
+    if (m_rowCount <= 0 || m_colCount <= 0)
+        return;
+    dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
+    // Held to the cell area, so a scrolled grid draws no lines over the header bands.
+    const int x0 = std::max(truncated(m_originX - m_firstCol * m_cellWidth), truncated(m_originX));
+    const int y0 = std::max(truncated(m_originY - m_firstRow * m_cellHeight), truncated(m_originY));
+    const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
+    const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
+    const int x1 = truncated((m_colCount - 1 - m_firstCol) * m_cellWidth + m_originX) + truncated(m_cellWidth);
+    const int y1 = truncated((m_rowCount - 1 - m_firstRow) * m_cellHeight + m_originY) + truncated(m_cellHeight) - 1;
+    // A line cut short two pixels outside the area is the same line inside it; its round
+    // ends smooth the pixel they end on, so uncut ends stay where they are.
+    const int fromX = std::max(x0, area.x - 2);
+    const int toX = std::min(x1, area.GetRight() + 2);
+    const int fromY = std::max(y0, area.y - 2);
+    const int toY = std::min(y1, area.GetBottom() + 2);
+    if (fromX <= toX)
+        for (int r = m_firstRow + 1; r <= m_rowCount; ++r)
+        {
+            const int y = yBase + truncated(r * m_cellHeight - 1);
+            if (y >= area.y && y <= area.GetBottom())
+                dc.DrawLine(fromX, y, toX, y);
+        }
+    if (fromY <= toY)
+        for (int c = m_firstCol + 1; c <= m_colCount; ++c)
+        {
+            const int x = xBase + truncated(c * m_cellWidth - 1);
+            if (x >= area.x && x <= area.GetRight())
+                dc.DrawLine(x, fromY, x, toY);
+        }
+}
+
+void QUORTableEditor::paintHeaders(wxDC& dc, const wxRect& area)
+{
     dc.SetFont(m_headerFont);
     dc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(m_headerColour, wxBRUSHSTYLE_SOLID));
@@ -469,9 +497,13 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
                                wxRect(0, 0, truncated(m_originX), truncated(m_originY))})
         if (band.Intersects(area))
             dc.DrawRectangle(band);
+}
 
-    for (int row : textRows)
-        for (int column : textColumns)
+void QUORTableEditor::paintCellTexts(wxDC& dc, const wxRect& area, const std::vector<int>& rows,
+                                     const std::vector<int>& columns)
+{
+    for (int row : rows)
+        for (int column : columns)
         {
             CellLook& look = m_cellLooks[size_t(flagIndex(row, column))];
             if (look.textWithFill)
@@ -484,9 +516,6 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
             if (cellRect(row, column).Intersects(area) || wxRect(cell.at, cell.size).Intersects(area))
                 paintCellText(dc, row, column);
         }
-
-    if (m_helpShown && helpRect(client).Intersects(area))
-        paintHelp(dc);
 }
 
 void QUORTableEditor::clearRepaintLists()
@@ -778,6 +807,13 @@ void QUORTableEditor::updateMarkCell()
     }
     m_markPixel = wxPoint(truncated(px), truncated(py));
 
+    addMarkerNeighbours(row, column, cell);
+}
+
+// The cells and headers the marker at m_markPixel reaches into besides its own cell, then
+// its cell; all are repainted when it moves.
+void QUORTableEditor::addMarkerNeighbours(int row, int column, const wxRect& cell)
+{
     const int r = truncated(m_markRadius);
     const int mx = m_markPixel.x;
     const int my = m_markPixel.y;

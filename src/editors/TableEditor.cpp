@@ -183,13 +183,7 @@ void TableEditor::setTable(const wxString& tableName)
     // The editor stays the control's focus sink: its title bar follows the control's focus.
     control->setFocusParentSink(this);
     setControl(control);
-    auto* gauge = static_cast<UserConfigGaugeBase*>(this);
-    control->Bind(wxEVT_KEY_DOWN, &UserConfigGaugeBase::OnKeyDown, gauge);
-    control->Bind(wxEVT_LEFT_DOWN, &UserConfigGaugeBase::OnLeftDown, gauge);
-    control->Bind(wxEVT_LEFT_UP, &UserConfigGaugeBase::OnLeftUp, gauge);
-    control->Bind(wxEVT_MOTION, &UserConfigGaugeBase::OnMotion, gauge);
-    control->Bind(wxEVT_SET_FOCUS, &UserConfigGaugeBase::OnTitleBarSetFocus, gauge);
-    control->Bind(wxEVT_KILL_FOCUS, &UserConfigGaugeBase::OnTitleBarKillFocus, gauge);
+    bindControl(control);
 
     control->setRowLabelDigits(yBins->m_digits);
     control->setColLabelDigits(xBins->m_digits);
@@ -199,15 +193,7 @@ void TableEditor::setTable(const wxString& tableName)
     control->setSmallStep(table->smallCellStep);
     control->setLargeStep(table->largeCellStep);
 
-    m_rowHeader = new STViewerTableRowHeader(control);
-    m_rowHeader->m_symbol = *yBins;
-    m_colHeader = new STViewerTableColHeader(control);
-    m_colHeader->m_symbol = *xBins;
-    m_tableViewer = new STViewerTable(control);
-    m_tableViewer->m_symbol = *zBins;
-    m_viewers.push_back(m_rowHeader);
-    m_viewers.push_back(m_colHeader);
-    m_viewers.push_back(m_tableViewer);
+    addViewers(control, *xBins, *yBins, *zBins);
 
     const int rows = yBins->m_shape[0];
     const int columns = xBins->m_shape[0];
@@ -244,6 +230,34 @@ void TableEditor::setTable(const wxString& tableName)
     }
     SetLabel(table->title);
     Layout();
+}
+
+// The control's keys, clicks, motion and focus reach the editor as its gauge's own.
+void TableEditor::bindControl(TableEditorControlBase* control)
+{
+    auto* gauge = static_cast<UserConfigGaugeBase*>(this);
+    control->Bind(wxEVT_KEY_DOWN, &UserConfigGaugeBase::OnKeyDown, gauge);
+    control->Bind(wxEVT_LEFT_DOWN, &UserConfigGaugeBase::OnLeftDown, gauge);
+    control->Bind(wxEVT_LEFT_UP, &UserConfigGaugeBase::OnLeftUp, gauge);
+    control->Bind(wxEVT_MOTION, &UserConfigGaugeBase::OnMotion, gauge);
+    control->Bind(wxEVT_SET_FOCUS, &UserConfigGaugeBase::OnTitleBarSetFocus, gauge);
+    control->Bind(wxEVT_KILL_FOCUS, &UserConfigGaugeBase::OnTitleBarKillFocus, gauge);
+
+}
+
+// The viewers of the two axes and of the table, on the control.
+void TableEditor::addViewers(TableEditorControlBase* control, const Symbol& xBins, const Symbol& yBins,
+                             const Symbol& zBins)
+{
+    m_rowHeader = new STViewerTableRowHeader(control);
+    m_rowHeader->m_symbol = yBins;
+    m_colHeader = new STViewerTableColHeader(control);
+    m_colHeader->m_symbol = xBins;
+    m_tableViewer = new STViewerTable(control);
+    m_tableViewer->m_symbol = zBins;
+    m_viewers.push_back(m_rowHeader);
+    m_viewers.push_back(m_colHeader);
+    m_viewers.push_back(m_tableViewer);
 }
 
 void TableEditor::deleteControl()
@@ -333,6 +347,13 @@ void TableEditor::refresh(DoubleHash* values)
     AddPendingEvent(event);
 }
 
+void TableEditor::withdrawValues()
+{
+    m_xValue = m_yValue = m_zValue = RTDataMgrBase::kNoValue;
+    // Queued behind any point posted before, so none of them shows afterwards.
+    refresh(nullptr);
+}
+
 void TableEditor::registerSymbols()
 {
     if (m_symbolsRegistered || m_rtDataMgr == nullptr)
@@ -363,6 +384,12 @@ void TableEditor::OnUpdateViewer(UpdateViewerEvent& event)
     const double v = tableLiveValue(values, wxS("loadVValue"));
     const double h = tableLiveValue(values, wxS("loadHValue"));
     const double z = m_hasLiveValue ? tableLiveValue(values, wxS("loadValue")) : 0.0;
+    // An axis value the link no longer gives leaves no point to show.
+    if (v <= RTDataMgrBase::kNoValue || h <= RTDataMgrBase::kNoValue)
+    {
+        m_tableControl->clearMarkPoint();
+        return;
+    }
     m_tableControl->setMarkPoint(v, h);
     // The 3D view takes the column value first.
     m_tableControl->setMarkXY(h, v);

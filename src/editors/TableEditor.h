@@ -18,6 +18,7 @@ class STDataMgrBase;
 class STViewerTable;
 class STViewerTableColHeader;
 class STViewerTableRowHeader;
+class Symbol;
 class TableEditorControlBase;
 class TableFileImport;
 class TableEditorEvent;
@@ -60,6 +61,8 @@ public:
     void refresh(DoubleHash* values) override;
     void registerSymbols() override;
     void unregisterSymbols() override;
+    // The link went: no operating point is shown until live values come again.
+    void withdrawValues() override;
 
     void refreshConfig() override { StaticViewersController::refresh(); }
     void sendConfig() override { send(); }
@@ -119,6 +122,9 @@ protected:
     virtual TableEditorControlBase* createTableControl(const QuorTableDesc& table);
 
 private:
+    // Steps of setTable.
+    void bindControl(TableEditorControlBase* control);
+    void addViewers(TableEditorControlBase* control, const Symbol& xBins, const Symbol& yBins, const Symbol& zBins);
     const QuorTableDesc* findTable(const wxString& name) const;
     // Viewers, live registration and control go; the editor window stays.
     void unbindTable();

@@ -290,7 +290,13 @@ void TableEditor3D::followLoad()
 
 void TableEditor3D::setMarkPoint(double /*rowAxisValue*/, double /*colAxisValue*/) {}
 
-void TableEditor3D::clearMarkPoint() {}
+void TableEditor3D::clearMarkPoint()
+{
+    if (!m_markShown)
+        return;
+    m_markShown = false;
+    Refresh(false);
+}
 
 bool TableEditor3D::isCellModified(int /*row*/, int /*column*/)
 {
@@ -346,6 +352,7 @@ void TableEditor3D::setSurfaceSize(int rows, int columns)
 
 void TableEditor3D::setMarkXY(double x, double y)
 {
+    m_markShown = true;
     // Without a table there is no range to clamp into.
     if (m_colCount == 0 || m_rowCount == 0)
     {

@@ -108,6 +108,9 @@ public:
                   const wxSize& size = wxDefaultSize);
     ~TableEditor3D() override;
 
+    // The card of keys over the view while it shows; null otherwise.
+    const wxBitmap* getShownHelpCard() const { return m_helpShown ? m_helpBitmap : nullptr; }
+
     // The table-editor interface. The view keeps no accepted copies: every value counts as
     // modified, and the operations of the 2D grid alone do nothing here.
     bool setDigits(int width, int precision) override;
@@ -145,6 +148,7 @@ public:
     // The view takes the operating point through setMarkXY.
     void setMarkPoint(double rowAxisValue, double colAxisValue) override;
     void clearMarkPoint() override;
+    bool isMarkShown() const { return m_markShown; }
 
     bool isCellModified(int row, int column) override;
     bool hasModifiedCells() override;
@@ -212,6 +216,10 @@ protected:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // A key's action on the cells (values, cursor, selection, ECU), then on the view (turn,
+    // zoom, camera, overlays); false when the action is not one of theirs.
+    bool cellKeyAction(const wxString& action);
+    bool viewKeyAction(const wxString& action);
     void OnRightDown(wxMouseEvent& event);
 
     // Everything a paint shows, onto the dc; renders the cached scene first when it is stale.
@@ -280,6 +288,8 @@ protected:
     Point3D m_markPoint;
     double m_markX = 0.0;
     double m_markY = 0.0;
+    // Cleared while there is no live operating point to show.
+    bool m_markShown = true;
     double m_loadValue = 0.0;
     double m_smallStep = 0.0;
     double m_largeStep = 0.0;

@@ -14,6 +14,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ void TableEditor3D::updateHighlightedPoints(wxDC& dc, const wxSize& size)
 
 void TableEditor3D::drawMarkPoint(wxDC& dc, const wxSize& size)
 {
+    if (!m_markShown)
+        return;
     setMarkXY(m_markX, m_markY);
     if (m_colCount > 0 && m_rowCount > 0 && m_markX >= firstColValue() && m_markX <= lastColValue() &&
         m_markY >= lastRowValue() && m_markY <= firstRowValue())
@@ -236,10 +239,33 @@ void TableEditor3D::drawHelpOverlay(wxDC& dc)
                   false);
 }
 
-// The same help card as the graphs draw, whatever the view's height.
-void TableEditor3D::buildHelpBitmap(int /*height*/)
+// The same help card as the graphs draw. A card larger than the view was cut at its edges:
+// it takes a smaller face first, and only below a face that still reads is it shrunk whole.
+void TableEditor3D::buildHelpBitmap(int height)
 {
-    replaceHotKeyHelpBitmap(m_helpBitmap, m_hotKeyManager);
+    delete m_helpBitmap;
+    m_helpBitmap = nullptr;
+    if (m_hotKeyManager == nullptr)
+        return;
+    const wxSize room(std::max(1, GetClientSize().x), std::max(1, height));
+    constexpr long kLargestFace = 12;
+    constexpr long kSmallestFace = 9;
+    for (long face = kLargestFace; face >= kSmallestFace; --face)
+    {
+        wxVariantHash style;
+        style["textHeight"] = face;
+        delete m_helpBitmap;
+        m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
+        if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk() ||
+            (m_helpBitmap->GetWidth() <= room.x && m_helpBitmap->GetHeight() <= room.y))
+            return;
+    }
+    const double scale = std::min(static_cast<double>(room.x) / m_helpBitmap->GetWidth(),
+                                  static_cast<double>(room.y) / m_helpBitmap->GetHeight());
+    const wxImage card = m_helpBitmap->ConvertToImage().Scale(
+        std::max(1, static_cast<int>(m_helpBitmap->GetWidth() * scale)),
+        std::max(1, static_cast<int>(m_helpBitmap->GetHeight() * scale)), wxIMAGE_QUALITY_HIGH);
+    *m_helpBitmap = wxBitmap(card);
 }
 
 namespace

@@ -130,6 +130,14 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
                                                        : wxString();
     const wxString prefix = "TABLE_EDITOR_3D_";
     const wxString action = symbol.StartsWith(prefix) ? symbol.Mid(prefix.length()) : wxString();
+    if (!cellKeyAction(action))
+        viewKeyAction(action);
+    // Unbound keys are consumed too: the view owns the keyboard while it has the focus.
+    Refresh();
+}
+
+bool TableEditor3D::cellKeyAction(const wxString& action)
+{
     if (action == "KEY_INC_SMALL")
         changeBy(m_smallStep);
     else if (action == "KEY_INC_LARGE")
@@ -158,7 +166,27 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
         selectAll();
     else if (action == "KEY_INTERPOLATE_HIGHLITED")
         interpolateSelection();
-    else if (action == "KEY_ROTATE_LEFT")
+    else if (action == "KEY_SELECT_LOAD")
+        moveCursorToMarkPoint();
+    else if (action == "KEY_UNDO_ALL_CELLS_MODIFICATION")
+    {
+        Logger::logMessage(0, wxString("TableEditor3D::OnKeyDown() - TABLE_EDITOR_3D_KEY_UNDO_ALL_CELLS_MODIFICATION"));
+        postTableEvent(kCodeUndoAll, 0, 0, 0.0);
+    }
+    else if (action == "WRITE_FW_CONFIG")
+        postTableEvent(kCodeWrite, 0, 0, 0.0);
+    else if (action == "BURN_FW_CONFIG")
+        postTableEvent(kCodeBurn, 0, 0, 0.0);
+    else if (action == "REFRESH_FW_CONFIG")
+        postTableEvent(kCodeRefresh, 0, 0, 0.0);
+    else
+        return false;
+    return true;
+}
+
+bool TableEditor3D::viewKeyAction(const wxString& action)
+{
+    if (action == "KEY_ROTATE_LEFT")
         rotateY(ROTATION_STEP);
     else if (action == "KEY_ROTATE_RIGHT")
         rotateY(-ROTATION_STEP);
@@ -180,13 +208,6 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
     }
     else if (action == "KEY_SHOW_HIDE_AXES")
         m_axes.setVisible(!m_axes.isVisible());
-    else if (action == "KEY_SELECT_LOAD")
-        moveCursorToMarkPoint();
-    else if (action == "KEY_UNDO_ALL_CELLS_MODIFICATION")
-    {
-        Logger::logMessage(0, wxString("TableEditor3D::OnKeyDown() - TABLE_EDITOR_3D_KEY_UNDO_ALL_CELLS_MODIFICATION"));
-        postTableEvent(kCodeUndoAll, 0, 0, 0.0);
-    }
     else if (action == "KEY_ZOOM_IN")
     {
         m_zoom -= 0.1;
@@ -201,12 +222,6 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
             m_zoom = 1.5;
         m_sceneDirty = true;
     }
-    else if (action == "WRITE_FW_CONFIG")
-        postTableEvent(kCodeWrite, 0, 0, 0.0);
-    else if (action == "BURN_FW_CONFIG")
-        postTableEvent(kCodeBurn, 0, 0, 0.0);
-    else if (action == "REFRESH_FW_CONFIG")
-        postTableEvent(kCodeRefresh, 0, 0, 0.0);
     else if (action == "MOVE_CAMERA_LEFT")
         moveEyeLeft();
     else if (action == "MOVE_CAMERA_RIGHT")
@@ -219,8 +234,9 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
         resetCamera();
     else if (action == "AUTO_FOLLOW_LOAD")
         m_autoFollowLoad = !m_autoFollowLoad;
-    // Unbound keys are consumed too: the view owns the keyboard while it has the focus.
-    Refresh();
+    else
+        return false;
+    return true;
 }
 
 void TableEditor3D::OnRightDown(wxMouseEvent& event)

@@ -1,5 +1,6 @@
 #include "editors/TableEditor3DPreferencesFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "editors/TableEditor3D.h"
 
 #include <wx/button.h>
@@ -60,6 +61,10 @@ void TableEditor3DPreferencesFrame::createControls()
                             labelAlignTitles(), 1, wxRA_SPECIFY_COLS),
              0, wxALL, 5);
     auto* fontBox = new wxStaticBoxSizer(wxVERTICAL, panel, "Label Font Size");
+    // GTK draws the box's title inside its frame: a box as narrow as the list would cut it.
+    wxStaticBox* fontFrame = fontBox->GetStaticBox();
+    const int titleWidth = fontFrame->GetTextExtent(fontFrame->GetLabel()).x;
+    fontFrame->SetMinSize(wxSize(titleWidth + 4 * fontFrame->GetCharWidth(), -1));
     fontBox->Add(new wxComboBox(fontBox->GetStaticBox(), ID_PREFS3D_FONT_SIZE, defaultLabelFontSizeTitle(),
                                 wxDefaultPosition, wxDefaultSize, labelFontSizeTitles(), wxCB_READONLY),
                  0, wxALL, 5);
@@ -68,6 +73,8 @@ void TableEditor3DPreferencesFrame::createControls()
     sizer->Add(new wxButton(panel, wxID_SAVE, "Save"), 0, wxALL, 5);
     panel->SetSizer(sizer);
     Centre(wxBOTH);
+    // The toolkit's default frame size knows nothing of the content: it grows to hold it all.
+    ScreenFit::fitContent(this);
     Show();
 }
 

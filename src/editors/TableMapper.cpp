@@ -1,5 +1,6 @@
 #include "editors/TableMapper.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/Logger.h"
 #include "common/QuorMatrix.h"
 #include "common/StringHelper.h"
@@ -12,9 +13,14 @@
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/font.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
 
 TableMapper::TableMapper(wxWindow* parent, const TblMapDesc& descriptor, STDataMgrBase* dataMgr, SymbolMgr* symbols)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, wxPanelNameStr),
@@ -43,13 +49,14 @@ STArrayViewerPanel* TableMapper::addAxisPanel(wxSizer* sizer, const Symbol* axis
 {
     if (axis == nullptr)
     {
-        UserLog::log(1, "Table mapper: the axis " + StringHelper::escapeHtml(name) +
+        UserLog::log(UserLog::KIND_WARNING, "Table mapper: the axis " + StringHelper::escapeHtml(name) +
                             " is not in the firmware description.");
         Logger::logMessage(0, "%s in line:%d axis not in the description: %s", __PRETTY_FUNCTION__, __LINE__, name);
-        sizer->Add(new wxStaticText(this, wxID_ANY, name + " is not in the description"), 1, wxEXPAND | wxALL, 5);
+        sizer->Add(new wxStaticText(m_axesArea, wxID_ANY, name + " is not in the description"), 1, wxEXPAND | wxALL,
+                   5);
         return nullptr;
     }
-    auto* panel = new STArrayViewerPanel(this, *axis, title);
+    auto* panel = new STArrayViewerPanel(m_axesArea, *axis, title);
     sizer->Add(panel, 1, wxEXPAND | wxALL, 5);
     addViewer(panel);
     return panel;
@@ -59,10 +66,16 @@ void TableMapper::buildGUI(const TblMapDesc& descriptor)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
+    m_axesArea = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL);
     auto* axes = new wxBoxSizer(wxHORIZONTAL);
     m_yPanel = addAxisPanel(axes, m_yAxisSymbol, descriptor.ySymbol, descriptor.yText);
     m_xPanel = addAxisPanel(axes, m_xAxisSymbol, descriptor.xSymbol, descriptor.xText);
-    top->Add(axes, 1, wxEXPAND, 0);
+    m_axesArea->SetSizer(axes);
+    // All the rows while there is room, with the width of a scroll bar kept for when there is not.
+    const wxSize rows = axes->GetMinSize();
+    m_axesArea->SetMinSize(wxSize(rows.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_axesArea), rows.y));
+    m_axesArea->SetScrollRate(0, rowStep());
+    top->Add(m_axesArea, 1, wxEXPAND, 0);
 
     wxArrayString shown;
     for (const wxString& name : descriptor.tables)
@@ -71,7 +84,7 @@ void TableMapper::buildGUI(const TblMapDesc& descriptor)
         if (table == nullptr)
         {
             // No symbol, nothing to carry over: the other tables still are.
-            UserLog::log(1, "Table mapper: the table " + StringHelper::escapeHtml(name) +
+            UserLog::log(UserLog::KIND_WARNING, "Table mapper: the table " + StringHelper::escapeHtml(name) +
                                 " is not in the firmware description and is left out.");
             Logger::logMessage(0, "%s in line:%d table not in the description: %s", __PRETTY_FUNCTION__, __LINE__,
                                name);
@@ -93,7 +106,8 @@ void TableMapper::buildGUI(const TblMapDesc& descriptor)
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
     auto* names = new wxStaticText(this, wxID_ANY, m_tableNamesText);
     names->SetFont(bold);
-    boxSizer->Add(names, 0, wxLEFT, 10);
+    // GTK draws the box's frame inside its bottom edge: the last name keeps clear of it.
+    boxSizer->Add(names, 0, wxLEFT | wxBOTTOM, 10);
     top->Add(boxSizer, 0, wxEXPAND | wxALL, 5);
 
     // The working image at once; offline the ECU copy would overwrite the unsent edits of
@@ -101,6 +115,39 @@ void TableMapper::buildGUI(const TblMapDesc& descriptor)
     updateAll();
     if (m_dataMgr != nullptr && m_dataMgr->isOnline())
         refresh();
+    CallAfter(&TableMapper::fitAxesToScreen);
+}
+
+int TableMapper::rowStep() const
+{
+    for (const STArrayViewerPanel* panel : {m_yPanel, m_xPanel})
+        if (panel != nullptr && !panel->getNewFields().empty())
+            return panel->getNewFields().front()->GetEffectiveMinSize().y + 2;
+    return 10;
+}
+
+void TableMapper::fitAxesToScreen()
+{
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    if (frame == nullptr || frame->GetSizer() == nullptr)
+        return;
+    const wxRect area = ScreenFit::workArea(frame);
+    const int need = frame->ClientToWindowSize(frame->GetSizer()->GetMinSize()).y;
+    if (need <= area.height)
+        return;
+    // Whole rows only: a row cut at the bottom would hide the value being typed.
+    const int step = rowStep();
+    const wxSize lists = m_axesArea->GetMinSize();
+    const int rowsLeft = std::max(3, (lists.y - (need - area.height)) / step);
+    const int height = std::min(lists.y, rowsLeft * step);
+    m_axesArea->SetMinSize(wxSize(lists.x, height));
+    m_axesArea->InvalidateBestSize();
+    const wxSize fitted = frame->ClientToWindowSize(frame->GetSizer()->GetMinSize());
+    frame->SetMinSize(fitted);
+    frame->SetSize(std::max(frame->GetSize().x, fitted.x), std::min(area.height, fitted.y));
+    frame->Layout();
+    m_axesArea->FitInside();
+    ScreenFit::keepOnScreen(frame);
 }
 
 void TableMapper::remap()
@@ -110,7 +157,8 @@ void TableMapper::remap()
                             m_xAxisSymbol->m_order == 1;
     if (!axesUsable)
     {
-        UserLog::log(1, "Table mapper: the axes are not both one-dimensional arrays; nothing is remapped.");
+        UserLog::log(UserLog::KIND_WARNING,
+                     "Table mapper: the axes are not both one-dimensional arrays; nothing is remapped.");
         Logger::logMessage(0, "%s in line:%d axes unusable: nothing remapped", __PRETTY_FUNCTION__, __LINE__);
         return;
     }

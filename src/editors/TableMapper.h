@@ -3,6 +3,7 @@
 #include "editors/StaticViewersController.h"
 
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/string.h>
 
 class STArrayViewerPanel;
@@ -29,18 +30,26 @@ public:
     STArrayViewerPanel* getColumnAxisPanel() const { return m_xPanel; }
     const std::vector<STMapperViewer*>& getTableViewers() const { return m_tableViewers; }
     const wxString& getTableNamesText() const { return m_tableNamesText; }
+    // The two axes' lists, which scroll where the screen is too low for all their rows.
+    wxScrolledWindow* getAxesArea() const { return m_axesArea; }
 
 private:
     void buildGUI(const TblMapDesc& descriptor);
     // Null, and said so in the log, for a name the description lacks.
     STArrayViewerPanel* addAxisPanel(wxSizer* sizer, const Symbol* axis, const wxString& name,
                                      const wxString& title);
+    // Once the frame stands on the screen: a frame lower than the lists need shows as many
+    // whole rows as its work area has room for, the tables' names and the buttons below them.
+    void fitAxesToScreen();
+    // The height of one row of the axes' lists.
+    int rowStep() const;
 
     SymbolMgr* m_symbols;
     const Symbol* m_yAxisSymbol = nullptr;
     const Symbol* m_xAxisSymbol = nullptr;
     STArrayViewerPanel* m_yPanel = nullptr;
     STArrayViewerPanel* m_xPanel = nullptr;
+    wxScrolledWindow* m_axesArea = nullptr;
     // Owned; the controller's destructor takes them off the manager first.
     std::vector<STMapperViewer*> m_tableViewers;
     wxString m_tableNamesText;

@@ -231,6 +231,24 @@ bool TriggerSettingsPanel::loadFromConfig()
 void TriggerSettingsPanel::createSettingsGrid(wxSizer* sizer)
 {
     auto* grid = new wxFlexGridSizer(3, 3, 5);
+    addSettingRows(grid);
+    addCalculatedRows(grid);
+    sizer->Add(grid);
+
+    for (wxComboBox* combo : {m_cylindersCombo, m_triggerTypeCombo, m_missingTypeCombo, m_specialTypeCombo})
+        combo->Bind(wxEVT_COMBOBOX, &TriggerSettingsPanel::OnComboBox, this);
+    for (wxTextCtrl* field : {m_tdcText, m_teethText, m_firstToothText})
+    {
+        field->Bind(wxEVT_KILL_FOCUS, &TriggerSettingsPanel::OnTextKillFocus, this);
+        field->Bind(wxEVT_TEXT_ENTER, &TriggerSettingsPanel::OnTextEnter, this);
+    }
+    m_missingTypeCombo->Enable(m_triggerType == 0);
+    m_settingsBuilt = true;
+}
+
+// The settings, each with its label and the icon that tells its state.
+void TriggerSettingsPanel::addSettingRows(wxFlexGridSizer* grid)
+{
     auto addRow = [&](wxWindow* label, const wxString& name, wxWindow* control) {
         auto* icon = new wxStaticBitmap(this, wxID_ANY, wxNullBitmap);
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
@@ -282,7 +300,11 @@ void TriggerSettingsPanel::createSettingsGrid(wxSizer* sizer)
     m_firstToothText = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                       wxTE_PROCESS_ENTER, numeric);
     addRow(new wxStaticText(this, wxID_ANY, "First trigger tooth"), "trigger_tooth", m_firstToothText);
+}
 
+// The values worked out from the settings, shown read-only.
+void TriggerSettingsPanel::addCalculatedRows(wxFlexGridSizer* grid)
+{
     for (int i = 0; i < 3; ++i)
         grid->Add(0, 0, 0, wxTOP | wxBOTTOM, 5);
     grid->Add(triggerBoldLabel(this, "Calculated values:"));
@@ -301,17 +323,6 @@ void TriggerSettingsPanel::createSettingsGrid(wxSizer* sizer)
                   wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP, 60);
     m_toothWidthLabel = new wxStaticText(this, wxID_ANY, "Angular Width of Tooth");
     addCalculated(m_toothWidthLabel, m_toothWidthText, wxTE_READONLY, -1);
-    sizer->Add(grid);
-
-    for (wxComboBox* combo : {m_cylindersCombo, m_triggerTypeCombo, m_missingTypeCombo, m_specialTypeCombo})
-        combo->Bind(wxEVT_COMBOBOX, &TriggerSettingsPanel::OnComboBox, this);
-    for (wxTextCtrl* field : {m_tdcText, m_teethText, m_firstToothText})
-    {
-        field->Bind(wxEVT_KILL_FOCUS, &TriggerSettingsPanel::OnTextKillFocus, this);
-        field->Bind(wxEVT_TEXT_ENTER, &TriggerSettingsPanel::OnTextEnter, this);
-    }
-    m_missingTypeCombo->Enable(m_triggerType == 0);
-    m_settingsBuilt = true;
 }
 
 void TriggerSettingsPanel::createGearPanel()

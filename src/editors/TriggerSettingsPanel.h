@@ -14,6 +14,7 @@ class TriggerGearPanel;
 class wxButton;
 class wxComboBox;
 class wxCommandEvent;
+class wxFlexGridSizer;
 class wxFocusEvent;
 class wxScrollEvent;
 class wxSlider;
@@ -97,6 +98,8 @@ public:
 
 private:
     void createSettingsGrid(wxSizer* sizer);
+    void addSettingRows(wxFlexGridSizer* grid);
+    void addCalculatedRows(wxFlexGridSizer* grid);
     void createGearPanel();
     Symbol* symbol(const wxString& name) const;
     // The wheel as the settings now are, checked (telling the user only for a change of

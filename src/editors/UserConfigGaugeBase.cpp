@@ -172,7 +172,7 @@ void UserConfigGaugeBase::OnLeftDown(wxMouseEvent& event)
     else
     {
         if (!event.ShiftDown())
-            sendGroupCommand(wxS("gauge_click"), nullptr);
+            sendGroupCommand(GaugeGroupManagerIF::kCommandClick, nullptr);
         setSelected(true);
         if (m_control != nullptr)
         {
@@ -203,7 +203,7 @@ void UserConfigGaugeBase::OnMotion(wxMouseEvent& event)
     const wxPoint before = GetPosition();
     SetSize(screen.x - m_dragOffset.x, screen.y - m_dragOffset.y, -1, -1, wxSIZE_USE_EXISTING);
     const wxPoint delta = GetPosition() - before;
-    sendGroupCommand(wxS("gauge_move"), &delta);
+    sendGroupCommand(GaugeGroupManagerIF::kCommandMove, &delta);
 }
 
 void UserConfigGaugeBase::OnLeftUp(wxMouseEvent& event)
@@ -249,13 +249,13 @@ void UserConfigGaugeBase::applyGroupCommand(QuorControlBase& gauge, wxWindow* co
     const long target = userGaugeCommandId(command, wxS("target_id"));
     const wxString cmd = userGaugeCommandText(command, wxS("cmd"));
 
-    if (target == ownId && cmd == wxS("gauge_select"))
+    if (target == ownId && cmd == GaugeGroupManagerIF::kCommandSelect)
     {
         gauge.setSelected(true);
         if (control != nullptr)
             gauge.updateSelectionShape(control);
     }
-    else if (sender != ownId && cmd == wxS("gauge_move") && gauge.isSelected())
+    else if (sender != ownId && cmd == GaugeGroupManagerIF::kCommandMove && gauge.isSelected())
     {
         // Without a displacement there is nothing to follow.
         const wxVariantHash::const_iterator delta = command.find(wxS("deltapos"));
@@ -264,7 +264,7 @@ void UserConfigGaugeBase::applyGroupCommand(QuorControlBase& gauge, wxWindow* co
         const wxPoint position = gauge.GetPosition() + wxPointExFromVariant(delta->second);
         gauge.SetSize(position.x, position.y, -1, -1, wxSIZE_USE_EXISTING);
     }
-    else if (sender != ownId && cmd == wxS("gauge_size") && gauge.isSelected())
+    else if (sender != ownId && cmd == GaugeGroupManagerIF::kCommandSize && gauge.isSelected())
     {
         const wxVariantHash::const_iterator delta = command.find(wxS("deltasize"));
         if (delta == command.end())
@@ -272,8 +272,8 @@ void UserConfigGaugeBase::applyGroupCommand(QuorControlBase& gauge, wxWindow* co
         const wxSize size = gauge.GetSize() + wxSizeExFromVariant(delta->second);
         gauge.SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
     }
-    else if ((cmd == wxS("gauge_deselect") && gauge.isSelected()) ||
-             (sender != ownId && cmd == wxS("gauge_click")))
+    else if ((cmd == GaugeGroupManagerIF::kCommandDeselect && gauge.isSelected()) ||
+             (sender != ownId && cmd == GaugeGroupManagerIF::kCommandClick))
     {
         gauge.setSelected(false);
         if (control != nullptr)

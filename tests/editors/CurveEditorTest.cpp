@@ -254,6 +254,53 @@ TEST_F(CurveEditorTest, LiveYMovesTheLiveLineWithinTheYAxis)
     EXPECT_EQ(live.getUseCount("batt"), 0);
 }
 
+// The link went: the manager withdraws its values and the live cursor, or the live line, goes,
+// also where a value posted before was still waiting, and stays gone through pushes of the
+// withdrawn map; the next live value brings it back where that value lies.
+TEST_F(CurveEditorTest, WithdrawnLiveValuesTakeTheCursorOrTheLiveLineAwayUntilAValueComes)
+{
+    const struct
+    {
+        const char* curve;
+        const char* symbol;
+        bool cursor;
+    } cases[] = {{"warmCurve", "clt", true}, {"seqCurve", "batt", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.curve);
+        RTDataMgrFacade live;
+        CurveEditor* editor = make(c.curve, &live);
+        AggGraphControl* graph = editor->getGraph();
+        ASSERT_NE(graph, nullptr);
+        const auto shown = [&] { return c.cursor ? graph->m_showCursor : graph->m_showLiveLine; };
+        const auto at = [&] { return c.cursor ? graph->m_cursorX : graph->m_liveLineY; };
+        DoubleHash values;
+        values[c.symbol] = 7.5;
+        editor->refresh(&values);
+        EventPump::forMs(20);
+        EXPECT_TRUE(shown());
+        EXPECT_DOUBLE_EQ(at(), 7.5);
+
+        values[c.symbol] = 6;
+        editor->refresh(&values);
+        live.withdrawValues();
+        EventPump::forMs(20);
+        EXPECT_FALSE(shown()) << "the value waiting as the link went";
+        DoubleHash withdrawn;
+        withdrawn[c.symbol] = RTDataMgrBase::kNoValue;
+        editor->refresh(&withdrawn);
+        EventPump::forMs(20);
+        EXPECT_FALSE(shown()) << "a push of no value";
+
+        values[c.symbol] = 5;
+        editor->refresh(&values);
+        EventPump::forMs(20);
+        EXPECT_TRUE(shown());
+        EXPECT_DOUBLE_EQ(at(), 5);
+        drop(editor);
+    }
+}
+
 TEST_F(CurveEditorTest, WheelMovesTheCursorAHundredthOfTheRangePerNotchUnclamped)
 {
     CurveEditor* editor = make("warmCurve");

@@ -326,7 +326,7 @@ TEST_F(OutputChannelsEndToEndTest, SignalsTestsAndTestingModeReachTheEcu)
     EXPECT_TRUE(frame->Close());
     frame = nullptr;
     EventPump::forMs(50);
-    InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67);
+    InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getTitleText()->GetLabel(), "Output channels");
     info->Destroy();

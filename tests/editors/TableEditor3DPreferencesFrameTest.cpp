@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 
 #include <memory>
 #include <sstream>
@@ -161,4 +164,34 @@ TEST_F(TableEditor3DPreferencesFrameTest, AnOpenViewKeepsItsValuesAndALaterOneRe
     EXPECT_EQ(before->fontSize(), 12);
     EXPECT_EQ(after->mode(), int(ABSOLUTE));
     EXPECT_EQ(after->fontSize(), 18);
+}
+
+// Shown on the screen, the frame holds its whole content and each box is at least as wide as
+// its title, the font size's box too, whose list alone is narrower than "Label Font Size".
+TEST_F(TableEditor3DPreferencesFrameTest, TheFrameHoldsItsContentAndEveryBoxItsWholeTitle)
+{
+    store("");
+    TableEditor3DPreferencesFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    EventPump::forMs(200);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(screen.Contains(frame->GetScreenRect()));
+    wxWindow* panel = frame->getFontSizeBox()->GetParent()->GetParent();
+    ASSERT_NE(panel->GetSizer(), nullptr);
+    const wxSize need = panel->GetSizer()->GetMinSize();
+    EXPECT_LE(need.x, frame->GetClientSize().x);
+    EXPECT_LE(need.y, frame->GetClientSize().y);
+    int boxes = 0;
+    for (wxWindow* child : panel->GetChildren())
+        if (dynamic_cast<wxStaticBox*>(child) != nullptr || dynamic_cast<wxRadioBox*>(child) != nullptr)
+        {
+            wxWindow* box = child;
+            ++boxes;
+            const int title = box->GetTextExtent(box->GetLabel()).x;
+            EXPECT_GE(box->GetSize().x, title) << box->GetLabel();
+            const wxRect r = box->GetRect();
+            EXPECT_LE(r.GetRight(), panel->GetClientSize().x) << box->GetLabel();
+        }
+    EXPECT_EQ(boxes, 4);
+    frame->Destroy();
 }

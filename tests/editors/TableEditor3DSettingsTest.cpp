@@ -363,16 +363,16 @@ std::vector<wxHotKeyManager::Binding> bindings(int count)
 }
 }
 
-TEST_F(TableEditor3DSettingsTest, HelpPanelIsTheGraphsCardWithARowOfTwelveForEachKey)
+TEST_F(TableEditor3DSettingsTest, HelpPanelIsTheGraphsCardWithARowOfTwelveForEachKeyWhereItFits)
 {
-    // Rows 12 high, six paddings and six borders of 2 around them, whatever the view's height;
-    // the covering rectangle takes one pixel more.
+    // Rows 12 high, six paddings and six borders of 2 around them; the covering rectangle
+    // takes one pixel more.
     const struct
     {
         int keys;
         int height;
         int panelHeight;
-    } cases[] = {{10, 300, 145}, {20, 100, 265}, {0, 300, 25}};
+    } cases[] = {{10, 300, 145}, {20, 300, 265}, {0, 300, 25}};
     for (const auto& c : cases)
     {
         wxHotKeyManager::setProfile("TableEditor3D", c.keys == 0 ? std::vector<wxHotKeyManager::Binding>()
@@ -386,6 +386,35 @@ TEST_F(TableEditor3DSettingsTest, HelpPanelIsTheGraphsCardWithARowOfTwelveForEac
             // Ten paddings and six borders across.
             EXPECT_EQ(view.helpBitmap()->GetWidth(), 33);
         }
+    }
+}
+
+// The card was drawn at its full size whatever the view's: rows past the view's edges were cut.
+TEST_F(TableEditor3DSettingsTest, AHelpCardLargerThanTheViewShrinksIntoIt)
+{
+    const struct
+    {
+        int keys;
+        wxSize view;
+        int panelHeightAtMost;
+    } cases[] = {
+        // At a face of 12 the card is 265 high, at 11 it is 245.
+        {20, {400, 250}, 250},
+        // Rows at the smallest face that reads, 9, are still too many: the whole card shrinks.
+        {20, {400, 100}, 100},
+        {60, {400, 500}, 500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        wxHotKeyManager::setProfile("TableEditor3D", bindings(c.keys));
+        View view(m_panel, nullptr, -1, "help", c.view);
+        view.SetClientSize(c.view);
+        view.buildHelpBitmap(view.GetClientSize().y);
+        ASSERT_NE(view.helpBitmap(), nullptr);
+        EXPECT_LE(view.helpBitmap()->GetHeight(), c.panelHeightAtMost);
+        EXPECT_LE(view.helpBitmap()->GetWidth(), view.GetClientSize().x);
+        EXPECT_GT(view.helpBitmap()->GetHeight(), c.panelHeightAtMost / 2) << "as large as the view lets it be";
     }
 }
 

@@ -234,6 +234,56 @@ TEST_F(TableEditorTest, LiveNamesAndTheOperatingPointReachEachControlInItsOrder)
     }
 }
 
+// The link went: the manager withdraws its values and neither control shows an operating point,
+// also where a point posted before was still waiting, nor after a push of the withdrawn map; the
+// next live values show it again, an engine at rest (0 and 0) too.
+TEST_F(TableEditorTest, WithdrawnLiveValuesTakeTheOperatingPointAwayUntilValuesCome)
+{
+    for (const char* table : {"fuelTbl", "fuelMap"})
+    {
+        SCOPED_TRACE(table);
+        auto* editor = makeEditor(table);
+        LiveCalls* calls = editor->liveCalls();
+        ASSERT_NE(calls, nullptr);
+        live.purgeViewers();
+        const auto shown = [editor] {
+            if (auto* grid = dynamic_cast<QUORTableEditor*>(editor->getTableControl()))
+                return grid->hasMarkPoint();
+            auto* view = dynamic_cast<TableEditor3D*>(editor->getTableControl());
+            return view != nullptr && view->isMarkShown();
+        };
+        DoubleHash values;
+        values["rpm"] = 3000;
+        values["map"] = 90;
+        values["veCurr"] = 77;
+        editor->refresh(&values);
+        ASSERT_TRUE(EventPump::until([&] { return calls->follows == 1; }, 3000));
+        EXPECT_TRUE(shown());
+
+        values["rpm"] = 3500;
+        editor->refresh(&values);
+        live.withdrawValues();
+        ASSERT_TRUE(EventPump::until([&] { return calls->follows == 2 && !shown(); }, 3000))
+            << "the point waiting as the link went";
+        DoubleHash withdrawn;
+        withdrawn["rpm"] = RTDataMgrBase::kNoValue;
+        withdrawn["map"] = RTDataMgrBase::kNoValue;
+        editor->refresh(&withdrawn);
+        EventPump::forMs(50);
+        EXPECT_FALSE(shown()) << "a push of no value";
+        EXPECT_EQ(calls->follows, 2) << "no cursor follows a point that is not there";
+
+        DoubleHash rest;
+        rest["rpm"] = 0;
+        rest["map"] = 0;
+        rest["veCurr"] = 0;
+        editor->refresh(&rest);
+        EXPECT_TRUE(EventPump::until([&] { return calls->follows == 3; }, 3000));
+        EXPECT_TRUE(shown()) << "an engine at rest";
+        delete editor;
+    }
+}
+
 TEST_F(TableEditorTest, LiveValuesFromAWorkerThreadReachTheControlOnlyOnTheGuiThread)
 {
     auto* editor = makeEditor("fuelTbl");

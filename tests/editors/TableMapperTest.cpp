@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -362,4 +363,97 @@ TEST_F(TableMapperTest, DescriptionsMenuEntryOpensTheMapper)
     EXPECT_EQ(mapper->getDialogManager(), &menu.dialogs);
     EXPECT_EQ(mapper->getTableNamesText(), "fuel\nspark\ntrim");
     EXPECT_TRUE(modals.shown.empty());
+}
+
+namespace
+{
+// Axes of 40 and 24 bins: more rows than any screen of the tests shows at once.
+constexpr const char* kTallMapperIni =
+    "[Constants]\n"
+    "page = 1\n"
+    "rpmBins = array, U08, 0, [24], \"rpm\", 100, 0, 0, 25500, 0\n"
+    "mapBins = array, U08, 24, [40], \"kPa\", 1, 0, 0, 255, 0\n"
+    "fuel = array, U08, 64, [24x40], \"%\", 1, 0, 0, 255, 0\n"
+    "\n"
+    "[TableMapper]\n"
+    "name = tallMapper\n"
+    "yBins = mapBins, \"Load\"\n"
+    "xBins = rpmBins, \"Speed\"\n"
+    "zBins = fuel\n";
+
+class TallTableMapperTest : public ConfigImageFixture
+{
+protected:
+    TallTableMapperTest()
+    {
+        DescriptionText::read(data, "tall.ini", kTallMapperIni);
+        makeImage();
+        for (int r = 0; r < 40; ++r)
+            both("mapBins", 0, r, 5 * r + 10);
+        for (int c = 0; c < 24; ++c)
+            both("rpmBins", 0, c, 250.0 * (c + 2));
+        // As a loaded configuration: the frame shows the lists rather than the notice of none.
+        manager.setHasConfiguration(true);
+    }
+};
+} // namespace
+
+// A frame too low for all the bins on the screen: it lies within the work area, the lists
+// scroll over every row and show only whole ones, and the tables' names and the buttons below
+// them are in view, uncut.
+TEST_F(TallTableMapperTest, ListsLongerThanTheScreenScrollWholeRowsWithTheNamesAndButtonsInView)
+{
+    UserDialogFrameFactory factory(TempDir().file("layout.db"));
+    UserDialogFrameServices services;
+    services.description = &data;
+    services.dataMgr = &manager;
+    auto* frame = dynamic_cast<UserDialogFrame*>(
+        factory.createDialogFrame(data.m_tableMapperDescs.at("tallMapper"), services));
+    ASSERT_NE(frame, nullptr);
+    auto* mapper = dynamic_cast<TableMapper*>(frame->getViewersController());
+    ASSERT_NE(mapper, nullptr);
+    wxScrolledWindow* lists = mapper->getAxesArea();
+    ASSERT_NE(lists, nullptr);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_TRUE(EventPump::until([&] { return area.Contains(frame->GetScreenRect()); }, 3000))
+        << frame->GetScreenRect().y << " " << frame->GetScreenRect().height << " on " << area.height;
+    EventPump::forMs(100);
+
+    const std::vector<wxTextCtrl*>& rows = mapper->getRowAxisPanel()->getNewFields();
+    ASSERT_EQ(rows.size(), 40u);
+    const int step = rows[1]->GetScreenPosition().y - rows[0]->GetScreenPosition().y;
+    ASSERT_GT(step, 0);
+    const int shown = lists->GetClientSize().y;
+    EXPECT_LT(shown, lists->GetVirtualSize().y) << "all forty rows on the screen: nothing to check";
+    EXPECT_GE(shown / step, 3);
+    // Scrolled to the end the last row is reachable and whole.
+    lists->Scroll(0, lists->GetVirtualSize().y);
+    EventPump::forMs(50);
+    const wxRect last(rows.back()->GetScreenPosition(), rows.back()->GetSize());
+    const wxRect view(lists->GetScreenPosition(), lists->GetClientSize());
+    EXPECT_TRUE(view.Contains(last)) << last.y << "+" << last.height << " in " << view.y << "+" << view.height;
+
+    const wxRect client(frame->GetScreenPosition(), frame->GetClientSize());
+    wxStaticBox* tables = findBox(mapper, "Tables");
+    ASSERT_NE(tables, nullptr);
+    EXPECT_TRUE(client.Contains(wxRect(tables->GetScreenPosition(), tables->GetSize())));
+    EXPECT_GE(tables->GetSize().y, tables->GetBestSize().y) << "the names' box is cut";
+    // The name stands clear of the box's frame, which GTK draws inside the box's edges.
+    wxStaticText* names = nullptr;
+    for (wxWindow* child : mapper->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            names = text;
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->GetLabel(), "fuel");
+    const wxRect box(tables->GetScreenPosition(), tables->GetSize());
+    const wxRect name(names->GetScreenPosition(), names->GetSize());
+    EXPECT_GE(names->GetSize().y, names->GetBestSize().y);
+    EXPECT_LE(name.GetBottom() + 4, box.GetBottom()) << name.GetBottom() << " in a box to " << box.GetBottom();
+    auto* panel = dynamic_cast<StaticControlPanel*>(frame->getControlPanel());
+    ASSERT_NE(panel, nullptr);
+    wxWindow* remap = panel->FindWindow(StaticControlPanel::BUTTON_REMAP);
+    ASSERT_NE(remap, nullptr);
+    EXPECT_TRUE(client.Contains(wxRect(remap->GetScreenPosition(), remap->GetSize())));
+    frame->Destroy();
+    EventPump::forMs(20);
 }
