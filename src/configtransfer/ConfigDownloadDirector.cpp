@@ -92,7 +92,7 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
     if (chooseFolder && !chooseTargetDirectory(folder))
     {
         Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() cancelled: nothing downloaded");
-        UserLog::log(2, "Config download cancelled: nothing was downloaded.");
+        UserLog::log(UserLog::KIND_ERROR, "Config download cancelled: nothing was downloaded.");
         return;
     }
     m_targetFileName.clear();
@@ -187,7 +187,7 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
         return;
     }
     if (!m_targetFileName.empty())
-        UserLog::logHtml(4, "Config Saved!");
+        UserLog::logHtml(UserLog::KIND_SUCCESS, "Config Saved!");
     wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
                  wxOK | wxICON_INFORMATION, m_mainFrame);
     if (m_mainFrame)

@@ -34,7 +34,7 @@ wxString defaultConfigsDir()
 void report(const wxString& text)
 {
     Logger::logMessage(0, "%s", "FirmwareConfigCreator::loadDefaultConfig() " + text);
-    UserLog::log(2, text);
+    UserLog::log(UserLog::KIND_ERROR, text);
 }
 } // namespace
 
@@ -196,12 +196,12 @@ bool FirmwareConfigCreator::validateK5Config()
     if (config.isPartial())
     {
         Logger::logMessage(0, "FirmwareConfigCreator::validateK5Config() cfg is PARTIAL!");
-        UserLog::log(2, "Detected: partial config!");
+        UserLog::log(UserLog::KIND_ERROR, "Detected: partial config!");
     }
     else
     {
         Logger::logMessage(0, "FirmwareConfigCreator::validateK5Config() cfg is FULL!");
-        UserLog::log(2, "Detected: full config!");
+        UserLog::log(UserLog::KIND_ERROR, "Detected: full config!");
         loadDefaultConfig(missing, m_diff.missingTables);
         safetyConfigSetup();
     }
@@ -255,7 +255,7 @@ void FirmwareConfigCreator::loadDefaultConfig(const wxArrayString& missingScalar
     if (!m_defaultConfigLoaded)
         return;
     Logger::logMessage(0, "%s", "FirmwareConfigCreator::loadDefaultConfig() defaultConfigFile found: " + path);
-    UserLog::log(2, "Default config file: " + path);
+    UserLog::log(UserLog::KIND_ERROR, "Default config file: " + path);
 
     FirmwareConfigData defaults{wxString()};
     FirmwareConfigParser parser(defaults);

@@ -73,6 +73,9 @@ const TypeEntry kTypeEntries[] = {{"Both config and log files (*.quorcfg, *.quor
 
 const wxString kBrowserSeparator(wxFileName::GetPathSeparator());
 
+// Rows of files the list shows without scrolling.
+constexpr int kVisibleRows = 8;
+
 wxBitmap browserArt(const char* id, int size)
 {
     return wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(size, size));
@@ -273,7 +276,8 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_lookIn = new OwnBitmapComboBox(this, ID_LOOK_IN, wxEmptyString, wxDefaultPosition, wxSize(350, 24), 0, nullptr,
+    // GTK's combo box needs more than 24 pixels for its text: it keeps its own height.
+    m_lookIn = new OwnBitmapComboBox(this, ID_LOOK_IN, wxEmptyString, wxDefaultPosition, wxSize(350, -1), 0, nullptr,
                                      wxCB_READONLY, wxDefaultValidator, "comboBox");
     top->Add(m_lookIn, 0, wxALL, 5);
     refillLookIn();
@@ -285,8 +289,10 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     m_list = new FileListCtrl(this, ID_LIST);
     // The list scrolls and its columns are fitted to its width: their sum, its best size,
-    // would make every fit wider than the last.
-    m_list->SetMinSize(wxSize(200, 100));
+    // would make every fit wider than the last. Its height shows a folder's worth of rows:
+    // the header and eight rows of the 16-pixel icons or the text, whichever is taller.
+    const int rowHeight = std::max(m_list->GetCharHeight(), 16) + 6;
+    m_list->SetMinSize(wxSize(200, kVisibleRows * rowHeight + 2 * rowHeight));
     middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
     m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -844,7 +850,7 @@ void FileOpenDlg::notify(const wxString& text)
 {
     // The analysis may tell from its worker, and the next log replaces the analysis's own
     // state: the step is taken from the event queue.
-    if (text == "qaFinished")
+    if (text == QuickAnalyze::kFinishedText)
         CallAfter(&FileOpenDlg::OnAnalysisFinished);
 }
 
@@ -930,7 +936,7 @@ void FileOpenDlg::OnAnalysisFinished()
     if (analyseNextFrom(static_cast<size_t>(m_analysisIndex)))
         return;
     endAnalysisRun();
-    InfoWindow::showInfo(nullptr, "Info", "All files have been analyzed", 131, 5000, 1);
+    InfoWindow::showInfo(nullptr, "Info", "All files have been analyzed", INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
     reloadColumns();
 }
 
@@ -986,12 +992,12 @@ void FileOpenDlg::OnCleanDatabase(wxCommandEvent& /*event*/)
 
 void FileOpenDlg::OnGeneralEvent(GeneralEvent& event)
 {
-    if (event.getText() == "CLEANDB_P")
+    if (event.getText() == FileOpenSQL::kCleanProgressText)
     {
         if (m_cleanProgress)
             m_cleanProgress->Pulse();
     }
-    else if (event.getText() == "CLEANDB_D")
+    else if (event.getText() == FileOpenSQL::kCleanDoneText)
     {
         if (m_cleanProgress)
         {

@@ -116,7 +116,7 @@ void CheckDevicePage::OnModeOutcome(GeneralEvent& event)
 void CheckDevicePage::OnCheckDevice(GeneralEvent& event)
 {
     const wxString result = event.getText();
-    if (result == "RESULT_OK")
+    if (result == SessionAnswer::kResultOkText)
     {
         m_statusText->SetForegroundColour(wxColour(0, 128, 64));
         m_statusText->SetLabel("Firmware is capable for bootloader upgrade: OK");
@@ -126,13 +126,13 @@ void CheckDevicePage::OnCheckDevice(GeneralEvent& event)
         WizardHelper::enableButton(this, wxID_FORWARD, true);
         WizardHelper::enableButton(this, wxID_CANCEL, true);
     }
-    else if (result == "RESULT_ERROR")
+    else if (result == SessionAnswer::kResultErrorText)
     {
         Logger::logMessage(0, "void CheckDevicePage::OnCheckDevice(GeneralEvent&) in line:%d ", __LINE__);
         // Another boot loader answered: this firmware cannot take part either.
         showNotCapable();
     }
-    else if (result == "RESULT_TIMEOUT")
+    else if (result == SessionAnswer::kResultTimeoutText)
     {
         showNotCapable();
     }

@@ -162,7 +162,7 @@ void FUWDownloadFirmwarePage::OnWizardCancel(wxWizardEvent&)
 
 void FUWDownloadFirmwarePage::OnBootModeResult(GeneralEvent& event)
 {
-    if (event.getText() == "RESULT_OK")
+    if (event.getText() == SessionAnswer::kResultOkText)
         startSessionRequest(ID_SESSION_RESULT);
     else
         showCommError();
@@ -205,7 +205,7 @@ void FUWDownloadFirmwarePage::showCommError()
 
 void FUWDownloadFirmwarePage::OnGenerateSessionFirst(GeneralEvent& event)
 {
-    if (event.getText() == "RESULT_OK")
+    if (event.getText() == SessionAnswer::kResultOkText)
     {
         onSessionGenerated(event);
         return;
@@ -296,7 +296,7 @@ void FUWDownloadFirmwarePage::unpackFirmwarePackage(const wxString& path)
 
 void FUWDownloadFirmwarePage::OnVerifySession(GeneralEvent& event)
 {
-    const bool verified = event.getText() == "RESULT_OK" && !m_session.empty() &&
+    const bool verified = event.getText() == SessionAnswer::kResultOkText && !m_session.empty() &&
                           sessionOfEvent(event) == m_session &&
                           FirmwarePackageUnpacker::imageCarriesSession(*m_firmwareFile, m_session);
     if (verified)

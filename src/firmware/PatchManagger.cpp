@@ -136,6 +136,12 @@ void PatchManagger::setUnits(int flags)
         row->setUnits(flags);
 }
 
+void PatchManagger::fitWidths()
+{
+    for (const auto& row : m_ownedRows)
+        row->fitWidths();
+}
+
 PatchUiDesc* PatchManagger::getRow(int radioId) const
 {
     const auto found = m_rows.find(radioId);

@@ -38,6 +38,7 @@ public:
     void OnRadio(wxCommandEvent& event);
     PatchFileDesc* getSelectedPatch() const;
     void setUnits(int flags);
+    void fitWidths();
 
     // The radio button ids in the order of their rows, "none" first.
     const std::vector<int>& getRadioIds() const { return m_radioIds; }

@@ -3,19 +3,23 @@
 #include <wx/combobox.h>
 #include <wx/gbsizer.h>
 
+#include <algorithm>
+#include <vector>
+
 PatchUiDesc::PatchUiDesc(const PatchFileList* files) : m_files(files)
 {
 }
 
 void PatchUiDesc::createControls(wxWindow* parent, wxGridBagSizer* sizer, int row)
 {
-    const wxSize size(55, -1);
+    const wxSize size(kMinWidth, -1);
     m_unit = new wxComboBox(parent, ID_UNIT, wxString(), wxDefaultPosition, size, 0, nullptr, wxCB_READONLY);
     m_type = new wxComboBox(parent, ID_TYPE, wxString(), wxDefaultPosition, size, 0, nullptr, wxCB_READONLY);
     m_rRef = new wxComboBox(parent, ID_RREF, wxString(), wxDefaultPosition, size, 0, nullptr,
                             wxCB_READONLY | wxCB_SORT);
     m_aRef = new wxComboBox(parent, ID_AREF, wxString(), wxDefaultPosition, size, 0, nullptr,
                             wxCB_READONLY | wxCB_SORT);
+    fitWidths();
     sizer->Add(m_unit, wxGBPosition(row, 1), wxDefaultSpan, wxALL, 5);
     sizer->Add(m_type, wxGBPosition(row, 2), wxDefaultSpan, wxALL, 5);
     sizer->Add(m_rRef, wxGBPosition(row, 3), wxDefaultSpan, wxALL, 5);
@@ -24,6 +28,33 @@ void PatchUiDesc::createControls(wxWindow* parent, wxGridBagSizer* sizer, int ro
     for (wxComboBox* combo : {m_unit, m_type, m_rRef})
         combo->Bind(wxEVT_TEXT, &PatchUiDesc::OnChoiceChanged, this);
     m_enabled = false;
+}
+
+void PatchUiDesc::fitWidths()
+{
+    if (!m_unit)
+        return;
+    // 55 pixels do not hold GTK's arrow beside a text; a width from the files, not from the
+    // entries on offer, stays while the choices cascade.
+    std::vector<wxString> units{PatchFileDesc::celsiusText(), PatchFileDesc::fahrenheitText()};
+    std::vector<wxString> types, rRefs, aRefs;
+    if (m_files)
+        for (const auto& file : *m_files)
+            if (file)
+            {
+                types.push_back(file->m_type);
+                rRefs.push_back(file->m_rRef);
+                aRefs.push_back(file->m_aRef);
+            }
+    const std::pair<wxComboBox*, const std::vector<wxString>*> lists[] = {
+        {m_unit, &units}, {m_type, &types}, {m_rRef, &rRefs}, {m_aRef, &aRefs}};
+    for (const auto& list : lists)
+    {
+        int widest = 0;
+        for (const wxString& text : *list.second)
+            widest = std::max(widest, list.first->GetTextExtent(text).x);
+        list.first->SetMinSize(wxSize(std::max(kMinWidth, list.first->GetSizeFromTextSize(widest).x), -1));
+    }
 }
 
 void PatchUiDesc::OnChoiceChanged(wxCommandEvent& event)

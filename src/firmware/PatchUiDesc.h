@@ -36,6 +36,9 @@ public:
     bool isEnabled() const { return m_enabled; }
     void enableIfChoices(wxComboBox* combo);
     bool appendIfMissing(const wxString& text, wxComboBox* combo);
+    // Each list as wide as the widest entry any of the files can put in it, 55 pixels at least;
+    // asked again once the lists are on the screen, where GTK knows their frames for sure.
+    void fitWidths();
     // The file the four lists name while the row is enabled; none otherwise.
     PatchFileDesc* getSelected() const;
 
@@ -45,6 +48,7 @@ public:
     wxComboBox* getARefCombo() const { return m_aRef; }
 
 private:
+    static constexpr int kMinWidth = 55;
     // Clears the list and offers the values of the files that pass, keeping the previous
     // choice when it is still offered.
     template <typename Value, typename Match>

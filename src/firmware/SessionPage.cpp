@@ -138,7 +138,7 @@ void SessionPage::OnPageShown(wxWizardEvent&)
 
 void SessionPage::OnGenerateSession(GeneralEvent& event)
 {
-    if (event.getText() != "RESULT_OK")
+    if (event.getText() != SessionAnswer::kResultOkText)
     {
         setColour(ID_TITLE_TEXT, kSessionRed);
         setLabel(ID_TITLE_TEXT, "Generate Session: FAILED");

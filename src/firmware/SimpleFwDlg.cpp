@@ -1,8 +1,11 @@
 #include "firmware/SimpleFwDlg.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "firmware/SimpleFwPanel.h"
 
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 SimpleFwDlg::SimpleFwDlg(wxWindow* parent, bool upload, const FirmwareInfo& device)
     : wxDialog(parent, wxID_ANY, upload ? "Firmware upload" : "Firmware verify")
@@ -25,6 +28,26 @@ void SimpleFwDlg::build(const FirmwareInfo& device)
     m_panel = new SimpleFwPanel(this, device);
     sizer->Add(m_panel, 0, 0, 0);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    Bind(wxEVT_SHOW, &SimpleFwDlg::OnShow, this);
+}
+
+void SimpleFwDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown())
+        CallAfter(&SimpleFwDlg::fitToContent);
+}
+
+void SimpleFwDlg::fitToContent()
+{
+    m_panel->fitLists();
+    GetSizer()->SetSizeHints(this);
+    const wxSize need = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize size = GetSize();
+    if (size.x < need.x || size.y < need.y)
+        SetSize(std::max(size.x, need.x), std::max(size.y, need.y));
+    Layout();
+    ScreenFit::keepOnScreen(this);
 }
 
 void SimpleFwDlg::FillDlg(const Project* project)

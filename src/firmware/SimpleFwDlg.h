@@ -36,6 +36,9 @@ public:
 
 private:
     void build(const FirmwareInfo& device);
+    // Once on the screen: the lists' widths as GTK draws them, the dialog fitted to them.
+    void OnShow(wxShowEvent& event);
+    void fitToContent();
 
     SimpleFwPanel* m_panel = nullptr;
 };

@@ -122,6 +122,17 @@ void SimpleFwPanel::CreateControls(const Project* project)
     fitPanel();
 }
 
+void SimpleFwPanel::fitLists()
+{
+    if (!m_mainSizer)
+        return;
+    for (wxComboBox* combo : {m_deviceCombo, m_versionCombo, m_typeCombo})
+        combo->InvalidateBestSize();
+    m_airPatches.fitWidths();
+    m_coolantPatches.fitWidths();
+    fitPanel();
+}
+
 void SimpleFwPanel::fitPanel()
 {
     m_mainSizer->Layout();

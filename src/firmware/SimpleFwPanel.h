@@ -65,6 +65,9 @@ public:
     const PatchFileList& getCoolantPatchFiles() const { return m_coolantPatchFiles; }
     // Whether the sensor patch section is shown.
     bool isPatchGridShown() const;
+    // The lists measured again, as GTK draws them once on the screen, and the panel laid out
+    // for them.
+    void fitLists();
 
 private:
     // Lists the firmware folders into the catalogue, leaving the device list alone.

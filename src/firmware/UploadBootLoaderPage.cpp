@@ -151,7 +151,7 @@ void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent& event)
 {
     if (m_state != STATE_ZERO_PAGE)
         return;
-    if (event.getText() != "RESULT_OK")
+    if (event.getText() != SessionAnswer::kResultOkText)
     {
         Logger::logMessage(0, "void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent&) in line:%d %s", __LINE__,
                            event.getText());

@@ -645,7 +645,7 @@ void ECUConfigPanel::OnTcpSearchEvent(GeneralEvent& event)
     m_tcpScanner = nullptr;
     const wxString address = m_tcpAddressText->GetValue();
     const wxString& text = event.getText();
-    if (text == "device_found")
+    if (text == TcpPortScanner::kFoundText)
     {
         long type = -1;
         const auto found = event.getValues().find("device");
@@ -657,9 +657,9 @@ void ECUConfigPanel::OnTcpSearchEvent(GeneralEvent& event)
         saveSettings(false);
         return;
     }
-    if (text == "device_not_found")
+    if (text == TcpPortScanner::kNotFoundText)
         errorBox("ECU not found on " + address);
-    else if (text == "cannot_open_port")
+    else if (text == TcpPortScanner::kCannotOpenText)
         errorBox("Could not open port: " + address);
     enableSettings(true);
     SetFocus();

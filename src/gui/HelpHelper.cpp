@@ -1,5 +1,6 @@
 #include "gui/HelpHelper.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "platform/AddressText.h"
@@ -239,7 +240,10 @@ bool HelpHelper::addMainBook(const wxString& path)
 
 bool HelpHelper::displayHelp(const wxString& topic)
 {
-    return mainController().Display(topic);
+    const bool shown = mainController().Display(topic);
+    if (wxHtmlHelpFrame* frame = mainController().GetFrame())
+        ScreenFit::fitContent(frame);
+    return shown;
 }
 
 wxRect HelpHelper::mainHelpRect(const wxSize& display)

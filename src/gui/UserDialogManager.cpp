@@ -333,7 +333,7 @@ void UserDialogManager::stepTo(const wxString& dialogName, bool next)
         }
         const wxString text = next ? "Could not find dialog after the " + dialogName + " dialog"
                                    : "Could not find dialog before\nthe " + dialogName + " dialog";
-        InfoWindow::showInfo(nullptr, "Warning", text, 67, 3500, 1);
+        InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING_NOTICE, 3500, 1);
     }
 }
 

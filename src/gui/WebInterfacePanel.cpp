@@ -322,7 +322,7 @@ void WebInterfacePanel::OnListEvent(wxCommandEvent& event)
 {
     if (event.GetId() == ID_LIST_START)
     {
-        UserLog::log(0, "Download firmware list from: " + event.GetString());
+        UserLog::log(UserLog::KIND_INFO, "Download firmware list from: " + event.GetString());
         return;
     }
     if (event.GetId() != ID_LIST_REPLY || !m_fetchRunning)

@@ -1,6 +1,7 @@
 #include "hotkeys/wxHotKeyManagerGUI.h"
 
 #include "bitmapcanvas/ProgramIcon.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
@@ -114,6 +115,53 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     m_profilesDbFile = hotKeyDir() + "profiles.db";
 
     auto* area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    createControls(area, title);
+
+    m_mainGrid = new wxGridBagSizer(0, 0);
+    const auto row = [](int r) { return wxGBPosition(r, 0); };
+    const wxGBSpan both(1, 2);
+    m_mainGrid->Add(new wxStaticText(area, wxID_ANY,
+                                     "Important to know that if there is a collision with global hotkeys\n"
+                                     "(for example gauge group hotkeys) the global hotkey will be used and this "
+                                     "will be ignored!"),
+                    row(0), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* profileRow = new wxBoxSizer(wxHORIZONTAL);
+    profileRow->Add(new wxStaticText(area, wxID_ANY, "Profiles:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    profileRow->Add(m_profiles, 0, wxALL, 5);
+    m_mainGrid->Add(profileRow, row(1), both, wxALIGN_CENTER_VERTICAL);
+    m_mainGrid->Add(m_currentProfile, row(2), both, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_mainGrid->Add(hotKeySeparator(area), row(3), both, wxEXPAND);
+    m_mainGrid->Add(m_heading, row(4), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_mainGrid->Add(new wxStaticText(area, wxID_ANY, "Commands:"), wxGBPosition(5, 0), wxDefaultSpan,
+                    wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_mainGrid->Add(new wxStaticText(area, wxID_ANY, "Shortcuts:"), wxGBPosition(5, 1), wxDefaultSpan,
+                    wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_mainGrid->Add(m_commands, wxGBPosition(6, 0), wxDefaultSpan, wxEXPAND | wxALL, 5);
+
+    m_mainGrid->Add(createShortcutColumn(area), wxGBPosition(6, 1), wxDefaultSpan, wxEXPAND);
+
+    m_mainGrid->Add(hotKeySeparator(area), row(7), both, wxEXPAND);
+    m_mainGrid->Add(m_activate, row(8), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_mainGrid->Add(hotKeySeparator(area), row(9), both, wxEXPAND);
+
+    m_mainGrid->Add(createProfileTools(area), row(10), both, wxEXPAND);
+    m_mainGrid->Add(hotKeySeparator(area), row(11), both, wxEXPAND);
+    m_mainGrid->Add(new wxButton(area, ID_CLOSE, "Close"), row(12), both,
+                    wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_mainGrid->AddGrowableCol(0);
+    m_mainGrid->AddGrowableCol(1);
+    m_mainGrid->AddGrowableRow(6);
+
+    area->EnableScrolling(false, true);
+    area->SetScrollbars(0, 10, 0, 50, 0, 0);
+    area->SetSizer(m_mainGrid);
+    m_mainGrid->FitInside(area);
+
+    ClearEditor();
+}
+
+void wxHotKeyManagerGUI::createControls(wxWindow* area, const wxString& title)
+{
     m_heading = new wxStaticText(area, wxID_ANY, title);
     m_currentProfile = new wxStaticText(area, wxID_ANY, "used");
     wxFont headingFont = m_heading->GetFont();
@@ -141,28 +189,10 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     m_activate = new wxButton(area, ID_ACTIVATE, "Activate profile");
     m_activate->Disable();
     m_addProfileLabel = new wxStaticText(area, wxID_ANY, "Add");
+}
 
-    m_mainGrid = new wxGridBagSizer(0, 0);
-    const auto row = [](int r) { return wxGBPosition(r, 0); };
-    const wxGBSpan both(1, 2);
-    m_mainGrid->Add(new wxStaticText(area, wxID_ANY,
-                                     "Important to know that if there is a collision with global hotkeys\n"
-                                     "(for example gauge group hotkeys) the global hotkey will be used and this "
-                                     "will be ignored!"),
-                    row(0), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto* profileRow = new wxBoxSizer(wxHORIZONTAL);
-    profileRow->Add(new wxStaticText(area, wxID_ANY, "Profiles:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    profileRow->Add(m_profiles, 0, wxALL, 5);
-    m_mainGrid->Add(profileRow, row(1), both, wxALIGN_CENTER_VERTICAL);
-    m_mainGrid->Add(m_currentProfile, row(2), both, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(hotKeySeparator(area), row(3), both, wxEXPAND);
-    m_mainGrid->Add(m_heading, row(4), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(new wxStaticText(area, wxID_ANY, "Commands:"), wxGBPosition(5, 0), wxDefaultSpan,
-                    wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_mainGrid->Add(new wxStaticText(area, wxID_ANY, "Shortcuts:"), wxGBPosition(5, 1), wxDefaultSpan,
-                    wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_mainGrid->Add(m_commands, wxGBPosition(6, 0), wxDefaultSpan, wxEXPAND | wxALL, 5);
-
+wxSizer* wxHotKeyManagerGUI::createShortcutColumn(wxWindow* area)
+{
     auto* shortcutColumn = new wxBoxSizer(wxVERTICAL);
     shortcutColumn->Add(m_shortcuts, 1, wxEXPAND | wxALL, 5);
     auto* removePair = new wxBoxSizer(wxHORIZONTAL);
@@ -174,12 +204,11 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     shortcutColumn->Add(new wxStaticText(area, wxID_ANY, "Currently assigned to:"), 0, wxLEFT | wxRIGHT | wxTOP, 5);
     shortcutColumn->Add(m_assignedTo, 0, wxEXPAND | wxALL, 5);
     shortcutColumn->Add(m_add, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_mainGrid->Add(shortcutColumn, wxGBPosition(6, 1), wxDefaultSpan, wxEXPAND);
+    return shortcutColumn;
+}
 
-    m_mainGrid->Add(hotKeySeparator(area), row(7), both, wxEXPAND);
-    m_mainGrid->Add(m_activate, row(8), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(hotKeySeparator(area), row(9), both, wxEXPAND);
-
+wxSizer* wxHotKeyManagerGUI::createProfileTools(wxWindow* area)
+{
     auto* tools = new wxBoxSizer(wxHORIZONTAL);
     m_innerGrid = new wxGridBagSizer(0, 0);
     m_innerGrid->Add(new wxStaticText(area, wxID_ANY, "Make a copy from this profile:"), wxGBPosition(0, 0),
@@ -203,20 +232,7 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
                            wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     removeProfilePair->Add(new wxButton(area, ID_REMOVE_PROFILE, "Remove"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     tools->Add(removeProfilePair, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(tools, row(10), both, wxEXPAND);
-    m_mainGrid->Add(hotKeySeparator(area), row(11), both, wxEXPAND);
-    m_mainGrid->Add(new wxButton(area, ID_CLOSE, "Close"), row(12), both,
-                    wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->AddGrowableCol(0);
-    m_mainGrid->AddGrowableCol(1);
-    m_mainGrid->AddGrowableRow(6);
-
-    area->EnableScrolling(false, true);
-    area->SetScrollbars(0, 10, 0, 50, 0, 0);
-    area->SetSizer(m_mainGrid);
-    m_mainGrid->FitInside(area);
-
-    ClearEditor();
+    return tools;
 }
 
 wxHotKeyManagerGUI::~wxHotKeyManagerGUI()
@@ -420,6 +436,8 @@ void wxHotKeyManagerGUI::layOut()
     m_commands->SetMinSize(wxSize(w, static_cast<int>(w * 1.3)));
     m_mainGrid->Fit(this);
     m_commands->SetMinSize(wxSize(w, 100));
+    // The profile's commands and labels decide the size, within the screen it opens on.
+    ScreenFit::fitContent(this);
 }
 
 void wxHotKeyManagerGUI::SetProfile()

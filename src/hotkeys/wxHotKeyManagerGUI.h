@@ -9,6 +9,7 @@ class wxButton;
 class wxComboBox;
 class wxGridBagSizer;
 class wxListBox;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxTextCtrlHotKey;
@@ -72,6 +73,11 @@ public:
     const wxString& getEventsDbFile() const { return m_eventsDbFile; }
 
 private:
+    // The steps of construction: the controls the handlers keep, the column of a command's
+    // shortcuts, and the row of profile tools (copy, browse, remove).
+    void createControls(wxWindow* area, const wxString& title);
+    wxSizer* createShortcutColumn(wxWindow* area);
+    wxSizer* createProfileTools(wxWindow* area);
     wxString hotKeyDir() const;
     // A name read from a database, in the hot-key directory; a name that is no bare file
     // name gives the directory itself, which opens nothing.

@@ -47,7 +47,7 @@ bool wxHotKeyProfileManager::BuildMenu()
         for (const wxString& store : {m_profilesDbFile, m_targetsDbFile})
             if (!wxFileExists(store))
             {
-                UserLog::log(2, "Cannot open the hot-key store " + store, UserLog::kDefaultLevel, 0);
+                UserLog::log(UserLog::KIND_ERROR, "Cannot open the hot-key store " + store, UserLog::kDefaultLevel, 0);
                 Logger::log(Logger::LEVEL_ERROR, "wxHotKeyProfileManager::BuildMenu() no hot-key store: " + store);
                 return false;
             }
@@ -60,7 +60,7 @@ bool wxHotKeyProfileManager::BuildMenu()
     catch (const wxSQLite3Exception& e)
     {
         // A store that cannot be read costs the submenu, not the main window.
-        UserLog::log(2, e.GetMessage(), UserLog::kDefaultLevel, 0);
+        UserLog::log(UserLog::KIND_ERROR, e.GetMessage(), UserLog::kDefaultLevel, 0);
         // The user log may not be there yet while the menus are built.
         Logger::log(Logger::LEVEL_ERROR, "wxHotKeyProfileManager::BuildMenu() " + e.GetMessage());
         return false;

@@ -1,5 +1,6 @@
 #include "locks/IgnitionLockFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/Logger.h"
 #include "locks/IACControl.h"
 #include "locks/IACControlPanel.h"
@@ -114,5 +115,7 @@ IgnitionLockFrame* IgnitionLockFrame::openTool(Tool tool, wxWindow* parent, RTDa
         frame->addGauge(gauge);
     }
     frame->Show();
+    // Its panels' texts are measured for sure only on the screen.
+    ScreenFit::fitContent(frame);
     return frame;
 }

@@ -509,7 +509,7 @@ bool Raw2HighConverterDialog::ConvertFirstItem()
     const wxString folder = wxFileName(output).GetPath();
     if (DirHelper::isInProgramTree(folder))
     {
-        UserLog::log(2, "Convert failed: the program folder is read only, choose another output folder: " +
+        UserLog::log(UserLog::KIND_ERROR, "Convert failed: the program folder is read only, choose another output folder: " +
                             folder);
         m_btnStop->Enable(false);
         m_btnPause->Enable(false);
@@ -527,7 +527,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     if (m_reader->ParseHeader() < 0)
     {
         // A file that cannot be opened has no header to speak of either.
-        UserLog::log(2, "Convert failed: corrupted header found in: " + input);
+        UserLog::log(UserLog::KIND_ERROR, "Convert failed: corrupted header found in: " + input);
         startNext();
         return true;
     }
@@ -536,7 +536,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     const wxString iniPath = info.getIniPath();
     if (iniPath.empty())
     {
-        UserLog::log(2, "Quorlog 2 csv converter: ini file is not found  for: " + input + " (looked for " +
+        UserLog::log(UserLog::KIND_ERROR, "Quorlog 2 csv converter: ini file is not found  for: " + input + " (looked for " +
                             wantedIniName(info) + " in " + placesText(info.getIniSearchPlaces()) + ")");
         startNext();
         return true;
@@ -546,7 +546,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     m_history->clear();
     if (!m_history->loadFromFile(input))
     {
-        UserLog::log(2, "Convert failed: the log cannot be read: " + input);
+        UserLog::log(UserLog::KIND_ERROR, "Convert failed: the log cannot be read: " + input);
         startNext();
         return true;
     }
@@ -562,7 +562,7 @@ bool Raw2HighConverterDialog::DoConvert(const wxString& input, const wxString& o
     }
     if (!parsed)
     {
-        UserLog::log(2, "Convert failed: the description cannot be read: " + iniPath + " for: " + input);
+        UserLog::log(UserLog::KIND_ERROR, "Convert failed: the description cannot be read: " + iniPath + " for: " + input);
         startNext();
         return true;
     }
@@ -625,7 +625,7 @@ void Raw2HighConverterDialog::endFile(bool keep)
         return;
     }
     if (keep)
-        UserLog::log(2, "Convert failed: cannot write: " + m_targetPath);
+        UserLog::log(UserLog::KIND_ERROR, "Convert failed: cannot write: " + m_targetPath);
     wxRemoveFile(m_partPath);
     m_partPath.clear();
 }

@@ -89,7 +89,7 @@ void Project::readSettings()
         source = XmlFindChild("set", settings);
         if (!source)
         {
-            UserLog::logHtml(2, "<b>Wrong project file!</b>");
+            UserLog::logHtml(UserLog::KIND_ERROR, "<b>Wrong project file!</b>");
             return;
         }
     }

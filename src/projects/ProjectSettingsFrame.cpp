@@ -205,7 +205,7 @@ bool ProjectSettingsFrame::save()
     PropertyGuiItem* version = findItem("ProjectSettings", 0, "firmwareversion");
     if (!set || !name || !version)
     {
-        UserLog::log(1, "The project settings cannot be saved: the file has no name and firmware version to change.");
+        UserLog::log(UserLog::KIND_WARNING, "The project settings cannot be saved: the file has no name and firmware version to change.");
         return false;
     }
     const wxString newName = name->field->GetValue();

@@ -30,7 +30,7 @@ namespace
 {
 void error(const wxString& html)
 {
-    UserLog::logHtml(2, html);
+    UserLog::logHtml(UserLog::KIND_ERROR, html);
 }
 
 wxXmlNode* element(wxXmlNode* parent, const char* name)
@@ -154,7 +154,7 @@ bool ProjectWizard::saveProject()
         error("Could not saved the project file.</font><br>File: " + shownPath);
         return false;
     }
-    UserLog::logHtml(4, "<b>New project created and file saved.</b></font><br>File: " + shownPath);
+    UserLog::logHtml(UserLog::KIND_SUCCESS, "<b>New project created and file saved.</b></font><br>File: " + shownPath);
     m_savedPath = path;
     return true;
 }

@@ -261,6 +261,20 @@ void Unidlg2Test::deleteLine(size_t index, int row, const wxString& box)
     if (!deleted)
         return;
     const int fieldId = deleted->field->GetId();
+    const int shift = removeRowCells(grid, row);
+    moveRowsUp(grid, row, shift);
+    Logger::logMessage(0, "Unidlg2Test::deleteLine: %d rows, moved up by %d", rows, shift);
+    grid->Layout();
+    m_topSizer->Layout();
+    relayout();
+
+    forgetLine(deleted, index, fieldId, box);
+}
+
+// Takes the row's windows and the group frame lines that cover it alone out of the grid;
+// gives how many rows the ones below move up.
+int Unidlg2Test::removeRowCells(wxGridBagSizer* grid, int row)
+{
     int shift = 1;
     for (int c = 0; c < kColumns; ++c)
     {
@@ -296,6 +310,11 @@ void Unidlg2Test::deleteLine(size_t index, int row, const wxString& box)
         if (window)
             window->Destroy();
     }
+    return shift;
+}
+
+void Unidlg2Test::moveRowsUp(wxGridBagSizer* grid, int row, int shift)
+{
     // Everything below moves up, top rows first, so no entry lands on one not yet moved.
     std::vector<wxGBSizerItem*> below;
     for (wxSizerItem* child : grid->GetChildren())
@@ -308,11 +327,12 @@ void Unidlg2Test::deleteLine(size_t index, int row, const wxString& box)
               [](wxGBSizerItem* a, wxGBSizerItem* b) { return a->GetPos().GetRow() < b->GetPos().GetRow(); });
     for (wxGBSizerItem* item : below)
         item->SetPos(wxGBPosition(item->GetPos().GetRow() - shift, item->GetPos().GetCol()));
-    Logger::logMessage(0, "Unidlg2Test::deleteLine: %d rows, moved up by %d", rows, shift);
-    grid->Layout();
-    m_topSizer->Layout();
-    relayout();
+}
 
+// The line's item is marked deleted, its controls forgotten, and its name freed unless another
+// line of the box shows it.
+void Unidlg2Test::forgetLine(Line* deleted, size_t index, int fieldId, const wxString& box)
+{
     wxArrayString& names = m_lineNames[box];
     wxString name;
     if (index < names.size())

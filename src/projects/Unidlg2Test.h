@@ -26,6 +26,7 @@ class wxTextCtrl;
 // path, whether it is there, whether it is used, and a browse button. Lines can be added and
 // deleted; OK is offered only while every file that will be used exists. The lines edit the
 // caller's items in place; the results are read after OK, before the dialog goes.
+// Despite its name a dialog users see, not a test.
 class Unidlg2Test : public wxDialog
 {
 public:
@@ -113,6 +114,10 @@ private:
     void addButtons();
     void fillDlg();
     void addLine(FirmwareConfigItem* item);
+    // The steps of deleteLine.
+    static int removeRowCells(wxGridBagSizer* grid, int row);
+    static void moveRowsUp(wxGridBagSizer* grid, int row, int shift);
+    void forgetLine(Line* deleted, size_t index, int fieldId, const wxString& box);
     // The line's choice: a radio button in a group (the first opens it), else a check box.
     wxWindow* createChoice(FirmwareConfigItem* item, bool grouped, bool newRadioGroup);
     void validateLines();

@@ -32,5 +32,5 @@ wxString errorReportStatusAddress()
 
 wxString errorReportDir()
 {
-    return DirHelper::getDir(12, true) + ERROR_REPORT_DIR_NAME + DirHelper::getSeparator();
+    return DirHelper::getDir(DirHelper::DIR_ECU_ROOT, true) + ERROR_REPORT_DIR_NAME + DirHelper::getSeparator();
 }

@@ -874,26 +874,7 @@ void RTDataStat::fillLegend(int index)
         outliers = m_outliers.get(index);
     }
     const size_t cell = static_cast<size_t>(index);
-    const std::vector<double>& values = m_values[cell];
-    const int rawCount = static_cast<int>(values.size());
-    double shown = mean;
-    switch (m_gridPanel->getStatistic())
-    {
-    case STAT_COUNT:
-        shown = n;
-        break;
-    case STAT_MIN:
-        shown = minimum;
-        break;
-    case STAT_MAX:
-        shown = maximum;
-        break;
-    case STAT_VARIANCE:
-        shown = spread;
-        break;
-    default:
-        break;
-    }
+    const double shown = shownStatistic(n, minimum, maximum, mean, spread);
     m_legend->m_fixed = m_gridPanel->isCellFixed(m_currentRow, m_currentColumn);
     double tableValue = 0;
     const Symbol* table = veTable();
@@ -921,6 +902,33 @@ void RTDataStat::fillLegend(int index)
     m_legend->setCellColour(colour);
     m_legend->setTextColour(wxColour(0, 0, 0));
     setCounts();
+    showRawValues(cell);
+    m_legend->updateDistributions();
+}
+
+// The figure the grid shows for a cell, as the statistic chosen above it asks.
+double RTDataStat::shownStatistic(int n, double minimum, double maximum, double mean, double spread) const
+{
+    switch (m_gridPanel->getStatistic())
+    {
+    case STAT_COUNT:
+        return n;
+    case STAT_MIN:
+        return minimum;
+    case STAT_MAX:
+        return maximum;
+    case STAT_VARIANCE:
+        return spread;
+    default:
+        return mean;
+    }
+}
+
+// The cell's raw values and their histogram into the legend.
+void RTDataStat::showRawValues(size_t cell)
+{
+    const std::vector<double>& values = m_values[cell];
+    const int rawCount = static_cast<int>(values.size());
     m_legend->setRawValues(rawCount, m_rawMin[cell], m_rawMax[cell], m_rawMean[cell], m_rawSpread[cell]);
     DoubleObjArray histogram;
     if (rawCount >= 1)
@@ -931,7 +939,6 @@ void RTDataStat::fillLegend(int index)
     }
     else
         m_legend->setHistogramValues(0, 0, histogram);
-    m_legend->updateDistributions();
 }
 
 void RTDataStat::fixSelectedCells()

@@ -184,6 +184,8 @@ private:
     void finishPass();
     void resetForAnalysis();
     void fillLegend(int index);
+    double shownStatistic(int n, double minimum, double maximum, double mean, double spread) const;
+    void showRawValues(size_t cell);
     // The steps' values and colours as the grid's colour map; none: the default palette.
     void applyColourSteps(const std::vector<DoubleHash>& steps);
     STDataMgrFacade* configManager() const;

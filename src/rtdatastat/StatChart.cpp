@@ -792,6 +792,37 @@ void StatChart::drawPolar(double (*r)(double), double theta0, double theta1, uns
     m_canvas->drawLine(cx, Y, cx, Y + H - 1);
     m_canvas->drawLine(X, cy, X + W - 1, cy);
 
+    drawPolarGrid(cx, cy);
+
+    m_canvas->setPenColour(m_axisColour);
+    RealPointArray points;
+    points.Alloc(count);
+    for (unsigned i = 0; i < count; ++i)
+        points.Add(wxRealPoint(X + (xs[i] - rxMin) / (rxMax - rxMin) * W, cy - ys[i] / (ryMax - ryMin) * W));
+    m_canvas->getPen()->setStyle(wxAggPen::STYLE_SOLID);
+    m_canvas->setPenWidth(m_lineWidth);
+    m_canvas->strokePath(points, false);
+    m_canvas->setClip(wxDefaultRect);
+
+    m_canvas->setPenColour(m_axisColour);
+    if (!m_xTitle.empty())
+        putText(X + (W - measure(m_xTitle, 0).width) / 2, Y + H + L, m_xTitle, 0);
+    if (!m_yTitle.empty())
+    {
+        const double h = std::fabs(measure(m_yTitle, 270).height);
+        putText(L / 2, Y + (H - h) / 2, m_yTitle, 270);
+    }
+    if (!m_title.empty())
+        putText(X + (W - measure(m_title, 0).width) / 2, L, m_title, 0);
+    present();
+}
+
+// Rings at each division with their radii, and the angles every 30 degrees, about (cx, cy);
+// leaves the canvas clipped to the plot.
+void StatChart::drawPolarGrid(double cx, double cy)
+{
+    const double X = m_plotRect.x, Y = m_plotRect.y, W = m_plotRect.width, H = m_plotRect.height;
+    const double rxMax = m_xMax;
     const double d = W / m_xDivisions;
     const double hw = W / 2, hh = H / 2;
     const double q = std::min(hw, hh);
@@ -825,28 +856,6 @@ void StatChart::drawPolar(double (*r)(double), double theta0, double theta1, uns
         }
     }
     m_canvas->restoreState();
-
-    m_canvas->setPenColour(m_axisColour);
-    RealPointArray points;
-    points.Alloc(count);
-    for (unsigned i = 0; i < count; ++i)
-        points.Add(wxRealPoint(X + (xs[i] - rxMin) / (rxMax - rxMin) * W, cy - ys[i] / (ryMax - ryMin) * W));
-    m_canvas->getPen()->setStyle(wxAggPen::STYLE_SOLID);
-    m_canvas->setPenWidth(m_lineWidth);
-    m_canvas->strokePath(points, false);
-    m_canvas->setClip(wxDefaultRect);
-
-    m_canvas->setPenColour(m_axisColour);
-    if (!m_xTitle.empty())
-        putText(X + (W - measure(m_xTitle, 0).width) / 2, Y + H + L, m_xTitle, 0);
-    if (!m_yTitle.empty())
-    {
-        const double h = std::fabs(measure(m_yTitle, 270).height);
-        putText(L / 2, Y + (H - h) / 2, m_yTitle, 270);
-    }
-    if (!m_title.empty())
-        putText(X + (W - measure(m_title, 0).width) / 2, L, m_title, 0);
-    present();
 }
 
 void StatChart::drawTextAt(const wxString& text, unsigned x, unsigned y, double fontSize)

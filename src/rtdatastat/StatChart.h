@@ -147,6 +147,7 @@ private:
     void axisLabel(double value, const wxString& format, double x, double y, bool vertical);
     void drawYSteps(double zy, bool yZero);
     void drawXSteps(double zx, bool xZero);
+    void drawPolarGrid(double cx, double cy);
     // Copies the arrays and appends the series; the line width is the caller's.
     void appendCopied(unsigned count, const double* x, const double* y, const wxColour& colour,
                       const wxString& name, const wxString& label, bool filled, const wxColour& fillColour,

@@ -167,8 +167,8 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
     {
     case kSdCardVersion:
         InfoWindow::showInfo(nullptr, "Different firmwares",
-                             "K5 firmware version and SD Card\nfirmware version are different. Data may be invalid", 67,
-                             5000, 1);
+                             "K5 firmware version and SD Card\nfirmware version are different. Data may be invalid",
+                             INFO_WINDOW_WARNING_NOTICE, 5000, 1);
         break;
     case kSdTimeout:
     case kSdUnknownStatus:

@@ -67,7 +67,31 @@ SDCardDownloadPanel::SDCardDownloadPanel(wxWindow* parent)
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
 
-    // Files.
+    top->Add(createFilesBox(), 1, wxEXPAND | wxALL, 3);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(createSummaryBox(), 0, wxEXPAND | wxALL, 3);
+    right->Add(createSavingBox(), 0, wxEXPAND | wxALL, 3);
+    top->Add(right, 0, wxEXPAND);
+    main->Add(top, 1, wxEXPAND);
+
+    auto* bottom = new wxGridSizer(1, 2, 0, 6);
+    m_cancel = new wxButton(this, ID_CANCEL, "Cancel");
+    m_close = new wxButton(this, ID_CLOSE, "Close");
+    bottom->Add(m_cancel, 0, wxEXPAND);
+    bottom->Add(m_close, 0, wxEXPAND);
+    main->Add(bottom, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    SetSizer(main);
+    main->Fit(this);
+    main->SetSizeHints(this);
+
+    setTimes(0, -1);
+    bindParent();
+}
+
+// The files found, to be checked for saving.
+wxSizer* SDCardDownloadPanel::createFilesBox()
+{
     auto* files = boldDownloadBox(this, wxVERTICAL, "Files");
     auto* doneRow = new wxBoxSizer(wxHORIZONTAL);
     doneRow->Add(new wxStaticBitmap(this, wxID_ANY, downloadPanelIcon("ul-ok-m.png")), 0, wxALIGN_CENTER_VERTICAL | wxALL,
@@ -80,11 +104,12 @@ SDCardDownloadPanel::SDCardDownloadPanel(wxWindow* parent)
     files->Add(m_fileList, 1, wxEXPAND | wxALL, 3);
     m_reverseOrder = new wxCheckBox(this, wxID_ANY, "Save newer files first (reverse order)");
     files->Add(m_reverseOrder, 0, wxALL, 3);
-    top->Add(files, 1, wxEXPAND | wxALL, 3);
+    return files;
+}
 
-    auto* right = new wxBoxSizer(wxVERTICAL);
-
-    // Summary & control.
+// The summary's controls beside the grid of the chosen file's properties.
+wxSizer* SDCardDownloadPanel::createSummaryBox()
+{
     auto* summary = boldDownloadBox(this, wxHORIZONTAL, "Summary && control");
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* countRow = new wxBoxSizer(wxHORIZONTAL);
@@ -127,9 +152,12 @@ SDCardDownloadPanel::SDCardDownloadPanel(wxWindow* parent)
     m_properties->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &SDCardDownloadPanel::OnGridRightClick, this);
     m_properties->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &SDCardDownloadPanel::OnGridRightClick, this);
     summary->Add(m_properties, 1, wxEXPAND | wxALL, 3);
-    right->Add(summary, 0, wxEXPAND | wxALL, 3);
+    return summary;
+}
 
-    // Saving progress.
+// The progress of the current log and of all, with the times.
+wxSizer* SDCardDownloadPanel::createSavingBox()
+{
     auto* saving = boldDownloadBox(this, wxVERTICAL, "Saving progress");
     saving->Add(new wxStaticText(this, wxID_ANY, "Current log progress:"), 0, wxLEFT | wxTOP, 3);
     m_currentLogProgress = newDownloadBar(this);
@@ -146,24 +174,7 @@ SDCardDownloadPanel::SDCardDownloadPanel(wxWindow* parent)
     times->Add(m_eta, 0, wxALL, 1);
     timeRow->Add(times, 1, wxALIGN_CENTER_VERTICAL);
     saving->Add(timeRow, 0, wxEXPAND | wxALL, 2);
-    right->Add(saving, 0, wxEXPAND | wxALL, 3);
-
-    top->Add(right, 0, wxEXPAND);
-    main->Add(top, 1, wxEXPAND);
-
-    auto* bottom = new wxGridSizer(1, 2, 0, 6);
-    m_cancel = new wxButton(this, ID_CANCEL, "Cancel");
-    m_close = new wxButton(this, ID_CLOSE, "Close");
-    bottom->Add(m_cancel, 0, wxEXPAND);
-    bottom->Add(m_close, 0, wxEXPAND);
-    main->Add(bottom, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-
-    SetSizer(main);
-    main->Fit(this);
-    main->SetSizeHints(this);
-
-    setTimes(0, -1);
-    bindParent();
+    return saving;
 }
 
 SDCardDownloadPanel::~SDCardDownloadPanel()

@@ -16,6 +16,7 @@ class wxCheckListBox;
 class wxGrid;
 class wxGridEvent;
 class wxMenu;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -84,6 +85,9 @@ private:
     void OnTimeZoneSelected(wxCommandEvent& event);
     void showGpsTime();
     void bindParent();
+    wxSizer* createFilesBox();
+    wxSizer* createSummaryBox();
+    wxSizer* createSavingBox();
 
     wxCheckListBox* m_fileList = nullptr;
     wxCheckBox* m_reverseOrder = nullptr;

@@ -313,7 +313,7 @@ void SDCardSaveDialog::OnCopyEnded(wxThreadEvent& event)
             appendMessage("The copy was cancelled; no image was kept\n");
             break;
         }
-        UserLog::log(0, "SD Card image saved to: " + m_imagePath);
+        UserLog::log(UserLog::KIND_INFO, "SD Card image saved to: " + m_imagePath);
         if (IsModal())
             EndModal(1);
         else

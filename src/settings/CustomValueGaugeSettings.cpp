@@ -34,6 +34,11 @@ int shownCustomValueSize(const wxVariantHash& properties, const char* key)
     const long size = CustomValueGauge::propertyLong(properties, key, kCustomValueMinSize);
     return size < kCustomValueMinSize ? kCustomValueMinSize : static_cast<int>(std::min<long>(size, kCustomValueMaxSize));
 }
+
+void addGridLabel(wxWindow* parent, wxSizer* grid, const char* text)
+{
+    grid->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text)), 0, wxALL, 3);
+}
 }
 
 wxBEGIN_EVENT_TABLE(CustomValueGaugeSettings, wxDialog)
@@ -73,64 +78,8 @@ void CustomValueGaugeSettings::createControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2);
     grid->AddGrowableCol(1);
-    auto label = [this, grid](const char* text) {
-        grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text)), 0, wxALL, 3);
-    };
-
-    label("Gauge title");
-    const wxString title = CustomValueGauge::propertyText(properties, wxS("gaugetitle"), wxString());
-    m_titleCtrl = new wxTextCtrl(this, wxID_ANY, title.empty() ? wxString(wxS("unknown")) : title);
-    grid->Add(m_titleCtrl, 0, wxALL | wxEXPAND, 3);
-
-    auto* textLabel = new wxBoxSizer(wxHORIZONTAL);
-    textLabel->Add(new wxStaticText(this, wxID_ANY, wxS("Text to display")));
-    wxImage icon(DirHelper::getDir(DirHelper::DIR_ICONS, true) + wxS("icon_help32.png"), wxBITMAP_TYPE_PNG);
-    if (icon.IsOk())
-        icon.Rescale(16, 16, wxIMAGE_QUALITY_HIGH);
-    // The generic bitmap has a window of its own, so it gets the clicks.
-    m_helpIcon = new wxGenericStaticBitmap(this, wxID_ANY, icon.IsOk() ? wxBitmap(icon) : wxNullBitmap);
-    m_helpIcon->SetToolTip(wxS("Click on the icon to show help page"));
-    m_helpIcon->Bind(wxEVT_LEFT_DOWN, &CustomValueGaugeSettings::OnHelpIcon, this);
-    textLabel->Add(m_helpIcon, 0, wxLEFT, 3);
-    grid->Add(textLabel, 0, wxALL, 3);
-    m_textCtrl = new wxTextCtrl(this, wxID_ANY, CustomValueGauge::propertyText(properties, wxS("gaugetext"), wxString()),
-                                wxDefaultPosition, wxSize(280, 54), wxTE_MULTILINE);
-    grid->Add(m_textCtrl, 0, wxALL | wxEXPAND, 3);
-    m_autoCompletion = new AutoCompletition<wxTextCtrl>(m_textCtrl, wxDefaultSize, nullptr);
-    m_autoCompletion->setWords(m_symbols);
-
-    label("Text size");
-    m_textSizeSlider = new wxSlider(this, kTextSizeId, shownCustomValueSize(properties, "fontsize"), kCustomValueMinSize, kCustomValueMaxSize,
-                                    wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS);
-    grid->Add(m_textSizeSlider, 0, wxALL | wxEXPAND, 3);
-
-    label("Text color");
-    auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
-    m_colourPicker = new wxColourPickerCtrl(
-        this, wxID_ANY, CustomValueGauge::propertyColour(properties, wxS("textcolor"), m_themeTextColour),
-        wxDefaultPosition, wxDefaultSize, wxCLRP_SHOW_LABEL);
-    colourRow->Add(m_colourPicker, 1, wxEXPAND);
-    const int themeDefaultId = wxNewId();
-    colourRow->Add(new wxButton(this, themeDefaultId, wxS("Theme default")));
-    Connect(themeDefaultId, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(CustomValueGaugeSettings::OnButton));
-    grid->Add(colourRow, 0, wxALL, 3);
-
-    label("Title size");
-    m_titleSizeSlider = new wxSlider(this, kTitleSizeId, shownCustomValueSize(properties, "titlesize"), kCustomValueMinSize, kCustomValueMaxSize,
-                                     wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS);
-    grid->Add(m_titleSizeSlider, 0, wxALL | wxEXPAND, 3);
-
-    label("Title horizontal position");
-    m_titleXSpin = new wxSpinCtrl(this, kTitleXId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS);
-    m_titleXSpin->SetRange(kTitleMinPosition, kTitleMaxPosition);
-    m_titleXSpin->SetValue(static_cast<int>(CustomValueGauge::propertyLong(properties, wxS("titlexpos"), kTitleMinPosition)));
-    grid->Add(m_titleXSpin, 0, wxALL, 3);
-
-    label("Title vertical position");
-    m_titleYSpin = new wxSpinCtrl(this, kTitleYId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS);
-    m_titleYSpin->SetRange(kTitleMinPosition, kTitleMaxPosition);
-    m_titleYSpin->SetValue(static_cast<int>(CustomValueGauge::propertyLong(properties, wxS("titleypos"), kTitleMinPosition)));
-    grid->Add(m_titleYSpin, 0, wxALL, 3);
+    addTextRows(grid, properties);
+    const int themeDefaultId = addLookRows(grid, properties);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (const char* text : {"Apply", "Save && close", "Cancel"})
@@ -153,6 +102,70 @@ void CustomValueGaugeSettings::createControls()
     SetEscapeId(m_buttonIds[2]);
 }
 
+// The title and the text to display, with its help icon and the completion of names.
+void CustomValueGaugeSettings::addTextRows(wxSizer* grid, const wxVariantHash& properties)
+{
+    addGridLabel(this, grid, "Gauge title");
+    const wxString title = CustomValueGauge::propertyText(properties, wxS("gaugetitle"), wxString());
+    m_titleCtrl = new wxTextCtrl(this, wxID_ANY, title.empty() ? wxString(wxS("unknown")) : title);
+    grid->Add(m_titleCtrl, 0, wxALL | wxEXPAND, 3);
+
+    auto* textLabel = new wxBoxSizer(wxHORIZONTAL);
+    textLabel->Add(new wxStaticText(this, wxID_ANY, wxS("Text to display")));
+    wxImage icon(DirHelper::getDir(DirHelper::DIR_ICONS, true) + wxS("icon_help32.png"), wxBITMAP_TYPE_PNG);
+    if (icon.IsOk())
+        icon.Rescale(16, 16, wxIMAGE_QUALITY_HIGH);
+    // The generic bitmap has a window of its own, so it gets the clicks.
+    m_helpIcon = new wxGenericStaticBitmap(this, wxID_ANY, icon.IsOk() ? wxBitmap(icon) : wxNullBitmap);
+    m_helpIcon->SetToolTip(wxS("Click on the icon to show help page"));
+    m_helpIcon->Bind(wxEVT_LEFT_DOWN, &CustomValueGaugeSettings::OnHelpIcon, this);
+    textLabel->Add(m_helpIcon, 0, wxLEFT, 3);
+    grid->Add(textLabel, 0, wxALL, 3);
+    m_textCtrl = new wxTextCtrl(this, wxID_ANY, CustomValueGauge::propertyText(properties, wxS("gaugetext"), wxString()),
+                                wxDefaultPosition, wxSize(280, 54), wxTE_MULTILINE);
+    grid->Add(m_textCtrl, 0, wxALL | wxEXPAND, 3);
+    m_autoCompletion = new AutoCompletition<wxTextCtrl>(m_textCtrl, wxDefaultSize, nullptr);
+    m_autoCompletion->setWords(m_symbols);
+}
+
+// Sizes, colour and the title's place; gives the id of the button that takes the theme's colour.
+int CustomValueGaugeSettings::addLookRows(wxSizer* grid, const wxVariantHash& properties)
+{
+    addGridLabel(this, grid, "Text size");
+    m_textSizeSlider = new wxSlider(this, kTextSizeId, shownCustomValueSize(properties, "fontsize"), kCustomValueMinSize, kCustomValueMaxSize,
+                                    wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS);
+    grid->Add(m_textSizeSlider, 0, wxALL | wxEXPAND, 3);
+
+    addGridLabel(this, grid, "Text color");
+    auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
+    m_colourPicker = new wxColourPickerCtrl(
+        this, wxID_ANY, CustomValueGauge::propertyColour(properties, wxS("textcolor"), m_themeTextColour),
+        wxDefaultPosition, wxDefaultSize, wxCLRP_SHOW_LABEL);
+    colourRow->Add(m_colourPicker, 1, wxEXPAND);
+    const int themeDefaultId = wxNewId();
+    colourRow->Add(new wxButton(this, themeDefaultId, wxS("Theme default")));
+    Connect(themeDefaultId, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(CustomValueGaugeSettings::OnButton));
+    grid->Add(colourRow, 0, wxALL, 3);
+
+    addGridLabel(this, grid, "Title size");
+    m_titleSizeSlider = new wxSlider(this, kTitleSizeId, shownCustomValueSize(properties, "titlesize"), kCustomValueMinSize, kCustomValueMaxSize,
+                                     wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS);
+    grid->Add(m_titleSizeSlider, 0, wxALL | wxEXPAND, 3);
+
+    addGridLabel(this, grid, "Title horizontal position");
+    m_titleXSpin = new wxSpinCtrl(this, kTitleXId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS);
+    m_titleXSpin->SetRange(kTitleMinPosition, kTitleMaxPosition);
+    m_titleXSpin->SetValue(static_cast<int>(CustomValueGauge::propertyLong(properties, wxS("titlexpos"), kTitleMinPosition)));
+    grid->Add(m_titleXSpin, 0, wxALL, 3);
+
+    addGridLabel(this, grid, "Title vertical position");
+    m_titleYSpin = new wxSpinCtrl(this, kTitleYId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS);
+    m_titleYSpin->SetRange(kTitleMinPosition, kTitleMaxPosition);
+    m_titleYSpin->SetValue(static_cast<int>(CustomValueGauge::propertyLong(properties, wxS("titleypos"), kTitleMinPosition)));
+    grid->Add(m_titleYSpin, 0, wxALL, 3);
+    return themeDefaultId;
+}
+
 void CustomValueGaugeSettings::storeProperties()
 {
     wxVariantHash& properties = *m_properties;
@@ -171,7 +184,7 @@ void CustomValueGaugeSettings::notifySettingsApplied()
     if (parent == nullptr)
         return;
     GeneralEvent event(0);
-    event.setText(wxS("SETTINGS_APPLIED"));
+    event.setText(CustomValueGauge::kSettingsAppliedText);
     parent->GetEventHandler()->AddPendingEvent(event);
 }
 

@@ -12,6 +12,7 @@ class wxButton;
 class wxColourPickerCtrl;
 class wxGenericStaticBitmap;
 class wxScrollEvent;
+class wxSizer;
 class wxSlider;
 class wxSpinCtrl;
 class wxSpinEvent;
@@ -65,6 +66,8 @@ private:
     // A slider or spin moved: the gauge shows the value at once, before OK or Cancel.
     void preview(const wxString& key, int value);
     void createControls();
+    void addTextRows(wxSizer* grid, const wxVariantHash& properties);
+    int addLookRows(wxSizer* grid, const wxVariantHash& properties);
     void showHelp();
     void keepAsOpened();
     void cancel();

@@ -15,6 +15,7 @@
 #include "realtime/ThreadControllerAudio.h"
 #include "sparktest/SignalGeneratorCallBack.h"
 
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -126,9 +127,16 @@ void AudioController::initStream(int inputDevice, int outputDevice)
         parameters.sampleRate = m_config.sampleRate;
         parameters.framesPerBuffer = kFramesPerBlock;
         // The playback device's own output figure.
-        for (const AudioDeviceInfo& info : m_backend->devices())
+        const std::vector<AudioDeviceInfo> devices = m_backend->devices();
+        for (const AudioDeviceInfo& info : devices)
             if (info.index == device)
                 parameters.outputLatency = info.defaultHighOutputLatency;
+        // Without any device the library's own failure text would only say "internal error".
+        if (devices.empty())
+        {
+            m_streamError = noSoundCardText();
+            return;
+        }
         m_streamParameters = parameters;
         Logger::logMessage(0, "AudioController::initStream all set sample rate= %i", m_config.sampleRate);
         Logger::logMessage(0, "AudioController::initStream flags clear");
@@ -164,6 +172,12 @@ void AudioController::initStream(int inputDevice, int outputDevice)
         Logger::logMessage(0, "AudioController::initStream(): Unknown exception!");
     }
     Logger::logMessage(0, "AudioController::initStream(): END!");
+}
+
+wxString AudioController::noSoundCardText()
+{
+    return _("No sound card found. This computer has no sound device to play or record through. "
+             "Connect or switch on a sound card (see the system's sound settings), then try again.");
 }
 
 void AudioController::initSignalgen(const wxString& triggerType, int rpm, double amplitude, int sampleRate)

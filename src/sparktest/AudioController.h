@@ -50,6 +50,8 @@ public:
     void stop();
     // Why the last start plays nothing; empty when it plays.
     const wxString& getStartError() const { return m_startError; }
+    // What the sound windows say when the computer has no sound device at all.
+    static wxString noSoundCardText();
     // A failure while asking counts as stopped.
     bool streamStopped();
 

@@ -128,6 +128,21 @@ void FullDuplexTest::fullDuplexTest()
     }
 }
 
+bool FullDuplexTest::hasAnyDevice()
+{
+    try
+    {
+        std::unique_ptr<AudioBackend::Scope> scope = m_backend->enter();
+        return !m_backend->devices().empty();
+    }
+    catch (const std::exception& e)
+    {
+        // A library that fails says nothing of the card: it is not called missing.
+        Logger::log(Logger::LEVEL_ERROR, wxString("FullDuplexTest: ") + UnicodeText::fromUtf8(e.what()));
+        return true;
+    }
+}
+
 bool FullDuplexTest::hasCaptureDevice()
 {
     try

@@ -46,6 +46,8 @@ public:
     void fullDuplexTest();
     // Whether the library has a default input device; a failing library has none.
     bool hasCaptureDevice();
+    // Whether the library lists any device at all; true when the library fails to say.
+    bool hasAnyDevice();
     // From any thread: the capture ends at its next pass or sleep.
     void requestStop() { m_stopRequested = true; }
 

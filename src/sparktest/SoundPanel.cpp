@@ -390,12 +390,12 @@ void SoundPanel::playGeneratedTone()
     const wxString position = m_secTriggerPosCombo->GetValue();
     if (!SignalGenParameters::isTypeText(type))
     {
-        UserLog::log(2, "No tone: the trigger type \"" + type + "\" is not a letter and three digits.");
+        UserLog::log(UserLog::KIND_ERROR, "No tone: the trigger type \"" + type + "\" is not a letter and three digits.");
         return;
     }
     if (!SignalGenParameters::isSweepText(position))
     {
-        UserLog::log(2, "No tone: the second trigger position \"" + position +
+        UserLog::log(UserLog::KIND_ERROR, "No tone: the second trigger position \"" + position +
                             "\" is not a number, or numbers joined by -.");
         return;
     }
@@ -438,7 +438,7 @@ void SoundPanel::playTestFile()
     if (!file)
     {
         Logger::log(1, wxString("cannot open file ") + kTestFile + " for reading, reverting to stdout");
-        UserLog::log(1, wxString("Cannot open ") + kTestFile + " in " + dir + " for reading.");
+        UserLog::log(UserLog::KIND_WARNING, wxString("Cannot open ") + kTestFile + " in " + dir + " for reading.");
         return;
     }
     Logger::logMessage(0, wxString("reading from file: ") + kTestFile);
@@ -455,7 +455,7 @@ void SoundPanel::playTestFile()
     }
     if (!image->isOk())
     {
-        UserLog::log(2, wxString(kTestFile) + " cannot be played: " + UnicodeText::fromUtf8(image->error().c_str()) +
+        UserLog::log(UserLog::KIND_ERROR, wxString(kTestFile) + " cannot be played: " + UnicodeText::fromUtf8(image->error().c_str()) +
                             ".");
         return;
     }
@@ -477,7 +477,7 @@ void SoundPanel::generateFile()
     const wxString refused = parameters.syntaxError();
     if (!refused.empty())
     {
-        UserLog::log(2, "No file was written: " + refused);
+        UserLog::log(UserLog::KIND_ERROR, "No file was written: " + refused);
         return;
     }
     const wxString dir = soundDirectory();
@@ -488,7 +488,7 @@ void SoundPanel::generateFile()
     }
     Logger::log(0, "File generated in " + dir);
     if (generator.wavWritten())
-        UserLog::log(0, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
+        UserLog::log(UserLog::KIND_INFO, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
     else
-        UserLog::log(2, "No file was written in " + dir + ": " + UnicodeText::fromUtf8(generator.lastError()));
+        UserLog::log(UserLog::KIND_ERROR, "No file was written in " + dir + ": " + UnicodeText::fromUtf8(generator.lastError()));
 }

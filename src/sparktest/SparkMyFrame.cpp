@@ -5,6 +5,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RingBuffer.h"
 #include "realtime/SyncObj.h"
+#include "sparktest/AudioController.h"
 #include "sparktest/AudioThread.h"
 #include "sparktest/FullDuplexTest.h"
 #include "sparktest/SparkTesterWidgetFactory.h"
@@ -112,6 +113,12 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
     Bind(wxEVT_TIMER, &SparkMyFrame::OnTimer, this, kTimerId);
 
     init();
+    // Without a sound card nothing is ever recorded: the window says so at once.
+    if (!FullDuplexTest(m_ringBuffer.get(), 0, nullptr, m_backend).hasAnyDevice())
+    {
+        SetStatusText(AudioController::noSoundCardText(), 0);
+        text->AppendText(AudioController::noSoundCardText() + "\n");
+    }
 }
 
 SparkMyFrame::~SparkMyFrame()

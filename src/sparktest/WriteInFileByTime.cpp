@@ -130,7 +130,7 @@ void WriteInFileByTime::openFile(const wxDateTime& created)
     if (folder.empty())
     {
         Logger::log(Logger::LEVEL_ERROR, "WriteInFileByTime: no logs folder for the samples file " + base + ".txt");
-        UserLog::log(2, "The spark samples cannot be recorded: the program has no logs folder.");
+        UserLog::log(UserLog::KIND_ERROR, "The spark samples cannot be recorded: the program has no logs folder.");
         return;
     }
     // Recorders started within one second take the next free number.
@@ -154,7 +154,7 @@ void WriteInFileByTime::openFile(const wxDateTime& created)
     const wxString reason = error == EEXIST ? wxString("every name is taken") : wxString(std::strerror(error));
     Logger::log(Logger::LEVEL_ERROR,
                 "WriteInFileByTime: cannot create the samples file " + folder + base + ".txt: " + reason);
-    UserLog::log(2, "The spark samples cannot be recorded: no file can be created in " + folder + " (" + reason + ").");
+    UserLog::log(UserLog::KIND_ERROR, "The spark samples cannot be recorded: no file can be created in " + folder + " (" + reason + ").");
 }
 
 void WriteInFileByTime::writeText(const wxString& text)

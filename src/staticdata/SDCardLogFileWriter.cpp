@@ -122,7 +122,7 @@ bool SDCardLogFileWriter::fail(const wxString& reason)
 {
     m_error = reason;
     Logger::logMessage(0, "SDCardLogFileWriter - %s", reason);
-    UserLog::log(2, "SDCard log could not be saved: " + reason);
+    UserLog::log(UserLog::KIND_ERROR, "SDCard log could not be saved: " + reason);
     return false;
 }
 
@@ -151,7 +151,7 @@ void SDCardLogFileWriter::startSave()
 
 void SDCardLogFileWriter::tellSaved(const wxString& path) const
 {
-    UserLog::log(4, "SDCard log has been saved to: " + path + "\nElapsed time: " +
+    UserLog::log(UserLog::KIND_SUCCESS, "SDCard log has been saved to: " + path + "\nElapsed time: " +
                         (m_fileStart.IsValid() ? wxDateTime::Now() - m_fileStart : wxTimeSpan()).Format("%H:%M:%S"));
 }
 
@@ -202,7 +202,7 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
         }
     }
     if (skipped != 0)
-        UserLog::log(1, wxString::Format("SDCard log: %lu blocks with a record length above %lu skipped",
+        UserLog::log(UserLog::KIND_WARNING, wxString::Format("SDCard log: %lu blocks with a record length above %lu skipped",
                                           static_cast<unsigned long>(skipped), static_cast<unsigned long>(kCardMaxRecordLength)));
     if (!finishLog(logger, packets))
         return false;
@@ -259,7 +259,7 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
         }
     }
     if (skipped != 0)
-        UserLog::log(1, wxString::Format("SDCard log: %lu GPS frames of a wrong length skipped",
+        UserLog::log(UserLog::KIND_WARNING, wxString::Format("SDCard log: %lu GPS frames of a wrong length skipped",
                                           static_cast<unsigned long>(skipped)));
     const bool logWritten = finishLog(logger, packets);
     const wxString logError = m_error;

@@ -21,7 +21,7 @@
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
@@ -307,7 +307,9 @@ void QuorWelcomeScreen::OnPaint(wxPaintEvent&)
 {
     if (GetClientSize() != m_backgroundSize)
         renderBackground();
-    wxBufferedPaintDC dc(this);
+    // The toolkit's own buffer takes the paint (GTK 3 double-buffers every window); a second
+    // one copied the whole page again.
+    wxPaintDC dc(this);
     dc.Clear();
     if (m_background)
         for (int x = 0; x < m_backgroundSize.GetWidth(); x += kBackgroundStripWidth)

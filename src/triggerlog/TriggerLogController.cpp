@@ -142,6 +142,6 @@ void TriggerLogController::OnCommunicationEvent(CommunicationEvent& event)
 
 void TriggerLogController::OnGeneralEvent(GeneralEvent& event)
 {
-    if (event.getText() == "TRIGGER_LOG_STOPPED" && m_deviceController)
+    if (event.getText() == TriggerLogReader::kStoppedText && m_deviceController)
         m_deviceController->stopDevice(true);
 }

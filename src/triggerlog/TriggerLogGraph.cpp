@@ -180,6 +180,23 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     sizer->Fit(this);
     sizer->SetSizeHints(this);
 
+    createKeySink();
+    createBarButtonsAndLabels();
+    styleControls();
+
+    m_initialised = true;
+    // The usual size, kept within the screen's work area. The controls are placed by hand
+    // under the chart: the least size (set once shown) holds the two button rows, the
+    // statistics and some chart, so the window never shrinks to a sliver whose scroll bar
+    // cannot be drawn.
+    const wxRect work = (parent != nullptr ? wxDisplay(parent) : wxDisplay()).GetClientArea();
+    const wxSize least = FromDIP(kLeastSize);
+    SetSize(std::max(least.x, std::min(720, work.width)), std::max(least.y, std::min(630, work.height)));
+    setScrollBar(0, 1, 1);
+}
+
+void TriggerLogGraph::createKeySink()
+{
     // GTK gives a frame's own surface no key presses: a one-pixel child under the scroll bar
     // takes the focus and hands its keys to the window.
     m_keySink = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE);
@@ -193,6 +210,10 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     m_keySink->Bind(wxEVT_KEY_DOWN, handOn);
     m_keySink->Bind(wxEVT_KEY_UP, handOn);
     m_keySink->Bind(wxEVT_CHAR, handOn);
+}
+
+void TriggerLogGraph::createBarButtonsAndLabels()
+{
     m_scrollBar = new wxScrollBar(this, ID_SCROLLBAR, wxDefaultPosition, wxSize(400, 20), wxSB_HORIZONTAL);
     m_scrollBar->SetForegroundColour(*wxBLACK);
     const long labelStyle = bcLabel::BCL_STYLE_AUTO_SIZE | bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER;
@@ -226,7 +247,10 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     for (bcButton* button : {m_pauseButton, m_followButton, m_savePngButton, m_saveWavButton, m_settingsButton,
                              m_startButton, m_stopButton, m_resultButton})
         button->addFlags(bcButton::BCB_STYLE_GLOW);
+}
 
+void TriggerLogGraph::styleControls()
+{
     // The help waits faded out; only a drawn label can fade.
     m_helpLabel->setPropertyVariant(bcLabel::PROP_FILL, wxColour(255, 255, 255, 180));
     setLabelText(m_helpLabel, helpText(), *wxBLACK, 13);
@@ -249,16 +273,6 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     m_stopButton->Enable(false);
     m_resultButton->Enable(false);
     m_secondaryTriggerCheck->Enable(false);
-
-    m_initialised = true;
-    // The usual size, kept within the screen's work area. The controls are placed by hand
-    // under the chart: the least size (set once shown) holds the two button rows, the
-    // statistics and some chart, so the window never shrinks to a sliver whose scroll bar
-    // cannot be drawn.
-    const wxRect work = (parent != nullptr ? wxDisplay(parent) : wxDisplay()).GetClientArea();
-    const wxSize least = FromDIP(kLeastSize);
-    SetSize(std::max(least.x, std::min(720, work.width)), std::max(least.y, std::min(630, work.height)));
-    setScrollBar(0, 1, 1);
 }
 
 void TriggerLogGraph::setLabelText(bcLabel* label, const wxString& text, const wxColour& colour, double size)
@@ -381,7 +395,9 @@ void TriggerLogGraph::layoutControls()
 {
     const wxSize client = GetClientSize();
     const int w = client.GetWidth(), h = client.GetHeight();
-    m_scrollBar->SetSize(10, h - 85, std::max(1, w - 40), 20);
+    // Never narrower than the bar's own arrows and slider, also in a size the window passes
+    // through while a window manager maps it.
+    m_scrollBar->SetSize(10, h - 85, std::max(m_scrollBar->GetBestSize().x, w - 40), 20);
     m_keySink->SetSize(11, h - 84, 1, 1);
     m_pauseButton->setPosition(10, h - 60);
     m_followButton->setPosition(100, h - 60);
@@ -770,39 +786,14 @@ void TriggerLogGraph::OnButton(wxCommandEvent& event)
     }
     if (id == ID_PNG)
     {
-        wxFileDialog dialog(this, "Save screenshot", m_fileDirectory, wxEmptyString, "PNG files (*.png)|*.png",
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        const wxString path = FileDialogPath::ask(dialog);
-        if (!path.empty())
-        {
-            wxString error;
-            if (!saveChartPng(path, error))
-                wxMessageBox(error, "Error", wxOK | wxICON_ERROR, this);
-        }
+        askSavePng();
         return;
     }
     if (id == ID_WAV)
-    {
-        wxFileDialog dialog(this, "Save WAV file", m_fileDirectory, wxEmptyString,
-                            "WAV files (*.wav)|*.wav|RAW audio (*.raw)|*.raw|All files (*.*)|*.*",
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        const wxString path = FileDialogPath::ask(dialog);
-        if (!path.empty())
-            startAudioExport(path);
-    }
+        askSaveWav();
     if (id == ID_FOLLOW && m_live && !m_follow)
     {
-        m_follow = true;
-        m_followWidth = m_viewEnd - m_viewStart;
-        m_viewEnd = m_totalTime;
-        m_viewStart = m_totalTime - m_followWidth;
-        if (m_viewStart < 0)
-        {
-            m_viewStart = 0;
-            m_viewEnd = m_followWidth;
-        }
-        m_needsRedraw = true;
-        Refresh(false);
+        followLive();
         return;
     }
     if (id == ID_PAUSE && m_live)
@@ -826,26 +817,71 @@ void TriggerLogGraph::OnButton(wxCommandEvent& event)
     }
     if (id == ID_SETTINGS)
     {
-        auto* dialog = new TriggerLogGraphSettings(this);
-        const int result = dialog->ShowModal();
-        bool apply = result == TriggerLogGraphSettings::ID_APPLY_CLOSE_BUTTON;
-        if (result == TriggerLogGraphSettings::ID_SAVE_CLOSE_BUTTON)
-        {
-            saveColors();
-            apply = true;
-        }
-        if (apply)
-        {
-            m_backgroundColour = TriggerLogGraphColors::backgroundColor;
-            m_scopeColour = TriggerLogGraphColors::scopeColor;
-            m_textColour = TriggerLogGraphColors::textColor;
-            m_needsRedraw = true;
-            Refresh(false);
-        }
-        dialog->Destroy();
+        editSettings();
         return;
     }
     event.Skip();
+}
+
+void TriggerLogGraph::askSavePng()
+{
+    wxFileDialog dialog(this, "Save screenshot", m_fileDirectory, wxEmptyString, "PNG files (*.png)|*.png",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+    {
+        wxString error;
+        if (!saveChartPng(path, error))
+            wxMessageBox(error, "Error", wxOK | wxICON_ERROR, this);
+    }
+}
+
+void TriggerLogGraph::askSaveWav()
+{
+    wxFileDialog dialog(this, "Save WAV file", m_fileDirectory, wxEmptyString,
+                        "WAV files (*.wav)|*.wav|RAW audio (*.raw)|*.raw|All files (*.*)|*.*",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        startAudioExport(path);
+}
+
+// The view jumps to the newest data and keeps its width while it follows.
+void TriggerLogGraph::followLive()
+{
+    m_follow = true;
+    m_followWidth = m_viewEnd - m_viewStart;
+    m_viewEnd = m_totalTime;
+    m_viewStart = m_totalTime - m_followWidth;
+    if (m_viewStart < 0)
+    {
+        m_viewStart = 0;
+        m_viewEnd = m_followWidth;
+    }
+    m_needsRedraw = true;
+    Refresh(false);
+}
+
+// The colours dialog; applied or saved colours show at once.
+void TriggerLogGraph::editSettings()
+{
+    auto* dialog = new TriggerLogGraphSettings(this);
+    const int result = dialog->ShowModal();
+    bool apply = result == TriggerLogGraphSettings::ID_APPLY_CLOSE_BUTTON;
+    if (result == TriggerLogGraphSettings::ID_SAVE_CLOSE_BUTTON)
+    {
+        saveColors();
+        apply = true;
+    }
+    if (apply)
+    {
+        m_backgroundColour = TriggerLogGraphColors::backgroundColor;
+        m_scopeColour = TriggerLogGraphColors::scopeColor;
+        m_textColour = TriggerLogGraphColors::textColor;
+        m_needsRedraw = true;
+        Refresh(false);
+    }
+    dialog->Destroy();
 }
 
 wxString TriggerLogGraph::getStatisticsText() const

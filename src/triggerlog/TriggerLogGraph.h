@@ -125,6 +125,11 @@ public:
 
 private:
     void createControls(wxWindow* parent);
+    // The steps of createControls: the child that takes the keys, the scroll bar with the
+    // buttons and labels, and their looks and first states.
+    void createKeySink();
+    void createBarButtonsAndLabels();
+    void styleControls();
     void layoutControls();
     void syncScrollBar();
     void setScrollBar(int position, int thumb, int range);
@@ -147,6 +152,11 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnScroll(wxScrollEvent& event);
     void OnButton(wxCommandEvent& event);
+    // Steps of OnButton.
+    void askSavePng();
+    void askSaveWav();
+    void followLive();
+    void editSettings();
     void OnCaptureButton(wxCommandEvent& event);
     void OnTriggerLogEvent(TriggerLogEvent& event);
     void OnRefreshTimer(wxTimerEvent& event);

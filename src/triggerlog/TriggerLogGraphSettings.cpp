@@ -1,5 +1,6 @@
 #include "triggerlog/TriggerLogGraphSettings.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "triggerlog/TriggerLogGraphColors.h"
 
 #include <wx/button.h>
@@ -108,6 +109,8 @@ TriggerLogGraphSettings::TriggerLogGraphSettings(wxWindow* parent)
     SetSizer(outer);
     outer->Fit(this);
     SetSize(440, 500);
+    // Every row in view where the screen has room for them; the rest scrolls.
+    ScreenFit::fitContent(this);
 }
 
 TriggerLogGraphSettings::~TriggerLogGraphSettings() = default;

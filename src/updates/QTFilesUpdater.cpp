@@ -151,10 +151,10 @@ void QTFilesUpdater::checkForUpdates(bool manual)
     {
         const wxString why = ServerAddressPolicy::refusal(m_requestUrl);
         Logger::logMessage(0, "%s", "QTFilesUpdater::checkForUpdates " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING | 3, 5000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
-    showNotice("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION | 3, 1500);
+    showNotice("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION_NOTICE, 1500);
     m_manual = manual;
     if (!m_requestWorker->isRunning())
     {
@@ -194,7 +194,7 @@ void QTFilesUpdater::OnTimeout(wxTimerEvent&)
     ++m_requestTicket;
     if (!m_requestAbort.abortAndWait(2000) && m_requestWorker->isRunning())
         m_requestWorker->kill();
-    showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING | 3, 1500);
+    showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
 }
 
 void QTFilesUpdater::post(int code, const wxString& text)
@@ -228,12 +228,12 @@ void QTFilesUpdater::OnGeneralEvent(GeneralEvent& event)
         return;
     case CODE_BATCH_DONE:
         if (event.getText().empty())
-            showNotice("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION | 3, 5000);
+            showNotice("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         else
-            showNotice("Information", event.getText(), INFO_WINDOW_WARNING | 3, 5000);
+            showNotice("Information", event.getText(), INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_STOPPED:
-        showNotice("Info", "Download aborted", INFO_WINDOW_WARNING | 3, 5000);
+        showNotice("Info", "Download aborted", INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_FILE_DONE:
         onFileDone(event.getIntValue() != 0, event.getText());
@@ -264,7 +264,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
     {
         Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s",
                            AddressText::withoutUserInfo(m_requestUrl));
-        showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING | 3, 1500);
+        showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
         return;
     }
     const SupportFileList list = SupportFileList::read(reply);
@@ -273,7 +273,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
         // Files from a plain address could be anybody's: the whole list is left alone.
         const wxString why = ServerAddressPolicy::refusal(list.downloadBase);
         Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING | 3, 5000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
     m_downloadBase = list.downloadBase;
@@ -308,7 +308,7 @@ void QTFilesUpdater::onCheckFinished()
     const int n = static_cast<int>(m_files.size());
     if (m_manual && n == 0)
     {
-        showNotice("Information", "No new/modified files found", INFO_WINDOW_INFORMATION | 3, 5000);
+        showNotice("Information", "No new/modified files found", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         return;
     }
     if (n == 0)

@@ -682,7 +682,7 @@ TEST_F(FileBrowserCommandsTest, AnalyseAllPassesOverDoneAndMissingLogsAndListsTh
     EXPECT_EQ(watcher.indexes, (std::vector<int>{0, 3, 4}));
     EXPECT_EQ(watcher.bar, (std::vector<int>{0, 3, 4}));
     EXPECT_EQ(watcher.onGuiThread, (std::vector<bool>{true, true, true}));
-    EXPECT_NE(InfoWindow::findOpen("All files have been analyzed", 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("All files have been analyzed", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     const int rpm = columnNamed(dialog, "RPM Max");
     const int map = columnNamed(dialog, "MAP Max");
     ASSERT_GE(rpm, 0);
@@ -733,7 +733,7 @@ TEST_F(FileBrowserCommandsTest, AbortStopsAfterTheLogBeingAnalysedAndCancelTouch
     EventPump::forMs(200);
     dialog.getAnalysisProcess()->removeObserver(&watcher);
     EXPECT_EQ(watcher.indexes, (std::vector<int>{0, 1}));
-    EXPECT_EQ(InfoWindow::findOpen("All files have been analyzed", 131), nullptr);
+    EXPECT_EQ(InfoWindow::findOpen("All files have been analyzed", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     EXPECT_EQ(details("SELECT fname, rpmmax FROM files ORDER BY fname"),
               (std::vector<std::string>{"log1.quorlog|100", "log2.quorlog|200", "log3.quorlog|NULL", "log4.quorlog|NULL",
                                         "log5.quorlog|NULL"}));
@@ -752,7 +752,7 @@ TEST_F(FileBrowserCommandsTest, AnalyseAllWithoutLogsOpensAndClosesItsWindowSile
     EXPECT_EQ(dialog.getAnalysisProgress(), nullptr);
     EventPump::forMs(100);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(InfoWindow::findOpen("All files have been analyzed", 131), nullptr);
+    EXPECT_EQ(InfoWindow::findOpen("All files have been analyzed", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
 }
 
 TEST_F(FileBrowserCommandsTest, GpsExportWritesTheTrackAndThePictureBesideTheLog)

@@ -29,6 +29,7 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/filefn.h>
@@ -866,4 +867,29 @@ TEST_F(FileBrowserTest, TheEscapeKeyCancelsAndSavesTheSettings)
     });
     EXPECT_EQ(code, wxID_CANCEL);
     EXPECT_NE(settingsRows("SELECT width FROM dlgsize"), std::vector<std::string>{"1"});
+}
+
+// A folder of twenty documents, with the default size and with a stored one far lower: the
+// list shows eight whole rows at least, and the look-in box is as high as GTK draws it.
+TEST_F(FileBrowserTest, TheListShowsEightRowsWhateverTheStoredSize)
+{
+    for (int i = 0; i < 20; ++i)
+        document(wxString::Format("log%02d.quorlog", i), "1.4.00");
+    for (const wxSize stored : {wxSize(-1, -1), wxSize(650, 150)})
+    {
+        SCOPED_TRACE(stored.y);
+        if (stored.x > 0)
+            FileDialogSettingsSQL::setDialogSize(stored);
+        FileOpenDlg dialog(nullptr, "Open QUOR related files", folder, 7);
+        dialog.Show();
+        EventPump::forMs(300);
+        ASSERT_EQ(dialog.getList()->GetItemCount(), 20);
+        EXPECT_GE(dialog.getList()->GetCountPerPage(), 8);
+        wxRect row;
+        ASSERT_TRUE(dialog.getList()->GetItemRect(7, row));
+        EXPECT_LE(row.GetBottom(), dialog.getList()->GetClientSize().y) << "the eighth row is cut";
+        EXPECT_GE(dialog.getLookIn()->GetSize().y, dialog.getLookIn()->GetBestSize().y);
+        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(dialog.GetScreenRect()));
+        dialog.Hide();
+    }
 }

@@ -27,6 +27,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -485,4 +486,53 @@ TEST(SimpleFwDlgTwoTrees, ShippedFirmwareServesUntilTheUserInstallsOneOfTheSameN
     }
     ConfigBase::destroyConfigFiles();
     wxUnsetEnv("QUORDIR_RW");
+}
+
+// Every list of a patch row, shown, is wide enough for the widest entry any patch file can put
+// in it, before and after the choices cascade, and never narrower than 55 pixels.
+TEST_F(SimpleFwDlgTest, PatchListsAreWideEnoughForTheirWidestEntries)
+{
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    TempDir::writeText(program + "coolantfactor/cltfactor_22k47_10k0_Celsius.clt", "x");
+    SimpleFwDlg& dialog = open(ecu("1.1.52"));
+    dialog.setDeviceInfo(ecu("1.1.52"));
+    dialog.Show();
+    EventPump::forMs(200);
+    const auto widthFor = [](wxComboBox* combo, std::vector<wxString> texts) {
+        int widest = 0;
+        for (const wxString& text : texts)
+            widest = std::max(widest, combo->GetTextExtent(text).x);
+        return std::max(55, combo->GetSizeFromTextSize(widest).x);
+    };
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (PatchManagger* set : {&panel().getCoolantPatches(), &panel().getAirPatches()})
+        {
+            PatchUiDesc* row = set->getRow(set->getRadioIds().at(1));
+            ASSERT_NE(row, nullptr);
+            const bool coolant = set == &panel().getCoolantPatches();
+            using Texts = std::vector<wxString>;
+            const std::pair<wxComboBox*, Texts> lists[] = {
+                {row->getUnitCombo(), {kCelsiusUnit, kFahrenheitUnit}},
+                {row->getTypeCombo(), {"NTC"}},
+                {row->getRRefCombo(), coolant ? Texts{"2k2", "22k47"} : Texts{"2k2", "4k7"}},
+                {row->getARefCombo(), coolant ? Texts{"1k", "3k", "10k0"} : Texts{"1k"}},
+            };
+            for (const auto& list : lists)
+            {
+                std::vector<wxString> texts = list.second;
+                texts.push_back(list.first->GetValue());
+                EXPECT_GE(list.first->GetSize().x, widthFor(list.first, texts))
+                    << (coolant ? "coolant " : "air ") << list.first->GetId();
+            }
+        }
+    };
+    check("as opened");
+    choosePatchRow(panel().getCoolantPatches());
+    PatchUiDesc* coolant = panel().getCoolantPatches().getRow(panel().getCoolantPatches().getRadioIds().at(1));
+    chooseText(coolant->getRRefCombo(), "22k47");
+    EXPECT_EQ(coolant->getARefCombo()->GetValue(), "10k0");
+    EventPump::forMs(100);
+    check("after a choice");
+    dialog.Hide();
 }

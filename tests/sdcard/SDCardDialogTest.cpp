@@ -682,7 +682,8 @@ TEST_F(SDCardDialogRunTest, DifferentCardFirmwareOnlyOpensANotice)
     differs.setText("1.1.90");
     dialog->GetEventHandler()->ProcessEvent(differs);
     InfoWindow* notice =
-        InfoWindow::findOpen("K5 firmware version and SD Card\nfirmware version are different. Data may be invalid", 67);
+        InfoWindow::findOpen("K5 firmware version and SD Card\nfirmware version are different. Data may be invalid",
+                             INFO_WINDOW_WARNING_NOTICE);
     ASSERT_NE(nullptr, notice);
     EXPECT_EQ("Different firmwares", notice->getTitleText()->GetLabel());
     EXPECT_TRUE(answers.boxes.empty());

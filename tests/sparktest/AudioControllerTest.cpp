@@ -126,6 +126,33 @@ TEST_F(AudioControllerTest, RecordingOnlyPlaybackDeviceOpensNothingAndStartsNoPr
     EXPECT_TRUE(backend.state->opened.empty());
 }
 
+// Without any device the library's own "Internal PortAudio error" reached the window.
+TEST_F(AudioControllerTest, WithoutASoundCardTheStartNamesTheMissingCard)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<AudioDeviceInfo> devices;
+        const char* stored;
+    } cases[] = {
+        {"no device, the default asked", {}, ""},
+        {"no device, a stored one asked", {}, "outputDevice=0\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        backend.setDevices(c.devices, -1, c.devices.empty() ? -1 : 0);
+        store(c.stored);
+        AudioController controller(&backend);
+        controller.start();
+        EXPECT_EQ(controller.getStartError(), AudioController::noSoundCardText());
+        EXPECT_TRUE(controller.getStartError().StartsWith("No sound card found."));
+        EXPECT_FALSE(controller.isStreamOpen());
+        EXPECT_FALSE(controller.isProducerRunning());
+        EXPECT_TRUE(backend.state->opened.empty());
+    }
+}
+
 TEST_F(AudioControllerTest, StateTableRowByRow)
 {
     AudioController controller(&backend);

@@ -8,6 +8,7 @@
 #include "realtime/SignalGen.h"
 #include "realtime/SignalProcessThread.h"
 #include "realtime/SyncObj.h"
+#include "sparktest/AudioController.h"
 #include "sparktest/AudioThread.h"
 #include "sparktest/GridByTime.h"
 #include "sparktest/Quor2DHistogramWidget.h"
@@ -31,6 +32,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/platinfo.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -298,6 +300,36 @@ TEST_F(SparkMyFrameTest, TheDeviceListAndTheFullDuplexTestSayTheirOutcomeInTheSt
         backend.state->failAt = Step::None;
         command(SparkMyFrame::idFullDuplex1());
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.duplex);
+        EXPECT_LT(closeFrame(), 5000);
+    }
+}
+
+// Opened on a computer without a sound card the tester said nothing of it.
+TEST_F(SparkMyFrameTest, OpenedWithoutASoundCardItSaysSoInItsStatusBarAndLog)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<AudioDeviceInfo> devices;
+        bool told;
+    } cases[] = {
+        {"no device", {}, true},
+        {"a card", {FakeAudioBackend::device("Speakers", 0, 2), FakeAudioBackend::device("Mic", 2, 0)}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        backend.setDevices(c.devices, c.devices.empty() ? -1 : 0, c.devices.empty() ? -1 : 1);
+        ModalRecorder boxes;
+        open();
+        const wxString status = frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_EQ(status == AudioController::noSoundCardText(), c.told) << status;
+        EXPECT_EQ(status == "Spark tester", !c.told) << status;
+        std::vector<wxTextCtrl*> texts;
+        WindowLookup::collect(frame, texts);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0]->GetValue().Contains("No sound card found."), c.told);
+        EXPECT_TRUE(boxes.shown.empty());
         EXPECT_LT(closeFrame(), 5000);
     }
 }

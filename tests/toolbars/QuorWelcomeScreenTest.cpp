@@ -375,6 +375,12 @@ TEST_F(QuorWelcomeScreenTest, TheBackgroundIsADarkStripALineAndAGradientAtEveryS
             EXPECT_TRUE(near(pixelAt(shot, wxPoint(x, origin.y + y)), 42, 3)) << "line row " << y;
         EXPECT_TRUE(near(pixelAt(shot, wxPoint(x, origin.y + header + 5)), 170, 8));
         EXPECT_TRUE(near(pixelAt(shot, wxPoint(x, origin.y + height - 1)), 250, 4));
+        // The background reaches the right edge, whatever the width, not a slice short of it;
+        // as at the left, clear of the corner the toolkit draws.
+        const int right = origin.x + page->GetClientSize().GetWidth() - 5;
+        for (int y : {header + 1, header + 2})
+            EXPECT_TRUE(near(pixelAt(shot, wxPoint(right, origin.y + y)), 42, 3)) << "line row " << y << " at the right";
+        EXPECT_TRUE(near(pixelAt(shot, wxPoint(right, origin.y + height - 1)), 250, 4)) << "gradient at the right";
         int previous = 0;
         for (int y = header + 5; y < height; ++y)
         {
@@ -390,19 +396,21 @@ TEST_F(QuorWelcomeScreenTest, TheBackgroundIsADarkStripALineAndAGradientAtEveryS
 TEST_F(QuorWelcomeScreenTest, TheBackgroundIsDrawnForTheSizePaintedNotForEveryLayout)
 {
     open(wxSize(700, 560));
-    // The picture covers the whole page, its border too.
+    // A slice as tall as the whole page, its border too, laid across the page's width.
     const auto drawnForPage = [&] {
-        return page->getBackground() != nullptr && page->getBackground()->GetSize() == page->GetSize();
+        return page->getBackground() != nullptr && page->getBackgroundSize() == page->GetClientSize() &&
+               page->getBackground()->GetHeight() == page->GetSize().GetHeight();
     };
     ASSERT_TRUE(EventPump::until(drawnForPage, 5000));
-    const wxSize drawn = page->getBackground()->GetSize();
+    EXPECT_EQ(page->getBackground()->GetWidth(), QuorWelcomeScreen::kBackgroundStripWidth);
+    const wxSize drawn = page->getBackgroundSize();
     for (const wxSize size : {wxSize(700, 600), wxSize(720, 640), wxSize(820, 760)})
     {
         frame->SetSize(size);
         frame->Layout();
     }
-    ASSERT_NE(page->GetSize(), drawn);
-    EXPECT_EQ(page->getBackground()->GetSize(), drawn) << "drawn for a size no paint showed";
+    ASSERT_NE(page->GetClientSize(), drawn);
+    EXPECT_EQ(page->getBackgroundSize(), drawn) << "drawn for a size no paint showed";
     EXPECT_TRUE(EventPump::until(drawnForPage, 5000)) << "the size painted has its own background";
 }
 

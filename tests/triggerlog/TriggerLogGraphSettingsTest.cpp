@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/colordlg.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -103,7 +106,9 @@ TEST_F(TriggerLogGraphSettingsTest, TheDefaultsGiveFifteenEventRowsAndAnEmptyLis
     {
         TriggerLogGraphSettings dialog(parent);
         EXPECT_EQ(dialog.GetTitle(), "Triggerlog Graph - Color settings");
-        EXPECT_EQ(dialog.GetSize(), wxSize(440, 500));
+        // Built at 440 x 500, it grows where the screen has room for more of its rows.
+        EXPECT_GE(dialog.GetSize().x, 440);
+        EXPECT_GE(dialog.GetSize().y, 500);
         const std::vector<wxString> expected = {
             "Background color", "Scope color", "Text color", "Primary trigger color", "Secondary trigger color",
             "Camshaft exhaust color", "Trigger Nr.4 color", "Trigger Nr.5 color", "Road speed color",
@@ -198,4 +203,28 @@ TEST_F(TriggerLogGraphSettingsTest, RowsApplyToTheirOwnTypesWhenTheListChangesUn
     EXPECT_EQ(result, TriggerLogGraphSettings::ID_APPLY_CLOSE_BUTTON);
     EXPECT_EQ(TriggerLogGraphColors::eventOffsets[3], 12.0);
     EXPECT_EQ(TriggerLogGraphColors::eventOffsets[2], 0.0);
+}
+
+// Built at 440 x 500, which shows about half of its rows, it opens larger (mended: a fixed
+// size hid the lower rows on every screen), as far as the screen lets it.
+TEST_F(TriggerLogGraphSettingsTest, OpensLargerThanItsBuiltSizeToShowEveryRowTheScreenHasRoomFor)
+{
+    TriggerLogGraphSettings dialog(parent);
+    dialog.Show();
+    EventPump::forMs(300);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect r = dialog.GetScreenRect();
+    EXPECT_TRUE(area.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (dynamic_cast<wxScrolledWindow*>(child) != nullptr)
+            rows = child;
+    ASSERT_NE(rows, nullptr);
+    const int hidden = rows->GetSizer()->GetMinSize().y - rows->GetClientSize().y;
+    if (r.height < area.height)
+    {
+        EXPECT_LE(hidden, 1) << "rows out of view while the screen has room";
+    }
+    EXPECT_GT(r.height, 500);
+    dialog.Hide();
 }
