@@ -52,17 +52,46 @@ void GpsCommClient::pause(int ms)
     }
 }
 
+int GpsCommClient::emptyWait(int silentReads)
+{
+    const int step = getIdleSleep();
+    if (step <= 0)
+        return 1;
+    if (!hasInputPort())
+    {
+        pause(step);
+        return 1;
+    }
+    // A receiver already reported silent is waited for until it speaks again.
+    if (silentReads >= kSilentReads)
+    {
+        waitForInput(kSilentWaitMs);
+        return 1;
+    }
+    // The rest of the silence in one wait that the next byte ends, counted as the empty
+    // reads of that many steps.
+    const auto start = std::chrono::steady_clock::now();
+    waitForInput((kSilentReads - silentReads) * step);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::max(1, static_cast<int>(waited / step));
+}
+
 void GpsCommClient::read(uint8_t* data, int length)
 {
     const uint8_t c = length > 0 && data != nullptr ? data[0] : 0;
     if (c == 0)
     {
-        pause(getIdleSleep());
-        if (++m_silentReads == kSilentReads)
+        const int before = m_silentReads;
+        m_silentReads = std::min(before + emptyWait(before), kSilentReads);
+        if (before < kSilentReads && m_silentReads == kSilentReads)
         {
             m_dataState = GPS_DATA_SILENT;
             postState(GPS_DATA_SILENT);
-            pause(m_silentPauseMs);
+            if (hasInputPort())
+                waitForInput(m_silentPauseMs);
+            else
+                pause(m_silentPauseMs);
         }
         return;
     }

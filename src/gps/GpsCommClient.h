@@ -27,6 +27,8 @@ public:
     static constexpr int kSilentReads = 400;
     static constexpr int kEmptyReadMs = 5;
     static constexpr int kSilentPauseMs = 1000;
+    // An empty read's longest wait once the receiver is silent; its next byte ends it.
+    static constexpr int kSilentWaitMs = 250;
     static constexpr int kPayloadSize = 21;
 
     // The listener gets the packets and state events (queued); not owned, never null.
@@ -51,6 +53,9 @@ private:
     void postState(int state);
     // Sleeps, but ends early once the driver's worker is asked to stop.
     static void pause(int ms);
+    // An empty read's wait: on the driver's port until the next byte, as long as the empty
+    // reads still owed before silence take; how many empty reads it stands for.
+    int emptyWait(int silentReads);
 
     wxEvtHandler* m_listener;
     NMEAParse m_parser;
