@@ -62,6 +62,7 @@
 #include "mainwindow/MainFrameCommands.h"
 #include "mainwindow/QuorTaskBarIcon.h"
 #include "parsers/MTConfigData.h"
+#include "platform/FirstShowSize.h"
 #include "projectfiles/ProjectManager.h"
 #include "projects/ProjectHelper.h"
 #include "realtime/ConfigSwitchState.h"
@@ -107,7 +108,7 @@ namespace
 void tellWriteTrouble(const wxString& text)
 {
     Logger::log(Logger::LEVEL_WARNING, "MainFrame: the user is told what cannot be written: " + text);
-    UserLog::log(2, StringHelper::escapeHtml(text));
+    UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
 }
@@ -155,6 +156,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
       m_closeRetry(this, wxWindow::NewControlId())
 {
     fixAllocatorThresholds();
+    // Every window from here on is shown at its own size under a window manager.
+    FirstShowSize::install();
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));
 
@@ -208,6 +211,13 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
     // Stores set aside so far, most before this window existed, are told once it shows.
     CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
+}
+
+bool MainFrame::Show(bool show)
+{
+    if (show && !IsShown())
+        FirstShowSize::give(GetHandle());
+    return wxAuiMDIParentFrame::Show(show);
 }
 
 void MainFrame::openPreferences()
@@ -491,7 +501,7 @@ void MainFrame::openRecentStores()
         // the recent-file menus, never the window.
         const wxString text = "The recent-files database cannot be used: " + e.GetMessage();
         Logger::log(Logger::LEVEL_ERROR, "MainFrame::MainFrame() " + text);
-        UserLog::log(2, text);
+        UserLog::log(UserLog::KIND_ERROR, text);
     }
     // The ECU names live beside the recent files unless the start-up chose a place.
     if (WorkingDirDb::getDatabaseDir().empty())
@@ -586,19 +596,7 @@ MainFrame::~MainFrame()
         m_TaskBarIconApp->RemoveIcon();
         delete m_TaskBarIconApp;
     }
-    if (m_eventDispatcher)
-    {
-        // Events still queued for the dispatcher must not reach what goes now.
-        QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
-        if (device)
-        {
-            // Waits for the link's worker, which must not outlive the program's log.
-            device->stopDevice(true);
-            device->setEventHandler(nullptr);
-        }
-        for (wxEvtHandler* handler : std::vector<wxEvtHandler*>(m_eventDispatcher->getHandlers()))
-            m_eventDispatcher->removeHandler(handler);
-    }
+    detachFromDevice();
     // The refresher takes itself off its manager, so it goes while the manager (the
     // controller's) still lives.
     delete m_userMenuRefresher;
@@ -631,6 +629,28 @@ MainFrame::~MainFrame()
             context->setObject("FileDropRegistrator", nullptr);
     delete m_dropRegistrator;
 
+    deleteRegisteredParts();
+}
+
+// The device's link stops, and nothing the dispatcher still holds reaches a handler.
+void MainFrame::detachFromDevice()
+{
+    if (!m_eventDispatcher)
+        return;
+    // Events still queued for the dispatcher must not reach what goes now.
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    if (device)
+    {
+        // Waits for the link's worker, which must not outlive the program's log.
+        device->stopDevice(true);
+        device->setEventHandler(nullptr);
+    }
+    for (wxEvtHandler* handler : std::vector<wxEvtHandler*>(m_eventDispatcher->getHandlers()))
+        m_eventDispatcher->removeHandler(handler);
+}
+
+void MainFrame::deleteRegisteredParts()
+{
     // The rest of what the window made; its registry entries go with it, so nobody finds a
     // deleted object by name.
     if (QuorContext* context = QuorContext::getInstance())

@@ -134,6 +134,8 @@ public:
     // The program version the tray tooltip shows.
     static wxString versionText();
 
+    // Shown the first time at its size and where it was placed, frame and all.
+    bool Show(bool show = true) override;
     // Full screen with every decoration hidden, or back.
     void applyFullScreen(bool fullScreen);
     // Entering full screen first tells the user how to leave it.
@@ -433,6 +435,14 @@ private:
     // The device controller's command interface, or none.
     CommandRequestBase* lockCommands() const;
     void closeLockFrames();
+    // Steps of openQuorCfg.
+    wxString askConfigPath();
+    bool configFileAccepted(const wxString& path);
+    void showOpenedConfig(const wxString& path);
+    // Steps of the destructor: the device's link and the dispatcher let go, then what the
+    // window registered and the rest it made.
+    void detachFromDevice();
+    void deleteRegisteredParts();
     void OnNewSymbolDescriptor(wxCommandEvent& event);
     void OnFlagsDescriptorEditor(wxCommandEvent& event);
     void OnMultiGraphProfiles(wxCommandEvent& event);

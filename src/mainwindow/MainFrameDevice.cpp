@@ -12,6 +12,7 @@
 #include "comm/VORUPacket.h"
 #include "comm/Voru.h"
 #include "common/CommunicationEvent.h"
+#include "common/DeviceKind.h"
 #include "common/DirHelper.h"
 #include "common/ECUCommEvent.h"
 #include "common/Logger.h"
@@ -68,7 +69,7 @@ namespace
 {
 void showInformation(const wxString& text)
 {
-    InfoWindow::showInfo(nullptr, "Information", text, 131, 1000, 1);
+    InfoWindow::showInfo(nullptr, "Information", text, INFO_WINDOW_INFORMATION_NOTICE, 1000, 1);
 }
 }
 
@@ -177,7 +178,7 @@ void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
         m_bEcuNamePrompted = false;
         const wxString text = "The ECU database cannot be used: " + e.GetMessage();
         Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
-        UserLog::log(2, text);
+        UserLog::log(UserLog::KIND_ERROR, text);
     }
     updateInfoItems();
 }
@@ -233,7 +234,7 @@ bool MainFrame::saveConfigLocally(bool report)
 {
     const auto fail = [report](const wxString& notice, const wxString& logLine) {
         if (report)
-            InfoWindow::showInfo(nullptr, "Error", notice, 35, 3000, 1);
+            InfoWindow::showInfo(nullptr, "Error", notice, INFO_WINDOW_ERROR_NOTICE, 3000, 1);
         Logger::logMessage(0, "%s", logLine);
         return false;
     };
@@ -258,7 +259,7 @@ bool MainFrame::saveConfigLocally(bool report)
     {
         // Written through a temporary file: nothing half written is left behind.
         if (report)
-            InfoWindow::showInfo(nullptr, "Error", "Can't save config!", 35, 3000, 1);
+            InfoWindow::showInfo(nullptr, "Error", "Can't save config!", INFO_WINDOW_ERROR_NOTICE, 3000, 1);
         Logger::logMessage(0, "%s in line:%d Can't save config: %s", __PRETTY_FUNCTION__, __LINE__, path);
         return false;
     }
@@ -278,8 +279,8 @@ void warnOfChangesForAnotherEcu(const FirmwareInfo& peer, const wxString& imageS
                           peer.getVersionString() + ") is not the one the changes were made for (SerialNumber: " +
                           imageSerial + ", firmware: " + imageVersion + ").\nThe changes have not been written to the ECU.";
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
-    UserLog::log(1, text);
-    InfoWindow::showInfo(nullptr, "Warning", text, 67, 10000, 1);
+    UserLog::log(UserLog::KIND_WARNING, text);
+    InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING_NOTICE, 10000, 1);
 }
 
 bool isAnotherEcu(const FirmwareInfo& peer, const wxString& imageSerial, const wxString& imageVersion)
@@ -305,11 +306,11 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
     }
     const wxString text = "ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) +
                           ") has been connected on port: " + event.getSerialConfig().getPortName();
-    UserLog::log(0, text);
+    UserLog::log(UserLog::KIND_INFO, text);
     showInformation(text);
     if (wxMenuBar* bar = GetMenuBar())
         if (bar->FindItem(MF_PASSWORD_PROTECTION))
-            bar->Enable(MF_PASSWORD_PROTECTION, event.getDeviceType() == 1);
+            bar->Enable(MF_PASSWORD_PROTECTION, event.getDeviceType() == kDeviceK5);
     updateEcuWorkingDir(event);
     RebuildGUI();
     postToToolBars(event);
@@ -318,7 +319,7 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
     setStatusField(kStatusConfig, wxString());
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->refreshMegatuneClient();
-    if (event.getDeviceType() == 1 && m_bValidateOnConnect)
+    if (event.getDeviceType() == kDeviceK5 && m_bValidateOnConnect)
         showValidationSummary();
 }
 
@@ -341,8 +342,8 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     m_bValidateOnConnect = true;
     // The firmware upload that waited for a download does not follow any more.
     m_bSaveDeviceConfigPending = false;
-    UserLog::log(1, "Device Disconnected!");
-    InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
+    UserLog::log(UserLog::KIND_WARNING, "Device Disconnected!");
+    InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", INFO_WINDOW_WARNING_NOTICE, 1000, 1);
     showLineErrorNotice();
     postToToolBars(event);
     setStatusField(kStatusText, " Offline: " + lastEcuLabel());
@@ -406,7 +407,7 @@ void MainFrame::showLineErrorNotice()
                                            "The program connects again by itself while the ECU answers.\n"
                                            "Please check the cable and its connectors.",
                                            device->describePort(), frames, pages);
-    UserLog::log(2, text);
+    UserLog::log(UserLog::KIND_ERROR, text);
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 10000,
                          1);
 }
@@ -433,7 +434,7 @@ void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
 
 void MainFrame::OnDeviceNotFound(QuorDeviceControllerEvent& event)
 {
-    UserLog::log(1, "ECU has not been detected on port: " + event.getSerialConfig().getPortName());
+    UserLog::log(UserLog::KIND_WARNING, "ECU has not been detected on port: " + event.getSerialConfig().getPortName());
     postToToolBars(event);
 }
 
@@ -442,8 +443,8 @@ void MainFrame::OnDeviceProtected(QuorDeviceControllerEvent& event)
     const wxString text = "ECU is password protected! ( SerialNumber: " +
                           wxString::Format("%06d", event.getFirmwareInfo().getSerialNumberValue()) + " )\n\n" +
                           "Add the serial number and its password to password.txt.";
-    UserLog::log(2, text);
-    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
     postToToolBars(event);
 }
 
@@ -457,8 +458,8 @@ void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
         text += wxString::Format("\n\nThe ECU on %s was found but did not answer within the time-out of %d ms, so "
                                  "the link has stopped.\nA longer Timeout in Preferences > ECU Communication may help.",
                                  device->describePort(), device->getMegatuneConfig().timeout);
-    UserLog::log(2, text);
-    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
 }
 
 void MainFrame::OnCommunicationError(CommunicationEvent& event)
@@ -476,7 +477,7 @@ void MainFrame::OnCommunicationError(CommunicationEvent& event)
                          "Cannot Open Port!\nThe port " + port +
                              " cannot be opened.\nThe program keeps trying and connects as soon as it can.\n"
                              "Check the cable and the port in the connection settings.",
-                         INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000, 1);
+                         INFO_WINDOW_WARNING_NOTICE, 5000, 1);
     // A link that a window had borrowed was reported gone by nobody before this.
     m_bValidateOnConnect = true;
     showEcuLinkGone();
@@ -504,11 +505,19 @@ void MainFrame::OnVORUInput(InputEvent& event)
 {
     event.Skip();
     const VORUPacket& packet = event.getPacket();
-    if (packet.getType() != Voru::REALTIME_RATE || packet.getLength() < 4)
+    if (packet.getType() != Voru::REALTIME_RATE && packet.getType() != Voru::REALTIME_CRC_ERROR)
         return;
     // The ECU's client counts the frames of each second; a rate left over from the link is
     // no rate of a log or a configuration file.
     if (!m_quorTuneController || !m_quorTuneController->isEcuConnected() || m_quorTuneController->getOfflineState() != 0)
+        return;
+    // The session outlives a bad line's damaged frames; the user hears of the line all the same.
+    if (packet.getType() == Voru::REALTIME_CRC_ERROR)
+    {
+        showLineErrorNotice();
+        return;
+    }
+    if (packet.getLength() < 4)
         return;
     const uint8_t* bytes = packet.getPayload();
     const uint32_t rate = (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
@@ -521,11 +530,11 @@ void MainFrame::showValidationNotice(int result)
     if (result == 2 || result == 3)
         InfoWindow::showInfo(nullptr, "Validation Error",
                              "There are too many validation errors.\nPress 'Validate config' button for further details.",
-                             35, 10000, 1);
+                             INFO_WINDOW_ERROR_NOTICE, 10000, 1);
     else if (result == 4 || result == 5)
         InfoWindow::showInfo(nullptr, "Validation Warning",
                              "There are too many validation warnings.\nPress 'Validate config' button for further details",
-                             67, 10000, 1);
+                             INFO_WINDOW_WARNING_NOTICE, 10000, 1);
 }
 
 void MainFrame::showValidationSummary()

@@ -7,6 +7,7 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "common/DeviceKind.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/FileDropRegistrator.h"
@@ -140,7 +141,7 @@ void MainFrame::openLog(const wxString& pathArg)
     if (path == "showdialog")
     {
         const wxArrayString logs = RecentQuorFiles::getList(true, 10);
-        const wxString start = logs.empty() ? DirHelper::getDir(1) : wxFileName(logs[0]).GetPath();
+        const wxString start = logs.empty() ? DirHelper::getDir(DirHelper::DIR_ECU) : wxFileName(logs[0]).GetPath();
         wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString,
                             "Log files (*.quorlog)|*.quorlog;|Any files (*.*)|*.*", wxFD_OPEN);
         path = FileDialogPath::ask(dialog);
@@ -183,10 +184,12 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
 {
     if (!loaded)
     {
-        const wxString text = "Cannot open log file: " + path;
+        wxString text = "Cannot open log file: " + path;
+        if (m_quorTuneController && !m_quorTuneController->getLoadRefusal().empty())
+            text += "\n" + m_quorTuneController->getLoadRefusal();
         Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
-        UserLog::log(2, text);
-        InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+        UserLog::log(UserLog::KIND_ERROR, text);
+        InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
         return;
     }
     // Hidden only once the log is there: a log that cannot be read leaves the groups shown.
@@ -199,7 +202,7 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     }
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
-    DirHelper::ensureDir(1, wxFileName(path).GetPath());
+    DirHelper::ensureDir(DirHelper::DIR_ECU, wxFileName(path).GetPath());
     // The rest at turns of its own: the recent-file record waits for the disk, and the first
     // log of a device takes down the old window and builds the new one, each a long stop.
     const auto step = [this](std::function<void()> body) {
@@ -226,7 +229,7 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         postToToolBars(stoppedDeviceEvent());
     });
     step([this] {
-        if (m_quorTuneController->getDeviceType() == 1)
+        if (m_quorTuneController->getDeviceType() == kDeviceK5)
             showValidationSummary();
     });
 }
@@ -317,45 +320,13 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
     wxString path = pathArg;
     if (path == "showdialog")
     {
-        const wxArrayString configs = RecentQuorFiles::getList(false, kRecentCount);
-        wxString start;
-        if (!configs.empty())
-        {
-            start = folderOf(configs[0]);
-            Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - folder: " + start);
-        }
-        else
-            start = DirHelper::getDir(usedEcuBefore() ? 1 : 11);
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString, kConfigFilter, wxFD_OPEN);
-        path = FileDialogPath::ask(dialog);
+        path = askConfigPath();
         if (path.empty())
             return;
     }
-    // An MSQ file names no firmware, so there is no description to open it with.
-    if (wxFileName(path).GetExt().Lower() == "msq")
-    {
-        Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - an MSQ file is not opened offline: " + path);
-        bcMessageDialog::ShowMessage("The MSQ file\n" + path +
-                                         "\nwas not opened: it holds the fuel table and its axes but names no "
-                                         "firmware. Import it with the fuel table's Import, or upload it with Open "
-                                         "Config file while the ECU is connected.\nNothing of it was loaded.",
-                                     "Error", wxOK | wxICON_ERROR);
+    if (!configFileAccepted(path))
         return;
-    }
-    // Read whole or not at all: a damaged file must not half replace the configuration.
-    wxString problem;
-    if (!FirmwareConfigParser::checkFile(path, problem))
-    {
-        const bool readable = wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
-        Logger::logMessage(0, "%s", wxString(readable ? "MainFrame::openQuorCfg() - refused " :
-                                                        "MainFrame::openQuorCfg() - cannot read ") +
-                                        path + ": " + problem);
-        bcMessageDialog::ShowMessage("The configuration file\n" + path + "\nwas not opened. " + problem +
-                                         "\nNothing of it was loaded.",
-                                     "Error", wxOK | wxICON_ERROR);
-        return;
-    }
-    DirHelper::ensureDir(1, folderOf(path));
+    DirHelper::ensureDir(DirHelper::DIR_ECU, folderOf(path));
 
     FirmwareConfigData config;
     FirmwareConfigParser parser(config);
@@ -371,7 +342,7 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
 
     if (identity.getHeaderFile().empty())
     {
-        UserLog::log(2, "Can't open config!");
+        UserLog::log(UserLog::KIND_ERROR, "Can't open config!");
         wxStringToStringHashMap variables;
         variables["firmware_version"] = version;
         UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg("header_not_found", &variables));
@@ -385,6 +356,59 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
                                      wxOK | wxICON_ERROR);
         return;
     }
+    showOpenedConfig(path);
+}
+
+// The configuration file the user picks, starting in the folder of the newest one; empty
+// when the dialog was left.
+wxString MainFrame::askConfigPath()
+{
+    const wxArrayString configs = RecentQuorFiles::getList(false, kRecentCount);
+    wxString start;
+    if (!configs.empty())
+    {
+        start = folderOf(configs[0]);
+        Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - folder: " + start);
+    }
+    else
+        start = DirHelper::getDir(usedEcuBefore() ? DirHelper::DIR_ECU : DirHelper::DIR_DEFAULT_FW_CONFIGS);
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString, kConfigFilter, wxFD_OPEN);
+    return FileDialogPath::ask(dialog);
+}
+
+// False, with the reason shown, for a file that cannot be opened offline.
+bool MainFrame::configFileAccepted(const wxString& path)
+{
+    // An MSQ file names no firmware, so there is no description to open it with.
+    if (wxFileName(path).GetExt().Lower() == "msq")
+    {
+        Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - an MSQ file is not opened offline: " + path);
+        bcMessageDialog::ShowMessage("The MSQ file\n" + path +
+                                         "\nwas not opened: it holds the fuel table and its axes but names no "
+                                         "firmware. Import it with the fuel table's Import, or upload it with Open "
+                                         "Config file while the ECU is connected.\nNothing of it was loaded.",
+                                     "Error", wxOK | wxICON_ERROR);
+        return false;
+    }
+    // Read whole or not at all: a damaged file must not half replace the configuration.
+    wxString problem;
+    if (!FirmwareConfigParser::checkFile(path, problem))
+    {
+        const bool readable = wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
+        Logger::logMessage(0, "%s", wxString(readable ? "MainFrame::openQuorCfg() - refused " :
+                                                        "MainFrame::openQuorCfg() - cannot read ") +
+                                        path + ": " + problem);
+        bcMessageDialog::ShowMessage("The configuration file\n" + path + "\nwas not opened. " + problem +
+                                         "\nNothing of it was loaded.",
+                                     "Error", wxOK | wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+// The window after the configuration was opened: menus, recent files, layout, status.
+void MainFrame::showOpenedConfig(const wxString& path)
+{
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
     RecentQuorFiles::updateFile(path, false);
@@ -396,7 +420,7 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
     postToToolBars(stoppedDeviceEvent());
     if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_CONFIG))
         m_inputSourceMenu->Check(MF_OPEN_CONFIG, true);
-    if (m_quorTuneController->getDeviceType() == 1)
+    if (m_quorTuneController->getDeviceType() == kDeviceK5)
         showValidationSummary();
 }
 
@@ -615,7 +639,8 @@ void MainFrame::OnSelectRecentConfig(wxCommandEvent& event)
 void MainFrame::OnOpenQuorFilesAdvanced(wxCommandEvent&)
 {
     const wxArrayString logs = RecentQuorFiles::getList(true, kRecentCount);
-    const wxString start = logs.empty() ? DirHelper::getDir(1, true) : folderOf(logs[0]) + wxFileName::GetPathSeparator();
+    const wxString start =
+        logs.empty() ? DirHelper::getDir(DirHelper::DIR_ECU, true) : folderOf(logs[0]) + wxFileName::GetPathSeparator();
     FileOpenDlg dialog(this, "Open QUOR related files", start, FileOpenDlg::KIND_ALL);
     const int answer = dialog.ShowModal();
     // A cancel, the close box or a drag out of the list opens nothing.
@@ -653,7 +678,8 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
     }
     else if (id == MF_OPEN_LOG_FRAME)
     {
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(1), wxEmptyString, kLogFilter, wxFD_OPEN);
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_ECU), wxEmptyString,
+                            kLogFilter, wxFD_OPEN);
         const wxString path = FileDialogPath::ask(dialog);
         if (!path.empty())
             openLogInSeparateFrame(path);

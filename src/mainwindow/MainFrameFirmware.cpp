@@ -6,6 +6,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/CommunicationBase.h"
 #include "comm/SerialHelper.h"
+#include "common/DeviceKind.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
@@ -147,7 +148,7 @@ void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
 
 void MainFrame::OnConfigVerified(wxCommandEvent&)
 {
-    if (m_quorTuneController && m_quorTuneController->getDeviceType() == 1)
+    if (m_quorTuneController && m_quorTuneController->getDeviceType() == kDeviceK5)
         showValidationSummary();
 }
 
@@ -171,8 +172,8 @@ void MainFrame::OnConfigDownloadFailed(wxCommandEvent& event)
     // Without the saved configuration the firmware upload would lose it: it does not follow.
     m_bSaveDeviceConfigPending = false;
     const wxString text = "Config download failed!\nThe firmware upload does not follow.";
-    UserLog::log(2, text);
-    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
 }
 
 void MainFrame::uploadConfig()

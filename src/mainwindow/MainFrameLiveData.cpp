@@ -91,7 +91,7 @@ void MainFrame::checkBorrowedPort()
         return;
     const wxString text = "Device Disconnected!\nThe port " + device->describePort() +
                           " is gone.\nThe program connects again as soon as the ECU is back.";
-    UserLog::log(1, text);
+    UserLog::log(UserLog::KIND_WARNING, text);
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000,
                          1);
     showEcuLinkGone();

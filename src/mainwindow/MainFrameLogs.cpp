@@ -145,7 +145,7 @@ void MainFrame::OnOpenLastLog(wxCommandEvent&)
             wxMessageBox("Couldn't find \"*.quorlog\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
             return;
         }
-        UserLog::log(0, "The external log viewer \"" + viewer + "\" is not there (ExtLogViewer in Preferences > "
+        UserLog::log(UserLog::KIND_INFO, "The external log viewer \"" + viewer + "\" is not there (ExtLogViewer in Preferences > "
                         "Environment Config): the last log opens in the log viewer of QuorTune.");
         Logger::logMessage(0, "%s", "MainFrame::OnOpenLastLog() own viewer: " + recorded[0]);
         openLogInSeparateFrame(recorded[0]);

@@ -2,6 +2,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
@@ -70,6 +71,8 @@ public:
         sizer->Add(new wxStaticText(this, wxID_ANY, hint), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
         SetSizerAndFit(sizer);
         CentreOnParent();
+        // A window partly past the screen's edges would take its notice along.
+        ScreenFit::keepOnScreen(this);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Destroy(); });
         m_timer.StartOnce(seconds * 1000);
         Show();

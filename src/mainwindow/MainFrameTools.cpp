@@ -119,6 +119,7 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
     frame->Show();
     if (m_stDataMgr)
         m_stDataMgr->refreshViewers();
+    ScreenFit::fitContent(frame);
 }
 
 // Every use opens another window with a port of its own; each goes with the main window.
@@ -133,7 +134,10 @@ void MainFrame::OnAimTest(wxCommandEvent&)
 // program running after the main window closed.
 void MainFrame::OnSparkTester(wxCommandEvent&)
 {
-    (new SparkMyFrame(this, "Spark Tester"))->Show();
+    auto* tester = new SparkMyFrame(this, "Spark Tester");
+    tester->Show();
+    // Its pages decide its size, within the screen.
+    ScreenFit::fitContent(tester);
 }
 
 // Every use opens another player window; each goes with the main window.
@@ -174,7 +178,7 @@ void MainFrame::OnGenTrigger(wxCommandEvent&)
                      this);
         return;
     }
-    UserLog::log(0, "Generating wav file... it may take a while.");
+    UserLog::log(UserLog::KIND_INFO, "Generating wav file... it may take a while.");
     SignalGenWx generator;
     {
         wxBusyCursor busy;
@@ -187,7 +191,7 @@ void MainFrame::OnGenTrigger(wxCommandEvent&)
                      "Generate Trigger waw", wxOK | wxICON_ERROR, this);
         return;
     }
-    UserLog::log(0, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
+    UserLog::log(UserLog::KIND_INFO, "Trigger wav file written: " + UnicodeText::fromUtf8(generator.wavFilename()));
 }
 
 // Every use opens another window with a sound controller of its own.
@@ -410,6 +414,7 @@ void MainFrame::OnAdvFrame(wxCommandEvent& event)
     gauge.properties["showBorder"] = false;
     frame->addGaugePanel(gauge);
     frame->Show();
+    ScreenFit::fitContent(frame);
 }
 
 void MainFrame::OnIgnitionLock(wxCommandEvent&)

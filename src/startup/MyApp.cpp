@@ -51,6 +51,7 @@
 #include <wx/sizer.h>
 #include <wx/socket.h>
 #include <wx/stdpaths.h>
+#include <wx/sysopt.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/timer.h>
@@ -153,17 +154,7 @@ bool MyApp::OnInit()
     // windowed one; never the toolkit's own target, which holds lines for a box.
     Logger::initStartupLog();
     m_startWatch.Start();
-    // The toolkit has read it with the display.
-    if (s_glProbeDisabled)
-        wxUnsetEnv("GDK_GL");
-    wxSocketBase::Initialize();
-    QuorContext::createInstance();
-    BitmapCanvasParentBase::initDefaultTheme(-1);
-    wxInitAllImageHandlers();
-    initBitmapTypeNames();
-    IconHelper::init();
-    m_keyTimer = new wxTimer();
-    std::setlocale(LC_ALL, "C");
+    initToolkit();
 
     // Relative files on the command line mean the folder the user started us in, which
     // stops being the current one below.
@@ -190,22 +181,7 @@ bool MyApp::OnInit()
     HelpHelper::addEmbeddedBookWhenUsed(helpDir + "dialogs/dialogs.hhp");
     HelpHelper::addBookWhenUsed(helpDir + "../help2/quortune.hhp");
 
-    ConfigBase::registerConfigFiles();
-    if (m_treeShared)
-    {
-        if (ConfigFile* windowSettings = getConfigFile(1))
-            windowSettings->refuseSaving("another TuneBench uses this writable tree");
-    }
-    // The settings code reads the display through this.
-    DisplayHelper::installDisplaySize();
-    // The gauges open their settings dialog through this.
-    CustomValueGaugeSettings::install();
-    // The columns and differential gauges open their profile editor through this.
-    MultiGaugeDescEditorLauncher::install([](const MultiGaugeDescEditorLauncher::Request& request) {
-        // A frame that shows itself and goes with its parent at the latest.
-        new MultiGaugeDescEditor(request.parent, request.title, request.descManager, request.store,
-                                 request.showProfileList, request.gauge, request.profileId);
-    });
+    installProgramHooks();
     MainGuiConfig layout;
     ConfigFile* guiConfig = getConfigFile(1);
     ConfigMgrMainGui(guiConfig).load(&layout);
@@ -228,6 +204,63 @@ bool MyApp::OnInit()
     ProjectHelper::Init();
     Logger::logMessage(0, "MyApp::OnInit() after ProjectHelper::Init()");
 
+    showMainFrame(position, size, options, layout, path);
+
+    // Nothing reads the window system until the loop runs: a close sent to the splash while
+    // we were busy arrives only then, and must still find it.
+    CallAfter(&MyApp::finishStartup);
+    return true;
+}
+
+// The toolkit's and the registry's first settings, before anything reads a file.
+void MyApp::initToolkit()
+{
+    // The toolkit has read it with the display.
+    if (s_glProbeDisabled)
+        wxUnsetEnv("GDK_GL");
+    wxSocketBase::Initialize();
+    QuorContext::createInstance();
+    BitmapCanvasParentBase::initDefaultTheme(-1);
+    wxInitAllImageHandlers();
+    // The help and the HTML views show only pages and pictures, whose types the file system
+    // knows by itself; asking the desktop's MIME database loaded all of it into memory.
+    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
+    // No window of ours sets its state from update-UI events, yet every idle pass sent one
+    // for each tool of every tool bar, up through the frame's handlers; a window that wants
+    // them says so with wxWS_EX_PROCESS_UI_UPDATES. Opening a menu still updates it.
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    initBitmapTypeNames();
+    IconHelper::init();
+    m_keyTimer = new wxTimer();
+    std::setlocale(LC_ALL, "C");
+}
+
+// The settings files, and the ways the lower areas reach windows of the areas above them.
+void MyApp::installProgramHooks()
+{
+    ConfigBase::registerConfigFiles();
+    if (m_treeShared)
+    {
+        // Program settings too: a change saved here would write over the other one's file.
+        for (int index : {0, 1})
+            if (ConfigFile* settings = getConfigFile(index))
+                settings->refuseSaving("another TuneBench uses this writable tree");
+    }
+    // The settings code reads the display through this.
+    DisplayHelper::installDisplaySize();
+    // The gauges open their settings dialog through this.
+    CustomValueGaugeSettings::install();
+    // The columns and differential gauges open their profile editor through this.
+    MultiGaugeDescEditorLauncher::install([](const MultiGaugeDescEditorLauncher::Request& request) {
+        // A frame that shows itself and goes with its parent at the latest.
+        new MultiGaugeDescEditor(request.parent, request.title, request.descManager, request.store,
+                                 request.showProfileList, request.gauge, request.profileId);
+    });
+}
+
+void MyApp::showMainFrame(const wxPoint& position, const wxSize& size, const wxStringToStringHashMap& options,
+                          const MainGuiConfig& layout, const wxString& path)
+{
     m_mainFrame = new MainFrame("QuorTune", position, size, options);
     // The frames of the description's dialogs come from the editors, which the window's own
     // area cannot reach.
@@ -244,11 +277,6 @@ bool MyApp::OnInit()
     m_mainFrame->applyFullScreen(layout.fullscreen);
     m_mainFrame->setProgramPath(wxFileName(path).GetPath(wxPATH_GET_VOLUME));
     m_mainFrame->SendSizeEvent();
-
-    // Nothing reads the window system until the loop runs: a close sent to the splash while
-    // we were busy arrives only then, and must still find it.
-    CallAfter(&MyApp::finishStartup);
-    return true;
 }
 
 namespace
@@ -275,8 +303,9 @@ wxString writableRootOf(const wxString& configDir)
 wxString treeSharedText(const wxString& writableRoot)
 {
     return "Another TuneBench is using the writable tree\n" + writableRoot +
-           "\n\nThis one will not save its window settings, so that the other one's\n"
-           "stay as they are. A serial port can be open in only one of them at a time.";
+           "\n\nThis one will not save its window and program settings (gui.cfg and\n"
+           "k5gui.cfg): what you change of them lasts until it closes, and the other\n"
+           "one's stay as they are. A serial port can be open in only one of them at a time.";
 }
 }
 
@@ -289,7 +318,7 @@ void MyApp::claimWritableTree()
     case FolderLock::HELD_ELSEWHERE:
         m_treeShared = true;
         Logger::log(Logger::LEVEL_WARNING, "MyApp: another TuneBench uses the writable tree " +
-                                               writableRootOf(configDir) + "; the window settings are not saved");
+                                               writableRootOf(configDir) + "; its settings are not saved");
         return;
     case FolderLock::UNAVAILABLE:
         // A tree whose folder does not open takes no settings either; copies on it cannot be
@@ -315,7 +344,7 @@ void MyApp::tellTreeShared()
 {
     const wxString text = treeSharedText(writableRootOf(DirHelper::getDir(DirHelper::DIR_CONFIG)));
     Logger::log(Logger::LEVEL_WARNING, "MyApp: the user is told: " + text);
-    UserLog::log(2, StringHelper::escapeHtml(text));
+    UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
     // Modeless: the program is usable meanwhile, and a close of the window takes the box along.
     auto* box = new bcMessageDialog(m_mainFrame, text, "Writable tree in use");
     box->createControls(wxOK | wxICON_EXCLAMATION, Int2wxVariantHashArray());

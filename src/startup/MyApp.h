@@ -12,6 +12,7 @@
 #include <vector>
 
 class FolderLock;
+class MainGuiConfig;
 class MainFrame;
 class wxFrame;
 class wxTimer;
@@ -86,12 +87,17 @@ private:
     // The last step of the start-up, from the event loop: takes the splash away and carries
     // out a close asked for while starting.
     void finishStartup();
+    // Steps of OnInit.
+    void initToolkit();
+    void installProgramHooks();
+    void showMainFrame(const wxPoint& position, const wxSize& size, const wxStringToStringHashMap& options,
+                       const MainGuiConfig& layout, const wxString& path);
     // Logs, once the loop first idles with the main window up, how long the start took (with
     // TUNEBENCH_START_REPORT set on standard error too, for the start benchmark), then reads
     // what the start left for later.
     void reportWindowUp(wxIdleEvent& event);
     // Claims the writable tree for this process; the one that gets it clears away what saves
-    // cut short left there, any other holds its window settings back.
+    // cut short left there, any other holds its settings back.
     void claimWritableTree();
     // Once the window is up: the user hears that this copy shares the tree, and what follows.
     void tellTreeShared();

@@ -1,7 +1,9 @@
 // Every top-level window the running window opens, from its own menus and from the sample
 // description's, on a 1280 x 800 screen: it lies on the screen, its sizer's content fits in
-// it, no child reaches past its parent and no label or button is narrower than its text; and
-// the toolkit has nothing to complain about meanwhile.
+// it, no child reaches past its parent, no label or button is narrower than its text, no
+// choice narrower than its widest entry, and no scrolled area hides content that the screen
+// has room for; and the toolkit has nothing to complain about meanwhile.
+#include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
 #include "drawing/TitleBarWidth.h"
@@ -9,23 +11,29 @@
 #include "settings/SerialConfigDialog.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
+#include "triggerlog/TriggerLogGraphSettings.h"
 #include "triggerlog/TriggerLogResults.h"
 #include "triggerlog/TriggerLogSelector.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -40,6 +48,7 @@ struct MenuRow
 {
     const char* menu;
     const char* row;
+    const char* submenu = nullptr;
 };
 
 const MenuRow kRows[] = {
@@ -65,6 +74,7 @@ const MenuRow kRows[] = {
     {"Tools", "Play Trigger"},
     {"Tools", "Analyze/record trigger log"},
     {"Tools", "Firmware web tool"},
+    {"Tools", "Firmware upload", "Firmware"},
     {"Tools", "QuorLog to csv Converter"},
     {"Tools", "New project..."},
     {"Tools", "Choose project..."},
@@ -72,6 +82,13 @@ const MenuRow kRows[] = {
     {"Preferences", "GPS Communication"},
     {"Preferences", "Environment Config"},
     {"Preferences", "TableEditor3D Preferences"},
+    {"Preferences", "3D table view", "Hotkey config"},
+    {"Preferences", "Table editor", "Hotkey config"},
+    {"Preferences", "Curve editor", "Hotkey config"},
+    {"Preferences", "Differential gauge", "Hotkey config"},
+    {"Preferences", "GPS route gauge", "Hotkey config"},
+    {"Preferences", "Log graph", "Hotkey config"},
+    {"Preferences", "Graph", "Hotkey config"},
     {"Preferences", "Automatic updates settings"},
     {"Preferences", "GPS detection"},
     {"Dev", "Triggerframe creator"},
@@ -107,6 +124,32 @@ int findRow(wxMenu* menu, const wxString& row)
             return item->GetId();
     }
     return wxNOT_FOUND;
+}
+
+// The submenu of that label, at any depth; null when there is none.
+wxMenu* submenuOf(wxMenu* menu, const wxString& label)
+{
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (wxMenu* inner = item->GetSubMenu())
+        {
+            if (item->GetItemLabelText().Trim() == label)
+                return inner;
+            if (wxMenu* deeper = submenuOf(inner, label))
+                return deeper;
+        }
+    return nullptr;
+}
+
+// The row's command id in the menu bar, wxNOT_FOUND when the menu lacks it.
+int rowId(wxMenuBar* bar, const MenuRow& row)
+{
+    const int menu = bar->FindMenu(row.menu);
+    if (menu == wxNOT_FOUND)
+        return wxNOT_FOUND;
+    wxMenu* within = bar->GetMenu(menu);
+    if (row.submenu != nullptr)
+        within = submenuOf(within, row.submenu);
+    return within == nullptr ? wxNOT_FOUND : findRow(within, row.row);
 }
 
 std::string rowsOf(wxMenuBar* bar, const char* title)
@@ -151,22 +194,44 @@ std::string rectText(const wxRect& r)
     return out.str();
 }
 
+// How wide a choice or a combo box must be for its widest entry (or its text) to show whole.
+int widthForEntries(wxControl* w, const wxItemContainer& entries, const wxString& text)
+{
+    int widest = w->GetTextExtent(text).x;
+    for (unsigned i = 0; i < entries.GetCount(); ++i)
+        widest = std::max(widest, w->GetTextExtent(entries.GetString(i)).x);
+    return w->GetSizeFromTextSize(widest).x;
+}
+
 // What of the window's content does not fit: children past their parent's client area (a
-// scrolled area's children excepted), labels and buttons narrower or lower than their text,
-// sizers that need more than their window gives them.
+// scrolled area's children excepted, in the directions it scrolls), labels and buttons
+// narrower or lower than their text, choices narrower than their widest entry, sizers that
+// need more than their window gives them and scrolled areas that cannot reach all of theirs.
 void clippedContent(wxWindow* w, std::string& out)
 {
     const wxSize client = w->GetClientSize();
-    // A scrolled area shows the rest of its content a scroll away.
-    const bool scrolls = dynamic_cast<wxScrollHelperBase*>(w) != nullptr;
-    wxSizer* sizer = scrolls ? nullptr : w->GetSizer();
+    // A scrolled area shows the rest of its content a scroll away, in the directions it scrolls;
+    // a list or a table lays out its own parts.
+    auto* scrolled = dynamic_cast<wxScrollHelperBase*>(w);
+    const bool ownParts = scrolled != nullptr && dynamic_cast<wxControl*>(w) != nullptr;
+    int stepX = 0, stepY = 0;
+    if (scrolled != nullptr)
+        scrolled->GetScrollPixelsPerUnit(&stepX, &stepY);
+    const bool scrollsX = ownParts || (scrolled != nullptr && stepX > 0 && w->HasFlag(wxHSCROLL));
+    const bool scrollsY = ownParts || (scrolled != nullptr && stepY > 0 && w->HasFlag(wxVSCROLL));
+    wxSizer* sizer = ownParts ? nullptr : w->GetSizer();
     if (sizer != nullptr)
     {
         const wxSize need = sizer->GetMinSize();
-        if (need.x > client.x + 1 || need.y > client.y + 1)
+        if ((!scrollsX && need.x > client.x + 1) || (!scrollsY && need.y > client.y + 1))
             out += "\n  " + describe(w) + chainOf(w) + " holds " + std::to_string(need.x) + "x" +
-                   std::to_string(need.y) + " in " +
-                   std::to_string(client.x) + "x" + std::to_string(client.y);
+                   std::to_string(need.y) + " in " + std::to_string(client.x) + "x" + std::to_string(client.y);
+        // What lies past the scrolled size is out of reach.
+        const wxSize reach = w->GetVirtualSize();
+        if ((scrollsX && need.x > reach.x + 1) || (scrollsY && need.y > reach.y + 1))
+            out += "\n  " + describe(w) + chainOf(w) + " holds " + std::to_string(need.x) + "x" +
+                   std::to_string(need.y) + " but scrolls over " + std::to_string(reach.x) + "x" +
+                   std::to_string(reach.y);
     }
     auto* frame = dynamic_cast<wxFrame*>(w);
     for (wxWindow* child : w->GetChildren())
@@ -176,7 +241,9 @@ void clippedContent(wxWindow* w, std::string& out)
         const wxRect r = child->GetRect();
         // A frame's status and tool bars stand beside its client area.
         const bool frameBar = frame != nullptr && (child == frame->GetStatusBar() || child == frame->GetToolBar());
-        if (!scrolls && !frameBar && (r.x < 0 || r.y < 0 || r.GetRight() > client.x || r.GetBottom() > client.y))
+        const bool pastX = !scrollsX && (r.x < 0 || r.GetRight() > client.x);
+        const bool pastY = !scrollsY && (r.y < 0 || r.GetBottom() > client.y);
+        if (!frameBar && (pastX || pastY))
             out += "\n  " + describe(child) + " at " + rectText(r) + " in " + describe(w) + " of " +
                    std::to_string(client.x) + "x" + std::to_string(client.y);
         if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxButton*>(child) || dynamic_cast<wxCheckBox*>(child) ||
@@ -187,7 +254,44 @@ void clippedContent(wxWindow* w, std::string& out)
                 out += "\n  " + describe(child) + " is " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                        " for its " + std::to_string(best.x) + "x" + std::to_string(best.y);
         }
+        // GTK draws a box's title inside its frame: a narrower box cuts it.
+        if ((dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxRadioBox*>(child)) && !child->GetLabel().empty())
+        {
+            const int title = child->GetTextExtent(child->GetLabel()).x;
+            if (r.width + 1 < title)
+                out += "\n  " + describe(child) + " is " + std::to_string(r.width) + " wide for its title's " +
+                       std::to_string(title);
+        }
+        int need = 0;
+        if (auto* choice = dynamic_cast<wxChoice*>(child))
+            need = widthForEntries(choice, *choice, choice->GetStringSelection());
+        else if (auto* combo = dynamic_cast<wxComboBox*>(child))
+            need = widthForEntries(combo, *combo, combo->GetValue());
+        if (r.width + 1 < need)
+            out += "\n  " + describe(child) + " is " + std::to_string(r.width) + " wide for its entries' " +
+                   std::to_string(need);
         clippedContent(child, out);
+    }
+}
+
+// Scrolled areas that keep part of their content out of view although the screen has room
+// for the window to show it.
+void hiddenWithRoom(wxWindow* w, const wxSize& room, std::string& out)
+{
+    for (wxWindow* child : w->GetChildren())
+    {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        if (dynamic_cast<wxScrollHelperBase*>(child) != nullptr && dynamic_cast<wxControl*>(child) == nullptr &&
+            child->GetSizer() != nullptr)
+        {
+            const wxSize hidden = child->GetSizer()->GetMinSize() - child->GetClientSize();
+            if ((hidden.x > 1 && hidden.x <= room.x) || (hidden.y > 1 && hidden.y <= room.y))
+                out += "\n  " + describe(child) + chainOf(child) + " hides " + std::to_string(std::max(hidden.x, 0)) +
+                       "x" + std::to_string(std::max(hidden.y, 0)) + " of its content, the screen has room for " +
+                       std::to_string(room.x) + "x" + std::to_string(room.y) + " more";
+        }
+        hiddenWithRoom(child, room, out);
     }
 }
 
@@ -200,6 +304,7 @@ std::string misfit(wxTopLevelWindow* w)
     if (!screen.Contains(r))
         out += "\n  at " + rectText(r) + " on the screen " + rectText(screen);
     clippedContent(w, out);
+    hiddenWithRoom(w, screen.GetSize() - r.GetSize(), out);
     return out;
 }
 
@@ -215,16 +320,17 @@ public:
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
-            return box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_CANCEL;
         if (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<wxFileDialog*>(dialog) ||
             dynamic_cast<wxDirDialog*>(dialog))
             return wxID_CANCEL;
+        // The program's own message boxes too are measured as they show.
         dialog->Show();
         EventPump::forMs(400);
         if (measure)
             measure(dialog);
         dialog->Hide();
+        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
+            return box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_CANCEL;
         if (dynamic_cast<TriggerLogSelector*>(dialog) && triggerSource != TriggerLogSelector::SOURCE_NONE)
             return triggerSource;
         return wxID_CANCEL;
@@ -250,6 +356,9 @@ protected:
         hook.measure = [&](wxTopLevelWindow* w) {
             measured = true;
             ++windowsMeasured;
+            titlesMeasured.insert(w->GetTitle().ToStdString());
+            if (dynamic_cast<InfoWindow*>(w) != nullptr)
+                ++noticesMeasured;
             const std::string cut = misfit(w);
             EXPECT_TRUE(cut.empty()) << what << " opens \"" << w->GetTitle() << "\"" << cut;
         };
@@ -266,6 +375,16 @@ protected:
             },
             5000);
         EventPump::forMs(400);
+        // A notice slides in from below the screen: it is measured where it holds.
+        for (wxTopLevelWindow* w : shown)
+            if (auto* notice = dynamic_cast<InfoWindow*>(w))
+                EventPump::until(
+                    [&] {
+                        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) ==
+                                   wxTopLevelWindows.end() ||
+                               notice->getState() >= InfoWindow::STATE_HOLDING;
+                    },
+                    5000);
         for (wxTopLevelWindow* w : shown)
             if (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) != wxTopLevelWindows.end())
                 hook.measure(w);
@@ -287,6 +406,8 @@ protected:
     bool wasConsole;
     MeasuringHook hook;
     int windowsMeasured = 0;
+    std::set<std::string> titlesMeasured;
+    int noticesMeasured = 0;
 };
 } // namespace
 
@@ -306,12 +427,12 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
         ASSERT_NE(bar, nullptr);
         for (const MenuRow& row : kRows)
         {
-            const int menu = bar->FindMenu(row.menu);
-            const int item = menu == wxNOT_FOUND ? wxNOT_FOUND : findRow(bar->GetMenu(menu), row.row);
-            EXPECT_NE(item, wxNOT_FOUND) << row.menu << " > " << row.row << ", the menu holds:"
-                                         << rowsOf(bar, row.menu);
+            const std::string what = std::string(row.menu) + " > " +
+                                     (row.submenu != nullptr ? std::string(row.submenu) + " > " : "") + row.row;
+            const int item = rowId(bar, row);
+            EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
             if (item != wxNOT_FOUND)
-                open(item, std::string(row.menu) + " > " + row.row);
+                open(item, what);
         }
         // The windows of the description's menus.
         const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
@@ -331,6 +452,13 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
         closeWindows();
     }
     EXPECT_GE(windowsMeasured, 40);
+    // The firmware upload's notice of the configuration it saved first, at least.
+    EXPECT_GE(noticesMeasured, 1);
+    // The windows a fit has gone wrong for before, by the titles they show.
+    for (const char* title :
+         {"Orbel Main Display Settings", "Orbel Display Demo Settings", "AIM Test", "HotKey managing for Log graph",
+          "HotKey managing for Table editor", "HotKey managing for GPS route gauge"})
+        EXPECT_EQ(titlesMeasured.count(title), 1u) << "\"" << title << "\" was not measured";
     std::istringstream lines(TempDir::readText(scratch.file("stderr.txt")));
     std::string line, complaints;
     int count = 0;
@@ -407,6 +535,20 @@ TEST_F(EveryWindowFitsTheScreenTest, TheTriggerLogWindowsOpenWholeOnTheScreen)
         EXPECT_GE(r.width, least.x);
         EXPECT_GE(r.height, least.y);
         EXPECT_EQ(misfit(graph), "");
+        // Its colour settings, from the graph's own button.
+        int settings = 0;
+        hook.measure = [&](wxTopLevelWindow* w) {
+            if (dynamic_cast<TriggerLogGraphSettings*>(w) == nullptr)
+                return;
+            ++settings;
+            EXPECT_EQ(w->GetTitle(), "Triggerlog Graph - Color settings");
+            EXPECT_EQ(misfit(w), "");
+            EXPECT_GE(w->GetSize().x, titleBarWidth(*w)) << "the title bar cuts the title";
+        };
+        CanvasDialogSupport::pressLabelled(graph, "Change settings");
+        EXPECT_TRUE(EventPump::until([&] { return settings > 0; }, 5000)) << "no settings window";
+        hook.measure = nullptr;
+        EXPECT_EQ(settings, 1);
         graph->Close(true);
         EventPump::until([&] { return frame->getTriggerLogGraph() == nullptr; }, 5000);
         closeWindows();

@@ -54,7 +54,7 @@ public:
                 live.insert(notice);
                 if (!m_live.count(notice))
                     seen.push_back({static_cast<wxStaticText*>(notice->getTitleText())->GetLabel(),
-                                    static_cast<wxStaticText*>(notice->getMessageText())->GetLabel(),
+                                    notice->getMessage(),
                                     notice->getKind()});
             }
         m_live.swap(live);

@@ -17,8 +17,10 @@
 
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +114,34 @@ protected:
 class MainFrameEngineGroupReconnectTest : public ShippedGroupsK5Window
 {
 protected:
+    // Preferences > ECU Communication with the TCP address typed and saved, as a user points the
+    // program at an ECU on another port; false when the dialog did not take it.
+    bool setTcpAddress(const std::string& address)
+    {
+        const int item = menuItem("Preferences", "ECU Communication");
+        if (item == wxNOT_FOUND)
+            return false;
+        bool saved = false;
+        DialogTestSupport::WhenModal<ECUConfigPanel> set([&](ECUConfigPanel* dialog) {
+            auto* field = wxDynamicCast(dialog->FindWindow(ECUConfigPanel::ID_TCP_ADDRESS), wxTextCtrl);
+            if (field == nullptr)
+            {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            field->SetValue(address);
+            wxWindow* save = dialog->FindWindow(ECUConfigPanel::ID_SAVE);
+            wxCommandEvent click(wxEVT_BUTTON, ECUConfigPanel::ID_SAVE);
+            click.SetEventObject(save);
+            save->GetEventHandler()->ProcessEvent(click);
+            saved = !dialog->IsModal();
+            if (!saved)
+                dialog->EndModal(wxID_CANCEL);
+        });
+        command(item);
+        return saved;
+    }
+    static std::string localAddress(int port) { return "127.0.0.1:" + std::to_string(port); }
     wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
     wxString connectedSerial() const { return frame->getController()->getFirmwareInfo().getSerialNumber(); }
     MultiValueGraph* graph() const { return frame ? WindowLookup::childOf<MultiValueGraph>(frame.get()) : nullptr; }
@@ -126,6 +156,21 @@ bool showsOnline(const wxString& status, const wxString& name)
 {
     return status.StartsWith(" Online: ") && status.Contains(name);
 }
+
+// A second simulated K5 of the same firmware and pages, with its own serial number.
+struct SecondEcu
+{
+    SecondEcu(const SampleFirmwareEcu& firmware, const char* serial) : persona(firmware.description())
+    {
+        firmware.applyTo(persona, firmware.defaultPages());
+        persona.identity().setReply("mci", FirmwareIdentityPersona::bytes(serial));
+        persona.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    }
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+};
 } // namespace
 
 TEST_F(MainFrameAnotherUnitTest, AnotherUnitAnsweringTheSamePortIsTakenAsANewDevice)
@@ -336,4 +381,81 @@ TEST_F(MainFrameEngineGroupReconnectTest, RestartsOfTheUnitUnderTheEngineGroupsG
     }
     EXPECT_EQ(names.asked, std::vector<wxString>{"bench"}) << "the same unit is not named again";
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+}
+
+// The simulator stops and the user points the program at one started on another port, twice,
+// while the Engine group and its log graph are shown: first a unit with another serial number,
+// taken as a new device and named; then the first unit again, on a third port, known by its
+// number and not named again. Each time the window is online with live frames, the graph and a
+// gauge follow them, and no wx assertion fires (any would fail the test).
+TEST_F(MainFrameEngineGroupReconnectTest, ASimulatorRestartedOnAnotherPortIsTakenAsAnotherUnitThenAsTheSameOne)
+{
+    NamesEachEcu names({"bench", "spare"});
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(EventPump::until(
+        [&] { return graph() != nullptr && graph()->isInitialized() && !graph()->getColumns().empty(); }, 10000))
+        << "the Engine group's graph shows no records";
+    SecondEcu other(firmware, kOtherSerial);
+    QuorTuneController* controller = frame->getController();
+    // How many gauges and flags of the window show a live value.
+    const auto liveGauges = [&] {
+        std::vector<QuorWidgetBase*> widgets;
+        WindowLookup::collect(frame.get(), widgets);
+        int live = 0;
+        for (QuorWidgetBase* widget : widgets)
+            live += dynamic_cast<MultiValueGraph*>(widget) == nullptr && widget->isValueValid() ? 1 : 0;
+        return live;
+    };
+
+    // Started on a port none of the units had before.
+    std::vector<int> used = {server.tcpPort()};
+    const auto listenOnANewPort = [&](EcuSimServer& on) {
+        for (int i = 0; i < 5; ++i)
+        {
+            if (!on.listenTcp())
+                return -1;
+            if (std::find(used.begin(), used.end(), on.tcpPort()) == used.end())
+            {
+                used.push_back(on.tcpPort());
+                return on.tcpPort();
+            }
+            on.stop();
+        }
+        return -1;
+    };
+    struct Step
+    {
+        const char* what;
+        EcuSimServer& stopped;
+        EcuSimServer& started;
+        const char* serial;
+        const char* name;
+    };
+    const Step steps[] = {
+        {"another unit on another port", server, other.server, kOtherSerial, "spare"},
+        {"the first unit again on a third port", other.server, server, SampleFirmwareEcu::kSerial, "bench"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const int last = graph() != nullptr ? lastShownRecord(graph()) : -1;
+        step.stopped.stop();
+        ASSERT_TRUE(EventPump::until([&] { return !controller->isConnected(); }, 15000)) << "the loss not seen";
+        const int port = listenOnANewPort(step.started);
+        ASSERT_GT(port, 0) << step.started.error();
+        ASSERT_TRUE(setTcpAddress(localAddress(port)));
+        ASSERT_TRUE(EventPump::until([&] { return online() && connectedSerial() == step.serial; }, 30000))
+            << "serial " << connectedSerial();
+        EXPECT_TRUE(EventPump::until([&] { return showsOnline(statusText(2), step.name); }, 10000)) << statusText(2);
+        // Only the new number is named.
+        EXPECT_EQ(names.asked, (std::vector<wxString>{"bench", "spare"}));
+        const auto frames = [&] { return controller->getDevice()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        EXPECT_TRUE(EventPump::until([&] { return frames() > before + 2; }, 5000)) << "no live frames";
+        EXPECT_TRUE(EventPump::until([&] { return liveGauges() > 0; }, 5000)) << "no gauge shows a live value";
+        EXPECT_TRUE(EventPump::until([&] { return graph() != nullptr && lastShownRecord(graph()) > last + 2; }, 10000))
+            << "the graph stays at record " << last;
+    }
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+    closeWindows();
 }

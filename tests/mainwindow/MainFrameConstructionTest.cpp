@@ -639,8 +639,8 @@ TEST(MainFrameValidationNotice, ResultsChooseTheNotice)
     for (const Case& c : cases)
     {
         MainFrame::showValidationNotice(c.result);
-        InfoWindow* error = InfoWindow::findOpen(errors, 35);
-        InfoWindow* warning = InfoWindow::findOpen(warnings, 67);
+        InfoWindow* error = InfoWindow::findOpen(errors, INFO_WINDOW_ERROR_NOTICE);
+        InfoWindow* warning = InfoWindow::findOpen(warnings, INFO_WINDOW_WARNING_NOTICE);
         if (!c.title)
         {
             EXPECT_EQ(error, nullptr) << c.result;
@@ -656,8 +656,8 @@ TEST(MainFrameValidationNotice, ResultsChooseTheNotice)
             EXPECT_TRUE(shown->isFading());
             EXPECT_TRUE(shown->isSliding());
             MainFrame::showValidationNotice(c.result);
-            EXPECT_EQ(InfoWindow::findOpen(shown == error ? errors : warnings, shown == error ? 35 : 67), shown)
-                << "one notice per text";
+            const int flags = shown == error ? INFO_WINDOW_ERROR_NOTICE : INFO_WINDOW_WARNING_NOTICE;
+            EXPECT_EQ(InfoWindow::findOpen(shown == error ? errors : warnings, flags), shown) << "one notice per text";
             delete shown;
         }
     }

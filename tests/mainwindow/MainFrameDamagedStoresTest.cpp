@@ -47,7 +47,7 @@ int noticesNaming(const wxString& path)
     {
         auto* info = dynamic_cast<InfoWindow*>(window);
         if (info && !info->isClosing() && info->getMessageText() &&
-            info->getMessageText()->GetLabel().StartsWith("The database " + path + " could not be read"))
+            info->getMessage().StartsWith("The database " + path + " could not be read"))
             ++count;
     }
     return count;

@@ -36,7 +36,8 @@ protected:
     }
     void TearDown() override
     {
-        if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+        if (InfoWindow* info =
+                InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
             info->Destroy();
         closeWindows();
         OutputChannelSQL::clearCache();

@@ -5,10 +5,16 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "device/QuorDeviceController.h"
+#include "editors/AggGraphControl.h"
+#include "editors/CurveEditor.h"
+#include "editors/QUORTableEditor.h"
+#include "editors/TableEditor.h"
+#include "editors/TableEditor3D.h"
 #include "firmware/SimpleFwDlg.h"
 #include "gauges/QuorFlagWidget.h"
 #include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "sdcard/SDCardDialog.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbECUState.h"
@@ -16,6 +22,7 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "ecusim/SampleEcuTools.h"
+#include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
 
@@ -25,7 +32,10 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <type_traits>
 #include <functional>
 #include <set>
 #include <string>
@@ -270,6 +280,77 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayed
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+// The configuration windows that show where the engine runs, open from the Tuning menu as the
+// ECU goes away: within a second the fuel table's grid and its 3D view show no operating point
+// and the warm-up curve no live cursor, none of them comes back while the ECU is away, and all
+// come back with it on its port.
+TEST_F(MainFrameLinkStatusTest, OperatingPointsAndLiveCursorsGoWithinASecondOfTheEcuAndComeBackWithIt)
+{
+    NameTheEcuHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    // Found by the control it holds: the grid's window and the 3D view's share a title.
+    const auto opened = [&](const char* label, auto* kind) {
+        using Control = std::remove_pointer_t<decltype(kind)>;
+        Control* control = nullptr;
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem("Tuning", label)) != wxNOT_FOUND; }, 10000))
+            return control;
+        command(item);
+        EventPump::until(
+            [&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (window != frame.get() && (control = WindowLookup::childOf<Control>(window)) != nullptr)
+                        return true;
+                return false;
+            },
+            10000);
+        return control;
+    };
+    auto* grid = opened("Fuel table (VE)", static_cast<QUORTableEditor*>(nullptr));
+    auto* view = opened("Fuel table (VE) 3D", static_cast<TableEditor3D*>(nullptr));
+    CurveEditor* curve = opened("Warm-up enrichment", static_cast<CurveEditor*>(nullptr));
+    AggGraphControl* curveGraph = curve ? curve->getGraph() : nullptr;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(curveGraph, nullptr);
+    const auto shown = [&] {
+        return std::string("grid point ") + std::to_string(grid->hasMarkPoint()) + ", 3D point " +
+               std::to_string(view->isMarkShown()) + ", curve cursor " + std::to_string(curveGraph->m_showCursor);
+    };
+    const auto all = [&](bool live) {
+        return grid->hasMarkPoint() == live && view->isMarkShown() == live && curveGraph->m_showCursor == live;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return all(true); }, 10000)) << shown();
+    // The curve's cursor stands on the coolant temperature the ECU gives.
+    LiveSymbolReadings readings({"clt"});
+    readings.attach(frame->getController()->getRTDataMgrFacade());
+    const auto onCoolant = [&] {
+        const double coolant = std::min(std::max(readings.value("clt"), curve->xMin()), curve->xMax());
+        return readings.value("clt") != -1.0 && std::fabs(curveGraph->m_cursorX - coolant) < 1.0;
+    };
+    EXPECT_TRUE(EventPump::until(onCoolant, 5000))
+        << "cursor at " << curveGraph->m_cursorX << ", coolant " << readings.value("clt");
+    const int port = server.tcpPort();
+
+    const wxLongLong killed = wxGetLocalTimeMillis();
+    server.stop();
+    ASSERT_TRUE(EventPump::until([&] { return all(false); }, 5000)) << shown();
+    EXPECT_LE((wxGetLocalTimeMillis() - killed).GetValue(), 1000) << "not within a second";
+    int cameBack = 0;
+    EventPump::until(
+        [&] {
+            cameBack += all(false) ? 0 : 1;
+            return false;
+        },
+        1500);
+    EXPECT_EQ(cameBack, 0) << "passes showing a point with the ECU away";
+
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_TRUE(EventPump::until([&] { return all(true); }, 10000)) << shown();
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
 namespace
 {
 // A window of the ECU's, reached through its menu row, open while the ECU goes away under it.
@@ -320,7 +401,7 @@ public:
                 live.insert(notice);
                 if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
                     seen.push_back(static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
-                                   static_cast<wxStaticText*>(notice->getMessageText())->GetLabel());
+                                   notice->getMessage());
             }
         m_live.swap(live);
     }

@@ -2,6 +2,7 @@
 // a pty: it shows the live records as they come, and a log's when one is opened.
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MultiValueGraph.h"
+#include "loggraph/NumValueBoxes.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
 
@@ -11,6 +12,11 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 
 #include <wx/filefn.h>
+#include <wx/time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +35,33 @@ protected:
     }
     // The graph as the X server shows it: the toolkit's own screen reads keep an old copy.
     static wxImage onScreen(MultiValueGraph* shown) { return CanvasProbes::screenImage(shown); }
+    // Each value box's symbol and text.
+    static std::vector<std::string> valueBoxes(const MultiValueGraph* shown)
+    {
+        std::vector<std::string> boxes;
+        if (shown != nullptr)
+            for (const auto& entry : shown->m_valueBoxes)
+                if (entry.second != nullptr && !entry.second->text.empty())
+                    boxes.push_back((entry.first + " " + entry.second->text).utf8_string());
+        return boxes;
+    }
+    // How many of the boxes say "N/A"; -1 without any box.
+    static int notAvailableBoxes(const MultiValueGraph* shown)
+    {
+        const std::vector<std::string> boxes = valueBoxes(shown);
+        if (boxes.empty())
+            return -1;
+        return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.find(" (N/A ") != std::string::npos;
+        }));
+    }
+    static std::string said(const MultiValueGraph* shown)
+    {
+        std::string text;
+        for (const std::string& box : valueBoxes(shown))
+            text += " [" + box + "]";
+        return text;
+    }
     static int differingPixels(const wxImage& one, const wxImage& other)
     {
         if (one.GetSize() != other.GetSize())
@@ -128,5 +161,48 @@ TEST_F(MainFrameLiveGraphTest, GraphMovesOnWhileALogIsRecorded)
 
     command(MF_TOGGLE_LOGGING);
     EXPECT_FALSE(frame->getController()->isLogging());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The ECU goes away while the graph follows it: within a second every value box at the newest
+// record says "N/A", as the gauges do, and the graph adds no record while the ECU is away; once
+// the ECU is back on its port the graph moves on with new records and their values.
+TEST_F(MainFrameLiveGraphTest, GraphShowsNoLiveValueWithinASecondOfTheEcuGoingAndMovesOnWhenItIsBack)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(EventPump::until(
+        [&] { return graph() != nullptr && graph()->isInitialized() && notAvailableBoxes(graph()) == 0; }, 10000))
+        << "the Engine group's graph with live values:" << said(graph());
+    const int port = server.tcpPort();
+
+    const wxLongLong killed = wxGetLocalTimeMillis();
+    server.stop();
+    const auto noneLive = [&] {
+        const int boxes = static_cast<int>(valueBoxes(graph()).size());
+        return boxes > 0 && notAvailableBoxes(graph()) == boxes;
+    };
+    ASSERT_TRUE(EventPump::until(noneLive, 5000)) << said(graph());
+    EXPECT_LE((wxGetLocalTimeMillis() - killed).GetValue(), 1000) << "not within a second";
+    MultiValueGraph* shown = graph();
+    const int last = lastShownRecord(shown);
+    const int count = shown->recordCount();
+    // Nothing comes while the ECU is away, and nothing is made up.
+    EventPump::forMs(1500);
+    shown = graph();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(lastShownRecord(shown), last);
+    EXPECT_EQ(shown->recordCount(), count);
+    EXPECT_TRUE(noneLive()) << said(shown);
+
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            MultiValueGraph* back = graph();
+            return back != nullptr && lastShownRecord(back) > last + 2 && notAvailableBoxes(back) == 0;
+        },
+        10000))
+        << "at record " << (graph() ? lastShownRecord(graph()) : -1) << ":" << said(graph());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

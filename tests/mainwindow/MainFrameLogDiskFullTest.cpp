@@ -47,7 +47,7 @@ InfoWindow* noticeWindowNaming(const wxString& path)
     for (wxWindow* window : wxTopLevelWindows)
     {
         auto* info = dynamic_cast<InfoWindow*>(window);
-        if (info && !info->isClosing() && info->getMessageText() && info->getMessageText()->GetLabel().Contains(path))
+        if (info && !info->isClosing() && info->getMessageText() && info->getMessage().Contains(path))
             return info;
     }
     return nullptr;
@@ -56,7 +56,7 @@ InfoWindow* noticeWindowNaming(const wxString& path)
 wxString noticeNaming(const wxString& path)
 {
     InfoWindow* info = noticeWindowNaming(path);
-    return info ? info->getMessageText()->GetLabel() : wxString();
+    return info ? info->getMessage() : wxString();
 }
 
 class MainFrameLogDiskFullTest : public SampleK5Window

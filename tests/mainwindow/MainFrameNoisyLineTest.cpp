@@ -1,7 +1,7 @@
 // The running main window against the simulated K5 of the sample firmware behind a noisy line
-// (a cable that damages the ECU's bytes): the session keeps coming back by itself while the
-// ECU answers, writes nothing the user did not ask for and names the line, not the firmware;
-// a device that never gets through the connection steps is still given up.
+// (a cable that damages the ECU's bytes): the session stays online, or comes back by itself,
+// while the ECU answers, writes nothing the user did not ask for and names the line, not the
+// firmware; a device that never gets through the connection steps is still given up.
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -96,8 +96,10 @@ protected:
 } // namespace
 
 // One byte in a thousand from the ECU damaged, at 19200 baud about two errors a second, for 75 s:
-// the link drops now and then and is back within seconds every time, never given up.
-TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSessionComingBack)
+// each damaged frame costs that frame and the live data goes on, so the session stays online
+// (a second of six damaged frames may still make the client start over once), is never given
+// up, and the user is told of the line once.
+TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSessionOnline)
 {
     NoisyLine line(server.ptyPath(), 0.001, 20);
     ASSERT_TRUE(line.ok());
@@ -110,6 +112,9 @@ TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSession
     bool noticeSeen = false;
     long long offlineSince = -1;
     long long longestOfflineMs = 0;
+    long long onlineMs = 0;
+    long long sampledMs = 0;
+    const unsigned framesBefore = liveFrames();
     const auto started = std::chrono::steady_clock::now();
     const auto msNow = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
@@ -118,6 +123,10 @@ TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSession
     EventPump::until(
         [&] {
             stopped = stopped || !device()->isWorking();
+            const long long sample = msNow();
+            if (wasOnline)
+                onlineMs += sample - sampledMs;
+            sampledMs = sample;
             const bool isOnline = online();
             if (wasOnline && !isOnline)
                 offlineSince = msNow();
@@ -139,8 +148,15 @@ TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSession
     EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
     EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0);
     EXPECT_GE(line.errors(), 30u) << "the line damaged " << line.errors() << " bytes of " << line.bytesFromDevice();
-    EXPECT_GE(reconnects, 3) << "the line should have cut the link now and then";
+    EXPECT_LE(reconnects, 1) << "the link was cut " << reconnects << " times";
+    EXPECT_GE(onlineMs, sampledMs * 85 / 100) << "online " << onlineMs << " ms of " << sampledMs;
     EXPECT_LE(longestOfflineMs, 30000) << "the longest time offline";
+    // The line carries 19.2 frames of 100 bytes a second; a damaged one costs a frame or two.
+    const unsigned framed = liveFrames() - framesBefore;
+    RecordProperty("framesPerSecond", std::to_string(1000.0 * framed / double(std::max(sampledMs, 1LL))));
+    RecordProperty("reconnects", std::to_string(reconnects));
+    EXPECT_GE(framed, static_cast<unsigned>(19.2 * 0.5 * double(sampledMs) / 1000.0))
+        << framed << " live frames in " << sampledMs << " ms";
 
     // Still on the noisy line: online again, saying so, with live frames coming while it is.
     long long framesAtOnline = -1;
@@ -239,7 +255,8 @@ TEST_F(MainFrameNoisyLineTest, AnEcuThatNeverGetsThroughTheConnectionStepsOnACle
                               "( On orbel try Tools/Firmware/Orbel emergency revival )\n\nThe ECU on " + line.path() +
                               " was found but did not answer within the time-out of 200 ms, so the link has "
                               "stopped.\nA longer Timeout in Preferences > ECU Communication may help.";
-    EXPECT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(expected, 35) != nullptr; }, 5000));
+    EXPECT_TRUE(
+        EventPump::until([&] { return InfoWindow::findOpen(expected, INFO_WINDOW_ERROR_NOTICE) != nullptr; }, 5000));
     EXPECT_TRUE(userLogLinesStarting(kLineNoticeStart).empty());
     EXPECT_EQ(device()->getRealtimeStatistics()->getLineErrors(), 0u);
     EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 1);

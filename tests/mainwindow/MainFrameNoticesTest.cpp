@@ -315,7 +315,7 @@ TEST_F(MainFrameNoticesTest, ConnectionNoticesByDeviceKind)
         userLog.lines.clear();
         deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, c.type);
         EXPECT_TRUE(userLog.has(c.text)) << c.type;
-        EXPECT_NE(InfoWindow::findOpen(c.text, 131), nullptr) << c.type;
+        EXPECT_NE(InfoWindow::findOpen(c.text, INFO_WINDOW_INFORMATION_NOTICE), nullptr) << c.type;
         EXPECT_EQ(frame->GetMenuBar()->IsEnabled(MF_PASSWORD_PROTECTION), c.password) << c.type;
         EXPECT_TRUE(statusText(2).StartsWith(" Online: ")) << statusText(2);
         EXPECT_TRUE(statusText(1).StartsWith(" Firmware: "));
@@ -364,10 +364,10 @@ TEST_F(MainFrameNoticesTest, DisconnectStopResumeAndFirmwareEvents)
     EXPECT_TRUE(frame->isValidateOnConnect());
     EXPECT_TRUE(statusText(2).StartsWith(" Offline: "));
     EXPECT_EQ(statusText(4), " RT flow: N/A");
-    EXPECT_NE(InfoWindow::findOpen("Device Disconnected!", 67), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Device Disconnected!", INFO_WINDOW_WARNING_NOTICE), nullptr);
 
     deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_RESUMED, 1);
-    EXPECT_NE(InfoWindow::findOpen("Device Resumed!", 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Device Resumed!", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     EXPECT_TRUE(statusText(2).StartsWith(" Online: "));
     EXPECT_FALSE(userLog.has("Device Resumed!")) << "nothing goes to the user log";
 
@@ -542,7 +542,7 @@ TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAns
         {
             EXPECT_EQ(manager->getWorkingModel()->getRawData(2, 5), ecuByte);
         }
-        EXPECT_NE(InfoWindow::findOpen("Device Reconnected!", 131), nullptr);
+        EXPECT_NE(InfoWindow::findOpen("Device Reconnected!", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
         EXPECT_TRUE(statusText(2).StartsWith(" Online: "));
         manager->revertAll();
     }
@@ -734,8 +734,8 @@ protected:
         for (wxWindow* w : wxTopLevelWindows)
         {
             auto* info = dynamic_cast<InfoWindow*>(w);
-            if (info && info->getKind() == InfoWindow::kindOf(131) && info->getMessageText() &&
-                info->getMessageText()->GetLabel().StartsWith("Config file has been saved"))
+            if (info && info->getKind() == InfoWindow::kindOf(INFO_WINDOW_INFORMATION_NOTICE) &&
+                info->getMessageText() && info->getMessage().StartsWith("Config file has been saved"))
                 return info;
         }
         return nullptr;
@@ -781,7 +781,8 @@ TEST_F(MainFrameSaveConfigTest, FailuresAreReportedOnlyWhenAsked)
             LogCapture log;
             EXPECT_FALSE(frame->saveConfigLocally(report)) << c.version;
             EXPECT_EQ(log.countContaining(c.logLine), 1u) << c.version;
-            EXPECT_EQ(InfoWindow::findOpen(c.notice, 35) != nullptr, report) << c.version << report;
+            EXPECT_EQ(InfoWindow::findOpen(c.notice, INFO_WINDOW_ERROR_NOTICE) != nullptr, report)
+                << c.version << report;
             EXPECT_EQ(saveNotice(), nullptr);
         }
         for (wxWindow* w : wxTopLevelWindows)
@@ -880,7 +881,7 @@ TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHa
     EXPECT_TRUE(text.Contains("# SerialNumber: v2.1_u012345\n")) << text;
     EXPECT_TRUE(text.Contains("# Version: 1.2.34\n")) << text;
     EXPECT_TRUE(text.Contains("\nidle=2A\n")) << text;
-    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + path, 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + path, INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     EXPECT_EQ(log.countContaining("Config has been saved as " + path), 1u);
     EXPECT_EQ(filesIn(folder), 1u) << "no temporary file stays behind";
 
@@ -895,7 +896,7 @@ TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHa
     TempDir::writeText(folder.substr(0, folder.length() - 1), "not a folder");
     EXPECT_FALSE(frame->saveConfigLocally(true));
     EXPECT_EQ(frame->getLastSavedConfig().StartsWith(folder), true) << "the last good save is kept";
-    EXPECT_NE(InfoWindow::findOpen("Can't save config!", 35), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Can't save config!", INFO_WINDOW_ERROR_NOTICE), nullptr);
     wxRemoveFile(folder.substr(0, folder.length() - 1));
     EXPECT_TRUE(wxRenameFile(moved, folder.substr(0, folder.length() - 1)));
 }
@@ -987,7 +988,9 @@ TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
     // The simulated ECU holds no configuration text: the download fails and says so.
     ASSERT_TRUE(EventPump::until([&] { return !frame->isSaveDeviceConfigPending(); }, 30000));
     EXPECT_TRUE(userLog->has("Config download failed!\nThe firmware upload does not follow."));
-    EXPECT_NE(InfoWindow::findOpen("Config download failed!\nThe firmware upload does not follow.", 35), nullptr);
+    EXPECT_NE(
+        InfoWindow::findOpen("Config download failed!\nThe firmware upload does not follow.", INFO_WINDOW_ERROR_NOTICE),
+        nullptr);
     // A download that completes later belongs to nobody's upload.
     downloaded();
     EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 0u);

@@ -755,7 +755,7 @@ TEST_F(MainFrameOpenFilesTest, TheOpenCommandsBrowserAnalysesAllLogsOfItsFolderI
     EXPECT_TRUE(ended);
     EXPECT_EQ(modals.countMessage("Current log file (if any opened) will be closed."), 1u);
     EXPECT_TRUE(QuickAnalyze::isAnalyzed(log));
-    EXPECT_NE(InfoWindow::findOpen("All files have been analyzed", 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("All files have been analyzed", INFO_WINDOW_INFORMATION_NOTICE), nullptr);
     ASSERT_NE(LogHistoryMgr::getInstance(), nullptr);
     EXPECT_EQ(LogHistoryMgr::getInstance()->getFileName(), log) << "the last analysed log stays loaded";
 }

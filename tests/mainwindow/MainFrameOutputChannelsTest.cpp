@@ -221,7 +221,8 @@ TEST_F(MainFrameOutputChannelsTest, OutputTestModeLeftAndItsWindowClosedGivesThe
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+    if (InfoWindow* info =
+            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
 }
 
@@ -283,7 +284,8 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
     EXPECT_EQ(changedCells(), " tpsMin");
     EXPECT_EQ(persona->megatune().pageImage(5).at(size_t(offset)), 0x25);
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+    if (InfoWindow* info =
+            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
 }
 
@@ -311,7 +313,8 @@ TEST_F(MainFrameOutputChannelsTest, CloseWorksAfterTestingModeAndBurnsTheUnburne
     EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+    if (InfoWindow* info =
+            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
 }
 
@@ -348,7 +351,8 @@ TEST_F(MainFrameOutputChannelsTest, TheCloseBoxAsksAboutUnburnedChangesAsCloseDo
     EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+    if (InfoWindow* info =
+            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
 }
 
@@ -394,6 +398,7 @@ TEST_F(MainFrameOutputChannelsTest, TheProgramDoesNotLeaveWhileAnOutputIsUnderTe
     EXPECT_EQ(persona->megatune().pageImage(5).at(offset), 0x25);
     EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+    if (InfoWindow* info =
+            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
 }

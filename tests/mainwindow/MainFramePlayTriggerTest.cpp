@@ -1,5 +1,6 @@
 // The sound test frame as the user opens it: Tools, "Play Trigger" on the main window of a
 // fresh tree, on whatever sound devices the machine has.
+#include "platform/PortAudioBackend.h"
 #include "sparktest/AudioController.h"
 #include "sparktest/AudioPanel.h"
 #include "sparktest/SoundFrame.h"
@@ -90,6 +91,31 @@ TEST_F(MainFramePlayTriggerTest, PlayEitherPlaysOrSaysInTheWindowWhyNot)
         halt.SetEventObject(stop);
         stop->ProcessWindowEvent(halt);
     }
+    EXPECT_TRUE(boxes.shown.empty());
+    soundFrames()[0]->Close(true);
+    EXPECT_TRUE(EventPump::until([] { return soundFrames().empty(); }, 5000));
+}
+
+// Without a sound card Play said "Internal PortAudio error".
+TEST_F(MainFramePlayTriggerTest, WithoutASoundCardPlayNamesTheMissingCard)
+{
+    if (!PortAudioBackend().devices().empty())
+        GTEST_SKIP() << "this machine has a sound device";
+    ModalRecorder boxes;
+    const int item = WindowLookup::menuItem(frame, "&Tools", "Play Trigger");
+    ASSERT_NE(wxNOT_FOUND, item);
+    wxCommandEvent open(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_TRUE(EventPump::until([] { return soundFrames().size() == 1; }, 5000));
+    AudioPanel* panel = soundFrames()[0]->getAudioPanel();
+    wxWindow* play = wxWindow::FindWindowById(AudioPanel::ID_PLAY_BUTTON, panel);
+    ASSERT_NE(play, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, AudioPanel::ID_PLAY_BUTTON);
+    press.SetEventObject(play);
+    play->ProcessWindowEvent(press);
+    EXPECT_EQ(panel->getPlayError(), "The trigger cannot be played: " + AudioController::noSoundCardText());
+    EXPECT_EQ(panel->getPlayError().Find("PortAudio"), wxNOT_FOUND);
+    EXPECT_TRUE(play->IsEnabled()) << "nothing plays, so Play stays";
     EXPECT_TRUE(boxes.shown.empty());
     soundFrames()[0]->Close(true);
     EXPECT_TRUE(EventPump::until([] { return soundFrames().empty(); }, 5000));

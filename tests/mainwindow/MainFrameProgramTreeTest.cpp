@@ -186,7 +186,7 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     ASSERT_FALSE(saved.empty());
     EXPECT_TRUE(inWritableTree(saved)) << saved;
     EXPECT_TRUE(wxFileName(saved).GetFullName().StartsWith(wxString("config_") + FirmwareIdentityPersona::kEcuVersion));
-    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + saved, 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + saved, INFO_WINDOW_INFORMATION_NOTICE), nullptr);
 
     // The configuration download, the upload's road when the image cannot be saved.
     answers.boxes.clear();

@@ -195,7 +195,8 @@ TEST_F(MainFrameSettingsLinkTest, AStartThatFindsTheEcuAndGivesUpOnItSaysWhyInAN
                               tcpAddress() +
                               " was found but did not answer within the time-out of 200 ms, so the link has "
                               "stopped.\nA longer Timeout in Preferences > ECU Communication may help.";
-    EXPECT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(expected, 35) != nullptr; }, 5000));
+    EXPECT_TRUE(
+        EventPump::until([&] { return InfoWindow::findOpen(expected, INFO_WINDOW_ERROR_NOTICE) != nullptr; }, 5000));
     EXPECT_GE(server.connections(), 1) << "the ECU was reached";
     EXPECT_FALSE(online());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

@@ -1,5 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
+#include "platform/PortAudioBackend.h"
+#include "sparktest/AudioController.h"
 #include "sparktest/SparkMyFrame.h"
 
 #include "BuildVariantMainFrameFixture.h"
@@ -13,6 +15,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
 
 #include <vector>
 
@@ -54,6 +57,14 @@ TEST_P(MainFrameSparkTesterTest, TheDevRowOpensTheTesterInTheConsoleBuildOnly)
         EXPECT_NE(nullptr, tester->getAudioThread());
     }
     EXPECT_NE(opened[0]->getDataMgr(), opened[1]->getDataMgr()) << "each has a chain of its own";
+    // A computer without a sound card is told so at once.
+    if (PortAudioBackend().devices().empty())
+    {
+        for (SparkMyFrame* tester : opened)
+        {
+            EXPECT_EQ(tester->GetStatusBar()->GetStatusText(0), AudioController::noSoundCardText());
+        }
+    }
 
     // One closed by hand, the other with the main window: both stop their threads.
     opened[0]->Close();

@@ -38,7 +38,7 @@ std::vector<wxString> troubleNotices()
         auto* info = dynamic_cast<InfoWindow*>(window);
         if (!info || info->isClosing() || !info->getMessageText())
             continue;
-        const wxString text = info->getMessageText()->GetLabel();
+        const wxString text = info->getMessage();
         if (text.Contains("cannot be written"))
             texts.push_back(text);
     }

@@ -66,7 +66,7 @@ public:
                 live.insert(notice);
                 if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
                     seen += " [" + static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
-                            static_cast<wxStaticText*>(notice->getMessageText())->GetLabel() + "]";
+                            notice->getMessage() + "]";
             }
         m_live.swap(live);
     }

@@ -238,7 +238,7 @@ TEST_F(SampleWindowFirstStartTest, APortThatCannotBeOpenedIsToldOnceInANotice)
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* info = dynamic_cast<InfoWindow*>(w))
                 if (!info->isClosing() && info->getMessageText() &&
-                    info->getMessageText()->GetLabel().Contains("Cannot Open Port!"))
+                    info->getMessage().Contains("Cannot Open Port!"))
                 {
                     seen.insert(info);
                     open = info;
@@ -246,7 +246,7 @@ TEST_F(SampleWindowFirstStartTest, APortThatCannotBeOpenedIsToldOnceInANotice)
     };
     LogCapture log;
     ASSERT_TRUE(EventPump::until([&] { return look(), open != nullptr; }, 15000)) << "no notice about the port";
-    const wxString text = open->getMessageText()->GetLabel();
+    const wxString text = open->getMessage();
     EXPECT_TRUE(text.Contains(missing)) << text;
     EXPECT_TRUE(text.Contains("cannot be opened")) << text;
     EXPECT_EQ(open->getKind(), InfoWindow::KIND_WARNING);

@@ -901,6 +901,64 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLe
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+// The manifold air temperature's title ran into the numbers of its scale, and the peak
+// needles carried nothing to read them by.
+TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabelsItsPeaks)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    std::set<std::string> seen;
+    for (const char* group : {"Engine", "Warm-up"})
+    {
+        SCOPED_TRACE(group);
+        if (page(group) == nullptr)
+        {
+            EventPump::forMs(600);
+            ASSERT_TRUE(chooseGroup(group));
+        }
+        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
+        for (QuorWidgetBase* gauge : gaugesOf(group))
+        {
+            auto* dial = dynamic_cast<QuorGaugeAgg*>(gauge);
+            if (dial == nullptr)
+                continue;
+            const std::string symbol = symbolOf(gauge).ToStdString();
+            SCOPED_TRACE(symbol);
+            seen.insert(symbol);
+            ASSERT_TRUE(EventPump::until([&] { return dial->isValueValid(); }, 10000)) << "a live reading";
+            // From a reset, a low and a high reading, then one between, as they come from the ECU.
+            dial->SetValue(-20);
+            dial->resetPeaks();
+            dial->SetValue(130);
+            dial->SetValue(60);
+            pictureOf(dial);
+            const QuorGaugeAgg::PaintRecord& drawn = dial->getLastPaint();
+            ASSERT_TRUE(drawn.title);
+            ASSERT_FALSE(drawn.titleRect.IsEmpty());
+            ASSERT_GT(drawn.labels, 2);
+            for (const wxRect& label : drawn.labelRects)
+                EXPECT_FALSE(label.Intersects(drawn.titleRect))
+                    << "title " << drawn.titleText << " over a scale number at " << label.x << "," << label.y;
+            // Inside the ring of ticks: no corner of the title reaches it.
+            const double ticks = dial->getSide() / 2.0 * 0.9 * 0.83;
+            const wxRect& t = drawn.titleRect;
+            for (const wxPoint& corner : {t.GetTopLeft(), t.GetTopRight(), t.GetBottomLeft(), t.GetBottomRight()})
+                EXPECT_LT(std::hypot(corner.x - dial->getCentreX(), corner.y - dial->getCentreY()), ticks);
+            QUORGaugeDesc* descriptor = dial->getDescriptor();
+            ASSERT_NE(descriptor, nullptr);
+            const double hi = std::min(130.0, descriptor->getHi());
+            const double lo = std::max(-20.0, descriptor->getLo());
+            EXPECT_EQ(drawn.peakLabels, (std::vector<wxString>{descriptor->formatValue(130),
+                                                               descriptor->formatValue(-20)}))
+                << "scale " << lo << " .. " << hi;
+            for (const wxRect& peak : drawn.peakLabelRects)
+                EXPECT_TRUE(wxRect(dial->GetSize()).Contains(peak));
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"rpm", "map", "clt", "mat"}));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 namespace
 {
 // The window's pixels as the X server holds them.
@@ -1025,6 +1083,74 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannel
         EXPECT_GE(hi, range.second) << descriptor->getName();
         EXPECT_LT(range.first, range.second) << "the simulator moves it";
     }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+double luminance(const wxColour& colour)
+{
+    const auto channel = [](unsigned char value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.Red()) + 0.7152 * channel(colour.Green()) + 0.0722 * channel(colour.Blue());
+}
+
+double contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The log graph's times were dark on the dark theme and 8 px high.
+TEST_F(ShippedGaugeGroupsTest, TheLogGraphsTimeRulerReadsOverTheShippedThemeWithALogOpen)
+{
+    OpenLogWhileOnlineHook dialogs;
+    startOnline();
+    const wxString log = files.file("example.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    frame->openLog(log);
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph = page("Engine") ? WindowLookup::childOf<MultiValueGraph>(page("Engine")) : nullptr;
+            return graph != nullptr && graph->isInitialized() && graph->recordCount() >= 500 &&
+                   graph->getColumns().size() >= 2;
+        },
+        15000));
+    EventPump::forMs(300);
+    const wxImage shot = screenOf(graph);
+    ASSERT_TRUE(shot.IsOk());
+    // The band of the labels: from the ruler's top to where its ticks start.
+    const int top = graph->topReserve() - graph->m_timeRulerBarSize;
+    const wxRect band(0, top, shot.GetWidth(), 13);
+    std::map<unsigned long, int> counts;
+    for (int y = band.y; y < band.GetBottom() + 1; ++y)
+        for (int x = 0; x < band.width; ++x)
+            ++counts[static_cast<unsigned long>(shot.GetRed(x, y)) << 16 |
+                     static_cast<unsigned long>(shot.GetGreen(x, y)) << 8 | shot.GetBlue(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const wxColour background((most->first >> 16) & 255, (most->first >> 8) & 255, most->first & 255);
+    int first = -1;
+    int last = -1;
+    int readable = 0;
+    for (int y = band.y; y < band.GetBottom() + 1; ++y)
+        for (int x = 0; x < band.width; ++x)
+        {
+            const wxColour pixel(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+            if (contrast(pixel, background) < 1.5)
+                continue;
+            first = first < 0 ? y : first;
+            last = y;
+            readable += contrast(pixel, background) >= 4.5 ? 1 : 0;
+        }
+    ASSERT_GE(first, 0) << "no time label over " << background.GetAsString(wxC2S_HTML_SYNTAX);
+    EXPECT_GE(last - first + 1, 9) << "label height";
+    EXPECT_GT(readable, 40) << "pixels of the labels that stand out from " << background.GetAsString(wxC2S_HTML_SYNTAX);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 

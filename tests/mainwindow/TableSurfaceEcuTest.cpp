@@ -13,6 +13,8 @@
 #include "support/SampleK5Window.h"
 #include "support/XWindowOf.h"
 
+#include <wx/bitmap.h>
+
 // Last: its macros (None, Bool, Status) would spoil the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -276,6 +278,11 @@ TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelp
     EventPump::forMs(200);
     const int help = litPixels(view);
     EXPECT_GT(help, plain + 20000) << plain << " before";
+    // The card was cut at the view's edges at its default size: now it lies inside.
+    const wxBitmap* card = view->getShownHelpCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_LE(card->GetWidth(), view->GetClientSize().x);
+    EXPECT_LE(card->GetHeight(), view->GetClientSize().y);
     ASSERT_TRUE(CanvasProbes::key("h"));
     EventPump::forMs(200);
     EXPECT_LT(litPixels(view), plain + 2000);

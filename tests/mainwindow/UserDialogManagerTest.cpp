@@ -107,7 +107,10 @@ protected:
                 ++count;
         return count;
     }
-    static int warningsShown(const wxString& text) { return InfoWindow::findOpen(text, 67) ? 1 : 0; }
+    static int warningsShown(const wxString& text)
+    {
+        return InfoWindow::findOpen(text, INFO_WINDOW_WARNING_NOTICE) ? 1 : 0;
+    }
 
     SettingsDir dir;
     MainFrame* frame = nullptr;

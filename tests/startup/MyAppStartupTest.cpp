@@ -28,6 +28,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
@@ -142,6 +144,16 @@ TEST(MyAppStartupTest, DirectoriesDatabasesAndSettingsFilesPointAtTheirPlaces)
 TEST(MyAppStartupTest, HelpBooksOpenFromTheProgramTree)
 {
     EXPECT_TRUE(HelpHelper::displayHelp("serial port"));
+    // Its pages are read as pages, without the desktop's type database: what the help shows
+    // carries none of their mark-up.
+    wxString shown;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* frame = wxDynamicCast(w, wxHtmlHelpFrame); frame && frame->GetHelpWindow() &&
+                                                               frame->GetHelpWindow()->GetHtmlWindow())
+            shown = frame->GetHelpWindow()->GetHtmlWindow()->ToText();
+    EXPECT_FALSE(shown.Strip(wxString::both).empty());
+    EXPECT_EQ(shown.Find("</"), wxNOT_FOUND) << shown;
+    EXPECT_EQ(shown.Find("<p"), wxNOT_FOUND) << shown;
     for (wxWindow* w : wxTopLevelWindows)
         if (wxDynamicCast(w, wxHtmlHelpFrame))
             w->Close(true);

@@ -1,6 +1,6 @@
 // The real programs on one writable tree: a start clears what saves cut short by a kill left
 // there, and a second copy on a tree that one already uses is told so and leaves the first
-// one's window settings as they are.
+// one's settings as they are.
 #include "support/ChildProcess.h"
 #include "support/KilledSave.h"
 #include "support/TempDir.h"
@@ -220,7 +220,7 @@ class SecondProgramOnTreeTest : public ::testing::TestWithParam<Pair>
 };
 }
 
-TEST_P(SecondProgramOnTreeTest, IsToldAndLeavesTheFirstOnesWindowSettingsAsTheyAre)
+TEST_P(SecondProgramOnTreeTest, IsToldAndLeavesTheFirstOnesSettingsAsTheyAre)
 {
     TempDir rw, scratch;
     plantTree(rw);
@@ -241,9 +241,16 @@ TEST_P(SecondProgramOnTreeTest, IsToldAndLeavesTheFirstOnesWindowSettingsAsTheyA
     const std::string firstSettings = TempDir::readText(settings);
     EXPECT_NE(firstSettings.find("[layout/maingui]"), std::string::npos) << firstSettings;
 
+    const wxString programSettings = rw.file("config/k5gui.cfg");
+    const ino_t programSettingsOfFirst = inodeOf(programSettings);
+    const std::string firstProgramSettings = TempDir::readText(programSettings);
+
     ASSERT_EQ(second.end(), 0);
     EXPECT_EQ(inodeOf(settings), savedByFirst) << "the second program replaced the file";
     EXPECT_EQ(TempDir::readText(settings), firstSettings);
+    // Nor the program settings.
+    EXPECT_EQ(inodeOf(programSettings), programSettingsOfFirst) << "the second program replaced k5gui.cfg";
+    EXPECT_EQ(TempDir::readText(programSettings), firstProgramSettings);
 
     // The second one's log has the notice and the save it held back; the first one's neither.
     int told = 0;

@@ -13,6 +13,7 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tb-display.XXXXXX")
 server=
+wm=
 program=
 # Ends a process: TERM, sent again every half second, then KILL when it is still there after
 # $2 tenths of a second. The X server can take a TERM in the instant before it goes to sleep
@@ -32,6 +33,7 @@ end_process() {
 }
 cleanup() {
   [[ -n $program ]] && end_process "$program" 20 "the test program"
+  [[ -n $wm ]] && end_process "$wm" 20 "the window manager"
   [[ -n $server ]] && end_process "$server" 50 "the X server"
   rm -rf "$dir"
 }
@@ -53,6 +55,29 @@ if ! read -r -t 20 number <"$dir/number" || [[ -z $number ]]; then
   exit 1
 fi
 export DISPLAY=":$number" TUNEBENCH_OWN_DISPLAY=1
+
+# A test of what a desktop's window manager changes names one (openbox): it manages the
+# display before the test starts, as on a desktop, and ends with the server.
+if [[ -n ${TUNEBENCH_OWN_DISPLAY_WM:-} ]]; then
+  if ! command -v "$TUNEBENCH_OWN_DISPLAY_WM" >/dev/null 2>&1; then
+    echo "own-display.sh: the window manager $TUNEBENCH_OWN_DISPLAY_WM is not installed" >&2
+    exit 1
+  fi
+  # Its cache and settings stay out of the user's home.
+  XDG_CACHE_HOME="$dir" XDG_CONFIG_HOME="$dir" "$TUNEBENCH_OWN_DISPLAY_WM" --startup "touch $dir/wm-ready" \
+    >"$dir/wm.log" 2>&1 &
+  wm=$!
+  for ((i = 0; i < 200; ++i)); do
+    [[ -e $dir/wm-ready ]] && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ ! -e $dir/wm-ready ]]; then
+    echo "own-display.sh: the window manager did not start:" >&2
+    cat "$dir/wm.log" >&2
+    exit 1
+  fi
+fi
 
 # A test that still runs shortly before CTest's time-out shows where its threads stand, so a
 # rare hang leaves a trace in the log, and is then ended.
