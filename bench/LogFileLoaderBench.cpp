@@ -4,6 +4,7 @@
 
 #include "device/QUORLogBuffer.h"
 #include "device/VORUFileLogger.h"
+#include "realtime/LogMemoryCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,6 +191,36 @@ void BM_LoadedLogBytesPerRecord(benchmark::State& state)
     state.counters["held_over_file"] = held / static_cast<double>(log.bytes());
 }
 
+// The same for the version-1 log of fixed-size records.
+void BM_LoadedVersion1LogBytesPerRecord(benchmark::State& state)
+{
+    const int64_t fileBytes = static_cast<int64_t>(wxFileName::GetSize(recordLog().path()).GetValue());
+    double held = 0.0;
+    int records = 0;
+    for (auto _ : state)
+    {
+        const int64_t before = residentBytes();
+        QUORLogBuffer buffer;
+        wxStringToStringHashMap header;
+        int version = 0;
+        buffer.loadLogFromFile(recordLog().path(), header, version);
+        records = buffer.getRecords(QUORLogBuffer::KIND_ALL);
+        held = static_cast<double>(residentBytes() - before);
+    }
+    state.counters["records"] = records;
+    state.counters["file_bytes_per_record"] = static_cast<double>(fileBytes) / records;
+    state.counters["held_bytes_per_record"] = held / records;
+    state.counters["held_over_file"] = held / static_cast<double>(fileBytes);
+}
+
+// The weighing of a log against the memory free that comes before every reading: a sample of
+// its blocks and the system's figures, whatever its size.
+void BM_MemoryCheckBeforeReading(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LogMemoryCheck::refusal(recordLog().path()).length());
+}
+
 const QUORLogBuffer& loadedK5Log()
 {
     static const K5Log log(recordCount());
@@ -237,8 +268,10 @@ void BM_EveryRecordPacket(benchmark::State& state)
 BENCHMARK(BM_EveryRecordTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EveryRecordPacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadedLogBytesPerRecord)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LoadedVersion1LogBytesPerRecord)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LoadLogOnWorkerWithProgress)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadLogSynchronously)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MemoryCheckBeforeReading)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -6,11 +6,11 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev
   libboost-dev libboost-graph-dev libagg-dev libfreetype-dev libftgl-dev libgle3-dev
-  libglu1-mesa-dev freeglut3-dev portaudio19-dev libportaudiocpp0 libcurl4-openssl-dev
+  libglu1-mesa-dev freeglut3-dev portaudio19-dev libportaudiocpp0 libcurl4-openssl-dev libgtk-3-dev
   nlohmann-json3-dev libssl-dev libmd-dev libx11-dev libxext-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gcc-avr binutils-avr avr-libc
-  srecord sox xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils
+  srecord sox xvfb xauth xdotool openbox fonts-liberation fonts-dseg unzip xdg-utils
   python3 python3-crcmod tcl libxml2-utils locales imagemagick xclip
   # llvm gives llvm-symbolizer, which names the lines in a report of clang's sanitizers.
   clang libclang-rt-14-dev lld llvm gdb
