@@ -39,10 +39,10 @@ wxString osReleaseValue(const std::string& key)
     return wxString();
 }
 
-// A /proc/meminfo entry in kB; false when it is missing.
-bool memInfoKb(const std::string& key, unsigned long long& kb)
+// A "Key: value kB" entry of a /proc file in kB; false when it is missing.
+bool procEntryKb(const char* path, const std::string& key, unsigned long long& kb)
 {
-    std::ifstream in("/proc/meminfo");
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line))
     {
@@ -52,6 +52,11 @@ bool memInfoKb(const std::string& key, unsigned long long& kb)
         return static_cast<bool>(fields >> kb);
     }
     return false;
+}
+
+bool memInfoKb(const std::string& key, unsigned long long& kb)
+{
+    return procEntryKb("/proc/meminfo", key, kb);
 }
 
 // The first three numbers of a kernel release ("6.1.0-18-amd64" gives 6.1.0).
@@ -190,16 +195,7 @@ namespace
 // A /proc/self/status entry in kB (VmSize, VmData); false when it is missing.
 bool statusKb(const std::string& key, unsigned long long& kb)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (line.compare(0, key.size() + 1, key + ":") != 0)
-            continue;
-        std::istringstream fields(line.substr(key.size() + 1));
-        return static_cast<bool>(fields >> kb);
-    }
-    return false;
+    return procEntryKb("/proc/self/status", key, kb);
 }
 
 // What is left of a limit beside what the process holds of it; unlimited when it is not set.
