@@ -204,6 +204,7 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
 
 MultiValueGraph::~MultiValueGraph()
 {
+    m_repaintTicks = false;
     m_refreshTimer.Stop();
     m_playTimer.Stop();
     // The pass reads the history and its own record: it must be over before they go.
@@ -624,8 +625,8 @@ void MultiValueGraph::InitGauge()
     initToolTipStyle();
     buildMarkerBitmaps();
     drawSummaryBar(-1);
-    m_needsRedraw = true;
-    m_refreshTimer.Start(m_refreshPeriod, wxTIMER_CONTINUOUS);
+    m_repaintTicks = true;
+    requestRedraw();
     m_initialized = true;
     enableKeys(true);
     // The first records may come seconds after the window shows: a user typing in another of
@@ -709,7 +710,7 @@ void MultiValueGraph::resetView()
     placeStatusBar();
     drawTimeRuler();
     buildSelectionBand();
-    m_needsRedraw = true;
+    requestRedraw();
     updateScrollBar();
 }
 
@@ -734,7 +735,7 @@ void MultiValueGraph::updateLayout()
     m_helpLabel->setPosition((client.GetWidth() - static_cast<int>(std::ceil(help.width))) / 2,
                              (client.GetHeight() - static_cast<int>(std::ceil(help.height))) / 2);
     layoutChildren();
-    m_needsRedraw = true;
+    requestRedraw();
     initZoomBox();
     updateZoomBox();
     m_lastClientWidth = client.GetWidth();
@@ -775,7 +776,7 @@ void MultiValueGraph::toggleToolbar()
         refreshValueBoxes(true, true);
         buildSelectionBand();
     }
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 void MultiValueGraph::OnUpdateViewer(UpdateViewerEvent& /*event*/) {}
@@ -793,6 +794,15 @@ void MultiValueGraph::OnTimer(wxTimerEvent& event)
     if (m_needsRedraw)
         Refresh(false);
     m_needsRedraw = false;
+}
+
+void MultiValueGraph::requestRedraw()
+{
+    m_needsRedraw = true;
+    // One tick per change, at most one every period: a graph that shows nothing new is not
+    // woken 50 times a second to find that out.
+    if (m_repaintTicks && !m_refreshTimer.IsRunning())
+        m_refreshTimer.StartOnce(m_refreshPeriod);
 }
 
 wxRect MultiValueGraph::getStatusLineRect() const

@@ -125,6 +125,12 @@ public:
     // Live values do not move the graph; a record replayed into the live data (its "rtidx"
     // changed while a log file is loaded) moves the cursor there.
     void refresh(DoubleHash* values) override;
+    // The link that fed the live history went: the value boxes show "N/A" where the cursor
+    // stood and at the newest record until new records come; the records already drawn stay as
+    // they were.
+    void withdrawValues() override;
+    // Whether the value boxes show "N/A" for the record at the cursor.
+    bool showsWithdrawnValues() const;
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}
@@ -186,7 +192,12 @@ public:
 
     // Backdrop (lanes, titles, limits, caption, the too-few-records text) and time ruler.
     void drawBackdrop(const wxString& select);
+    void drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile, const wxString& select, bool hasFont);
+    void drawCaption(wxAgg2& canvas, bool hasFont);
     void drawTimeRuler();
+    // A text colour that reads on the background: the wanted one when it stands out enough,
+    // else white or black, whichever stands out more.
+    static wxColour readableOn(const wxColour& wanted, const wxColour& background);
     // The time-ruler arithmetic: the tick step for a span (0: nothing to draw), the first
     // tick, the height the vertical lines add (false for a value that does not parse) and
     // where a label of that width stands.
@@ -336,6 +347,7 @@ public:
     bcLabel* getTimeBox() const { return m_timeBox; }
     bool isInitialized() const { return m_initialized; }
     bool needsRedraw() const { return m_needsRedraw; }
+    // A redraw waits for its tick.
     bool isTimerRunning() const { return m_refreshTimer.IsRunning(); }
 
     // What the other parts of the graph read and write by name.
@@ -401,12 +413,16 @@ public:
     std::map<int, wxArrayInt> m_markerRecords;
     bool m_needsRedraw = false;
     int m_refreshPeriod = 20;
+    // From the first view on, a change's redraw is ticked; stopped with the graph.
+    bool m_repaintTicks = false;
     RangeList m_searchResults;
     bcProgressDialog* m_statProgress = nullptr;
 
 protected:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // Instead of painting: the repaint tick draws the layers within one refresh period.
+    void requestRedraw();
     void OnPaint(wxPaintEvent& event);
     void OnToolbarButton(wxCommandEvent& event);
     void OnUpdateViewer(UpdateViewerEvent& event);
@@ -570,6 +586,10 @@ private:
     // The last "rtidx" the live data carried, so that only a change of it is followed.
     int m_lastLiveIndex = -1;
     bool m_liveIndexKnown = false;
+    // Set when the live values were withdrawn, cleared by the next live records; the cursor
+    // then.
+    bool m_liveWithdrawn = false;
+    int m_withdrawnAt = -1;
     // While the ECU feeds the history the graph takes its new length now and then; when it
     // last did, in ms of the wall clock.
     long long m_liveLengthTakenAt = 0;

@@ -615,7 +615,7 @@ void MultiValueGraph::shiftSelectedSymbol(int steps)
     shift = static_cast<int16_t>(shift + steps * 10);
     rebuildColumns();
     composeColumnLayer(true);
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 GraphColumn* MultiValueGraph::columnAtIndex(int index) const

@@ -70,7 +70,7 @@ bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
     if (found->second.movesCursor && !m_locked)
         return true;
     if (found->second.run(*this, select))
-        m_needsRedraw = true;
+        requestRedraw();
     return true;
 }
 
@@ -432,7 +432,7 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
         else
             magnify = static_cast<int>(number / 100);
         setMagnifyZoom(magnify, resolution, true);
-        m_needsRedraw = true;
+        requestRedraw();
         return true;
     }
     if (command == "deltazoom")
@@ -441,7 +441,7 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
         if (!leadingNumber(value, delta))
             return false;
         stepMagnify(static_cast<int>(delta));
-        m_needsRedraw = true;
+        requestRedraw();
         return true;
     }
     if (command == "fittosel")
@@ -449,7 +449,7 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
         if (m_selectionIdx == -1)
             return false;
         fitToRange(m_selectionIdx, m_cursorIdx);
-        m_needsRedraw = true;
+        requestRedraw();
         return true;
     }
     if (command == "openmarkersdlg")
@@ -486,7 +486,7 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
 void MultiValueGraph::OnToolbarButton(wxCommandEvent& /*event*/)
 {
     toggleToolbar();
-    m_needsRedraw = true;
+    requestRedraw();
     SetFocus();
 }
 
@@ -523,7 +523,7 @@ void MultiValueGraph::searchInLog(const wxString& symbol)
         m_searchResults.Add(dialog.m_foundRanges[i]);
     saveHistory("/MultiGraph", dialog.m_expressions, settings);
     drawSummaryBar(-1);
-    m_needsRedraw = true;
+    requestRedraw();
     if (m_searchResults.IsEmpty())
         return;
     const int id = wxWindow::NewControlId();

@@ -16,6 +16,7 @@
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
 #include "loggraph/NumValueBoxes.h"
+#include "realtime/RTDataMgrBase.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/dcbuffer.h>
@@ -29,6 +30,30 @@
 
 namespace
 {
+// Pixel height of the ruler's and caption's face: its digits stand over 9 px.
+constexpr double kRulerTextHeight = 13.0;
+// The scale labels' vector text is never smaller than this.
+constexpr double kSmallestReadableText = 9.0;
+// The contrast small text needs against its background.
+constexpr double kReadableContrast = 4.5;
+
+double channelLuminance(unsigned char value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const wxColour& colour)
+{
+    return 0.2126 * channelLuminance(colour.Red()) + 0.7152 * channelLuminance(colour.Green()) +
+           0.0722 * channelLuminance(colour.Blue());
+}
+
+double contrastRatio(double first, double second)
+{
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 // A measured title width, or none where the measure is not a width within the graph.
 double soundTitleWidth(double measured, int graphWidth)
 {
@@ -50,99 +75,18 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
     m_selectedSymbol = select;
     if (width <= 0 || height <= 0)
         return;
-    MultiGraphProfile* profile = getProfile();
     wxAgg2 canvas(width, height, themeColour("bgcolor"));
     canvas.setBrushColour(themeColour("fgcolor"));
     canvas.getBrush()->setStyle(0);
     const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
     const wxString titleFont = fonts + "arial.ttf";
     const bool hasFont = canvas.setFont(titleFont, m_titleHeight, m_titleStroke, 0.0);
-
-    const int top = topReserve();
-    const int bottom = bottomReserve();
-    const int lanesHeight = height - top - bottom - m_cellSeparator;
-    const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
-    // Reserves taller than the window leave no room for lanes.
-    if (nodeCount > 0 && lanesHeight >= 0)
-    {
-        const unsigned laneHeight = static_cast<unsigned>(lanesHeight) / static_cast<unsigned>(nodeCount);
-        double x = 0.0;
-        double previousWidth = 0.0;
-        for (size_t i = 0; i < nodeCount; ++i)
-        {
-            const MultiGraphNode& node = profile->nodes[i];
-            const int laneTop = top + static_cast<int>(i * laneHeight);
-            canvas.setTransparentPen();
-            canvas.drawRect(0, laneTop, width, m_cellSeparator);
-            canvas.getPen()->setStyle(0);
-            const double baseline = laneTop + 20;
-            bool flagSeen = false;
-            for (size_t j = 0; j < node.symbols.size(); ++j)
-            {
-                const wxVariantHash& symbol = node.symbols[j];
-                const wxString name = readText(symbol, "name");
-                const wxColour colour = getSymbolColour(symbol);
-                canvas.setPenColour(colour);
-                wxString title;
-                if (readText(symbol, "type") == "flag")
-                {
-                    title = "[" + name + "]";
-                    if (!flagSeen)
-                        x += 100;
-                    x = x + previousWidth + 10;
-                    flagSeen = true;
-                }
-                else
-                {
-                    if (symbol.find("customtitle") != symbol.end())
-                        title = readText(symbol, "customtitle");
-                    else if (m_descManager != nullptr)
-                        title = m_descManager->getSymbolTitle(name);
-                    x = static_cast<double>((static_cast<unsigned>(j) * static_cast<unsigned>(width)) / 4u) + 5;
-                }
-                const wxRealRect drawn = hasFont ? canvas.drawText(x, baseline, title, 0.0) : wxRealRect(0, 0, 0, 0);
-                wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
-                extras["e_title"] = title;
-                // An empty title leaves the rasterizer's empty bounds (a width of about -2^32), and a
-                // face that measures nothing gives no width: no width then. The value boxes stand
-                // after this width too, so it is kept only once it is sound.
-                if (extras.find("e_titlewidths") == extras.end())
-                    extras["e_titlewidths"] = soundTitleWidth(drawn.width, width);
-                previousWidth = soundTitleWidth(extras["e_titlewidths"].GetDouble(), width);
-                const int limitX = width - static_cast<int>(j + 1) * (width / 16);
-                if (symbol.find("limit_max") != symbol.end())
-                    canvas.drawVectorText(readText(symbol, "limit_max"), limitX, laneTop + m_cellSeparator + 10, 0.0,
-                                          m_limitValsHeight, m_limitValsStroke);
-                if (symbol.find("limit_min") != symbol.end())
-                    canvas.drawVectorText(readText(symbol, "limit_min"), limitX,
-                                          laneTop + static_cast<int>(laneHeight) - 5, 0.0, m_limitValsHeight,
-                                          m_limitValsStroke);
-                const int shownWidth = static_cast<int>(std::ceil(previousWidth));
-                m_symbolTitleRegions[name] =
-                    wxRegion(wxRect(static_cast<int>(x), static_cast<int>(baseline - 1.5 * m_titleHeight), shownWidth,
-                                    static_cast<int>(std::ceil(1.5 * m_titleHeight))));
-                if (!select.empty() && name == select)
-                    canvas.drawLine(x, baseline + 5, x + shownWidth, baseline + 5);
-            }
-        }
-    }
+    drawLanes(canvas, getProfile(), select, hasFont);
 
     canvas.setTransparentPen();
-    canvas.drawRect(0, height - bottom - m_cellSeparator, width, m_cellSeparator);
+    canvas.drawRect(0, height - bottomReserve() - m_cellSeparator, width, m_cellSeparator);
     canvas.getPen()->setStyle(0);
-
-    wxString caption = "Show/hide help: ";
-    if (m_hotKeyManager != nullptr)
-        caption += m_hotKeyManager->GetKeyStringsBySymbol("MG_HELP");
-    canvas.setPenColour(wxColour(0, 0, 0, 255));
-    const double captionHeight = std::ceil(0.45 * m_captionSize);
-    if (hasFont)
-    {
-        canvas.setFontSize(captionHeight);
-        const wxRealRect drawn =
-            canvas.drawText(5, m_captionSize - (m_captionSize - captionHeight) * 0.5, caption, 0.0);
-        m_captionTextWidth = drawn.GetEnclosingRect().GetWidth();
-    }
+    drawCaption(canvas, hasFont);
     if (errorText.length() > 1)
     {
         canvas.setPenColour(wxColour(255, 0, 0, 255));
@@ -150,6 +94,111 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
         canvas.drawVectorText(errorText, (width - textWidth) * 0.5, height / 2, 0.0, 15.0, 2.0);
     }
     setLayerBitmap(LAYER_BACKDROP, canvas.getBitmap(wxDefaultRect));
+}
+
+void MultiValueGraph::drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile, const wxString& select,
+                                bool hasFont)
+{
+    const int width = GetClientSize().GetWidth();
+    const int top = topReserve();
+    const int lanesHeight = GetClientSize().GetHeight() - top - bottomReserve() - m_cellSeparator;
+    const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
+    // Reserves taller than the window leave no room for lanes.
+    if (nodeCount == 0 || lanesHeight < 0)
+        return;
+    const wxColour background = themeColour("bgcolor");
+    const double limitHeight = std::max(m_limitValsHeight, kSmallestReadableText);
+    const unsigned laneHeight = static_cast<unsigned>(lanesHeight) / static_cast<unsigned>(nodeCount);
+    double x = 0.0;
+    double previousWidth = 0.0;
+    for (size_t i = 0; i < nodeCount; ++i)
+    {
+        const MultiGraphNode& node = profile->nodes[i];
+        const int laneTop = top + static_cast<int>(i * laneHeight);
+        canvas.setTransparentPen();
+        canvas.drawRect(0, laneTop, width, m_cellSeparator);
+        canvas.getPen()->setStyle(0);
+        const double baseline = laneTop + 20;
+        bool flagSeen = false;
+        for (size_t j = 0; j < node.symbols.size(); ++j)
+        {
+            const wxVariantHash& symbol = node.symbols[j];
+            const wxString name = readText(symbol, "name");
+            const wxColour colour = getSymbolColour(symbol);
+            canvas.setPenColour(colour);
+            wxString title;
+            if (readText(symbol, "type") == "flag")
+            {
+                title = "[" + name + "]";
+                if (!flagSeen)
+                    x += 100;
+                x = x + previousWidth + 10;
+                flagSeen = true;
+            }
+            else
+            {
+                if (symbol.find("customtitle") != symbol.end())
+                    title = readText(symbol, "customtitle");
+                else if (m_descManager != nullptr)
+                    title = m_descManager->getSymbolTitle(name);
+                x = static_cast<double>((static_cast<unsigned>(j) * static_cast<unsigned>(width)) / 4u) + 5;
+            }
+            const wxRealRect drawn = hasFont ? canvas.drawText(x, baseline, title, 0.0) : wxRealRect(0, 0, 0, 0);
+            wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
+            extras["e_title"] = title;
+            // An empty title leaves the rasterizer's empty bounds (a width of about -2^32), and a
+            // face that measures nothing gives no width: no width then. The value boxes stand
+            // after this width too, so it is kept only once it is sound.
+            if (extras.find("e_titlewidths") == extras.end())
+                extras["e_titlewidths"] = soundTitleWidth(drawn.width, width);
+            previousWidth = soundTitleWidth(extras["e_titlewidths"].GetDouble(), width);
+            // The limits are the lane's value scale: its colour as long as that reads.
+            canvas.setPenColour(readableOn(colour, background));
+            const int limitX = width - static_cast<int>(j + 1) * (width / 16);
+            if (symbol.find("limit_max") != symbol.end())
+                canvas.drawVectorText(readText(symbol, "limit_max"), limitX, laneTop + m_cellSeparator + 10, 0.0,
+                                      limitHeight, m_limitValsStroke);
+            if (symbol.find("limit_min") != symbol.end())
+                canvas.drawVectorText(readText(symbol, "limit_min"), limitX, laneTop + static_cast<int>(laneHeight) - 5,
+                                      0.0, limitHeight, m_limitValsStroke);
+            canvas.setPenColour(colour);
+            const int shownWidth = static_cast<int>(std::ceil(previousWidth));
+            m_symbolTitleRegions[name] =
+                wxRegion(wxRect(static_cast<int>(x), static_cast<int>(baseline - 1.5 * m_titleHeight), shownWidth,
+                                static_cast<int>(std::ceil(1.5 * m_titleHeight))));
+            if (!select.empty() && name == select)
+                canvas.drawLine(x, baseline + 5, x + shownWidth, baseline + 5);
+        }
+    }
+}
+
+void MultiValueGraph::drawCaption(wxAgg2& canvas, bool hasFont)
+{
+    wxString caption = "Show/hide help: ";
+    if (m_hotKeyManager != nullptr)
+        caption += m_hotKeyManager->GetKeyStringsBySymbol("MG_HELP");
+    // Black vanished on the dark themes; the theme's text colour reads on its background.
+    canvas.setPenColour(readableOn(themeColour("textcolor"), themeColour("bgcolor")));
+    const double captionHeight = std::max(std::ceil(0.45 * m_captionSize), kRulerTextHeight);
+    if (hasFont)
+    {
+        canvas.setFontSize(captionHeight);
+        const wxRealRect drawn =
+            canvas.drawText(5, m_captionSize - (m_captionSize - captionHeight) * 0.5, caption, 0.0);
+        m_captionTextWidth = drawn.GetEnclosingRect().GetWidth();
+    }
+}
+
+wxColour MultiValueGraph::readableOn(const wxColour& wanted, const wxColour& background)
+{
+    const wxColour white(255, 255, 255, 255);
+    const wxColour black(0, 0, 0, 255);
+    if (!background.IsOk())
+        return wanted.IsOk() ? wanted : white;
+    const double behind = relativeLuminance(background);
+    if (wanted.IsOk() && contrastRatio(relativeLuminance(wanted), behind) >= kReadableContrast)
+        return wanted;
+    return contrastRatio(1.0, behind) >= contrastRatio(0.0, behind) ? white : black;
 }
 
 int MultiValueGraph::timeRulerStep(int spanMs, long majorDivisions)
@@ -229,7 +278,7 @@ void MultiValueGraph::drawTimeRuler()
         if (!verticalLinesHeight(theme.getString("verticallines_height", "10"), m_graphRect.GetHeight(), extra))
         {
             Logger::logMessage(0, "wrong verticallines_height param");
-            UserLog::log(1,
+            UserLog::log(UserLog::KIND_WARNING,
                          "MultiValueGraph config error</font><br>Wrong value for 'verticallines_height' parameter<font>",
                          5, 0);
         }
@@ -245,9 +294,10 @@ void MultiValueGraph::drawTimeRuler()
     wxAgg2 canvas(width, bandHeight, wxColour(0, 0, 0, 0));
     const int x0 = m_columns.front()->x;
     int tick = firstTimeRulerTick(first, last, step, x0 > 0);
-    canvas.setPenColour(wxColour(0, 0, 0, 255));
+    // The ruler lies over the graph's background: black on the dark themes and 11 px did not read.
+    canvas.setPenColour(readableOn(theme.getColour("textcolor", wxNullColour), themeColour("bgcolor")));
     const bool hasFont =
-        canvas.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", 11.0, 0.0, 0.0);
+        canvas.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", kRulerTextHeight, 0.0, 0.0);
     canvas.setPenWidth(1.0);
     // The record times once, as every tick walks the columns.
     std::vector<int> times(n);
@@ -271,7 +321,7 @@ void MultiValueGraph::drawTimeRuler()
         const double lineX = std::ceil(x) + 0.5;
         canvas.drawLine(lineX, 13.2, lineX, m_timeRulerBarSize);
         if (hasFont)
-            canvas.drawText(timeRulerLabelX(x, labelWidth, width), 11.0, label, 0.0);
+            canvas.drawText(timeRulerLabelX(x, labelWidth, width), 12.0, label, 0.0);
     }
     if (verticalLines)
     {
@@ -354,6 +404,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
     bool hasFont = false;
     const wxColour background = themeColour("bgcolor");
     const double valueHeight = m_numberValueHeight;
+    const bool withdrawn = showsWithdrawnValues();
     for (size_t i = 0; i < nodeCount; ++i)
     {
         const MultiGraphNode& node = profile->nodes[i];
@@ -383,15 +434,19 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             wxString format;
             wxString unit;
             symbolFormat(symbol, format, unit);
-            const double value = (*record)[name];
+            // The newest record of a link that went is no live reading: the box says so, as
+            // the gauges do, and the next value is rendered anew.
+            const double value = withdrawn ? RTDataMgrBase::kNoValue : (*record)[name];
             const auto shiftFound = m_symbolShifts.find(name);
             const int shift = shiftFound != m_symbolShifts.end() ? shiftFound->second : 0;
-            const wxString text = valueBoxText(formatNumber(format, value), unit, symbol, shift);
+            const wxString text =
+                valueBoxText(withdrawn ? wxString("N/A") : formatNumber(format, value), unit, symbol, shift);
             const wxColour colour = getSymbolColour(symbol);
             const double last = box->lastValue;
             box->lastValue = value;
             if (std::fabs(value - last) <= 0.001 && !force)
                 continue;
+            box->text = text;
             if (canvas == nullptr)
             {
                 canvas = std::make_unique<wxAgg2>(std::max(width / 3, 1),

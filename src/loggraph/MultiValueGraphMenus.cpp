@@ -389,7 +389,7 @@ void MultiValueGraph::OnPopupMenuShowMarker(wxCommandEvent& event)
         if (readLong(kind.second, "popupMenuID", -1) == event.GetId())
         {
             kind.second["show"] = event.IsChecked();
-            m_needsRedraw = true;
+            requestRedraw();
             return;
         }
     }

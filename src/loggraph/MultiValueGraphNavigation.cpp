@@ -448,7 +448,7 @@ void MultiValueGraph::OnMouseWheel(wxMouseEvent& event)
         buildSelectionBand();
         drawSummaryBar(-1);
     }
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 void MultiValueGraph::followRecord(int index)
@@ -483,7 +483,7 @@ void MultiValueGraph::followRecord(int index)
     }
     // The history is where the replay put it, or the replay moves it itself.
     m_keyZoomPending = false;
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 void MultiValueGraph::refresh(DoubleHash* values)
@@ -523,6 +523,28 @@ void MultiValueGraph::refresh(DoubleHash* values)
         followRecord(index);
 }
 
+void MultiValueGraph::withdrawValues()
+{
+    // A log's records are what they are whatever the link does.
+    if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || m_liveWithdrawn)
+        return;
+    m_liveWithdrawn = true;
+    m_withdrawnAt = m_cursorIdx;
+    if (!m_initialized)
+        return;
+    refreshValueBoxes(false, true);
+    requestRedraw();
+}
+
+bool MultiValueGraph::showsWithdrawnValues() const
+{
+    if (!m_liveWithdrawn || m_logHistory == nullptr || !m_logHistory->getFileName().empty())
+        return false;
+    // What the boxes read when the link went, and the newest record, stood for live values; a
+    // record the user moves to is history to look at.
+    return m_cursorIdx == m_withdrawnAt || m_cursorIdx + std::max(m_resolution, 1) > recordCount() - 1;
+}
+
 void MultiValueGraph::takeLiveLength()
 {
     m_liveLengthPending = false;
@@ -531,6 +553,8 @@ void MultiValueGraph::takeLiveLength()
     const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     if (count == recordCount())
         return;
+    // New records: the link is live again; the view's refresh below renders the boxes anew.
+    m_liveWithdrawn = false;
     if (!m_initialized)
     {
         if (count >= m_minRecordCount)
@@ -702,7 +726,7 @@ void MultiValueGraph::OnScroll(wxScrollEvent& event)
 {
     if (scrollTo(event.GetPosition()))
     {
-        m_needsRedraw = true;
+        requestRedraw();
         SetFocus();
     }
 }
@@ -718,5 +742,5 @@ void MultiValueGraph::OnSearchResultSelected(GeneralEvent& event)
         return;
     m_selectionIdx = -1;
     jumpCursorTo(static_cast<int>(index));
-    m_needsRedraw = true;
+    requestRedraw();
 }

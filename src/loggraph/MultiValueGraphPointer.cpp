@@ -127,7 +127,7 @@ void MultiValueGraph::setCursorAtX(int x, bool anchorSelection, bool seekLog)
     if (anchorSelection)
         m_selectionIdx = m_cursorIdx;
     updateSelectionInfo();
-    m_needsRedraw = true;
+    requestRedraw();
     if (seekLog)
         seekLogToCursor();
     drawSummaryBar(-1);
@@ -136,7 +136,7 @@ void MultiValueGraph::setCursorAtX(int x, bool anchorSelection, bool seekLog)
 void MultiValueGraph::selectSymbol(const wxString& name)
 {
     drawBackdrop(name);
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 void MultiValueGraph::OnEnterWindow(wxMouseEvent& event)
@@ -173,7 +173,7 @@ void MultiValueGraph::OnMotion(wxMouseEvent& event)
         buildSelectionBand();
         updateSelectionInfo();
         drawSummaryBar(-1);
-        m_needsRedraw = true;
+        requestRedraw();
     };
     if ((m_pointerState & MGCS_IN_SELECT_RESIZE_START) != 0)
     {
@@ -194,14 +194,14 @@ void MultiValueGraph::OnMotion(wxMouseEvent& event)
     {
         drawSummaryBar(m_hoverSummaryMarker);
         updateHoverToolTip(m_hoverSummaryMarker);
-        m_needsRedraw = true;
+        requestRedraw();
     }
     else if (m_hoverSummaryMarker != -1)
     {
         m_hoverSummaryMarker = -1;
         drawSummaryBar(-1);
         updateHoverToolTip(-1);
-        m_needsRedraw = true;
+        requestRedraw();
     }
 }
 
@@ -252,7 +252,7 @@ void MultiValueGraph::OnLeftDown(wxMouseEvent& event)
             drawSummaryBar(-1);
         }
         scrollTo(target - (lastVisibleIndex() - firstVisibleIndex()) / 2);
-        m_needsRedraw = true;
+        requestRedraw();
     }
 }
 

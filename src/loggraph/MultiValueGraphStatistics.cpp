@@ -48,7 +48,7 @@ void MultiValueGraph::OnStatisticsDone(GeneralEvent& /*event*/)
     if (m_statProgress != nullptr && !statisticsBusy())
         m_statProgress->Show(false);
     refreshValueBoxes(false, true);
-    m_needsRedraw = true;
+    requestRedraw();
 }
 
 bool MultiValueGraph::statisticsBusy() const

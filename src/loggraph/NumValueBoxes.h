@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 class wxBitmap;
 
 // The value box of one symbol of the log graph: the last rendered picture of the symbol's
@@ -20,6 +22,8 @@ public:
     double x = -1.0;
     double y = -1.0;
     double lastValue = -1000000.0;
+    // The text last rendered.
+    wxString text;
 
 private:
     wxBitmap* m_bitmap = nullptr;

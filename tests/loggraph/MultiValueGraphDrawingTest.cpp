@@ -489,3 +489,106 @@ TEST_F(GraphDrawingTest, FinishedStatisticsRenderTheBoxesAgainWithTheirMaxAndMin
     EXPECT_GT(boxImage(graph, "rpm").GetWidth(), plain + 10);
     EXPECT_TRUE(graph->needsRedraw());
 }
+
+namespace
+{
+double luminance(const wxColour& colour)
+{
+    const auto channel = [](unsigned char value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.Red()) + 0.7152 * channel(colour.Green()) + 0.0722 * channel(colour.Blue());
+}
+
+double contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ink of a picture in an area: the rows it spans and its mean colour where it is dense,
+// taken over the background for a picture with alpha.
+struct Ink
+{
+    int top = -1;
+    int bottom = -1;
+    wxColour colour;
+    int height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink inkOf(const wxImage& image, const wxRect& area, const wxColour& background)
+{
+    Ink ink;
+    long red = 0;
+    long green = 0;
+    long blue = 0;
+    long dense = 0;
+    const wxRect within = area.Intersect(wxRect(image.GetSize()));
+    for (int y = within.y; y < within.GetBottom() + 1; ++y)
+        for (int x = within.x; x < within.GetRight() + 1; ++x)
+        {
+            const double alpha = image.HasAlpha() ? image.GetAlpha(x, y) / 255.0 : 1.0;
+            const wxColour shown(static_cast<unsigned char>(image.GetRed(x, y) * alpha + background.Red() * (1 - alpha)),
+                                 static_cast<unsigned char>(image.GetGreen(x, y) * alpha + background.Green() * (1 - alpha)),
+                                 static_cast<unsigned char>(image.GetBlue(x, y) * alpha + background.Blue() * (1 - alpha)));
+            if (contrast(shown, background) < 1.5)
+                continue;
+            ink.top = ink.top < 0 ? y : ink.top;
+            ink.bottom = y;
+            if (contrast(shown, background) < 3.0)
+                continue;
+            red += shown.Red();
+            green += shown.Green();
+            blue += shown.Blue();
+            ++dense;
+        }
+    if (dense > 0)
+        ink.colour = wxColour(static_cast<unsigned char>(red / dense), static_cast<unsigned char>(green / dense),
+                              static_cast<unsigned char>(blue / dense));
+    return ink;
+}
+} // namespace
+
+// The ruler's times and the caption were black at 11 px: on the dark theme nobody read them.
+TEST_F(GraphDrawingTest, TimeRulerAndCaptionTextStandOverNinePixelsAndReadOnTheThemesBackground)
+{
+    const struct
+    {
+        const char* what;
+        wxColour background;
+        wxColour text;
+    } themes[] = {
+        {"the shipped dark theme", wxColour(0x10, 0x14, 0x18), wxColour(0xE0, 0xE0, 0xE0)},
+        {"the shipped light theme", wxColour(0xFF, 0xFF, 0xFF), wxColour(0x20, 0x20, 0x20)},
+        {"dark grey text on black", wxColour(0, 0, 0), wxColour(0x30, 0x30, 0x30)},
+    };
+    for (const auto& t : themes)
+    {
+        SCOPED_TRACE(t.what);
+        theme()->values["bgcolor"] = colourVariant(t.background);
+        theme()->values["textcolor"] = colourVariant(t.text);
+        MultiValueGraph* graph = makeShownGraph();
+        graph->drawTimeRuler();
+        const wxImage ruler = layer(graph, MultiValueGraph::LAYER_TIME_RULER);
+        ASSERT_TRUE(ruler.IsOk());
+        // The labels stand above the ticks, which start 13 px down.
+        const Ink times = inkOf(ruler, wxRect(0, 0, ruler.GetWidth(), 13), t.background);
+        EXPECT_GE(times.height(), 9);
+        ASSERT_TRUE(times.colour.IsOk());
+        EXPECT_GE(contrast(times.colour, t.background), 4.5)
+            << times.colour.GetAsString(wxC2S_HTML_SYNTAX) << " on " << t.background.GetAsString(wxC2S_HTML_SYNTAX);
+
+        graph->drawBackdrop("");
+        const wxImage backdrop = layer(graph, MultiValueGraph::LAYER_BACKDROP);
+        ASSERT_TRUE(backdrop.IsOk());
+        ASSERT_GT(graph->m_captionTextWidth, 0);
+        const Ink caption =
+            inkOf(backdrop, wxRect(0, 0, graph->m_captionTextWidth + 5, graph->m_captionSize), t.background);
+        EXPECT_GE(caption.height(), 9);
+        ASSERT_TRUE(caption.colour.IsOk());
+        EXPECT_GE(contrast(caption.colour, t.background), 4.5);
+        graph->Hide();
+    }
+}

@@ -6,6 +6,7 @@
 #include "common/BuildVariant.h"
 #include "platform/wxKeyBind.h"
 #include "loggraph/MVG_ToolbarPanel.h"
+#include "loggraph/NumValueBoxes.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/FreshHotKeyTree.h"
@@ -895,6 +896,76 @@ TEST_F(GraphNavigationTest, AReplayedRecordMovesTheCursorOnlyWhenItChangesInALoa
     m_log.fileName.clear();
     played(3000);
     EXPECT_EQ(graph->m_cursorIdx, 1200);
+}
+
+// The link that fed the live history went: the value boxes say "N/A", as the gauges do, where
+// the cursor stood and at the newest record, and no record is made up; a record the user moves
+// to keeps its values, and the next records bring the values back. A log's records never turn
+// "N/A".
+TEST_F(GraphNavigationTest, WithdrawnLiveValuesShowNotAvailableAtTheNewestRecordUntilRecordsCome)
+{
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.0f");
+    m_store->fields[{"rpm", "unit"}] = wxString("rpm");
+    m_log.fileName.clear();
+    MultiValueGraph* graph = graphOver(300);
+    m_manager.registerViewer(graph);
+    const auto box = [graph] {
+        const auto found = graph->m_valueBoxes.find("rpm");
+        return found != graph->m_valueBoxes.end() ? found->second->text : wxString("no box");
+    };
+    // The fixture's rpm is the record's index.
+    const auto reading = [graph] { return wxString::Format("(%d rpm)", graph->m_cursorIdx); };
+    graph->jumpCursorTo(299);
+    ASSERT_GE(graph->m_cursorIdx, 290);
+    EXPECT_EQ(box(), reading());
+    const int lastShown = graph->lastVisibleIndex();
+
+    m_manager.withdrawValues();
+    EXPECT_TRUE(graph->showsWithdrawnValues());
+    EXPECT_EQ(box(), "(N/A rpm)");
+    EXPECT_TRUE(graph->needsRedraw());
+    // The user looks back: that record's values; back at the newest: none.
+    graph->jumpCursorTo(150);
+    EXPECT_EQ(box(), reading());
+    graph->jumpCursorTo(299);
+    EXPECT_EQ(box(), "(N/A rpm)");
+    // Pushes without new records leave it so, and add no column.
+    DoubleHash pushed;
+    pushed["rpm"] = RTDataMgrBase::kNoValue;
+    graph->refresh(&pushed);
+    EventPump::forMs(50);
+    EXPECT_EQ(box(), "(N/A rpm)");
+    EXPECT_EQ(graph->lastVisibleIndex(), lastShown);
+    EXPECT_EQ(graph->recordCount(), 300);
+
+    // Records again: the graph moves on to the newest, with its values.
+    m_log.fill(320);
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph->refresh(&pushed);
+            return graph->recordCount() == 320;
+        },
+        5000));
+    EXPECT_FALSE(graph->showsWithdrawnValues());
+    EXPECT_GT(graph->m_cursorIdx, 300);
+    EXPECT_EQ(box(), reading());
+
+    // Gone again with the cursor left back in the session: the boxes it reads say so too, until
+    // the user moves it.
+    graph->jumpCursorTo(200);
+    const int standing = graph->m_cursorIdx;
+    m_manager.withdrawValues();
+    EXPECT_EQ(box(), "(N/A rpm)");
+    graph->jumpCursorTo(100);
+    EXPECT_EQ(box(), reading());
+    EXPECT_NE(graph->m_cursorIdx, standing);
+
+    // A loaded log is not live data.
+    m_log.fileName = "fixture.quorlog";
+    m_manager.withdrawValues();
+    graph->jumpCursorTo(standing);
+    EXPECT_FALSE(graph->showsWithdrawnValues());
+    EXPECT_EQ(box(), reading());
 }
 
 TEST_F(GraphNavigationTest, OwnPlaybackStepsAtTheRecordedPaceAndSeeksTheLog)
