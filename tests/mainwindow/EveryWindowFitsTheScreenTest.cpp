@@ -43,6 +43,18 @@
 
 namespace
 {
+// The toolkit's complaints written to a captured stderr so far.
+int complaintCount(const wxString& path)
+{
+    std::fflush(stderr);
+    std::istringstream lines(TempDir::readText(path));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line))
+        count += line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos;
+    return count;
+}
+
 // Where a user finds each window: its menu, the submenu when there is one, and its row.
 struct MenuRow
 {
@@ -417,6 +429,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     const wxRect screen = wxDisplay(0u).GetGeometry();
     ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
     TempDir scratch;
+    std::string complainedAt;
     {
         StderrToFile err(scratch.file("stderr.txt"));
         start();
@@ -425,6 +438,9 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
         EXPECT_EQ(misfit(frame.get()), "") << "the main window";
         wxMenuBar* bar = frame->GetMenuBar();
         ASSERT_NE(bar, nullptr);
+        int complaintsSeen = complaintCount(scratch.file("stderr.txt"));
+        if (complaintsSeen > 0)
+            complainedAt += "the start (" + std::to_string(complaintsSeen) + ")\n";
         for (const MenuRow& row : kRows)
         {
             const std::string what = std::string(row.menu) + " > " +
@@ -433,6 +449,11 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
             if (item != wxNOT_FOUND)
                 open(item, what);
+            // Which window a complaint came with, for the message below.
+            const int heard = complaintCount(scratch.file("stderr.txt"));
+            if (heard > complaintsSeen)
+                complainedAt += what + " (" + std::to_string(heard - complaintsSeen) + ")\n";
+            complaintsSeen = heard;
         }
         // The windows of the description's menus.
         const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
@@ -468,7 +489,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             ++count;
             complaints += line + "\n";
         }
-    EXPECT_EQ(count, 0) << complaints;
+    EXPECT_EQ(count, 0) << complaints << "with:\n" << complainedAt;
     EXPECT_TRUE(hook.unexpected.empty());
 }
 
@@ -501,6 +522,7 @@ TEST_F(EveryWindowFitsTheScreenTest, TheTriggerLogWindowsOpenWholeOnTheScreen)
     const wxRect screen = wxDisplay(0u).GetGeometry();
     ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
     TempDir scratch;
+    std::string complainedAt;
     {
         StderrToFile err(scratch.file("stderr.txt"));
         start();
