@@ -141,8 +141,9 @@ void CommunicationController2::stop()
         wxCriticalSectionLocker lock(m_critSect);
         m_stopped = true;
     }
-    // A client waiting for input until its next deadline ends that wait now.
-    if (m_commBase)
+    // A client waiting for input until its next deadline ends that wait now. A driver already
+    // stopped leaves the port alone: its owner may have let it go since.
+    if (m_commBase && isRunning())
         m_commBase->interruptWait();
     ProcessBase::stop();
 }
