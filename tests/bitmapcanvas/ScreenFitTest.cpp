@@ -81,15 +81,25 @@ TEST(ScreenFitTest, AScrolledAreaShowsWhatTheScreenHasRoomFor)
         const wxRect r = f.frame->GetScreenRect();
         EXPECT_TRUE(area.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
         if (c.allShown)
+        {
             EXPECT_LE(f.hidden(), 1);
+        }
         else
+        {
             EXPECT_GT(f.hidden(), 1);
+        }
         if (c.grows)
+        {
             EXPECT_GT(f.frame->GetSize().y, before);
+        }
         else
+        {
             EXPECT_EQ(f.frame->GetSize().y, before) << "the room would have stayed empty";
+        }
         if (c.grows && !c.allShown)
+        {
             EXPECT_EQ(f.frame->GetSize().y, area.height) << "the screen's whole height";
+        }
     }
 }
 
