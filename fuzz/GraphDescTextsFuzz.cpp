@@ -3,7 +3,7 @@
 // forms and reads back the same; a ratio is always a finite number, 0 unless the text starts
 // like one, and text after it changes nothing.
 #include "drawing/DrawHelper.h"
-#include "editors/NodeEditPanel.h"
+#include "gaugedesign/NodeEditPanel.h"
 
 #include "FuzzSupport.h"
 

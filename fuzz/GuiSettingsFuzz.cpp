@@ -11,7 +11,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "config/MainGuiConfig.h"
-#include "editors/ConfigMgrFrameLayout.h"
+#include "gaugedesign/ConfigMgrFrameLayout.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "FuzzSupport.h"

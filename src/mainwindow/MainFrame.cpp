@@ -42,7 +42,7 @@
 #include "device/QuorTuneEventDispatcher.h"
 #include "ecuconnect/DeviceControllerProgressBarManager.h"
 #include "editors/GaugeCarrierAdvFrame.h"
-#include "editors/MVG_EditorLauncher.h"
+#include "gaugedesign/MVG_EditorLauncher.h"
 #include "editors/OutputChannelsCfg.h"
 #include "editors/TableEditorFactory.h"
 #include "editors/TableEditorGL_Factory.h"

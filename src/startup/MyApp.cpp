@@ -22,7 +22,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
-#include "editors/MultiGaugeDescEditor.h"
+#include "gaugedesign/MultiGaugeDescEditor.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "settings/CustomValueGaugeSettings.h"
 #include "gui/DisplayHelper.h"

@@ -10,7 +10,7 @@
 #include "config/ConfigMgrQuorDeviceController.h"
 #include "config/MainGuiConfig.h"
 #include "config/QuorDeviceControllerConfig.h"
-#include "editors/ConfigMgrFrameLayout.h"
+#include "gaugedesign/ConfigMgrFrameLayout.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/MainFrame.h"
 
-#include "editors/MVG_ProfilesEditor.h"
-#include "editors/NewGaugeDescriptorDialog.h"
-#include "editors/QuorFlagDescEditor.h"
+#include "gaugedesign/MVG_ProfilesEditor.h"
+#include "gaugedesign/NewGaugeDescriptorDialog.h"
+#include "gaugedesign/QuorFlagDescEditor.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
