@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstring>
