@@ -200,7 +200,7 @@ TEST_F(MainFrameNoisyLineTest, ALineThatDamagesOneByteInAThousandKeepsTheSession
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
-// A burst of heavy noise, one byte in 250, for 40 s: the pages rarely come through whole, so
+// A burst of heavy noise, one byte in 100, for 40 s: the pages rarely come through whole, so
 // the ECU is found again and again without the link completing, and since its answers come
 // damaged the program keeps trying; once the line is clean again the session is back.
 TEST_F(MainFrameNoisyLineTest, ABurstOfHeavyNoiseNeverEndsTheSessionAndItComesBackAfterIt)
@@ -210,7 +210,7 @@ TEST_F(MainFrameNoisyLineTest, ABurstOfHeavyNoiseNeverEndsTheSessionAndItComesBa
     ASSERT_TRUE(startOn(line.path())) << firmware.error() << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online at first";
 
-    line.setErrorRate(1.0 / 250);
+    line.setErrorRate(1.0 / 100);
     bool stopped = false;
     EventPump::until(
         [&] {
