@@ -86,6 +86,47 @@ int secondsPerCase()
     return end != setting && *end == '\0' && value > 0 && value < 100000 ? static_cast<int>(value) : 300;
 }
 
+// Writes where and why each check of a case failed to a file its parent reads once the case
+// ended: the summary at the end of a run repeats them, so that a log cut short in its middle
+// still tells why.
+class FailureNotes : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FailureNotes(std::FILE* file) : m_file(file) {}
+
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (!result.failed() || m_written >= kMostPerCase)
+            return;
+        std::string note = std::string(result.file_name() ? result.file_name() : "?") + ":" +
+                           std::to_string(result.line_number()) + ": " + result.message();
+        if (note.size() > kMostPerNote)
+            note = note.substr(0, kMostPerNote) + " [...]";
+        m_written += note.size();
+        std::fprintf(m_file, "    %s\n", note.c_str());
+        std::fflush(m_file);
+    }
+
+private:
+    static constexpr size_t kMostPerNote = 1500;
+    static constexpr size_t kMostPerCase = 4000;
+    std::FILE* m_file;
+    size_t m_written = 0;
+};
+
+std::string readNotes(std::FILE* file)
+{
+    std::string notes;
+    if (file == nullptr)
+        return notes;
+    std::rewind(file);
+    char buffer[4096];
+    size_t read = 0;
+    while (notes.size() < 8000 && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        notes.append(buffer, read);
+    return notes;
+}
+
 enum class Wait
 {
     Ended,
@@ -180,6 +221,7 @@ int CaseProcesses::run()
     {
         std::fflush(stdout);
         std::fflush(stderr);
+        std::FILE* notes = std::tmpfile();
         const pid_t parent = getpid();
         const pid_t child = fork();
         if (child < 0)
@@ -197,18 +239,22 @@ int CaseProcesses::run()
             signal(SIGINT, SIG_DFL);
             signal(SIGHUP, SIG_DFL);
             GTEST_FLAG_SET(filter, name);
+            if (notes != nullptr)
+                ::testing::UnitTest::GetInstance()->listeners().Append(new FailureNotes(notes));
             return kRunHere;
         }
         s_child = child;
         const std::string failure = runCase(child, name, seconds);
         s_child = 0;
         if (!failure.empty())
-            failed.push_back(name + " (" + failure + ")");
+            failed.push_back(name + " (" + failure + ")\n" + readNotes(notes));
+        if (notes != nullptr)
+            std::fclose(notes);
     }
     std::printf("[==========] %zu %s, each in a process of its own: %zu failed\n", names.size(),
                 names.size() == 1 ? "case" : "cases", failed.size());
     for (const std::string& name : failed)
-        std::printf("[  FAILED  ] %s\n", name.c_str());
+        std::printf("[  FAILED  ] %s", name.c_str());
     std::fflush(stdout);
     return failed.empty() ? 0 : 1;
 }

@@ -102,6 +102,9 @@ TEST(CaseProcessesTest, EachCaseFailsAloneAndTheRestRunAfterIt)
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(holds(run.output, "6 cases, each in a process of its own: 3 failed")) << run.output;
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Fails (exit status 1)")) << run.output;
+    // The summary at the end repeats why, for a log read only at its end.
+    const std::string summary = run.output.substr(run.output.find("each in a process of its own"));
+    EXPECT_TRUE(holds(summary, "CaseProcessesTest.cpp:66: Failed\nas asked")) << summary;
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Aborts (ended by signal 6")) << run.output;
     EXPECT_TRUE(holds(run.output, "[ TIME OUT ] CaseProcessesChild.Hangs still runs after 3 s")) << run.output;
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Hangs (ran past its 3 s)")) << run.output;
