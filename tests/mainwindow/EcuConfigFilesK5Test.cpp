@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ public:
     std::vector<wxString> boxes;
     wxString file;
     std::vector<wxString> offered;
+    // Runs as the offer is taken, before the upload it starts can write anything.
+    std::function<void()> onOffer;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -69,6 +72,8 @@ protected:
         if (auto* offer = dynamic_cast<CfgUploadDlg*>(dialog))
         {
             offered.push_back(offer->getPath());
+            if (onOffer)
+                onOffer();
             return wxID_OK;
         }
         return wxID_NONE;
@@ -291,13 +296,16 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
         *wiped = true;
     };
     auto flash = BootLoaderPagePersona::install(ecu, script);
+    // Counted as the offer is taken: on a slow machine the upload it starts can be over
+    // before the wait below sees the offer.
+    size_t writesBefore = 0;
+    dialogs.onOffer = [&] { writesBefore = persona->megatune().writes().size(); };
 
     ASSERT_TRUE(startedOnline());
     command(MF_FIRMWARE_UPLOAD);
     ASSERT_TRUE(EventPump::until([&] { return !dialogs.offered.empty(); }, 180000)) << "no configuration offered";
     EXPECT_GT(flash->pageWrites, 0);
     ASSERT_TRUE(*wiped);
-    const size_t writesBefore = persona->megatune().writes().size();
 
     // The backup: a dated config_<version> file in the ECU's folder, made from the pages the
     // program read before the upload.
