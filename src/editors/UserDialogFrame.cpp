@@ -1,5 +1,6 @@
 #include "editors/UserDialogFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "editors/AIMDisplayPanel.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"
@@ -46,6 +47,8 @@ void UserDialogFrame::buildUserDialog(UserDialog* dialog, SymbolMgr* symbols, ST
     if (!controller)
         return;
     addControlPanel(controller, kUserDialogButtons);
+    // Laid out by its rows: never lower than they need.
+    ScreenFit::keepContentRoom(this);
     if (!restoreLayout(dialog->m_title))
     {
         Fit();

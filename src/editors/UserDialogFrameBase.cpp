@@ -9,6 +9,7 @@
 #include "bitmapcanvas/ProgramIcon.h"
 #include "gui/UserDialogStepIF.h"
 
+#include <wx/display.h>
 #include <wx/event.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
@@ -113,11 +114,24 @@ void UserDialogFrameBase::showConfiguration(bool present)
     if (panel == nullptr || m_showsNoConfiguration == !present)
         return;
     m_showsNoConfiguration = !present;
+    // The frame keeps the size of the content it hides, as the least it can be, until the
+    // content returns: fitted to the notice alone, it would lay the returning content out in
+    // a sliver (a scrolled page without room for its bar) until it had grown again.
+    if (!present)
+    {
+        m_leastWithContent = GetMinSize();
+        const wxSize content = GetSizer()->ComputeFittingWindowSize(this);
+        const wxRect screen = wxDisplay(this).GetClientArea();
+        SetMinSize(wxSize(std::min(std::max(content.x, m_leastWithContent.x), screen.width),
+                          std::min(std::max(content.y, m_leastWithContent.y), screen.height)));
+    }
     // The content's values are zeros then: the notice in the button row stands for them.
     for (wxSizerItem* item : GetSizer()->GetChildren())
         if (item->GetWindow() != m_controlPanel)
             item->Show(present);
     panel->showNotice(present ? wxString() : noConfigurationText());
+    if (present)
+        SetMinSize(m_leastWithContent);
     Layout();
     // A frame placed while only the notice showed is too small for the content that returns.
     if (present)

@@ -79,6 +79,8 @@ private:
     void storeLayout();
 
     bool m_showsNoConfiguration = false;
+    // The frame's own least size while the notice stands in for the content.
+    wxSize m_leastWithContent = wxDefaultSize;
 
     wxDECLARE_EVENT_TABLE();
 };

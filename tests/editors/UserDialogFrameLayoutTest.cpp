@@ -252,3 +252,31 @@ TEST_F(UserDialogFrameLayoutTest, UserDialogGetsTheButtonRowBelowItsContent)
     destroyAndWait(first);
     destroyAndWait(second);
 }
+
+// A frame that opens while there is no configuration, or loses it, keeps the size of its
+// content: when the content returns, it is laid out at its own size at once, never in a
+// frame fitted to the notice alone (where a scrolled page has no room for its bar).
+TEST_F(UserDialogFrameLayoutTest, TheNoticeKeepsTheSizeOfTheContentItStandsFor)
+{
+    auto dialog = dialogWithRows("wbo", "Wide-band sensor calibration", 12);
+    UserDialogFrame* frame = open(*dialog);
+    wxWindow* content = frame->GetSizer()->GetItem(size_t(0))->GetWindow();
+    ASSERT_NE(content, nullptr);
+    const wxSize withContent = frame->GetSize();
+    const wxSize least = frame->GetMinSize();
+    const int contentHeight = content->GetSize().y;
+    ASSERT_GT(contentHeight, 200);
+
+    frame->showConfiguration(false);
+    EXPECT_FALSE(content->IsShown());
+    // Fitted again as a frame placed while the notice shows is.
+    frame->Fit();
+    EventPump::forMs(50);
+    EXPECT_GE(frame->GetSize().y, withContent.y);
+
+    frame->showConfiguration(true);
+    EXPECT_TRUE(content->IsShown());
+    EXPECT_GE(content->GetSize().y, contentHeight) << "laid out before the frame had room for it";
+    EXPECT_EQ(frame->GetMinSize(), least);
+    destroyAndWait(frame);
+}

@@ -7,6 +7,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
 #include "drawing/TitleBarWidth.h"
+#include "editors/UserDialogFrameBase.h"
 #include "parsers/UserMenuList.h"
 #include "settings/SerialConfigDialog.h"
 #include "triggerlog/TriggerLog.h"
@@ -34,9 +35,15 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/listbox.h>
+#include <wx/scrolbar.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <glib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -198,6 +205,83 @@ std::string chainOf(wxWindow* w)
     }
     return chain;
 }
+
+// What the toolkit complained of, each with the step it came in and the windows it may
+// have meant: every shown window with a scroll bar, or a button, too small for one.
+class ComplaintWitness
+{
+public:
+    ComplaintWitness()
+    {
+        current() = this;
+        // The toolkit logs through the structured log: one writer a process, kept to its end.
+        static const bool installed = [] {
+            g_log_set_writer_func(&ComplaintWitness::write, nullptr, nullptr);
+            return true;
+        }();
+        (void)installed;
+    }
+    ~ComplaintWitness() { current() = nullptr; }
+    void step(const std::string& what) { m_step = what; }
+    const std::string& report() const { return m_report; }
+
+private:
+    static ComplaintWitness*& current()
+    {
+        static ComplaintWitness* witness = nullptr;
+        return witness;
+    }
+    static GLogWriterOutput write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+    {
+        ComplaintWitness* witness = current();
+        if (witness != nullptr && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0 &&
+            witness->m_report.size() < 6000)
+        {
+            std::string message;
+            for (gsize i = 0; i < count; ++i)
+                if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+                    message = static_cast<const char*>(fields[i].value);
+            witness->m_report += "\"" + message + "\" in " + witness->m_step + "; small windows:";
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->IsShown())
+                {
+                    witness->smallIn(top);
+                    if (auto* frame = dynamic_cast<UserDialogFrameBase*>(top))
+                    {
+                        witness->m_report += std::string(" [frame ") + (frame->showsNoConfiguration() ? "notice" : "content");
+                        for (wxSizerItem* item : frame->GetSizer()->GetChildren())
+                            witness->m_report += " item " + std::to_string(item->GetSize().y) + "/" +
+                                                 std::to_string(item->GetMinSize().y) + (item->IsShown() ? "" : " hidden");
+                        witness->m_report += "]";
+                    }
+                }
+            witness->m_report += "\n";
+        }
+        return g_log_writer_default(level, fields, count, data);
+    }
+    void smallIn(wxWindow* w)
+    {
+        const wxSize size = w->GetSize();
+        const bool scrolls = dynamic_cast<wxScrollBar*>(w) != nullptr || w->HasScrollbar(wxHORIZONTAL) ||
+                             w->HasScrollbar(wxVERTICAL) || dynamic_cast<wxListBox*>(w) != nullptr ||
+                             (dynamic_cast<wxTextCtrl*>(w) != nullptr && w->HasFlag(wxTE_MULTILINE));
+        const bool button = dynamic_cast<wxAnyButton*>(w) != nullptr;
+        if ((scrolls && (size.x < 60 || size.y < 60)) || (button && size.y < 20))
+        {
+            m_report += " " + describe(w) + " " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            const wxSize reach = w->GetVirtualSize(), least = w->GetMinSize();
+            m_report += " (reach " + std::to_string(reach.x) + "x" + std::to_string(reach.y) + ", least " +
+                        std::to_string(least.x) + "x" + std::to_string(least.y) + ")" + chainOf(w) + " in \"" +
+                        wxGetTopLevelParent(w)->GetLabel().ToStdString() + "\";";
+        }
+        for (wxWindow* child : w->GetChildren())
+            if (!child->IsTopLevel() && child->IsShown())
+                smallIn(child);
+    }
+
+    std::string m_step = "the start";
+    std::string m_report;
+};
 
 std::string rectText(const wxRect& r)
 {
@@ -430,6 +514,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
     TempDir scratch;
     std::string complainedAt;
+    ComplaintWitness witness;
     {
         StderrToFile err(scratch.file("stderr.txt"));
         start();
@@ -445,6 +530,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
         {
             const std::string what = std::string(row.menu) + " > " +
                                      (row.submenu != nullptr ? std::string(row.submenu) + " > " : "") + row.row;
+            witness.step(what);
             const int item = rowId(bar, row);
             EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
             if (item != wxNOT_FOUND)
@@ -464,12 +550,14 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             {
                 if (entry.name == "std_separator")
                     continue;
+                witness.step((menu->name + " > " + entry.label).ToStdString());
                 const int item = menuItem(menu->name, entry.label);
                 EXPECT_NE(item, wxNOT_FOUND) << menu->name << " > " << entry.label;
                 if (item != wxNOT_FOUND)
                     open(item, (menu->name + " > " + entry.label).ToStdString());
             }
         }
+        witness.step("the closing of the windows");
         closeWindows();
     }
     EXPECT_GE(windowsMeasured, 40);
@@ -489,7 +577,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             ++count;
             complaints += line + "\n";
         }
-    EXPECT_EQ(count, 0) << complaints << "with:\n" << complainedAt;
+    EXPECT_EQ(count, 0) << complaints << "with:\n" << complainedAt << witness.report();
     EXPECT_TRUE(hook.unexpected.empty());
 }
 
