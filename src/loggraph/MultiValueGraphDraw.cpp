@@ -9,6 +9,7 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "common/wxRealRect.h"
+#include "drawing/ColourContrast.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "widgets/GaugeDescManager.h"
@@ -36,23 +37,6 @@ constexpr double kRulerTextHeight = 13.0;
 constexpr double kSmallestReadableText = 9.0;
 // The contrast small text needs against its background.
 constexpr double kReadableContrast = 4.5;
-
-double channelLuminance(unsigned char value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double relativeLuminance(const wxColour& colour)
-{
-    return 0.2126 * channelLuminance(colour.Red()) + 0.7152 * channelLuminance(colour.Green()) +
-           0.0722 * channelLuminance(colour.Blue());
-}
-
-double contrastRatio(double first, double second)
-{
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // A measured title width, or none where the measure is not a width within the graph.
 double soundTitleWidth(double measured, int graphWidth)
@@ -195,10 +179,11 @@ wxColour MultiValueGraph::readableOn(const wxColour& wanted, const wxColour& bac
     const wxColour black(0, 0, 0, 255);
     if (!background.IsOk())
         return wanted.IsOk() ? wanted : white;
-    const double behind = relativeLuminance(background);
-    if (wanted.IsOk() && contrastRatio(relativeLuminance(wanted), behind) >= kReadableContrast)
+    const double behind = ColourContrast::relativeLuminance(background);
+    if (wanted.IsOk() &&
+        ColourContrast::ratio(ColourContrast::relativeLuminance(wanted), behind) >= kReadableContrast)
         return wanted;
-    return contrastRatio(1.0, behind) >= contrastRatio(0.0, behind) ? white : black;
+    return ColourContrast::ratio(1.0, behind) >= ColourContrast::ratio(0.0, behind) ? white : black;
 }
 
 int MultiValueGraph::timeRulerStep(int spanMs, long majorDivisions)

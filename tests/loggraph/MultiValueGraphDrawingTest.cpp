@@ -4,6 +4,7 @@
 #include "bitmapcanvas/AggToolTip.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/GeneralEvent.h"
+#include "drawing/ColourContrast.h"
 #include "loggraph/NumValueBoxes.h"
 
 #include "support/LogCapture.h"
@@ -492,22 +493,6 @@ TEST_F(GraphDrawingTest, FinishedStatisticsRenderTheBoxesAgainWithTheirMaxAndMin
 
 namespace
 {
-double luminance(const wxColour& colour)
-{
-    const auto channel = [](unsigned char value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.Red()) + 0.7152 * channel(colour.Green()) + 0.0722 * channel(colour.Blue());
-}
-
-double contrast(const wxColour& a, const wxColour& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The ink of a picture in an area: the rows it spans and its mean colour where it is dense,
 // taken over the background for a picture with alpha.
 struct Ink
@@ -533,11 +518,11 @@ Ink inkOf(const wxImage& image, const wxRect& area, const wxColour& background)
             const wxColour shown(static_cast<unsigned char>(image.GetRed(x, y) * alpha + background.Red() * (1 - alpha)),
                                  static_cast<unsigned char>(image.GetGreen(x, y) * alpha + background.Green() * (1 - alpha)),
                                  static_cast<unsigned char>(image.GetBlue(x, y) * alpha + background.Blue() * (1 - alpha)));
-            if (contrast(shown, background) < 1.5)
+            if (ColourContrast::ratio(shown, background) < 1.5)
                 continue;
             ink.top = ink.top < 0 ? y : ink.top;
             ink.bottom = y;
-            if (contrast(shown, background) < 3.0)
+            if (ColourContrast::ratio(shown, background) < 3.0)
                 continue;
             red += shown.Red();
             green += shown.Green();
@@ -577,7 +562,7 @@ TEST_F(GraphDrawingTest, TimeRulerAndCaptionTextStandOverNinePixelsAndReadOnTheT
         const Ink times = inkOf(ruler, wxRect(0, 0, ruler.GetWidth(), 13), t.background);
         EXPECT_GE(times.height(), 9);
         ASSERT_TRUE(times.colour.IsOk());
-        EXPECT_GE(contrast(times.colour, t.background), 4.5)
+        EXPECT_GE(ColourContrast::ratio(times.colour, t.background), 4.5)
             << times.colour.GetAsString(wxC2S_HTML_SYNTAX) << " on " << t.background.GetAsString(wxC2S_HTML_SYNTAX);
 
         graph->drawBackdrop("");
@@ -588,7 +573,7 @@ TEST_F(GraphDrawingTest, TimeRulerAndCaptionTextStandOverNinePixelsAndReadOnTheT
             inkOf(backdrop, wxRect(0, 0, graph->m_captionTextWidth + 5, graph->m_captionSize), t.background);
         EXPECT_GE(caption.height(), 9);
         ASSERT_TRUE(caption.colour.IsOk());
-        EXPECT_GE(contrast(caption.colour, t.background), 4.5);
+        EXPECT_GE(ColourContrast::ratio(caption.colour, t.background), 4.5);
         graph->Hide();
     }
 }

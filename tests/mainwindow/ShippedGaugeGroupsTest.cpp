@@ -8,6 +8,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "config/DisplaySizeProvider.h"
 #include "config/Symbol.h"
+#include "drawing/ColourContrast.h"
 #include "gauges/ArcBarGauge.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"
@@ -1088,21 +1089,6 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannel
 
 namespace
 {
-double luminance(const wxColour& colour)
-{
-    const auto channel = [](unsigned char value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.Red()) + 0.7152 * channel(colour.Green()) + 0.0722 * channel(colour.Blue());
-}
-
-double contrast(const wxColour& a, const wxColour& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 } // namespace
 
 // The log graph's times were dark on the dark theme and 8 px high.
@@ -1142,11 +1128,11 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsTimeRulerReadsOverTheShippedThemeWith
         for (int x = 0; x < band.width; ++x)
         {
             const wxColour pixel(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
-            if (contrast(pixel, background) < 1.5)
+            if (ColourContrast::ratio(pixel, background) < 1.5)
                 continue;
             first = first < 0 ? y : first;
             last = y;
-            readable += contrast(pixel, background) >= 4.5 ? 1 : 0;
+            readable += ColourContrast::ratio(pixel, background) >= 4.5 ? 1 : 0;
         }
     ASSERT_GE(first, 0) << "no time label over " << background.GetAsString(wxC2S_HTML_SYNTAX);
     EXPECT_GE(last - first + 1, 9) << "label height";
