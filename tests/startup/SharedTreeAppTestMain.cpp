@@ -4,18 +4,10 @@
 
 #include "platform/FolderLock.h"
 
+#include "AppTestRun.h"
 #include "support/CaseProcesses.h"
-#include "support/TempDir.h"
-#include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/filefn.h>
-#include <wx/init.h>
-#include <wx/window.h>
-
-#include <cstdlib>
-#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -28,10 +20,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     TempDir writable;
-    setenv("QUORDIR_RW", writable.path().utf8_str(), 1);
-    setenv("HOME", writable.file("home").utf8_str(), 1);
-    wxMkdir(writable.file("home"));
-    wxMkdir(writable.file("config"));
+    AppTestRun::useWritableTree(writable);
     // As the other one saved them: the ECU port chosen, GPS off at 4800 baud.
     TempDir::writeText(writable.file("config/k5gui.cfg"), "port=COM2\n[gps]\nenabled=0\nport=COM1\nbaudrate=4800\n");
     TempDir::writeText(writable.file("config/gui.cfg"),
@@ -40,19 +29,5 @@ int main(int argc, char** argv)
     if (otherCopy.outcome() != FolderLock::TAKEN)
         return 2;
 
-    std::vector<char*> args = {argv[0]};
-    int wxArgc = static_cast<int>(args.size());
-    if (!wxEntryStart(wxArgc, args.data()))
-        return 2;
-    installWxTestAssertHandler();
-    if (!wxTheApp->CallOnInit())
-        return 2;
-    wxTheApp->ProcessPendingEvents();
-    const int result = RUN_ALL_TESTS();
-    for (wxWindow* window : wxTopLevelWindows)
-        window->Destroy();
-    wxTheApp->ProcessIdle();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return AppTestRun::runTests({argv[0]});
 }
