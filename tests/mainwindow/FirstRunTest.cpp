@@ -32,6 +32,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
+#include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/WindowLookup.h"
@@ -89,57 +90,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// The simulator program with its state file, its first line telling the pty.
-class Simulator
-{
-public:
-    Simulator(const wxString& stateFile, const wxString& outFile) : m_out(outFile.ToStdString())
-    {
-        ChildProcess::Options options;
-        options.args = {"--pty", "--state", stateFile.ToStdString()};
-        options.stdoutPath = m_out;
-        options.stderrPath = m_out + ".err";
-        m_process = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), options);
-    }
-    ~Simulator() { stop(); }
-
-    // The pty path, once the simulator printed it.
-    std::string waitForPty()
-    {
-        std::string pty;
-        EventPump::until(
-            [&] {
-                std::ifstream in(m_out);
-                std::string word;
-                if (in >> word && word == "pty")
-                    in >> pty;
-                return !pty.empty();
-            },
-            10000);
-        return pty;
-    }
-    std::string output() const
-    {
-        std::ifstream in(m_out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void stop()
-    {
-        if (!m_process)
-            return;
-        ::kill(m_process->pid(), SIGTERM);
-        int status = 0;
-        if (!m_process->wait(std::chrono::milliseconds(5000), status))
-            m_process->kill();
-        m_process.reset();
-    }
-
-private:
-    std::string m_out;
-    std::unique_ptr<ChildProcess> m_process;
-};
 
 class FirstRunTest : public ::testing::Test
 {
@@ -190,7 +140,7 @@ protected:
         return frame->getController()->isEcuConnected() && logText().Find("has been connected on port") != wxNOT_FOUND;
     }
     // The window started on the simulator's pty and connected to it.
-    void connectTo(Simulator& simulator)
+    void connectTo(SimulatorProgram& simulator)
     {
         const std::string pty = simulator.waitForPty();
         ASSERT_FALSE(pty.empty()) << simulator.output();
@@ -234,7 +184,7 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
     double before = 0;
     {
         FirstRunDialogs dialogs;
-        Simulator simulator(state, scratch.file("sim1.out"));
+        SimulatorProgram simulator(state.ToStdString(), scratch.file("sim1.out").ToStdString());
         ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
         EXPECT_EQ(dialogs.namePrompts, 1);
 
@@ -312,7 +262,7 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
 
     // Both start again: the ECU keeps its name and the burned value.
     FirstRunDialogs dialogs;
-    Simulator simulator(state, scratch.file("sim2.out"));
+    SimulatorProgram simulator(state.ToStdString(), scratch.file("sim2.out").ToStdString());
     ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
     EXPECT_EQ(dialogs.namePrompts, 0);
     symbol = MTConfigData::getGlobal()->getSymbol(kSymbol);
@@ -326,7 +276,7 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
 TEST_F(FirstRunTest, ChoosingATableFromTheMenusOpensItsEditorOnTheEcusTable)
 {
     FirstRunDialogs dialogs;
-    Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
+    SimulatorProgram simulator(scratch.file("k5-state.bin").ToStdString(), scratch.file("sim.out").ToStdString());
     ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
 
     wxTopLevelWindow* window = nullptr;
@@ -363,7 +313,7 @@ TEST_F(FirstRunTest, ChoosingATableFromTheMenusOpensItsEditorOnTheEcusTable)
 TEST_F(FirstRunTest, ChoosingTheThrottleLineFromTheMenusShowsTheEcusCalibration)
 {
     FirstRunDialogs dialogs;
-    Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
+    SimulatorProgram simulator(scratch.file("k5-state.bin").ToStdString(), scratch.file("sim.out").ToStdString());
     ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
 
     wxTopLevelWindow* window = nullptr;

@@ -9,6 +9,7 @@
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
+#include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"
@@ -214,18 +215,10 @@ TEST(CleanStartEndTest, SigtermWhileTheFirstStartPortQuestionIsOpenEndsTheConsol
 TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
 {
     TempDir rw, scratch;
-    ChildProcess::Options simOptions;
-    simOptions.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
-    const std::string simOut = std::string(scratch.file("sim.txt").utf8_str());
-    simOptions.stdoutPath = simOut;
-    ChildProcess simulator(TestPaths::ecuSimProgram(), simOptions);
-    std::string pty;
-    ASSERT_TRUE(waitForText([&] { return TempDir::readText(simOut); }, "\n", 10s)) << "the simulator said nothing";
-    {
-        const std::string first = TempDir::readText(simOut);
-        ASSERT_EQ(first.rfind("pty ", 0), 0u) << first;
-        pty = first.substr(4, first.find('\n') - 4);
-    }
+    SimulatorProgram simulator(std::string(scratch.file("k5-state.bin").utf8_str()),
+                               std::string(scratch.file("sim.txt").utf8_str()));
+    const std::string pty = simulator.waitForPty();
+    ASSERT_FALSE(pty.empty()) << "the simulator named no pty: " << simulator.output();
     ASSERT_TRUE(wxMkdir(rw.file("config")));
     TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + pty + "\ntimeout=200\n");
 
@@ -246,7 +239,6 @@ TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TempDir::readText(scratch.file("stdout.txt")), "");
     expectNoComplaints(TempDir::readText(scratch.file("stderr.txt")), newestLog(rw));
-    ::kill(simulator.pid(), SIGTERM);
 }
 
 // The toolkit's lines of a standard error text, for a failure message.

@@ -1,5 +1,6 @@
 // Starts the real programs under the test display and handles their windows as a user would.
 #include "support/ChildProcess.h"
+#include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"
@@ -331,17 +332,6 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
     child.kill();
 }
 
-// The last line of the file that starts with the text; empty while there is none.
-std::string lineStarting(const wxString& path, const std::string& start)
-{
-    std::istringstream lines(TempDir::readText(path));
-    std::string found;
-    for (std::string line; std::getline(lines, line);)
-        if (line.compare(0, start.size(), start) == 0)
-            found = line;
-    return found;
-}
-
 size_t occurrences(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -356,19 +346,12 @@ size_t occurrences(const std::string& text, const std::string& part)
 TEST(StartupTest, TheConsoleProgramOnTheSimulatedK5FindsEveryChannelItsShippedLayoutShows)
 {
     TempDir rw, scratch;
-    ChildProcess::Options simOptions;
-    simOptions.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
-    simOptions.stdoutPath = std::string(scratch.file("simulator.txt").utf8_str());
-    ChildProcess simulator(TestPaths::ecuSimProgram(), simOptions);
-    std::string pty;
-    for (const auto until = std::chrono::steady_clock::now() + 10s; pty.empty() && std::chrono::steady_clock::now() < until;)
-    {
-        pty = lineStarting(scratch.file("simulator.txt"), "pty ");
-        std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_FALSE(pty.empty()) << "the simulator named no pty";
+    SimulatorProgram simulator(std::string(scratch.file("k5-state.bin").utf8_str()),
+                               std::string(scratch.file("simulator.txt").utf8_str()));
+    const std::string pty = simulator.waitForPty();
+    ASSERT_FALSE(pty.empty()) << "the simulator named no pty: " << simulator.output();
     wxMkdir(rw.file("config"));
-    TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + pty.substr(4) + "\ntimeout=200\n[gps]\nenabled=0\n");
+    TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + pty + "\ntimeout=200\n[gps]\nenabled=0\n");
 
     ChildProcess::Options o = withWritableRoot(rw.path());
     const wxString errors = scratch.file("stderr.txt");
@@ -391,7 +374,7 @@ TEST(StartupTest, TheConsoleProgramOnTheSimulatedK5FindsEveryChannelItsShippedLa
     EXPECT_TRUE(console.running());
     EXPECT_EQ(logged("not registered"), 0u);
     console.kill();
-    simulator.kill();
+    simulator.stop();
 }
 
 struct EarlyClose

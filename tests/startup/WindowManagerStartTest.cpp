@@ -8,6 +8,7 @@
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
+#include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"
@@ -116,19 +117,14 @@ TEST_P(WindowManagerStartTest, APlainStartShowsTheWindowWhereItWasPlacedWithoutC
     // Nobody answers on the pair's port; the simulator answers on its own.
     PtyPair silent;
     ASSERT_TRUE(silent.ok());
-    std::unique_ptr<ChildProcess> simulator;
+    std::unique_ptr<SimulatorProgram> simulator;
     std::string port = silent.path();
-    const std::string simOut = std::string(scratch.file("sim.txt").utf8_str());
     if (c.connected)
     {
-        ChildProcess::Options sim;
-        sim.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
-        sim.stdoutPath = simOut;
-        simulator = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), sim);
-        ASSERT_TRUE(waitForText([&] { return TempDir::readText(simOut); }, "\n", 10s)) << "the simulator said nothing";
-        const std::string first = TempDir::readText(simOut);
-        ASSERT_EQ(first.rfind("pty ", 0), 0u) << first;
-        port = first.substr(4, first.find('\n') - 4);
+        simulator = std::make_unique<SimulatorProgram>(std::string(scratch.file("k5-state.bin").utf8_str()),
+                                                       std::string(scratch.file("sim.txt").utf8_str()));
+        port = simulator->waitForPty();
+        ASSERT_FALSE(port.empty()) << "the simulator named no pty: " << simulator->output();
     }
     ASSERT_TRUE(wxMkdir(rw.file("config")));
     TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + port + "\ntimeout=200\n[gps]\nenabled=0\n");
@@ -155,7 +151,7 @@ TEST_P(WindowManagerStartTest, APlainStartShowsTheWindowWhereItWasPlacedWithoutC
     ASSERT_TRUE(child.wait(30s, status)) << "the program did not end on SIGTERM";
     EXPECT_EQ(status, 0);
     if (simulator)
-        ::kill(simulator->pid(), SIGTERM);
+        simulator->stop();
 
     const std::vector<std::string> complaints = complaintsIn(err());
     EXPECT_EQ(complaints.size(), 0u) << joined(complaints);

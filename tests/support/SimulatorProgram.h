@@ -1,0 +1,68 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+#include "support/TestPaths.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// The simulator program on a pty of its own, with its state file; its first line tells the
+// pty's path. It ends on TERM as a user ends it (killed when it does not), at the latest when
+// the test lets it go.
+class SimulatorProgram
+{
+public:
+    SimulatorProgram(const std::string& stateFile, const std::string& outFile) : m_out(outFile)
+    {
+        ChildProcess::Options options;
+        options.args = {"--pty", "--state", stateFile};
+        options.stdoutPath = m_out;
+        options.stderrPath = m_out + ".err";
+        m_process = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), options);
+    }
+    ~SimulatorProgram() { stop(); }
+    SimulatorProgram(const SimulatorProgram&) = delete;
+    SimulatorProgram& operator=(const SimulatorProgram&) = delete;
+
+    // The pty's path once the simulator printed it; empty when it did not within the time.
+    std::string waitForPty(std::chrono::milliseconds most = std::chrono::seconds(10)) const
+    {
+        const auto until = std::chrono::steady_clock::now() + most;
+        for (;;)
+        {
+            std::ifstream in(m_out);
+            std::string word, pty;
+            if (in >> word && word == "pty" && in >> pty && in.get() == '\n')
+                return pty;
+            if (std::chrono::steady_clock::now() >= until)
+                return std::string();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string output() const
+    {
+        std::ifstream in(m_out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void stop()
+    {
+        if (!m_process)
+            return;
+        ::kill(m_process->pid(), SIGTERM);
+        int status = 0;
+        if (!m_process->wait(std::chrono::milliseconds(5000), status))
+            m_process->kill();
+        m_process.reset();
+    }
+
+private:
+    std::string m_out;
+    std::unique_ptr<ChildProcess> m_process;
+};
