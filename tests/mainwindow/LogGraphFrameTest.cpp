@@ -452,7 +452,9 @@ TEST_F(LogGraphFrameTest, PlaybackMovesTheCursorTheViewAndTheLogAndSpacePausesIt
     EXPECT_GT(graph->m_cursorIdx, start);
     EXPECT_LE(graph->m_cursorIdx, graph->lastVisibleIndex());
     EXPECT_EQ(history->getCursor(), graph->m_cursorIdx) << "the log's current record follows";
-    EXPECT_TRUE(graph->needsRedraw() || graph->isTimerRunning());
+    // Each record played asks for a redraw; between two records the last one may be done.
+    EXPECT_TRUE(EventPump::until([&] { return graph->needsRedraw() || graph->isTimerRunning(); }, 1000))
+        << "playing asks for no redraw";
 
     ASSERT_TRUE(press(WXK_SPACE));
     const int paused = graph->m_cursorIdx;
