@@ -1,7 +1,7 @@
 #include "editors/StaticViewersController.h"
 
+#include "calibration/CalibrationBase.h"
 #include "common/Logger.h"
-#include "editors/CalibrationBase.h"
 #include "gui/HelpHelper.h"
 #include "gui/UserDialogStepIF.h"
 #include "staticdata/STDataMgrBase.h"

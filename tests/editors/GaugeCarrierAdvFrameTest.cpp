@@ -1,10 +1,10 @@
 #include "editors/GaugeCarrierAdvFrame.h"
 
+#include "calibration/CalibrationBase.h"
+#include "calibration/STDataViewerCalibration.h"
 #include "common/QuorContext.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "editors/CalibrationBase.h"
-#include "editors/STDataViewerCalibration.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/UserDialogTemplate.h"
 #include "parsers/UserDialog.h"

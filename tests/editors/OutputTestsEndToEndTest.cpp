@@ -1,4 +1,4 @@
-#include "editors/CalibrationWBO2.h"
+#include "calibration/CalibrationWBO2.h"
 #include "editors/CheckBoxMatrix.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"

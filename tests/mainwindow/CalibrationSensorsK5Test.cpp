@@ -3,11 +3,11 @@
 // free air, and the throttle sensor window edits and burns its limits.
 #include "mainwindow/MainFrame.h"
 
+#include "calibration/WBO2CalibrationDialog.h"
 #include "config/Symbol.h"
 #include "editors/GaugeCarrierAdvFrame.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/WBO2CalibrationDialog.h"
 #include "parsers/MTConfigData.h"
 
 #include "support/DialogTestSupport.h"

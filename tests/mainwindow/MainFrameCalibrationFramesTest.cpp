@@ -1,11 +1,11 @@
 #include "mainwindow/MainFrame.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "calibration/CalibrationWBO2.h"
+#include "calibration/STDataViewerCalibration.h"
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
-#include "editors/CalibrationWBO2.h"
 #include "editors/GaugeCarrierAdvFrame.h"
-#include "editors/STDataViewerCalibration.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

@@ -1,4 +1,4 @@
-#include "editors/WBO2CalibrationAverager.h"
+#include "calibration/WBO2CalibrationAverager.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editors/TPSCalibrationWizardWelcomePage.h"
+#include "calibration/TPSCalibrationWizardWelcomePage.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

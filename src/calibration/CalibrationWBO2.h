@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/CalibrationBase.h"
+#include "calibration/CalibrationBase.h"
 #include "common/DoubleHash.h"
 
 #include <wx/string.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/WBO2CalibrationAverager.h"
+#include "calibration/WBO2CalibrationAverager.h"
 #include "realtime/RTDataViewerBase.h"
 #include "staticdata/STDataViewerBase.h"
 

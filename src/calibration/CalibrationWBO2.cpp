@@ -1,4 +1,4 @@
-#include "editors/CalibrationWBO2.h"
+#include "calibration/CalibrationWBO2.h"
 
 #include "comm/CommandRequestBase.h"
 #include "comm/StringCommand.h"

@@ -1,6 +1,6 @@
-#include "editors/TPSCalibrationWizardFinishedPage.h"
+#include "calibration/TPSCalibrationWizardFinishedPage.h"
 
-#include "editors/CalibrationDialogParts.h"
+#include "calibration/CalibrationDialogParts.h"
 #include "widgets/GaugeCarrierPanel.h"
 
 #include <wx/sizer.h>

@@ -1,12 +1,12 @@
-#include "editors/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizard.h"
 
+#include "calibration/CalibrationDialogParts.h"
+#include "calibration/TPSCalibrationWizardFinishedPage.h"
+#include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "calibration/TPSCalibrationWizardWelcomePage.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
-#include "editors/CalibrationDialogParts.h"
-#include "editors/TPSCalibrationWizardFinishedPage.h"
-#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
-#include "editors/TPSCalibrationWizardWelcomePage.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 

@@ -1,12 +1,12 @@
-#include "editors/WBO2CalibrationDialog.h"
+#include "calibration/WBO2CalibrationDialog.h"
 
+#include "calibration/WBO2CalibrationAverager.h"
 #include "comm/CommandRequestBase.h"
 #include "comm/StringCommand.h"
-#include "editors/WBO2CalibrationAverager.h"
 #include "realtime/RTDataMgrFacade.h"
 
-#include "ConfigImageFixture.h"
-#include "DescriptionText.h"
+#include "editors/ConfigImageFixture.h"
+#include "editors/DescriptionText.h"
 #include "support/EventPump.h"
 #include "support/WindowLookup.h"
 

@@ -1,4 +1,4 @@
-#include "editors/CalibrationDialogParts.h"
+#include "calibration/CalibrationDialogParts.h"
 
 #include "common/DirHelper.h"
 #include "common/QuorContext.h"

@@ -1,9 +1,9 @@
-#include "editors/WBO2CalibrationDialog.h"
+#include "calibration/WBO2CalibrationDialog.h"
 
+#include "calibration/CalibrationDialogParts.h"
 #include "comm/CommandRequestBase.h"
 #include "comm/StringCommand.h"
 #include "config/SymbolMgr.h"
-#include "editors/CalibrationDialogParts.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierPanel.h"

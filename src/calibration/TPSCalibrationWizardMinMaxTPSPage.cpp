@@ -1,6 +1,6 @@
-#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 
-#include "editors/CalibrationDialogParts.h"
+#include "calibration/CalibrationDialogParts.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeCarrierPanel.h"
 

@@ -1,11 +1,11 @@
-#include "editors/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizard.h"
 
-#include "editors/TPSCalibrationWizardFinishedPage.h"
-#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "calibration/TPSCalibrationWizardFinishedPage.h"
+#include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "realtime/RTDataMgrFacade.h"
 
-#include "ConfigImageFixture.h"
-#include "DescriptionText.h"
+#include "editors/ConfigImageFixture.h"
+#include "editors/DescriptionText.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/WindowLookup.h"
