@@ -217,22 +217,35 @@ TEST_F(MainFrameReportClicksTest, ThePointerCreatesSendsAndClosesAReportOfEachKi
 
 namespace
 {
-// A loopback port that was free a moment ago and has nobody listening on it.
-int deadLoopbackPort()
+// A loopback port bound and not listening, held as long as the object: a connection to it is
+// refused at once, and no other program can take the port meanwhile (one merely closed again
+// could be the next listener's, whose silence would leave a send waiting).
+class DeadLoopbackPort
 {
-    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (socketFd >= 0 && ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (socketFd >= 0)
-        ::close(socketFd);
-    return port;
-}
+public:
+    DeadLoopbackPort() : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~DeadLoopbackPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DeadLoopbackPort(const DeadLoopbackPort&) = delete;
+    DeadLoopbackPort& operator=(const DeadLoopbackPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
 
 // Every drawn label, check box and radio button of the page narrower than its text needs, or
 // whose text could not be measured (no font, nothing drawn).
@@ -262,11 +275,12 @@ protected:
 
     void SetUp() override
     {
-        port = deadLoopbackPort();
+        port = deadPort.port();
         ASSERT_GT(port, 0);
         openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=http://127.0.0.1:" + std::to_string(port) + "/\n" +
                    kAllowHttpTestServerLine);
     }
+    DeadLoopbackPort deadPort;
     int port = 0;
 };
 }
