@@ -212,6 +212,19 @@ bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem
             return false;
         }
     }
+    // The reader takes a file marked as UTF-8 only as UTF-8; unmarked, any bytes read as Latin-1.
+    if (mark)
+        for (size_t at = start, number = 1; at < bytes.size(); ++number)
+        {
+            const size_t end = std::min(bytes.find('\n', at), bytes.size());
+            if (!UnicodeText::isUtf8(bytes.data() + at, end - at))
+            {
+                problem = wxString::Format("The file is marked as UTF-8 text, but line %llu is no UTF-8.",
+                                           static_cast<unsigned long long>(number));
+                return false;
+            }
+            at = end + 1;
+        }
     bool values = false;
     size_t number = 0;
     // The cell count of each table's first row.

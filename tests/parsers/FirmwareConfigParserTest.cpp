@@ -203,6 +203,9 @@ TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
     } cases[] = {
         {"scalars and rows", header + "req_fuel=5C\nign[H]=06\nv[0]=22 23\nv[1F]=01 02\nv[r]=05 08\nh[3A]=01\n", ""},
         {"CR LF ends and a byte order mark", "\xEF\xBB\xBF# Version: 1.4.0\r\nreq_fuel=5C\r\n", ""},
+        {"bytes that are no UTF-8 after its byte order mark", "\xEF\xBB\xBF# Vers\xD2io\xFF\xFE\nreq_fuel=5C\n",
+         "The file is marked as UTF-8 text, but line 1 is no UTF-8."},
+        {"bytes that are no UTF-8 without a mark", header + "# Vers\xD2io\xFF\xFE\nreq_fuel=5C\n", ""},
         {"a value of eight digits", header + "wide=1234ABCD\n", ""},
         {"a last line without its end", header + "req_fuel=5C", ""},
         {"empty", "", "The file is empty."},
@@ -230,12 +233,23 @@ TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
         {"a line too long", header + "req_fuel=" + std::string(5000, '0') + "\n",
          "Line 4 is too long: 5009 characters, a configuration line has at most 4096."},
     };
+    TempDir dir;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         wxString problem;
-        EXPECT_EQ(FirmwareConfigParser::checkText(c.text, problem), std::string(c.problem).empty());
+        const bool taken = FirmwareConfigParser::checkText(c.text, problem);
+        EXPECT_EQ(taken, std::string(c.problem).empty());
         EXPECT_EQ(problem, wxString::FromUTF8(c.problem));
+        // What the check takes, the reader reads values from.
+        const wxString path = dir.file("checked.quorcfg");
+        TempDir::writeText(path, c.text);
+        FirmwareConfigData read;
+        FirmwareConfigParser reader(read);
+        if (taken && reader.parseFile(path, true) == 0)
+            EXPECT_FALSE(read.scalarValueH.empty() && read.tableValueH.empty()) << "the reader read no value";
+        else
+            EXPECT_FALSE(taken) << "the reader cannot read it";
     }
 }
 
