@@ -7,9 +7,9 @@
 #include "editors/StaticViewersController.h"
 #include "gui/HelpHelper.h"
 #include "bitmapcanvas/ProgramIcon.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "gui/UserDialogStepIF.h"
 
-#include <wx/display.h>
 #include <wx/event.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
@@ -121,7 +121,7 @@ void UserDialogFrameBase::showConfiguration(bool present)
     {
         m_leastWithContent = GetMinSize();
         const wxSize content = GetSizer()->ComputeFittingWindowSize(this);
-        const wxRect screen = wxDisplay(this).GetClientArea();
+        const wxRect screen = ScreenFit::workArea(this);
         SetMinSize(wxSize(std::min(std::max(content.x, m_leastWithContent.x), screen.width),
                           std::min(std::max(content.y, m_leastWithContent.y), screen.height)));
     }

@@ -304,6 +304,8 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
     ASSERT_TRUE(startedOnline());
     command(MF_FIRMWARE_UPLOAD);
     ASSERT_TRUE(EventPump::until([&] { return !dialogs.offered.empty(); }, 180000)) << "no configuration offered";
+    // The count is this case's; a later offer (none is expected) counts nothing.
+    dialogs.onOffer = nullptr;
     EXPECT_GT(flash->pageWrites, 0);
     ASSERT_TRUE(*wiped);
 
