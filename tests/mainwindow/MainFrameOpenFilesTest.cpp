@@ -1001,5 +1001,7 @@ TEST_F(MainFrameOpenFilesTest, WindowGoneBeforeTheLogIsRead)
     // The reading ends after the window; nothing may reach the window that is gone.
     closeFrame();
     EventPump::forMs(200);
-    SUCCEED();
+    // A read that reached the gone window would show the log, or a notice, in a window of its own.
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+    EXPECT_EQ(QuorTuneCore::getLiveCount(), 0);
 }
