@@ -10,7 +10,7 @@
 #include "editors/STViewerComboBox.h"
 #include "editors/STViewerComboBoxSpec.h"
 #include "editors/STViewerTextCtrl.h"
-#include "editors/UserDialogFrame.h"
+#include "editors/UserDialogFrameBase.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/checkFirmwareHeader.h"
 #include "parsers/MTConfigData.h"
@@ -163,7 +163,7 @@ bool UserDialogTemplate::Create(wxWindow* parent, UserDialog* dialog, SymbolMgr*
     return true;
 }
 
-StaticViewersController* UserDialogTemplate::createInFrame(UserDialogFrame* frame, UserDialog* dialog,
+StaticViewersController* UserDialogTemplate::createInFrame(UserDialogFrameBase* frame, UserDialog* dialog,
                                                            UserDialogStepIF* dialogManager, SymbolMgr* symbols,
                                                            STDataMgrBase* dataMgr, ConfigValidatorBase* validator,
                                                            wxArrayString focusSymbols)

@@ -17,7 +17,7 @@ class STDataViewerBase;
 class Symbol;
 class SymbolMgr;
 class UserDialog;
-class UserDialogFrame;
+class UserDialogFrameBase;
 class UserDialogStepIF;
 class wxGridBagSizer;
 class wxStaticBitmap;
@@ -58,7 +58,7 @@ public:
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
 
     // Builds the page in the frame, adds it to the frame's sizer and returns its controller.
-    static StaticViewersController* createInFrame(UserDialogFrame* frame, UserDialog* dialog,
+    static StaticViewersController* createInFrame(UserDialogFrameBase* frame, UserDialog* dialog,
                                                   UserDialogStepIF* dialogManager, SymbolMgr* symbols,
                                                   STDataMgrBase* dataMgr, ConfigValidatorBase* validator,
                                                   wxArrayString focusSymbols);

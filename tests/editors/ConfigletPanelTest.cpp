@@ -7,7 +7,7 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "editors/StaticViewersController.h"
-#include "editors/UserDialogFrame.h"
+#include "editors/UserDialogFrameBase.h"
 #include "editors/UserDialogTemplate.h"
 #include "parsers/UserDialog.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -535,7 +535,7 @@ TEST(ConfigletPanelInDialogTest, DialogWithAFolderCarriesARegisteredPanel)
         SCOPED_TRACE(c.dialog);
         UserDialog dialog(c.dialog, "Engine", 1);
         dialog.addField("Idle", "idleRpm", wxString());
-        auto* frame = new UserDialogFrame(nullptr, nullptr, nullptr, nullptr);
+        auto* frame = new UserDialogFrameBase(nullptr, nullptr, nullptr);
         StaticViewersController* controller =
             UserDialogTemplate::createInFrame(frame, &dialog, nullptr, &symbols, &manager, nullptr, {});
         auto* content = dynamic_cast<UserDialogTemplate*>(controller);
