@@ -41,7 +41,7 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "ecuconnect/DeviceControllerProgressBarManager.h"
-#include "editors/GaugeCarrierAdvFrame.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
 #include "gaugedesign/MVG_EditorLauncher.h"
 #include "editors/OutputChannelsCfg.h"
 #include "editors/TableEditorFactory.h"

@@ -18,7 +18,6 @@
 #include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "editors/GaugeCarrierAdvFrame.h"
 #include "editors/OutputChannelsCfg.h"
 #include "editors/TriggerTestFrame.h"
 #include "gaugedesign/MVG_ProfilesEditor.h"
@@ -53,6 +52,7 @@
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogSelector.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeProperties.h"
 

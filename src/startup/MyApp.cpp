@@ -23,7 +23,7 @@
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
 #include "gaugedesign/MultiGaugeDescEditor.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "settings/CustomValueGaugeSettings.h"
 #include "gui/DisplayHelper.h"
 #include "gui/HelpHelper.h"

@@ -5,10 +5,10 @@
 
 #include "calibration/WBO2CalibrationDialog.h"
 #include "config/Symbol.h"
-#include "editors/GaugeCarrierAdvFrame.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/StaticControlPanel.h"
 #include "parsers/MTConfigData.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"

@@ -5,10 +5,10 @@
 #include "calibration/STDataViewerCalibration.h"
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
-#include "editors/GaugeCarrierAdvFrame.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
 #include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 

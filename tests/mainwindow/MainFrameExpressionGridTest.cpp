@@ -2,8 +2,8 @@
 
 #include "common/DirHelper.h"
 #include "common/QuorContextHelper.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/K5iniParser.h"

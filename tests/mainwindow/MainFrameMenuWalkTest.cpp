@@ -15,7 +15,6 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "config/MainGuiConfig.h"
-#include "editors/UserDialogFrameFactory.h"
 #include "gui/DebugPanel.h"
 #include "gui/HelpHelper.h"
 #include "gui/UserDialogManager.h"
@@ -24,6 +23,7 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "toolbars/FrameLayoutHandler.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"

@@ -6,8 +6,6 @@
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "device/QuorDeviceController.h"
 #include "editors/StaticViewersController.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
 #include "mainwindow/MainFrame.h"
 #include "parsers/EditorEntry.h"
 #include "parsers/MTConfigData.h"
@@ -18,6 +16,8 @@
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
 #include "support/StoredEcuPort.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "editors/QUORTableEditor.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/TableEditor.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"

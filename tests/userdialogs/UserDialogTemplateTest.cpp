@@ -2,8 +2,8 @@
 #include "editors/STViewerComboBoxSpec.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/StaticLabel.h"
-#include "editors/UserDialogFrame.h"
 #include "editors/UserDialogTemplate.h"
+#include "userdialogs/UserDialogFrame.h"
 
 #include "common/DirHelper.h"
 #include "common/QuorContext.h"
@@ -16,7 +16,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
-#include "RefreshProbe.h"
+#include "editors/RefreshProbe.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

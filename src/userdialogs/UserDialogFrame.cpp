@@ -1,4 +1,4 @@
-#include "editors/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrame.h"
 
 #include "bitmapcanvas/ScreenFit.h"
 #include "editors/AIMDisplayPanel.h"

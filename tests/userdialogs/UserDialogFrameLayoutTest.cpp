@@ -1,4 +1,4 @@
-#include "editors/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrame.h"
 
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editors/UserDialogFrameFactory.h"
 #include "parsers/MTConfigData.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "SuperEditorsDescription.h"
 #include "support/EventPump.h"

@@ -1,4 +1,4 @@
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "common/Logger.h"
 #include "common/QuorContext.h"
@@ -13,7 +13,6 @@
 #include "editors/SuperTable.h"
 #include "editors/TableEditor.h"
 #include "editors/TableMapper.h"
-#include "editors/UserDialogFrame.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorCurveDialogDesc.h"
@@ -22,6 +21,7 @@
 #include "parsers/SuperTableDescriptor.h"
 #include "parsers/TblMapDesc.h"
 #include "parsers/UserDialog.h"
+#include "userdialogs/UserDialogFrame.h"
 #include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/wxsqlite3.h>

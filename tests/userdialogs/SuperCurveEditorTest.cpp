@@ -2,11 +2,11 @@
 
 #include "editors/CurveEditor.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/SuperCurveDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "SuperEditorsFixture.h"
 #include "support/EventPump.h"

@@ -1,7 +1,7 @@
 #include "editors/TriggerSettingsPanel.h"
 #include "editors/TriggerSettingsVisualPanel.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"

@@ -6,7 +6,7 @@
 #include "widgets/GaugeCarrierPanel.h"
 #include "widgets/WidgetFactoryManager.h"
 
-#include "TableEditorProbes.h"
+#include "editors/TableEditorProbes.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

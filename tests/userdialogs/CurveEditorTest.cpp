@@ -1,5 +1,5 @@
-#include "CurveEditorProbe.h"
 #include "DescriptionsMenu.h"
+#include "editors/CurveEditorProbe.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
@@ -10,8 +10,8 @@
 #include "common/UpdateViewerEvent.h"
 #include "editors/ConfigletPanel.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogManager.h"
 #include "staticdata/STDataIOQuorCfg.h"
 

@@ -10,7 +10,7 @@
 #include "widgets/TitleBarControl.h"
 #include "widgets/WidgetFactoryManager.h"
 
-#include "TableEditorProbes.h"
+#include "editors/TableEditorProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
 #include "gui/UserDialogManager.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "support/TempDir.h"
 

@@ -1,14 +1,14 @@
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "common/StringObject.h"
 #include "editors/StaticViewersController.h"
-#include "editors/UserDialogFrame.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/QuorTableDesc.h"
 #include "parsers/UserDialog.h"
 #include "support/EventPump.h"
 #include "support/NoDialogSteps.h"
 #include "support/TempDir.h"
+#include "userdialogs/UserDialogFrame.h"
 
 #include <gtest/gtest.h>
 

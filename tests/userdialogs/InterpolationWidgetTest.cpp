@@ -1,8 +1,8 @@
 #include "editors/InterpolationWidget.h"
 
 #include "editors/InterpolationWidgetTextCtrl.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"

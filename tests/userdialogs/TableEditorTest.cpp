@@ -7,13 +7,13 @@
 #include "editors/STViewerTableRowHeader.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor3D.h"
-#include "editors/UserDialogFrame.h"
-#include "editors/UserDialogFrameFactory.h"
 #include "gui/UserDialogFrameIF.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserDialogStepIF.h"
+#include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
-#include "TableEditorProbes.h"
+#include "editors/TableEditorProbes.h"
 #include "support/NoDialogSteps.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editors/GaugeCarrierAdvFrame.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "calibration/CalibrationBase.h"
 #include "calibration/STDataViewerCalibration.h"

@@ -2,7 +2,7 @@
 
 #include "parsers/MTConfigData.h"
 
-#include "DescriptionText.h"
+#include "editors/DescriptionText.h"
 
 #include <gtest/gtest.h>
 
