@@ -20,7 +20,7 @@
 
 namespace
 {
-const int kControlPanelId = wxNewId();
+const int kControlPanelId = StaticControlPanel::BUTTON_NEXT * 2; // a button's id would make the row find itself
 
 // Rows that the grid's items reach, whether or not it has been laid out yet.
 int gridRows(wxGridBagSizer& grid)

@@ -1,6 +1,7 @@
 #include "editors/StaticControlPanel.h"
 
 #include "editors/StaticViewersController.h"
+#include "editors/UserDialogFrameBase.h"
 #include "gui/HelpHelper.h"
 #include "gui/UserDialogStepIF.h"
 
@@ -426,4 +427,12 @@ TEST_F(StaticControlPanelTest, UpdatingTheButtonsFollowsTheLinkAtOnce)
         manager.setConnected(false);
         manager.setOnline(false);
     }
+}
+
+// A button of the frames' row is found by its id: with an id of its own among theirs, the row
+// found itself for the button it lacked.
+TEST(UserDialogFrameRowTest, TheRowsIdIsNoButtonsId)
+{
+    for (int id = StaticControlPanel::BUTTON_REFRESH; id <= StaticControlPanel::BUTTON_NEXT; id <<= 1)
+        EXPECT_NE(UserDialogFrameBase::controlPanelId(), id) << id;
 }
