@@ -3,9 +3,9 @@
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
+#include "dash/AIMValuesPanel.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
 #include "drawing/wxAgg2.h"
-#include "editors/AIMValuesPanel.h"
-#include "editors/OrbelDemoModeLedDisplay.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

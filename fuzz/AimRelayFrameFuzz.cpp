@@ -5,7 +5,7 @@
 // the packet's bytes as framed.
 #include "comm/VORUPacket.h"
 #include "common/aimChannelFilter.h"
-#include "editors/AIMDisplayPanel.h"
+#include "dash/AIMDisplayPanel.h"
 
 #include "FuzzSupport.h"
 

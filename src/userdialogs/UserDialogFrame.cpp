@@ -1,11 +1,11 @@
 #include "userdialogs/UserDialogFrame.h"
 
 #include "bitmapcanvas/ScreenFit.h"
-#include "editors/AIMDisplayPanel.h"
+#include "dash/AIMDisplayPanel.h"
+#include "dash/OrbelDemoModeSettings.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"
 #include "editors/IgnitionOutputPanel.h"
-#include "editors/OrbelDemoModeSettings.h"
 #include "editors/OutputChannelsCfg.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TriggerSettingsVisualPanel.h"

@@ -3,7 +3,7 @@
 // link, how firmware and settings shape the panel, the custom AiM live symbols, the live
 // previews and the checks on what the AiM link passes on to the ECU.
 #include "comm/SerialPorts.h"
-#include "editors/AIMDisplayPanel.h"
+#include "dash/AIMDisplayPanel.h"
 
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
@@ -11,7 +11,7 @@
 #include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/aimChannelFilter.h"
-#include "editors/AIMValuesPanel.h"
+#include "dash/AIMValuesPanel.h"
 #include "settings/AIMCustomValuesEditorPanel.h"
 #include "device/AIMCommunicationThread.h"
 #include "settings/AIMTestButtonPanel.h"

@@ -1,9 +1,9 @@
 // The demo-mode panel opened through the dialog factory over an online configuration image:
 // what the boxes, digits and LEDs show of the image, and the bytes each click writes.
-#include "editors/OrbelDemoModeSettings.h"
+#include "dash/OrbelDemoModeSettings.h"
 
-#include "editors/LedClickEvent.h"
-#include "editors/OrbelDemoModeLedDisplay.h"
+#include "dash/LedClickEvent.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
 
 #include "OrbelPanelsFixture.h"
 

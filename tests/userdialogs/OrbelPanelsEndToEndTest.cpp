@@ -1,10 +1,10 @@
 // Both display panels opened from a description's menu by the real dialog manager, over the
 // configuration image of the real device controller on the simulated K5 on a pty: what a
 // user's choices and clicks write is what the ECU's page holds afterwards.
-#include "editors/AIMDisplayPanel.h"
-#include "editors/LedClickEvent.h"
-#include "editors/OrbelDemoModeLedDisplay.h"
-#include "editors/OrbelDemoModeSettings.h"
+#include "dash/AIMDisplayPanel.h"
+#include "dash/LedClickEvent.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
+#include "dash/OrbelDemoModeSettings.h"
 
 #include "OrbelPanelsFixture.h"
 #include "support/K5PageLink.h"

@@ -1,4 +1,4 @@
-#include "editors/LedClickEvent.h"
+#include "dash/LedClickEvent.h"
 
 // In this order at start-up: the event type, then the three ids.
 wxDEFINE_EVENT(EVT_LED_CLICK, LedClickEvent);

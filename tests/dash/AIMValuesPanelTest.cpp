@@ -1,4 +1,4 @@
-#include "editors/AIMValuesPanel.h"
+#include "dash/AIMValuesPanel.h"
 
 #include "common/DirHelper.h"
 #include "common/ObserverBase.h"
@@ -7,7 +7,7 @@
 
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "PaintCounter.h"
-#include "ScreenShots.h"
+#include "editors/ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/PixelColour.h"

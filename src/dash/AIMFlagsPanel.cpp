@@ -1,4 +1,4 @@
-#include "editors/AIMFlagsPanel.h"
+#include "dash/AIMFlagsPanel.h"
 
 #include "drawing/ProgramFonts.h"
 #include "drawing/wxAgg2.h"

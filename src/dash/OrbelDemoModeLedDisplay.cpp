@@ -1,9 +1,9 @@
-#include "editors/OrbelDemoModeLedDisplay.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
 
+#include "dash/LedClickEvent.h"
 #include "drawing/LedLamp.h"
 #include "drawing/useKnobButtonFace.h"
 #include "drawing/wxAgg2.h"
-#include "editors/LedClickEvent.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>

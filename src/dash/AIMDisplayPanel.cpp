@@ -1,5 +1,5 @@
 // AIMDisplayPanel, split by concern: construction, slots and modes, symbol reads and writes, custom channels, preview.
-#include "editors/AIMDisplayPanel.h"
+#include "dash/AIMDisplayPanel.h"
 
 #include "comm/CommandRequestBase.h"
 #include "comm/InputEvent.h"
@@ -10,8 +10,8 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "device/AIMCommunicationThread.h"
-#include "editors/AIMFlagsPanel.h"
-#include "editors/AIMValuesPanel.h"
+#include "dash/AIMFlagsPanel.h"
+#include "dash/AIMValuesPanel.h"
 #include "editors/StaticControlPanel.h"
 #include "settings/AIMCustomValuesEditorPanel.h"
 #include "settings/AIMTestButtonPanel.h"

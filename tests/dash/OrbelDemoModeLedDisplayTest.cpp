@@ -1,12 +1,12 @@
-#include "editors/OrbelDemoModeLedDisplay.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
 
 #include "common/DirHelper.h"
+#include "dash/LedClickEvent.h"
 #include "drawing/LedLamp.h"
 #include "drawing/wxAgg2.h"
-#include "editors/LedClickEvent.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
-#include "ScreenShots.h"
+#include "editors/ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/PixelColour.h"

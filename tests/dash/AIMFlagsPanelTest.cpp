@@ -1,11 +1,11 @@
-#include "editors/AIMFlagsPanel.h"
+#include "dash/AIMFlagsPanel.h"
 
 #include "common/DirHelper.h"
 #include "drawing/ProgramFonts.h"
 #include "drawing/wxAgg2.h"
 
 #include "PaintCounter.h"
-#include "ScreenShots.h"
+#include "editors/ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"

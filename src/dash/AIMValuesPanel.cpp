@@ -1,4 +1,4 @@
-#include "editors/AIMValuesPanel.h"
+#include "dash/AIMValuesPanel.h"
 
 #include "drawing/LedLamp.h"
 #include "drawing/ProgramFonts.h"

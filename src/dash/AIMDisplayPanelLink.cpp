@@ -1,5 +1,5 @@
 // AIMDisplayPanel, split by concern: the dash link: relayed frames, port settings, link button and device events.
-#include "editors/AIMDisplayPanel.h"
+#include "dash/AIMDisplayPanel.h"
 
 #include "comm/CommandRequestBase.h"
 #include "comm/InputEvent.h"

@@ -1,11 +1,11 @@
-#include "editors/OrbelDemoModeSettings.h"
+#include "dash/OrbelDemoModeSettings.h"
 
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "dash/LedClickEvent.h"
+#include "dash/OrbelDemoModeLedDisplay.h"
 #include "editors/ConfigletPanel.h"
-#include "editors/LedClickEvent.h"
-#include "editors/OrbelDemoModeLedDisplay.h"
 #include "editors/StaticControlPanel.h"
 #include "staticdata/STDataMgrBase.h"
 
