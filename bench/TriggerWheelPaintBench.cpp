@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
-#include "editors/TriggerGearPanel.h"
+#include "ecusetup/TriggerGearPanel.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

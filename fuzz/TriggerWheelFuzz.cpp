@@ -7,9 +7,9 @@
 // a cleaned message never grows and ends in no white space. The windows are real, on an X
 // server of the run's own when there is no display; every message box is answered at once.
 #include "common/DirHelper.h"
-#include "editors/TriggerGearPanel.h"
-#include "editors/TriggerSettingsPanel.h"
-#include "editors/TriggerWheelMath.h"
+#include "ecusetup/TriggerGearPanel.h"
+#include "ecusetup/TriggerSettingsPanel.h"
+#include "ecusetup/TriggerWheelMath.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

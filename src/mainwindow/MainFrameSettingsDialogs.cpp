@@ -9,8 +9,8 @@
 #include "config/FirmwareInfo.h"
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "configtransfer/SaveConfigErrorDialog.h"
+#include "ecusetup/TriggerSettingsVisualPanel.h"
 #include "editors/TableEditor3DPreferencesFrame.h"
-#include "editors/TriggerSettingsVisualPanel.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 

@@ -1,6 +1,6 @@
 #include "setupwizard/TriggerSettingsPage.h"
 
-#include "editors/TriggerSettingsPanel.h"
+#include "ecusetup/TriggerSettingsPanel.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 

@@ -4,7 +4,7 @@
 #include "common/QuorContext.h"
 #include "common/StringObject.h"
 #include "config/FirmwareVersion.h"
-#include "editors/CheckBoxMatrixDesc.h"
+#include "ecusetup/CheckBoxMatrixDesc.h"
 #include "editors/CurveEditor.h"
 #include "editors/DialogsLayoutManager.h"
 #include "editors/InterpolationWidget.h"

@@ -3,7 +3,7 @@
 // goes into the ECU at once, Burn stores it, and the window shows it again when reopened.
 #include "bitmapcanvas/InfoWindow.h"
 #include "config/OutputChannelSQL.h"
-#include "editors/IgnitionOutputPanel.h"
+#include "ecusetup/IgnitionOutputPanel.h"
 #include "editors/StaticControlPanel.h"
 
 #include "support/ModalRecorder.h"

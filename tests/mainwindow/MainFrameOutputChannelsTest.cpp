@@ -6,14 +6,14 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
-#include "editors/OutputChannelsCfg.h"
+#include "ecusetup/OutputChannelsCfg.h"
 #include "editors/StaticControlPanel.h"
 
 #include "ecusim/OutputTestPersona.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
 #include "support/SqlScript.h"
-#include "../editors/OutputChannelsFixture.h"
+#include "../ecusetup/OutputChannelsFixture.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>

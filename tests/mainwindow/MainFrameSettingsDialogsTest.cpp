@@ -8,8 +8,8 @@
 #include "common/QuorMessageHashHelper.h"
 #include "config/FirmwareInfo.h"
 #include "configtransfer/SaveConfigErrorDialog.h"
+#include "ecusetup/TriggerSettingsVisualPanel.h"
 #include "editors/TableEditor3DPreferencesFrame.h"
-#include "editors/TriggerSettingsVisualPanel.h"
 
 #include "support/RecordingUserLogWindow.h"
 #include "support/SampleK5Window.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "common/BuildVariant.h"
-#include "editors/TriggerSettingsPanel.h"
+#include "ecusetup/TriggerSettingsPanel.h"
 #include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWelcomePage.h"
 #include "setupwizard/ECUSetupWizard.h"

@@ -1,6 +1,6 @@
 #include "common/BuildVariant.h"
-#include "editors/TriggerTestFrame.h"
-#include "editors/TriggerTestPanel.h"
+#include "ecusetup/TriggerTestFrame.h"
+#include "ecusetup/TriggerTestPanel.h"
 
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"

@@ -8,8 +8,8 @@
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
 #include "setupwizard/TriggerSettingsPage.h"
-#include "editors/TriggerGearPanel.h"
-#include "editors/TriggerSettingsPanel.h"
+#include "ecusetup/TriggerGearPanel.h"
+#include "ecusetup/TriggerSettingsPanel.h"
 
 #include "SetupWizardTestSupport.h"
 #include "ecusim/ConnectionPersona.h"

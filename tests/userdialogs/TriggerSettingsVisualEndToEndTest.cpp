@@ -1,5 +1,5 @@
-#include "editors/TriggerSettingsPanel.h"
-#include "editors/TriggerSettingsVisualPanel.h"
+#include "ecusetup/TriggerSettingsPanel.h"
+#include "ecusetup/TriggerSettingsVisualPanel.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 
