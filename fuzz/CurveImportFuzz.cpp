@@ -7,7 +7,7 @@
 #include "common/QuorContextHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
-#include "editors/CurveFileImport.h"
+#include "curves/CurveFileImport.h"
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"

@@ -1,5 +1,5 @@
 #include "DescriptionsMenu.h"
-#include "editors/CurveEditorProbe.h"
+#include "curves/CurveEditorProbe.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"

@@ -1,12 +1,12 @@
-#include "editors/InterpolationWidget.h"
+#include "curves/InterpolationWidget.h"
 
-#include "editors/InterpolationWidgetTextCtrl.h"
+#include "curves/InterpolationWidgetTextCtrl.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "SuperEditorsFixture.h"
 #include "support/EventPump.h"

@@ -1,6 +1,6 @@
-#include "editors/SuperCurveEditor.h"
+#include "curves/SuperCurveEditor.h"
 
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 #include "editors/StaticControlPanel.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/SuperCurveDescriptor.h"

@@ -1,14 +1,14 @@
 #include "editors/SuperTable.h"
 
-#include "editors/InterpolationWidget.h"
-#include "editors/InterpolationWidgetTextCtrl.h"
+#include "curves/InterpolationWidget.h"
+#include "curves/InterpolationWidgetTextCtrl.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "SuperEditorsFixture.h"
 #include "ecusim/ConnectionPersona.h"

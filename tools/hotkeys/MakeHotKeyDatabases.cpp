@@ -5,7 +5,7 @@
 // symbols are those their key handlers compare and the key strings those a key press builds.
 // Each file is written beside its place and renamed over it, so a failed run leaves no
 // half-filled database behind.
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 #include "editors/QUORTableEditor.h"
 #include "editors/TableEditor3D.h"
 #include "gauges/DifferentialGauge.h"

@@ -1,4 +1,4 @@
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"

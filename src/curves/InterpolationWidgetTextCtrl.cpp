@@ -1,9 +1,9 @@
-#include "editors/InterpolationWidgetTextCtrl.h"
+#include "curves/InterpolationWidgetTextCtrl.h"
 
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
-#include "editors/InterpolationWidget.h"
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/InterpolationWidget.h"
+#include "curves/STArrayViewerTextCtrl.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "staticdata/STDataMgrBase.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/GeneralEvent.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "support/EventPump.h"
 

@@ -1,9 +1,9 @@
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/STArrayViewerTextCtrl.h"
 
 #include "common/Logger.h"
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 #include "staticdata/STDataMgrBase.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <clocale>

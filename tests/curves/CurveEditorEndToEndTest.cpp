@@ -1,8 +1,8 @@
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/STArrayViewerTextCtrl.h"
 #include "parsers/QuorCurveDialogDesc.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "CurveEditorDescription.h"
 #include "ecusim/ConnectionPersona.h"

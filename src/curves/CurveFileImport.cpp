@@ -1,4 +1,4 @@
-#include "editors/CurveFileImport.h"
+#include "curves/CurveFileImport.h"
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"

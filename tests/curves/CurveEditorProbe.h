@@ -2,13 +2,13 @@
 
 #include "common/GeneralEvent.h"
 #include "config/Symbol.h"
-#include "editors/CurveEditor.h"
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/CurveEditor.h"
+#include "curves/STArrayViewerTextCtrl.h"
 #include "parsers/QuorCurveDialogDesc.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include "CurveEditorDescription.h"
 #include "bitmapcanvas/CanvasProbes.h"

@@ -1,12 +1,12 @@
-#include "editors/InterpolationWidget.h"
+#include "curves/InterpolationWidget.h"
 
 #include "common/UpdateViewerEvent.h"
-#include "editors/InterpolationWidgetTextCtrl.h"
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/InterpolationWidgetTextCtrl.h"
+#include "curves/STArrayViewerTextCtrl.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -1,4 +1,4 @@
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
@@ -7,13 +7,13 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "editors/ConfigletPanel.h"
-#include "editors/CurveFileImport.h"
-#include "editors/STArrayViewerTextCtrl.h"
+#include "curves/CurveFileImport.h"
+#include "curves/STArrayViewerTextCtrl.h"
 #include "parsers/QuorCurveDialogDesc.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "editors/AggGraphControl.h"
+#include "curves/AggGraphControl.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

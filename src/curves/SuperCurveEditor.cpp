@@ -1,7 +1,7 @@
-#include "editors/SuperCurveEditor.h"
+#include "curves/SuperCurveEditor.h"
 
 #include "common/Logger.h"
-#include "editors/CurveEditor.h"
+#include "curves/CurveEditor.h"
 #include "editors/UserDialogFrameBase.h"
 #include "parsers/QuorCurveDialogDesc.h"
 #include "parsers/SuperCurveDescriptor.h"
