@@ -2,7 +2,7 @@
 #include "BenchSupport.h"
 #include "LargeTableValues.h"
 
-#include "editors/QUORTableEditor.h"
+#include "tables/QUORTableEditor.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

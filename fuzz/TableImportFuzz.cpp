@@ -8,7 +8,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMatrix.h"
 #include "config/FirmwareInfo.h"
-#include "editors/TableFileImport.h"
+#include "tables/TableFileImport.h"
 
 #include "FuzzSupport.h"
 

@@ -5,7 +5,7 @@
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
-#include "editors/TableEditor3D.h"
+#include "tables/TableEditor3D.h"
 
 #include "FuzzSupport.h"
 

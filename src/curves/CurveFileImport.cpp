@@ -2,11 +2,11 @@
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "editors/TableFileImport.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelSerial.h"
+#include "tables/TableFileImport.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "configtransfer/SaveConfigErrorDialog.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
-#include "editors/TableEditor3DPreferencesFrame.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "tables/TableEditor3DPreferencesFrame.h"
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>

@@ -20,7 +20,6 @@
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "device/QuorDeviceController.h"
 #include "editors/DifferentConfigDialog.h"
-#include "editors/TableEditorFactory.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 #include "firmware/SimpleFwDlg.h"
 #include "gui/ECUConfigPanel.h"
@@ -35,6 +34,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataViewerBase.h"
+#include "tables/TableEditorFactory.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/WidgetFactoryManager.h"
 

@@ -9,7 +9,7 @@
 #include "config/FirmwareInfo.h"
 #include "configtransfer/SaveConfigErrorDialog.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
-#include "editors/TableEditor3DPreferencesFrame.h"
+#include "tables/TableEditor3DPreferencesFrame.h"
 
 #include "support/RecordingUserLogWindow.h"
 #include "support/SampleK5Window.h"

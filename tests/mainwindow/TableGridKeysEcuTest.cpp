@@ -1,9 +1,9 @@
 // The fuel table's grid on the running main window against the simulated K5, driven through X
 // as a user drives it: every key of a fresh tree's profile, Shift+click and dragging, the value
 // editor opened with Enter, and the popup menu's entries.
-#include "editors/QUORCellEditorDialog.h"
-#include "editors/QUORTableEditor.h"
-#include "editors/TableEditor.h"
+#include "tables/QUORCellEditorDialog.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/TableEditor.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/SampleK5Window.h"

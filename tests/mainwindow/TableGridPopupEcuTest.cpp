@@ -1,7 +1,7 @@
 // The fuel table's popup steps against the simulated K5: a step chosen from the menu is
 // stored, sent and burned like one made with its key.
-#include "editors/QUORTableEditor.h"
-#include "editors/TableEditor.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/TableEditor.h"
 
 #include "support/SampleK5Window.h"
 

@@ -2,12 +2,12 @@
 // sample firmware: reached from the Tuning menu and with G from the grid, they show and draw
 // the ECU's table; their keys, typed through X, step cells that are stored, sent and burned
 // like the grid's, show the key card, and turn the picture for the next time.
-#include "editors/QUORTableEditor.h"
-#include "editors/STViewerTable.h"
-#include "editors/STViewerTableColHeader.h"
-#include "editors/STViewerTableRowHeader.h"
-#include "editors/TableEditor.h"
-#include "editors/TableEditor3D.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/STViewerTable.h"
+#include "tables/STViewerTableColHeader.h"
+#include "tables/STViewerTableRowHeader.h"
+#include "tables/TableEditor.h"
+#include "tables/TableEditor3D.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/SampleK5Window.h"

@@ -1,9 +1,9 @@
-#include "editors/SuperTable.h"
+#include "tables/SuperTable.h"
 
 #include "curves/InterpolationWidget.h"
 #include "curves/InterpolationWidgetTextCtrl.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/TableEditor.h"
+#include "tables/TableEditor.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"

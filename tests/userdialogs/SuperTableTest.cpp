@@ -1,15 +1,15 @@
-#include "editors/SuperTable.h"
+#include "tables/SuperTable.h"
 
 #include "config/Symbol.h"
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/TableEditorControlBase.h"
-#include "editors/TableEditor.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/EditorEntry.h"
 #include "parsers/QuorTableDesc.h"
 #include "parsers/SuperTableDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "tables/TableEditorControlBase.h"
+#include "tables/TableEditor.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 

@@ -1,16 +1,16 @@
-#include "editors/TableEditor.h"
+#include "tables/TableEditor.h"
 
 #include "common/GeometryVariants.h"
 #include "common/QuorContext.h"
-#include "editors/TableEditorFactory.h"
-#include "editors/UserConfigGauge.h"
-#include "editors/UserConfigGaugeBase.h"
-#include "editors/UserConfigGaugeFactory.h"
+#include "tables/TableEditorFactory.h"
+#include "tables/UserConfigGauge.h"
+#include "tables/UserConfigGaugeBase.h"
+#include "tables/UserConfigGaugeFactory.h"
 #include "widgets/GaugeCarrierPanel.h"
 #include "widgets/TitleBarControl.h"
 #include "widgets/WidgetFactoryManager.h"
 
-#include "editors/TableEditorProbes.h"
+#include "tables/TableEditorProbes.h"
 
 #include <gtest/gtest.h>
 

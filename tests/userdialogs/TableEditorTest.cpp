@@ -1,20 +1,20 @@
-#include "editors/TableEditor.h"
+#include "tables/TableEditor.h"
 
 #include "common/TableEditorEvent.h"
-#include "editors/QUORTableEditor.h"
-#include "editors/STViewerTable.h"
-#include "editors/STViewerTableColHeader.h"
-#include "editors/STViewerTableRowHeader.h"
 #include "editors/StaticControlPanel.h"
-#include "editors/TableEditor3D.h"
 #include "gui/UserDialogFrameIF.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserDialogStepIF.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/STViewerTable.h"
+#include "tables/STViewerTableColHeader.h"
+#include "tables/STViewerTableRowHeader.h"
+#include "tables/TableEditor3D.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 
-#include "editors/TableEditorProbes.h"
 #include "support/NoDialogSteps.h"
+#include "tables/TableEditorProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "editors/TableMapper.h"
+#include "tables/TableMapper.h"
 
 #include "config/Symbol.h"
-#include "editors/STArrayViewerPanel.h"
-#include "editors/STMapperViewer.h"
 #include "editors/StaticControlPanel.h"
 #include "gui/UserDialogManager.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/TblMapDesc.h"
+#include "tables/STArrayViewerPanel.h"
+#include "tables/STMapperViewer.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 

@@ -1,13 +1,13 @@
-#include "editors/UserConfigGauge.h"
-#include "editors/UserConfigGaugeFactory.h"
+#include "tables/UserConfigGauge.h"
+#include "tables/UserConfigGaugeFactory.h"
 
 #include "common/QuorContext.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeCarrierPanel.h"
 #include "widgets/WidgetFactoryManager.h"
 
-#include "editors/TableEditorProbes.h"
 #include "support/LogCapture.h"
+#include "tables/TableEditorProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // Each file is written beside its place and renamed over it, so a failed run leaves no
 // half-filled database behind.
 #include "curves/CurveEditor.h"
-#include "editors/QUORTableEditor.h"
-#include "editors/TableEditor3D.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/TableEditor3D.h"
 #include "gauges/DifferentialGauge.h"
 #include "gpsgauges/GPSRouteGauge.h"
 #include "loggraph/MultiValueGraph.h"
