@@ -7,7 +7,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "common/BuildVariant.h"
 #include "configtransfer/FirmwareConfigManager.h"
-#include "editors/ConfigSwitchAdvancedUploadDialog.h"
+#include "configtransfer/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/FirmwareInfoDialog.h"
 #include "loggraph/MultiValueGraph.h"
 #include "logtools/Raw2HighConverterDialog.h"

@@ -1,11 +1,11 @@
-#include "editors/DcHeadPanel.h"
+#include "configtransfer/DcHeadPanel.h"
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "editors/DifferentConfigDialog.h"
+#include "configtransfer/DifferentConfigDialog.h"
 
 #include <wx/artprov.h>
 #include <wx/filename.h>

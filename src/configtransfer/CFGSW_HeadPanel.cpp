@@ -1,4 +1,4 @@
-#include "editors/CFGSW_HeadPanel.h"
+#include "configtransfer/CFGSW_HeadPanel.h"
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcStaticBitmap.h"

@@ -1,8 +1,8 @@
-#include "editors/ConfigSwitchAdvancedUploadDialog.h"
+#include "configtransfer/ConfigSwitchAdvancedUploadDialog.h"
 
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
-#include "editors/CFGSW_HeadPanel.h"
+#include "configtransfer/CFGSW_HeadPanel.h"
 #include "HeadPictureTest.h"
 #include "support/DialogTestSupport.h"
 #include "support/ProjectPictures.h"

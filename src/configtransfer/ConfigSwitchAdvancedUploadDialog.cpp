@@ -1,6 +1,6 @@
-#include "editors/ConfigSwitchAdvancedUploadDialog.h"
+#include "configtransfer/ConfigSwitchAdvancedUploadDialog.h"
 
-#include "editors/CFGSW_HeadPanel.h"
+#include "configtransfer/CFGSW_HeadPanel.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>

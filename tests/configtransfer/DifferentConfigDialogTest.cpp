@@ -1,8 +1,8 @@
-#include "editors/DifferentConfigDialog.h"
+#include "configtransfer/DifferentConfigDialog.h"
 
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
-#include "editors/DcHeadPanel.h"
+#include "configtransfer/DcHeadPanel.h"
 #include "HeadPictureTest.h"
 #include "support/DialogTestSupport.h"
 #include "support/LogCapture.h"

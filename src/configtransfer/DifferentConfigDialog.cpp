@@ -1,6 +1,6 @@
-#include "editors/DifferentConfigDialog.h"
+#include "configtransfer/DifferentConfigDialog.h"
 
-#include "editors/DcHeadPanel.h"
+#include "configtransfer/DcHeadPanel.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
