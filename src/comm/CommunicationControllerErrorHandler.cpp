@@ -2,7 +2,7 @@
 
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
-#include "common/CommunicationEvent.h"
+#include "comm/CommunicationEvent.h"
 #include "common/Logger.h"
 
 CommunicationControllerErrorHandler::CommunicationControllerErrorHandler(CommunicationController2* driver)

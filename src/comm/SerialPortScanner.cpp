@@ -1,11 +1,11 @@
 #include "comm/SerialPortScanner.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/DeviceDetector.h"
 #include "comm/PortFactory.h"
 #include "comm/SerialPortHandlerSFile.h"
 #include "comm/SerialPortScannerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 
 SerialPortScanner::SerialPortScanner(wxEvtHandler* eventHandler, const wxArrayString& ports,

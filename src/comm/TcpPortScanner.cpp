@@ -1,10 +1,10 @@
 #include "comm/TcpPortScanner.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/DeviceDetector.h"
 #include "comm/PortFactory.h"
 #include "comm/TCPClientHandler.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 
 TcpPortScanner::TcpPortScanner(wxEvtHandler* eventHandler, const wxString& address, unsigned short portNumber,

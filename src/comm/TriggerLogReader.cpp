@@ -1,6 +1,6 @@
 #include "comm/TriggerLogReader.h"
 
-#include "common/CommunicationEvent.h"
+#include "comm/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/RawTriggerLogEvent.h"

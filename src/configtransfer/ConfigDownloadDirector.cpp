@@ -1,8 +1,8 @@
 #include "configtransfer/ConfigDownloadDirector.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"

@@ -2,20 +2,20 @@
 #include "dash/AIMDisplayPanel.h"
 
 #include "comm/CommandRequestBase.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/aimChannelFilter.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "device/AIMCommunicationThread.h"
 #include "dash/AIMFlagsPanel.h"
 #include "dash/AIMValuesPanel.h"
+#include "device/AIMCommunicationThread.h"
 #include "editors/StaticControlPanel.h"
+#include "realtime/RTDataMgrBase.h"
 #include "settings/AIMCustomValuesEditorPanel.h"
 #include "settings/AIMTestButtonPanel.h"
-#include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/combobox.h>

@@ -2,20 +2,20 @@
 #include "dash/AIMDisplayPanel.h"
 
 #include "comm/CommandRequestBase.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/RawCommand.h"
 #include "comm/SerialConfigMgr.h"
 #include "comm/SerialPorts.h"
 #include "comm/VORUPacket.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/aimChannelFilter.h"
 #include "config/ConfigFile.h"
 #include "device/AIMCommunicationThread.h"
 #include "device/voruPacketToAIMFrame.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "settings/AIMCommunicationConfig.h"
 #include "settings/AIMTestButtonPanel.h"
-#include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/msgdlg.h>

@@ -1,10 +1,10 @@
 #include "device/ConfigDownloadController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 #include "device/ConfigDownloader.h"
 #include "device/QuorDeviceControllerBase.h"

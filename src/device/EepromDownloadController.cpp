@@ -1,9 +1,9 @@
 #include "device/EepromDownloadController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/EepromReaderClient.h"
 #include "comm/SerialPorts.h"
-#include "common/CommunicationEvent.h"
 #include "common/EepromRawDataEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"

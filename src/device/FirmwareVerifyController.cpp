@@ -1,10 +1,10 @@
 #include "device/FirmwareVerifyController.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareVerifier.h"
-#include "common/CommunicationEvent.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"

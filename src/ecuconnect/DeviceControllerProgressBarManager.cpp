@@ -2,9 +2,9 @@
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "bitmapcanvas/bcThemeTables.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 
 #include <wx/app.h>

@@ -1,9 +1,9 @@
 #include "firmware/FUWUploadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareVerifier.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareVerifyEvent.h"

@@ -1,8 +1,8 @@
 #include "firmware/FirmwareDirector.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
@@ -13,8 +13,8 @@
 #include "config/FirmwareInfo.h"
 #include "device/FirmwareVerifyController.h"
 #include "device/QuorDeviceController.h"
-#include "gui/EventRoute.h"
 #include "firmware/SimpleFwDlg.h"
+#include "gui/EventRoute.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
 

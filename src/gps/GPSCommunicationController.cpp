@@ -1,10 +1,10 @@
 #include "gps/GPSCommunicationController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/SerialConfigMgr.h"
 #include "comm/SerialPortHandler.h"
 #include "comm/SerialPorts.h"
-#include "common/CommunicationEvent.h"
 #include "common/GPSCommEvent.h"
 #include "common/Logger.h"
 #include "common/SerialException.h"

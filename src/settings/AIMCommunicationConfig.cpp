@@ -1,9 +1,9 @@
 #include "settings/AIMCommunicationConfig.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfigMgr.h"
 #include "comm/SerialPorts.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "config/ConfigFile.h"

@@ -1,7 +1,7 @@
 #include "toolbars/FrameLayoutHandler.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/DoubleHash.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"

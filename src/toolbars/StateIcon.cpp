@@ -1,7 +1,7 @@
 #include "toolbars/StateIcon.h"
 
+#include "comm/ECUEvent.h"
 #include "common/ECUCommEvent.h"
-#include "common/ECUEvent.h"
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "common/Logger.h"

@@ -1,9 +1,9 @@
 #include "triggerlog/TriggerLogController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/TriggerLogReader.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceControllerBase.h"

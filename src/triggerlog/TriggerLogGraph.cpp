@@ -1,13 +1,13 @@
 // TriggerLogGraph, split by concern: construction, controls, layout, paint, mouse, zoom, buttons and the live capture.
 #include "triggerlog/TriggerLogGraph.h"
 
+#include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcCheckBox.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "bitmapcanvas/TextItem.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/TriggerLogEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "device/QuorTuneEventDispatcher.h"

@@ -1,8 +1,8 @@
 #include "comm/CommunicationController2.h"
 #include "comm/CommunicationControllerClient.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/EscapedCrcFrame.h"
 #include "comm/TriggerFrameFSMCRC.h"
-#include "common/CommunicationEvent.h"
 #include "common/SerialException.h"
 
 #include "MemoryPort.h"

@@ -1,6 +1,6 @@
+#include "comm/CommunicationEvent.h"
 #include "comm/SerialPortScanner.h"
 #include "comm/SerialPortScannerEvent.h"
-#include "common/CommunicationEvent.h"
 
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"

@@ -1,9 +1,9 @@
 #include "comm/TriggerLogReader.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/RawTriggerLogEvent.h"
 

@@ -1,9 +1,9 @@
 #include "configtransfer/ConfigDownloadDirector.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"

@@ -2,11 +2,11 @@
 
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/VORUPacket.h"
 #include "common/AIMDetectorEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "device/AIMDeviceController.h"
 

@@ -2,8 +2,8 @@
 
 #include "comm/CommunicationController2.h"
 #include "comm/CommunicationControllerClient.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorCommand.h"
-#include "common/CommunicationEvent.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "common/GeneralEvent.h"

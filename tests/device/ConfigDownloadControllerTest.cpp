@@ -2,12 +2,12 @@
 
 #include "comm/CommunicationController2.h"
 #include "comm/CommunicationControllerClient.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorCommand.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
-#include "common/CommunicationEvent.h"
 #include "device/ConfigDownloader.h"
 #include "device/QuorDeviceControllerBase.h"
 

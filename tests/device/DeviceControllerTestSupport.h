@@ -1,8 +1,8 @@
 #pragma once
 
+#include "comm/CommunicationEvent.h"
 #include "comm/PortScannerEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorDeviceControllerFSM.h"

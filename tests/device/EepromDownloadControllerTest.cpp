@@ -1,10 +1,10 @@
 #include "device/EepromDownloadController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/EepromReaderClient.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/EepromRawDataEvent.h"
 #include "common/GeneralEvent.h"

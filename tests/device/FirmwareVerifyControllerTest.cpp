@@ -1,8 +1,8 @@
 #include "device/FirmwareVerifyController.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUploader.h"
-#include "common/CommunicationEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "BootLinkTestSupport.h"

@@ -1,14 +1,14 @@
+#include "comm/CommunicationEvent.h"
+#include "comm/ECUEvent.h"
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
 #include "comm/SDCardEvent.h"
 #include "comm/SerialPortScannerEvent.h"
 #include "comm/TriggerLogEvent.h"
 #include "common/AIMEvent.h"
-#include "common/CommunicationEvent.h"
-#include "common/ECUEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/ProgressEvent.h"
 #include "common/TableEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "device/QuorDeviceController.h"
 
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"

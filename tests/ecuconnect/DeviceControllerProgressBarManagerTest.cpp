@@ -1,9 +1,9 @@
 #include "ecuconnect/DeviceControllerProgressBarManager.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"

@@ -1,12 +1,12 @@
 #include "firmware/FUWUploadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "common/CommunicationEvent.h"
-#include "config/ConfigFile.h"
+#include "comm/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "common/FirmwareVerifyEvent.h"
+#include "config/ConfigFile.h"
 #include "firmware/FUWDownloadFirmwarePage.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 

@@ -1,8 +1,8 @@
 #include "firmware/FirmwareDirector.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
@@ -14,8 +14,8 @@
 #include "config/FwDeviceTable.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "firmware/SimpleFwDlg.h"
 #include "firmware/PatchManagger.h"
+#include "firmware/SimpleFwDlg.h"
 #include "firmware/SimpleFwPanel.h"
 #include "parsers/MTConfigData.h"
 

@@ -1,6 +1,6 @@
 #include "firmware/FirmwareDirector.h"
 
-#include "common/CommunicationEvent.h"
+#include "comm/CommunicationEvent.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "config/BootFileType.h"
 #include "config/CommunicationConfig.h"

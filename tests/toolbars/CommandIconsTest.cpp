@@ -1,8 +1,8 @@
 #include "ToolIconTestSupport.h"
 
+#include "comm/ECUEvent.h"
 #include "common/DirHelper.h"
 #include "common/ECUCommEvent.h"
-#include "common/ECUEvent.h"
 #include "common/ECULogEvent.h"
 #include "common/GPSEvent.h"
 #include "device/QuorTuneControllerIF.h"

@@ -1,8 +1,8 @@
 #include "ToolIconTestSupport.h"
 
+#include "comm/ECUEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/ECUCommEvent.h"
-#include "common/ECUEvent.h"
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "common/ProcessBase.h"

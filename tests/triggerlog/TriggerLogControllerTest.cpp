@@ -2,9 +2,9 @@
 
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/TriggerLogReader.h"
-#include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/RawTriggerLogEvent.h"
 #include "device/QuorDeviceController.h"

@@ -5,7 +5,7 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcButton.h"
-#include "common/CommunicationEvent.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorDeviceController.h"

@@ -5,12 +5,12 @@
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/TriggerLogEvent.h"
-#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "triggerlog/TriggerLog.h"
-#include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogGraphStreams.h"
+#include "triggerlog/TriggerLogManager.h"
 
 #include "TriggerLogGraphFixture.h"
 #include "support/EventPump.h"

@@ -1,4 +1,4 @@
-#include "common/CommunicationEvent.h"
+#include "comm/CommunicationEvent.h"
 
 wxDEFINE_EVENT(wxEVT_COMMUNICATION, CommunicationEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(CommunicationEvent, wxEvent);

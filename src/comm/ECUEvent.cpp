@@ -1,4 +1,4 @@
-#include "common/ECUEvent.h"
+#include "comm/ECUEvent.h"
 
 wxDEFINE_EVENT(wxEVT_ECU, ECUEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(ECUEvent, wxEvent);
