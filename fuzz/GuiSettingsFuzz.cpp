@@ -7,11 +7,11 @@
 // file is read. A setting read for a key with a typed default keeps that type, the current
 // group comes back, and a loaded layout kept inside an area stays inside it.
 #include "common/DirHelper.h"
-#include "common/wxRealRect.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "config/MainGuiConfig.h"
 #include "gaugedesign/ConfigMgrFrameLayout.h"
+#include "geometry/wxRealRect.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "FuzzSupport.h"

@@ -1,9 +1,9 @@
 #include "bitmapcanvas/AggToolTip.h"
 
-#include "common/GeometryVariants.h"
-#include "common/RealPointArray.h"
-#include "common/wxPointEx.h"
 #include "drawing/wxAgg.h"
+#include "geometry/GeometryVariants.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxPointEx.h"
 
 #include <wx/regex.h>
 #include <wx/tokenzr.h>

@@ -3,11 +3,11 @@
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcThemeTables.h"
 #include "bitmapcanvas/bcToolTip.h"
-#include "common/GeometryVariants.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/GeometryVariants.h"
 
 #include <wx/utils.h>
 

@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "bitmapcanvas/WindowTipperAgg.h"
-#include "common/wxRealPointEx.h"
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/wxRealRect.h"
 #include "drawing/wxAgg2DrawerProviderBase.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/colour.h>
 

@@ -1,11 +1,11 @@
 #include "bitmapcanvas/WindowTipperAgg.h"
 
 #include "common/DirHelper.h"
-#include "common/wxRealRect.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/dcbuffer.h>
 #include <cmath>

@@ -2,13 +2,13 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
-#include "common/wxRealRect.h"
 #include "drawing/ImageOperations.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBlur.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
 #include "drawing/wxHSLColor.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/colour.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "common/wxRealSize.h"
 #include "drawing/wxAggFont.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/bitmap.h>
 #include <wx/event.h>

@@ -1,11 +1,11 @@
 #include "bitmapcanvas/bcCheckBox.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/RealRectArray.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/RealRectArray.h"
 
 #include <wx/colour.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bitmapcanvas/bcToggleWidgetBase.h"
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>

@@ -2,10 +2,10 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxRealRect.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/brush.h>
 #include <wx/colour.h>

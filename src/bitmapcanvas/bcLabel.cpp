@@ -4,11 +4,11 @@
 #include "bitmapcanvas/BorderProviderBase.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/arrstr.h>
 #include <wx/tokenzr.h>

@@ -2,11 +2,11 @@
 
 #include "bitmapcanvas/bcThemeTables.h"
 #include "common/DirHelper.h"
-#include "common/RealPointArray.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
 #include "drawing/wxHSLColor.h"
+#include "geometry/RealPointArray.h"
 
 #include <cmath>
 

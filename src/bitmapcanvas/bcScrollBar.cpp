@@ -1,12 +1,12 @@
 #include "bitmapcanvas/bcScrollBar.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/RealPointArray.h"
-#include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
 #include "drawing/wxHSLColor.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/colour.h>
 #include <wx/scrolbar.h>

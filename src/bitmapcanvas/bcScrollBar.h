@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>

@@ -1,7 +1,7 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 
-#include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/colour.h>
 

@@ -2,10 +2,10 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/colour.h>
 

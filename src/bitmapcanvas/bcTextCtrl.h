@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "common/RealRectArray.h"
+#include "geometry/RealRectArray.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>

@@ -1,6 +1,6 @@
 #include "bitmapcanvas/bcThemeTables.h"
 
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxRealSize.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

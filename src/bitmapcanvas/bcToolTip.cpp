@@ -1,8 +1,8 @@
 #include "bitmapcanvas/bcToolTip.h"
 
-#include "common/wxRealPointEx.h"
-#include "common/wxRealSize.h"
 #include "drawing/DrawHelper.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/settings.h>
 #include <wx/window.h>

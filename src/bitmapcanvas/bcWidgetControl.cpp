@@ -2,7 +2,7 @@
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
 #include "bitmapcanvas/bcCanvasPainter.h"
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 #include <wx/event.h>
 #include <wx/object.h>

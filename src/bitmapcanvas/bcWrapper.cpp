@@ -2,9 +2,9 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "common/GeometryVariants.h"
-#include "common/wxRealPointEx.h"
-#include "common/wxRealSize.h"
+#include "geometry/GeometryVariants.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealSize.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(bcWrapper, wxWindow);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/RealPointArray.h"
+#include "geometry/RealPointArray.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>

@@ -1,6 +1,6 @@
 #include "drawing/Primitive3D.h"
 
-#include "common/Matrix4D.h"
+#include "geometry/Matrix4D.h"
 
 Primitive3D::Primitive3D() : m_colour(*wxWHITE) {}
 

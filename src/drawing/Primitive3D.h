@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Point4D.h"
+#include "geometry/Point4D.h"
 
 #include <wx/colour.h>
 #include <wx/dynarray.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

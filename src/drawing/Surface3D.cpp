@@ -1,6 +1,6 @@
 #include "drawing/Surface3D.h"
 
-#include "common/Matrix4D.h"
+#include "geometry/Matrix4D.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

@@ -1,6 +1,6 @@
 #include "drawing/VariantToString.h"
 
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 namespace
 {

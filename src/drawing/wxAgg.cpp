@@ -8,13 +8,13 @@
 
 #include "drawing/renderLinearGradient.h"
 
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
 #include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
 #include "drawing/addDashPattern.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggFont.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
 
 #include <agg_array.h>
 #include <agg_bezier_arc.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
 #include "drawing/AggColour.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <agg_color_gray.h>
 #include <agg_color_rgba.h>

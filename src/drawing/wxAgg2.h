@@ -1,15 +1,15 @@
 #pragma once
 
-#include "common/RealPointArray.h"
-#include "common/RealRectArray.h"
-#include "common/SectionArray.h"
-#include "common/wxRealRect.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
 #include "drawing/wxAggBlur.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggFont.h"
 #include "drawing/wxAggObjectStack.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/RealRectArray.h"
+#include "geometry/SectionArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <agg_bounding_rect.h>
 #include <agg_conv_curve.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxRealSize.h"
+#include "geometry/wxRealSize.h"
 
 // What a drawing context needs of a widget it is made for: the widget's size. The widgets
 // sit above the drawing layer, so they reach the context through this interface.

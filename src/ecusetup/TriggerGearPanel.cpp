@@ -1,9 +1,9 @@
 #include "ecusetup/TriggerGearPanel.h"
 
 #include "common/DirHelper.h"
-#include "common/RealPointArray.h"
 #include "drawing/wxAgg2.h"
 #include "ecusetup/TriggerWheelMath.h"
+#include "geometry/RealPointArray.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>

@@ -1,11 +1,11 @@
 #include "gaugedesign/ConfigMgrFrameLayout.h"
 
 #include "common/Logger.h"
-#include "common/wxRealRect.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/DisplaySizeProvider.h"
 #include "config/MainGuiConfig.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/toplevel.h>
 #include <wx/window.h>

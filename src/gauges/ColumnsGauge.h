@@ -2,11 +2,11 @@
 
 #include "common/DoubleHash.h"
 #include "common/DoubleObjArray.h"
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 #include "widgets/ColoredArea.h"
+#include "widgets/GaugeNumberFormat.h"
 #include "widgets/GaugeProfileMenu.h"
 #include "widgets/PendingLiveValues.h"
-#include "widgets/GaugeNumberFormat.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/bitmap.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/wxRealRect.h"
 #include "common/wxVariantHash.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/gdicmn.h>
 

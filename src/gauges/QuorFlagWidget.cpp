@@ -1,10 +1,10 @@
 #include "gauges/QuorFlagWidget.h"
 
 #include "common/DirHelper.h"
-#include "common/GeometryVariants.h"
 #include "common/Logger.h"
 #include "common/MenuExtendsHandlerBase.h"
 #include "common/SignatureName.h"
+#include "geometry/GeometryVariants.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"

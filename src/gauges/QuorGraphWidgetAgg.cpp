@@ -5,13 +5,13 @@
 
 #include "common/Logger.h"
 #include "common/Math.h"
-#include "common/wxRealRect.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
+#include "gauges/HotKeyHelpDrawing.h"
+#include "geometry/wxRealRect.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "gauges/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>

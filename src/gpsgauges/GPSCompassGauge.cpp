@@ -1,8 +1,8 @@
 #include "gpsgauges/GPSCompassGauge.h"
 
-#include "common/RealPointArray.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
+#include "geometry/RealPointArray.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcbuffer.h>

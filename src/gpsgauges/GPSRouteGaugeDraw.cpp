@@ -1,11 +1,11 @@
 // GPSRouteGauge, split by concern: the drawing: frame overlay, pointer, track tiles, map layers and the paint.
 #include "gpsgauges/GPSRouteGauge.h"
 
-#include "common/RealPointArray.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "geometry/RealPointArray.h"
 #include "maps/MapTileManager.h"
 #include "maps/TileDesc.h"
 #include "maps/TileMath.h"

@@ -2,9 +2,9 @@
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcWrapper.h"
-#include "common/wxRealSize.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/ImageOperations.h"
+#include "geometry/wxRealSize.h"
 #include "loggraph/MultiValueGraph.h"
 
 #include <wx/artprov.h>

@@ -1,18 +1,18 @@
 // MultiValueGraph, split by concern: the key and toolbar commands, markers and symbol scales.
 #include "loggraph/MultiValueGraph.h"
 
-#include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/SearchResultDialog.h"
+#include "bitmapcanvas/bcLabel.h"
 #include "common/BuildVariant.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
-#include "common/wxRealRect.h"
 #include "config/ConfigFile.h"
-#include "platform/wxKeyBind.h"
-#include "loggraph/MarkerSettingsDialog.h"
+#include "geometry/wxRealRect.h"
 #include "loggraph/MVG_ToolbarPanel.h"
-#include "widgets/MultiGraphProfile.h"
+#include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/SearchDialog.h"
+#include "platform/wxKeyBind.h"
+#include "widgets/MultiGraphProfile.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/stopwatch.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/wxRealPointEx.h"
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "drawing/ColourArray.h"
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
 #include "opengl/OpenGLVector.h"
 #include "opengl/OpenGLVectorArray.h"
 

@@ -1,6 +1,6 @@
 #include "rtdatastat/RTCellInfo.h"
 
-#include "common/RealPointArray.h"
+#include "geometry/RealPointArray.h"
 #include "rtdatastat/Distributions.h"
 #include "rtdatastat/RTDataStatDistributionWin.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/DoubleObjArray.h"
-#include "common/RealPointArray.h"
 #include "drawing/ColourArray.h"
+#include "geometry/RealPointArray.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>

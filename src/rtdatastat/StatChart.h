@@ -2,9 +2,9 @@
 
 #include "common/DoubleObjArray.h"
 #include "common/QuorMatrix.h"
-#include "common/RealPointArray.h"
-#include "common/wxRealRect.h"
 #include "drawing/ColourArray.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/wxRealRect.h"
 #include "rtdatastat/StatChartFunctionHash.h"
 #include "rtdatastat/StatChartSeriesArray.h"
 #include "rtdatastat/StatChartText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 
 #include <wx/string.h>
 

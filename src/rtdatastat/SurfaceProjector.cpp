@@ -1,7 +1,7 @@
 #include "rtdatastat/SurfaceProjector.h"
 
-#include "common/RealPointArray.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/RealPointArray.h"
 
 #include <wx/gdicmn.h>
 

@@ -2,8 +2,8 @@
 
 #include "common/DoubleObjArray.h"
 #include "common/QuorMatrix.h"
-#include "common/wxRealRect.h"
 #include "drawing/ColourArray.h"
+#include "geometry/wxRealRect.h"
 #include "rtdatastat/TableCell.h"
 
 #include <wx/bitmap.h>

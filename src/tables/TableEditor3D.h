@@ -1,11 +1,11 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/Camera3D.h"
-#include "common/Matrix4D.h"
-#include "common/Point3D.h"
 #include "common/QuorMatrix.h"
 #include "drawing/Axis3D.h"
+#include "geometry/Camera3D.h"
+#include "geometry/Matrix4D.h"
+#include "geometry/Point3D.h"
 #include "tables/TableEditorControlBase.h"
 #include "widgets/wxHotKeyManager.h"
 

@@ -4,10 +4,10 @@
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/Logger.h"
-#include "common/Point4D.h"
 #include "drawing/Marker3D.h"
 #include "drawing/Surface3D.h"
 #include "gauges/HotKeyHelpDrawing.h"
+#include "geometry/Point4D.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>

@@ -1,6 +1,6 @@
 #include "tables/UserConfigGaugeBase.h"
 
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SelectableWidgetRendererAgg.h"

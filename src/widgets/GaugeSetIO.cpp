@@ -2,10 +2,10 @@
 
 #include "common/BoundedXmlReader.h"
 #include "common/FileHelper.h"
-#include "common/GeometryVariants.h"
 #include "common/Logger.h"
 #include "common/QuorVersion.h"
-#include "common/wxSizeEx.h"
+#include "geometry/GeometryVariants.h"
+#include "geometry/wxSizeEx.h"
 #include "platform/CheckedTextConv.h"
 #include "platform/UnicodeText.h"
 #include "widgets/GaugeCarrierBase.h"

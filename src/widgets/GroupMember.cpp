@@ -1,7 +1,7 @@
 #include "widgets/GroupMember.h"
 
-#include "common/GeometryVariants.h"
 #include "common/wxVariantHash.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GroupMemberObject.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/WindowHelper.h"
 
 #include "bitmapcanvas/WindowTipper.h"
-#include "common/GeometryVariants.h"
 #include "common/wxVariantHash.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/window.h>

@@ -1,7 +1,7 @@
 #include "bitmapcanvas/AggToolTip.h"
 #include "bitmapcanvas/AggToolTipFrame.h"
-#include "common/GeometryVariants.h"
 #include "drawing/wxAgg.h"
+#include "geometry/GeometryVariants.h"
 
 #include "support/EventPump.h"
 

@@ -3,8 +3,8 @@
 #include "bitmapcanvas/WindowTipperAgg.h"
 #include "bitmapcanvas/bcThemeTables.h"
 #include "common/DirHelper.h"
-#include "common/GeometryVariants.h"
 #include "drawing/VariantToString.h"
+#include "geometry/GeometryVariants.h"
 
 #include "CanvasProbes.h"
 #include "SteppedTipper.h"

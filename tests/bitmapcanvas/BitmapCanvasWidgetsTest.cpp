@@ -5,8 +5,8 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcThemeTables.h"
 #include "bitmapcanvas/bcWrapper.h"
-#include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/wxRealSize.h"
 
 #include "support/EventPump.h"
 

@@ -1,7 +1,7 @@
 #include "bitmapcanvas/WindowTipper.h"
 #include "bitmapcanvas/WindowTipperAgg.h"
 #include "common/DirHelper.h"
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 
 #include "CanvasProbes.h"
 #include "SteppedTipper.h"

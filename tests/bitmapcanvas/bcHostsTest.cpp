@@ -9,8 +9,8 @@
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
 #include "common/PagePerformEvent.h"
-#include "common/wxRealPointEx.h"
-#include "common/wxRealSize.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealSize.h"
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"

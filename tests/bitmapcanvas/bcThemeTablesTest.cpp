@@ -1,6 +1,6 @@
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcThemeTables.h"
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 #include <gtest/gtest.h>
 

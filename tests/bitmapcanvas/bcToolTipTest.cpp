@@ -1,6 +1,6 @@
 #include "bitmapcanvas/WindowTipperAgg.h"
 #include "bitmapcanvas/bcToolTip.h"
-#include "common/wxRealSize.h"
+#include "geometry/wxRealSize.h"
 
 #include "LabelTestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "common/DoubleArray.h"
 #include "common/Int2wxVariantHash.h"
 #include "common/IntSet.h"
-#include "common/RealPointArray.h"
-#include "common/RealRectArray.h"
 #include "common/wxVariantHash.h"
+#include "geometry/RealPointArray.h"
+#include "geometry/RealRectArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/RealRectArray.h"
-#include "common/wxRealRect.h"
+#include "geometry/RealRectArray.h"
+#include "geometry/wxRealRect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "drawing/Marker3D.h"
 
-#include "common/Matrix4D.h"
+#include "geometry/Matrix4D.h"
 
 #include <gtest/gtest.h>
 

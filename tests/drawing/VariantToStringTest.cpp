@@ -1,8 +1,8 @@
 #include "drawing/VariantToString.h"
 
-#include "common/GeometryVariants.h"
 #include "common/URLDesc.h"
 #include "common/wxVariantDataDoubleHash.h"
+#include "geometry/GeometryVariants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "gaugedesign/ConfigMgrFrameLayout.h"
 
-#include "common/wxRealRect.h"
 #include "config/AudioConfig.h"
 #include "config/DisplaySizeProvider.h"
 #include "config/MainGuiConfig.h"
+#include "geometry/wxRealRect.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 

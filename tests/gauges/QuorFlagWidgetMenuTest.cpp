@@ -1,8 +1,8 @@
 #include "FlagWidgetFixture.h"
 
 #include "common/DirHelper.h"
-#include "common/GeometryVariants.h"
 #include "common/MenuExtendsHandlerBase.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/SymbolNameSaverBase.h"
 

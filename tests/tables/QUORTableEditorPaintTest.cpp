@@ -2,9 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/EditManagerIF.h"
-#include "common/wxRealRect.h"
-#include "drawing/wxAgg2.h"
 #include "drawing/wxAgg.h"
+#include "drawing/wxAgg2.h"
+#include "geometry/wxRealRect.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"

@@ -1,7 +1,7 @@
 #include "tables/TableEditor.h"
 
-#include "common/GeometryVariants.h"
 #include "common/QuorContext.h"
+#include "geometry/GeometryVariants.h"
 #include "tables/TableEditorFactory.h"
 #include "tables/UserConfigGauge.h"
 #include "tables/UserConfigGaugeBase.h"

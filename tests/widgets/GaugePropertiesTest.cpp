@@ -1,6 +1,6 @@
 #include "widgets/GaugeProperties.h"
 
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "widgets/GaugeSetIO.h"
 
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/GaugeProperties.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GroupWidgetProbes.h"
 
 #include "bitmapcanvas/WindowTipper.h"
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 #include "widgets/WindowHelper.h"
 
 #include <wx/app.h>

@@ -3,8 +3,8 @@
 #include "platform/wxKeyBind.h"
 #include "gauges/HotKeyHelpDrawing.h"
 
-#include "common/wxRealRect.h"
 #include "drawing/wxAgg2.h"
+#include "geometry/wxRealRect.h"
 
 #include <gtest/gtest.h>
 

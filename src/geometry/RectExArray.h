@@ -1,6 +1,6 @@
 #pragma once
 
 #include "common/QuorObjArray.h"
-#include "common/wxRectEx.h"
+#include "geometry/wxRectEx.h"
 
 QUOR_DECLARE_OBJARRAY(wxRectEx, RectExArray);

@@ -1,7 +1,7 @@
-#include "common/wxRectEx.h"
+#include "geometry/wxRectEx.h"
 
-#include "common/GridCells.h"
-#include "common/RectExArray.h"
+#include "geometry/GridCells.h"
+#include "geometry/RectExArray.h"
 
 #include <algorithm>
 

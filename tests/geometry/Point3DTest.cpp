@@ -1,4 +1,4 @@
-#include "common/Point3D.h"
+#include "geometry/Point3D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Matrix4D.h"
-#include "common/Point3D.h"
+#include "geometry/Matrix4D.h"
+#include "geometry/Point3D.h"
 
 // The camera of the 3D table view: where it stands and looks, and the projection onto the
 // drawing area.

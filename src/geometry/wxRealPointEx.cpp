@@ -1,4 +1,4 @@
-#include "common/wxRealPointEx.h"
+#include "geometry/wxRealPointEx.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "common/RectExArray.h"
-#include "common/wxRectEx.h"
+#include "geometry/RectExArray.h"
+#include "geometry/wxRectEx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 // Each type gets the same four forwarders; only the fallback differs.
 #define TB_VALUE_VARIANT_FUNCTIONS(T, fallback)                                                    \

@@ -1,4 +1,4 @@
-#include "common/wxSection.h"
+#include "geometry/wxSection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 
-#include "common/GridCells.h"
-#include "common/RealRectArray.h"
-#include "common/wxSection.h"
+#include "geometry/GridCells.h"
+#include "geometry/RealRectArray.h"
+#include "geometry/wxSection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "common/Matrix4D.h"
-#include "common/Point4D.h"
+#include "geometry/Matrix4D.h"
+#include "geometry/Point4D.h"
 
 #include <gtest/gtest.h>
 

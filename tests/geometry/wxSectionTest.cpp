@@ -1,6 +1,6 @@
-#include "common/SectionArray.h"
-#include "common/wxRealRect.h"
-#include "common/wxSection.h"
+#include "geometry/SectionArray.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxSection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/Camera3D.h"
+#include "geometry/Camera3D.h"
 
 namespace
 {

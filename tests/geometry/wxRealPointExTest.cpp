@@ -1,5 +1,5 @@
-#include "common/wxRealPointEx.h"
-#include "common/wxRealSize.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealSize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/Camera3D.h"
-#include "common/Point4D.h"
+#include "geometry/Camera3D.h"
+#include "geometry/Point4D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/Matrix4D.h"
+#include "geometry/Matrix4D.h"
 
-#include "common/Camera3D.h"
-#include "common/Point3D.h"
+#include "geometry/Camera3D.h"
+#include "geometry/Point3D.h"
 
 #include <cmath>
 #include <cstdio>

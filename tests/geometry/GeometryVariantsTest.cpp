@@ -1,4 +1,4 @@
-#include "common/GeometryVariants.h"
+#include "geometry/GeometryVariants.h"
 
 #include <gtest/gtest.h>
 

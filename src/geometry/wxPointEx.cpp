@@ -1,3 +1,3 @@
-#include "common/wxPointEx.h"
+#include "geometry/wxPointEx.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

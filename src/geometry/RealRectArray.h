@@ -1,6 +1,6 @@
 #pragma once
 
 #include "common/QuorObjArray.h"
-#include "common/wxRealRect.h"
+#include "geometry/wxRealRect.h"
 
 QUOR_DECLARE_OBJARRAY(wxRealRect, RealRectArray);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/ObjectVariantData.h"
-#include "common/wxPointEx.h"
-#include "common/wxRealPointEx.h"
-#include "common/wxRealRect.h"
-#include "common/wxRealSize.h"
-#include "common/wxSizeEx.h"
+#include "geometry/wxPointEx.h"
+#include "geometry/wxRealPointEx.h"
+#include "geometry/wxRealRect.h"
+#include "geometry/wxRealSize.h"
+#include "geometry/wxSizeEx.h"
 
 #include <wx/variant.h>
 

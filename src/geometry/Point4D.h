@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Point3D.h"
+#include "geometry/Point3D.h"
 
 class Matrix4D;
 

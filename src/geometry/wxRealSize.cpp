@@ -1,6 +1,6 @@
-#include "common/wxRealSize.h"
+#include "geometry/wxRealSize.h"
 
-#include "common/wxRealPointEx.h"
+#include "geometry/wxRealPointEx.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "common/Camera3D.h"
-#include "common/Matrix4D.h"
-#include "common/Point4D.h"
+#include "geometry/Camera3D.h"
+#include "geometry/Matrix4D.h"
+#include "geometry/Point4D.h"
 
 #include <gtest/gtest.h>
 

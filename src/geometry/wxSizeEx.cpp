@@ -1,3 +1,3 @@
-#include "common/wxSizeEx.h"
+#include "geometry/wxSizeEx.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);

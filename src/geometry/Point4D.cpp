@@ -1,6 +1,6 @@
-#include "common/Point4D.h"
+#include "geometry/Point4D.h"
 
-#include "common/Matrix4D.h"
+#include "geometry/Matrix4D.h"
 
 #include <cmath>
 

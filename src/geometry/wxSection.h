@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxRealPointEx.h"
+#include "geometry/wxRealPointEx.h"
 
 #include <wx/string.h>
 

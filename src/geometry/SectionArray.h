@@ -1,6 +1,6 @@
 #pragma once
 
 #include "common/QuorObjArray.h"
-#include "common/wxSection.h"
+#include "geometry/wxSection.h"
 
 QUOR_DECLARE_OBJARRAY(wxSection, SectionArray);
