@@ -2,9 +2,9 @@
 // every packet that reaches the target must stand for one well-formed frame. The first byte
 // chooses the channel filter (0: none, else that channel alone); 0xFF pairs stand for a pass
 // without a byte.
+#include "aim/aimChannelFilter.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/aimChannelFilter.h"
 #include "device/AIMDetector.h"
 
 #include "FuzzNoSleep.h"

@@ -1,12 +1,12 @@
 // AIMDisplayPanel, split by concern: construction, slots and modes, symbol reads and writes, custom channels, preview.
 #include "dash/AIMDisplayPanel.h"
 
+#include "aim/aimChannelFilter.h"
 #include "comm/CommandRequestBase.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
-#include "common/aimChannelFilter.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "dash/AIMFlagsPanel.h"

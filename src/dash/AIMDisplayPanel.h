@@ -1,9 +1,9 @@
 #pragma once
 
+#include "aim/AIMCustomValues.h"
+#include "aim/AimDisplaySettingsDb.h"
+#include "aim/AimDisplayVocabulary.h"
 #include "comm/SerialConfig.h"
-#include "common/AIMCustomValues.h"
-#include "common/AimDisplaySettingsDb.h"
-#include "common/AimDisplayVocabulary.h"
 #include "common/ObserverBase.h"
 #include "editors/StaticViewersController.h"
 #include "realtime/RTDataViewerBase.h"

@@ -1,6 +1,7 @@
 // AIMDisplayPanel, split by concern: the dash link: relayed frames, port settings, link button and device events.
 #include "dash/AIMDisplayPanel.h"
 
+#include "aim/aimChannelFilter.h"
 #include "comm/CommandRequestBase.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
@@ -9,7 +10,6 @@
 #include "comm/SerialPorts.h"
 #include "comm/VORUPacket.h"
 #include "common/GeneralEvent.h"
-#include "common/aimChannelFilter.h"
 #include "config/ConfigFile.h"
 #include "device/AIMCommunicationThread.h"
 #include "device/voruPacketToAIMFrame.h"

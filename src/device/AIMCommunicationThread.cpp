@@ -1,9 +1,9 @@
 #include "device/AIMCommunicationThread.h"
 
+#include "aim/AIMDetectorEvent.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
-#include "common/AIMDetectorEvent.h"
 #include "common/GeneralEvent.h"
 #include "device/AIMDetector.h"
 #include "device/AIMDeviceController.h"

@@ -1,11 +1,11 @@
 #include "device/AIMDetector.h"
 
+#include "aim/AIMDetectorEvent.h"
+#include "aim/AIMFrame.h"
+#include "aim/aimChannelFilter.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
-#include "common/AIMFrame.h"
 #include "common/Logger.h"
-#include "common/aimChannelFilter.h"
 #include "device/voruPacketToAIMFrame.h"
 
 #include <wx/utils.h>

@@ -1,9 +1,9 @@
 #include "device/AIMParser.h"
 
+#include "aim/AIMFrame.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMFrame.h"
 
 #include <wx/event.h>
 

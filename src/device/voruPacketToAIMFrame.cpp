@@ -1,6 +1,6 @@
 #include "device/voruPacketToAIMFrame.h"
 
-#include "common/AIMFrame.h"
+#include "aim/AIMFrame.h"
 
 namespace
 {

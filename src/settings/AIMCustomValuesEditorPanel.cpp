@@ -1,7 +1,7 @@
 #include "settings/AIMCustomValuesEditorPanel.h"
 
-#include "common/AimDisplaySettingsDb.h"
-#include "common/AimDisplayVocabulary.h"
+#include "aim/AimDisplaySettingsDb.h"
+#include "aim/AimDisplayVocabulary.h"
 #include "common/ObserverBase.h"
 
 #include <wx/combobox.h>

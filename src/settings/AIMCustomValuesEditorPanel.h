@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AIMCustomValues.h"
+#include "aim/AIMCustomValues.h"
 #include "common/Observable.h"
 
 #include <wx/arrstr.h>

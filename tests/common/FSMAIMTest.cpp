@@ -1,4 +1,4 @@
-#include "common/FSMAIM.h"
+#include "aim/FSMAIM.h"
 
 #include <gtest/gtest.h>
 

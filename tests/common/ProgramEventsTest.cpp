@@ -1,6 +1,6 @@
+#include "aim/AIMEvent.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/ECUEvent.h"
-#include "common/AIMEvent.h"
 #include "common/DownloadingStatusEvent.h"
 #include "common/ECUCommEvent.h"
 #include "common/ECULogEvent.h"

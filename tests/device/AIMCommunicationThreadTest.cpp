@@ -1,12 +1,12 @@
 #include "device/AIMCommunicationThread.h"
 
+#include "aim/AIMDetectorEvent.h"
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
 #include "common/GeneralEvent.h"
 #include "device/AIMDeviceController.h"
 

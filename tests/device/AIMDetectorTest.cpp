@@ -1,9 +1,9 @@
 #include "device/AIMDetector.h"
 
+#include "aim/AIMDetectorEvent.h"
+#include "aim/aimChannelFilter.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
-#include "common/aimChannelFilter.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "support/AimDashWindow.h"

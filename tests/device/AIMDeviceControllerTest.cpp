@@ -1,10 +1,10 @@
 #include "device/AIMDeviceController.h"
 
+#include "aim/AIMDetectorEvent.h"
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
 #include "device/AIMDetector.h"
 
 #include "ecusim/AimDashPersona.h"

@@ -1,9 +1,9 @@
 #include "device/AIMParser.h"
 
+#include "aim/AIMDetectorEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/ProtocolBase.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
 
 #include "support/EventPump.h"
 

@@ -1,3 +1,4 @@
+#include "aim/AIMEvent.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/ECUEvent.h"
 #include "comm/InputEvent.h"
@@ -5,7 +6,6 @@
 #include "comm/SDCardEvent.h"
 #include "comm/SerialPortScannerEvent.h"
 #include "comm/TriggerLogEvent.h"
-#include "common/AIMEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/ProgressEvent.h"
 #include "common/TableEvent.h"

@@ -1,6 +1,6 @@
 #include "settings/AIMCustomValuesEditorPanel.h"
 
-#include "common/AimDisplaySettingsDb.h"
+#include "aim/AimDisplaySettingsDb.h"
 #include "common/ObserverBase.h"
 
 #include "bitmapcanvas/CanvasProbes.h"

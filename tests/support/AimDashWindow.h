@@ -1,8 +1,8 @@
 #pragma once
 
+#include "aim/AIMDetectorEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/AIMDetectorEvent.h"
 
 #include <wx/event.h>
 

@@ -5,12 +5,12 @@
 #include "comm/SerialPorts.h"
 #include "dash/AIMDisplayPanel.h"
 
+#include "aim/aimChannelFilter.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialConfigMgr.h"
 #include "common/GeneralEvent.h"
-#include "common/aimChannelFilter.h"
 #include "dash/AIMValuesPanel.h"
 #include "device/AIMCommunicationThread.h"
 #include "realtime/RTDataInputVORU.h"

@@ -1,4 +1,4 @@
-#include "common/FSMAIM.h"
+#include "aim/FSMAIM.h"
 
 int FSMAIM::parse(uint8_t byte)
 {

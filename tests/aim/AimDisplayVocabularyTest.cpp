@@ -1,5 +1,5 @@
-#include "common/AimDisplayVocabulary.h"
-#include "common/aimChannelFilter.h"
+#include "aim/AimDisplayVocabulary.h"
+#include "aim/aimChannelFilter.h"
 
 #include "support/TestPaths.h"
 

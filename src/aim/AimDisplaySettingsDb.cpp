@@ -1,6 +1,6 @@
-#include "common/AimDisplaySettingsDb.h"
+#include "aim/AimDisplaySettingsDb.h"
 
-#include "common/AimDisplayVocabulary.h"
+#include "aim/AimDisplayVocabulary.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"

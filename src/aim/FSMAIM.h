@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AIMFrame.h"
+#include "aim/AIMFrame.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "common/AIMEvent.h"
+#include "aim/AIMEvent.h"
 
 wxDEFINE_EVENT(wxEVT_AIM, AIMEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(AIMEvent, wxEvent);

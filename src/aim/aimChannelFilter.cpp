@@ -1,4 +1,4 @@
-#include "common/aimChannelFilter.h"
+#include "aim/aimChannelFilter.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "common/AIMDetectorEvent.h"
+#include "aim/AIMDetectorEvent.h"
 
 wxDEFINE_EVENT(wxEVT_AIM_DETECTOR, AIMDetectorEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(AIMDetectorEvent, wxEvent);

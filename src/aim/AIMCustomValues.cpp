@@ -1,4 +1,4 @@
-#include "common/AIMCustomValues.h"
+#include "aim/AIMCustomValues.h"
 
 bool AIMCustomValues::operator==(const AIMCustomValues& other) const
 {

@@ -1,5 +1,5 @@
-#include "common/AimDisplaySettingsDb.h"
-#include "common/AimDisplayVocabulary.h"
+#include "aim/AimDisplaySettingsDb.h"
+#include "aim/AimDisplayVocabulary.h"
 #include "common/DirHelper.h"
 
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "common/AimDisplayVocabulary.h"
+#include "aim/AimDisplayVocabulary.h"
 
 #include <cmath>
 #include <cstdint>
