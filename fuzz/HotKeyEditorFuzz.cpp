@@ -9,9 +9,9 @@
 // own.
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSqlite.h"

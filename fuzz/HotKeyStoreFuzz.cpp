@@ -8,7 +8,7 @@
 // key path must open no database.
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "FuzzSupport.h"
 

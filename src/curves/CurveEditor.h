@@ -2,8 +2,8 @@
 
 #include "editors/StaticViewersController.h"
 #include "gui/FileDropTarget.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "realtime/RTDataViewerBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/panel.h>
 #include <wx/string.h>

@@ -1,10 +1,10 @@
 #include "curves/STArrayViewerTextCtrl.h"
 
 #include "common/Logger.h"
-#include "curves/CurveEditor.h"
-#include "staticdata/STDataMgrBase.h"
 #include "curves/AggGraphControl.h"
-#include "widgets/wxHotKeyManager.h"
+#include "curves/CurveEditor.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "staticdata/STDataMgrBase.h"
 
 #include <clocale>
 #include <cmath>

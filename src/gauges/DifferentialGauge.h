@@ -2,11 +2,11 @@
 
 #include "common/DoubleHash.h"
 #include "common/wxVariantHash.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/GaugeNumberFormat.h"
 #include "widgets/GaugeProfileMenu.h"
 #include "widgets/PendingLiveValues.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/region.h>
 #include <wx/string.h>

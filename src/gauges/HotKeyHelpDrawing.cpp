@@ -4,8 +4,8 @@
 #include "drawing/VariantToString.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "opengl/OpenGLDrawer.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>

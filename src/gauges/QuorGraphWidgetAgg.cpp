@@ -9,10 +9,10 @@
 #include "drawing/wxAgg2.h"
 #include "gauges/HotKeyHelpDrawing.h"
 #include "geometry/wxRealRect.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>

@@ -2,8 +2,8 @@
 
 #include "common/DoubleObjArray.h"
 #include "gauges/FontSizePanel.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/event.h>
 #include <wx/region.h>

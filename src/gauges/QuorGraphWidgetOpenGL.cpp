@@ -8,13 +8,13 @@
 #include "common/Math.h"
 #include "common/SignatureName.h"
 #include "drawing/WidgetThemeTable.h"
+#include "gauges/HotKeyHelpDrawing.h"
+#include "gauges/QuorGraphWidgetAgg.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "opengl/OpenGLDrawer.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "gauges/HotKeyHelpDrawing.h"
 #include "widgets/QUORGaugeDesc.h"
-#include "gauges/QuorGraphWidgetAgg.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/numdlg.h>

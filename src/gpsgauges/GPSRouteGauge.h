@@ -6,9 +6,9 @@
 #include "common/wxVariantHash.h"
 #include "geometry/wxRealPointEx.h"
 #include "geometry/wxRealRect.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "maps/MapServerDesc.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/cursor.h>
 #include <wx/timer.h>

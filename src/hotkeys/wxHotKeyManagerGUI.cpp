@@ -6,8 +6,8 @@
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"
-#include "widgets/wxHotKeyManager.h"
-#include "widgets/wxTextCtrlHotKey.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

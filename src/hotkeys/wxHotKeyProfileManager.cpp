@@ -4,8 +4,8 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "common/wxSqliteHelper.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>

@@ -13,6 +13,7 @@
 #include "common/UpdateViewerEvent.h"
 #include "drawing/wxAgg.h"
 #include "geometry/wxRealRect.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/NumValueBoxes.h"
@@ -24,7 +25,6 @@
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/scrolbar.h>
 #include <wx/toplevel.h>

@@ -4,10 +4,10 @@
 #include "common/DoubleHash.h"
 #include "common/RangeList.h"
 #include "common/wxVariantHash.h"
-#include "realtime/LogHistoryBase.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_GraphIF.h"
+#include "realtime/LogHistoryBase.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>

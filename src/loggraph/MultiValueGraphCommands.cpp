@@ -8,12 +8,12 @@
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
 #include "geometry/wxRealRect.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/SearchDialog.h"
 #include "platform/wxKeyBind.h"
 #include "widgets/MultiGraphProfile.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/stopwatch.h>
 

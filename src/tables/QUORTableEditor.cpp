@@ -4,8 +4,8 @@
 #include "common/FixedPointText.h"
 #include "common/Logger.h"
 #include "common/TableEditorEvent.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "parsers/CLocaleNumber.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/settings.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/QuorMatrix.h"
-#include "tables/CellEditHistory.h"
 #include "drawing/ColourArray.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "tables/CellEditHistory.h"
 #include "tables/CellPosition.h"
 #include "tables/TableEditorControlBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>

@@ -2,8 +2,8 @@
 #include "tables/QUORTableEditor.h"
 
 #include "common/EditManagerIF.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/utils.h>
 

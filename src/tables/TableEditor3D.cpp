@@ -9,9 +9,9 @@
 #include "drawing/Surface3D.h"
 #include "drawing/wxAgg.h"
 #include "geometry/Point4D.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>

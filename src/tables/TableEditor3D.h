@@ -6,8 +6,8 @@
 #include "geometry/Camera3D.h"
 #include "geometry/Matrix4D.h"
 #include "geometry/Point3D.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "tables/TableEditorControlBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>

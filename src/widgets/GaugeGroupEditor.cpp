@@ -8,8 +8,8 @@
 #include "common/DirHelper.h"
 #include "common/wxSqliteHelper.h"
 #include "drawing/ThemesHelper.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/wxTextCtrlHotKey.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

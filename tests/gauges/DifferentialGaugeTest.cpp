@@ -1,10 +1,10 @@
 #include "gauges/DifferentialGauge.h"
 
 #include "common/GroupManagerException.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 #include "widgets/MultiSymbolGaugeDesc.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "DoubleHashEntry.h"
 #include "../widgets/GaugeWidgetFixture.h"

@@ -1,8 +1,8 @@
 #include "gauges/HotKeyHelpDrawing.h"
 
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "opengl/GLTestCanvas.h"
 #include "support/TestPaths.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <gtest/gtest.h>
 

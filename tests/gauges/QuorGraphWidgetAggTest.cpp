@@ -1,6 +1,6 @@
 #include "gauges/QuorGraphWidgetAgg.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include "../widgets/GaugeWidgetFixture.h"
 #include "bitmapcanvas/CanvasProbes.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "support/EventPump.h"
 #include "support/FreshHotKeyTree.h"
 #include "support/InputOfId.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <gtest/gtest.h>
 

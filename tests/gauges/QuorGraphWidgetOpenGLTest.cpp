@@ -1,9 +1,9 @@
 #include "gauges/QuorGraphWidgetOpenGL.h"
 
 #include "GLWidgetFixture.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/weakref.h>
 

@@ -1,6 +1,6 @@
 #include "gpsgauges/GPSRouteGauge.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
 #include "support/FreshHotKeyTree.h"

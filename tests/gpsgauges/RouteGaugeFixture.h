@@ -4,8 +4,8 @@
 
 #include "common/DirHelper.h"
 #include "common/wxVariantHash.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "maps/TileDesc.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
 #include "../loggraph/MultiValueGraphFixture.h"

@@ -5,9 +5,9 @@
 
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/wxHotKeyManager.h"
-#include "widgets/wxTextCtrlHotKey.h"
 
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"

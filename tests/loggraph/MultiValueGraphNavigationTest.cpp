@@ -4,10 +4,10 @@
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/BuildVariant.h"
-#include "platform/wxKeyBind.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/NumValueBoxes.h"
-#include "widgets/wxHotKeyManager.h"
+#include "platform/wxKeyBind.h"
 
 #include "support/FreshHotKeyTree.h"
 #include "support/ModalRecorder.h"

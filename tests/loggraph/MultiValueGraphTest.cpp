@@ -3,14 +3,14 @@
 #include "../widgets/SqliteShell.h"
 
 #include "bitmapcanvas/bcButton.h"
-#include "drawing/wxAgg.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/MultiValueGraphException.h"
+#include "drawing/wxAgg.h"
+#include "gauges/QuorWidgetBaseFactory.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManagerSQL.h"
-#include "loggraph/MVG_ToolbarPanel.h"
-#include "gauges/QuorWidgetBaseFactory.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -2,10 +2,10 @@
 // against the simulated K5: the Preferences menu walked by the keyboard opens it; a key typed
 // and added there steps the cell of a fuel table grid opened afterwards and sends the step,
 // while the grid that was open before goes on ignoring it.
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
-#include "widgets/wxTextCtrlHotKey.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/SampleK5Window.h"

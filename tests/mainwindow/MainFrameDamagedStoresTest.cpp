@@ -11,10 +11,10 @@
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"
 
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "support/DamagedStoreBytes.h"
 #include "support/SetAsideCopies.h"
 #include "support/ShippedGroupsK5Window.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

@@ -1,9 +1,9 @@
 // The Preferences menu's "Hotkey config" in the running main window on a fresh writable tree:
 // one entry per hot-key target between two separators, each opening an editor window on its
 // own target, and a hot-key store that cannot be read costing only the submenu.
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/SampleK5Window.h"

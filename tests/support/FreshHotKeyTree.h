@@ -2,9 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

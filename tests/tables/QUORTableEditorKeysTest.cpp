@@ -3,7 +3,7 @@
 #include "support/FreshHotKeyTree.h"
 #include "support/ModalRecorder.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/ModalRecorder.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "FocusedGrid.h"

@@ -3,7 +3,7 @@
 #include "support/ModalRecorder.h"
 #include "tables/QUORCellEditorDialog.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "FocusedGrid.h"

@@ -5,7 +5,7 @@
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "geometry/wxRealRect.h"
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/ShownPanelTest.h"

@@ -8,8 +8,8 @@
 #include "FocusedGrid.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "support/EventPump.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "common/EditManagerIF.h"
 #include "common/TableEditorEvent.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/FocusParentSinkerBase.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

@@ -3,7 +3,7 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/EditManagerIF.h"
 #include "common/TableEditorEvent.h"
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "TableEditor3DAxes.h"
 #include "support/FreshHotKeyTree.h"

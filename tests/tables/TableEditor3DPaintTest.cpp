@@ -1,7 +1,7 @@
 #include "TableEditor3DProbe.h"
 #include "TableEditor3DAxes.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "support/LogCapture.h"
 #include "support/PixelColour.h"

@@ -1,7 +1,7 @@
 #include "tables/TableEditor3D.h"
 #include "tables/TableEditor3DPreferencesFrame.h"
 
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"

@@ -2,8 +2,8 @@
 
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcLabel.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

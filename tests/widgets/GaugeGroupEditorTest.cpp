@@ -8,6 +8,7 @@
 #include "config/DisplaySizeProvider.h"
 #include "drawing/ThemesHelper.h"
 #include "drawing/WidgetThemeTable.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
@@ -16,7 +17,6 @@
 #include "widgets/QuorControlBase.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
-#include "widgets/wxTextCtrlHotKey.h"
 
 #include "PlainControl.h"
 #include "DockedStoreTest.h"

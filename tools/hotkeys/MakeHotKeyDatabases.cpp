@@ -6,13 +6,13 @@
 // Each file is written beside its place and renamed over it, so a failed run leaves no
 // half-filled database behind.
 #include "curves/CurveEditor.h"
+#include "gauges/DifferentialGauge.h"
+#include "gauges/QuorGraphWidgetAgg.h"
+#include "gpsgauges/GPSRouteGauge.h"
+#include "hotkeymanager/wxHotKeyManager.h"
+#include "loggraph/MultiValueGraph.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor3D.h"
-#include "gauges/DifferentialGauge.h"
-#include "gpsgauges/GPSRouteGauge.h"
-#include "loggraph/MultiValueGraph.h"
-#include "gauges/QuorGraphWidgetAgg.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "widgets/wxTextCtrlHotKey.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 
 #include "common/ObserverBase.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include <wx/defs.h>
 #include <wx/validate.h>

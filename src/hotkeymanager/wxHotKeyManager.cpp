@@ -1,4 +1,4 @@
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"

@@ -1,4 +1,4 @@
-#include "widgets/wxHotKeyManager.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 
 #include "platform/wxKeyBind.h"
 #include "gauges/HotKeyHelpDrawing.h"

@@ -1,9 +1,9 @@
-#include "widgets/wxTextCtrlHotKey.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "common/ObserverBase.h"
+#include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
 #include "support/ShownPanelTest.h"
