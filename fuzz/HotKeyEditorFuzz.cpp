@@ -8,10 +8,10 @@
 // the editor opens lie directly in the hot-key directory. Real windows on an X server of its
 // own.
 #include "common/DirHelper.h"
-#include "common/SQLiteRegistry.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSqlite.h"

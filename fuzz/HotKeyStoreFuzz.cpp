@@ -7,8 +7,8 @@
 // A stored file name that leads out of the hot-key directory must never be used, and the
 // key path must open no database.
 #include "common/DirHelper.h"
-#include "common/SQLiteRegistry.h"
 #include "hotkeymanager/wxHotKeyManager.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "FuzzSupport.h"
 

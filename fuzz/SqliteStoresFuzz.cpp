@@ -8,11 +8,11 @@
 // wxSQLite3Exception is the callers' to handle and ends that step only; anything else that
 // escapes, or any memory error inside SQLite or the wrapper, is a finding.
 #include "common/ColumnDesc.h"
-#include "common/RecentQuorFiles.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileInfo.h"
+#include "sqlite/RecentQuorFiles.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

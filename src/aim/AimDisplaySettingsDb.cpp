@@ -3,7 +3,7 @@
 #include "aim/AimDisplayVocabulary.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>

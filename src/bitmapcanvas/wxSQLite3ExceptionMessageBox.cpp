@@ -4,8 +4,8 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
-#include "common/wxSQLite3ExceptionEx.h"
 #include "drawing/DrawHelper.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

@@ -3,9 +3,9 @@
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/SQLiteRegistry.h"
-#include "common/wxSqliteHelper.h"
 #include "common/wxVariantHash.h"
+#include "sqlite/SQLiteRegistry.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>

@@ -2,9 +2,9 @@
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
 #include "device/QuorLogReader.h"
 #include "platform/FileTimes.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

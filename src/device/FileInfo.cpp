@@ -1,6 +1,6 @@
 #include "device/FileInfo.h"
 
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/regex.h>
 #include <wx/wxsqlite3.h>

@@ -4,10 +4,10 @@
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
 #include "device/QuorLogReader.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigParser.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>

@@ -2,9 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
-#include "common/wxSqliteHelper.h"
 #include "gui/DisplayHelper.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSqliteHelper.h"
 
 namespace
 {

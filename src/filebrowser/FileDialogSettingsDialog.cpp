@@ -1,6 +1,6 @@
 #include "filebrowser/FileDialogSettingsDialog.h"
 
-#include "common/FileDialogSettingsSQL.h"
+#include "sqlite/FileDialogSettingsSQL.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>

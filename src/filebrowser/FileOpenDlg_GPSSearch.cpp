@@ -2,13 +2,13 @@
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
-#include "common/RecentQuorFiles.h"
-#include "common/wxSqliteHelper.h"
 #include "device/FileInfo.h"
 #include "device/GPSAnalyzer.h"
 #include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"
 #include "platform/NoReplaceRename.h"
+#include "sqlite/RecentQuorFiles.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/button.h>
 #include <wx/datetime.h>

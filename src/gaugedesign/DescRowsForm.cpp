@@ -1,8 +1,8 @@
 #include "gaugedesign/DescRowsForm.h"
 
-#include "common/wxSQLite3ExceptionEx.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 #include "widgets/GUIDescFieldArray.h"
 #include "widgets/GUIDescGUIItem.h"
 

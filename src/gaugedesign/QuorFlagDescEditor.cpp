@@ -8,10 +8,10 @@
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
-#include "common/SQLiteTransaction.h"
+#include "sqlite/SQLiteTransaction.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
 

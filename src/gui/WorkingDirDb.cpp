@@ -3,8 +3,8 @@
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/SQLiteFileConnection.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/SQLiteFileConnection.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

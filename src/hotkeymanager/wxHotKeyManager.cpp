@@ -3,10 +3,10 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/QuorMessageHashHelper.h"
-#include "common/SQLiteRegistry.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
 #include "platform/wxKeyBind.h"
+#include "sqlite/SQLiteRegistry.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/defs.h>
 #include <wx/event.h>

@@ -5,9 +5,9 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeymanager/wxTextCtrlHotKey.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

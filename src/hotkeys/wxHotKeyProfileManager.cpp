@@ -3,9 +3,9 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>

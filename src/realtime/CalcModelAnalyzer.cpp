@@ -2,7 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 

@@ -2,9 +2,9 @@
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
 #include "platform/PrivateConfigDir.h"
 #include "platform/SecretProtector.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 

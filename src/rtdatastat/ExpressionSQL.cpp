@@ -2,9 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/SQLiteFileConnection.h"
-#include "common/wxSQLite3ExceptionEx.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/SQLiteFileConnection.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "widgets/GaugeDescManager.h"
 
 #include <wx/msgdlg.h>

@@ -15,11 +15,11 @@
 #include "common/Logger.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/QuorVersion.h"
-#include "common/RecentQuorFiles.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "sqlite/RecentQuorFiles.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>

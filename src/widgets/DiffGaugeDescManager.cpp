@@ -2,7 +2,7 @@
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "widgets/GaugeProfileTables.h"
 
 namespace

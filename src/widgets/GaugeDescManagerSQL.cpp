@@ -6,8 +6,8 @@
 #include "common/QuorMessageHashHelper.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
 #include "drawing/DrawHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "widgets/ColoredArea.h"
 
 #include <wx/colour.h>

@@ -6,9 +6,9 @@
 #include "bitmapcanvas/wxComboBoxNullEx.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "common/DirHelper.h"
-#include "common/wxSqliteHelper.h"
 #include "drawing/ThemesHelper.h"
 #include "hotkeymanager/wxTextCtrlHotKey.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include <wx/button.h>

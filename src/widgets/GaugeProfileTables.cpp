@@ -1,6 +1,6 @@
 #include "widgets/GaugeProfileTables.h"
 
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 TableColumnsHash GaugeProfileTables::schema(bool customSymbolTitles)
 {

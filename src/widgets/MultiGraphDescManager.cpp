@@ -1,14 +1,14 @@
 #include "widgets/MultiGraphDescManager.h"
 
-#include "common/SQLiteTransaction.h"
+#include "sqlite/SQLiteTransaction.h"
 
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
-#include "common/wxSqliteHelper.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/gdicmn.h>
 

@@ -1,6 +1,6 @@
 #include "widgets/MultiSymbolGaugeDesc.h"
 
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 

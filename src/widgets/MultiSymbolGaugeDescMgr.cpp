@@ -4,7 +4,7 @@
 #include "common/QuorMessage.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "widgets/GaugeProfileTables.h"
 
 MultiSymbolGaugeDescMgr::MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDesc& defaultDesc,

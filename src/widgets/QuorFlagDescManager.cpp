@@ -3,7 +3,7 @@
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcThemeTables.h"
 #include "common/DirHelper.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ShippedProgramTree.h"

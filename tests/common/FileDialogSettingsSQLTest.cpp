@@ -1,5 +1,5 @@
 #include "common/DirHelper.h"
-#include "common/FileDialogSettingsSQL.h"
+#include "sqlite/FileDialogSettingsSQL.h"
 
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "common/RecentQuorFiles.h"
+#include "sqlite/RecentQuorFiles.h"
 
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include "support/CountingVfs.h"
 #include "support/ForkedTogether.h"

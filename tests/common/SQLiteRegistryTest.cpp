@@ -1,6 +1,6 @@
-#include "common/SQLiteRegistry.h"
+#include "sqlite/SQLiteRegistry.h"
 
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "common/DirHelper.h"
 #include "common/LogFileTarget.h"
 #include "common/WriteTroubleNotice.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 #include "config/OutputChannelSQL.h"
 
 #include "common/DirHelper.h"
-#include "common/SQLiteRegistry.h"
 #include "platform/UnicodeText.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "support/LogCapture.h"
 #include "support/SetAsideCopies.h"

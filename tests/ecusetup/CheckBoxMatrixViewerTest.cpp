@@ -1,12 +1,12 @@
 #include "ecusetup/CheckBoxMatrixViewer.h"
 
-#include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
 #include "config/SymbolMgr.h"
 #include "ecusetup/CheckBoxMatrix.h"
 #include "ecusetup/CheckBoxMatrixDesc.h"
 #include "ecusetup/EconosealPanel.h"
 #include "ecusetup/STViewerCBMatrix.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "TextCommandRecorder.h"
 #include "staticdata/ManagerTestSupport.h"

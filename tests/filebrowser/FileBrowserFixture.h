@@ -3,7 +3,7 @@
 #include "filebrowser/FileOpenDlg.h"
 
 #include "common/DirHelper.h"
-#include "common/FileDialogSettingsSQL.h"
+#include "sqlite/FileDialogSettingsSQL.h"
 
 #include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "gui/WorkingDirDb.h"
 
 #include "common/DirHelper.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"

@@ -4,10 +4,10 @@
 #include "hotkeys/wxHotKeyManagerGUI.h"
 
 #include "common/DirHelper.h"
-#include "common/SQLiteRegistry.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "platform/wxKeyBind.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"

@@ -5,8 +5,8 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
-#include "common/RecentQuorFiles.h"
 #include "editors/UserDialogFrameBase.h"
+#include "sqlite/RecentQuorFiles.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/FileChooserAnswer.h"

@@ -3,8 +3,8 @@
 // program ships, each damaged file is kept aside byte for byte, the user sees one notice per
 // file, and the next start finds nothing to say.
 #include "bitmapcanvas/InfoWindow.h"
-#include "common/RecentQuorFiles.h"
-#include "common/SQLiteRegistry.h"
+#include "sqlite/RecentQuorFiles.h"
+#include "sqlite/SQLiteRegistry.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"

@@ -1,7 +1,7 @@
 // The main window's list menus on a fresh tree: empty recent-file lists say so, View >
 // ToolBars shows and hides each tool bar, and the working-directory submenu offers its chooser.
-#include "common/RecentQuorFiles.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "sqlite/RecentQuorFiles.h"
 #include "toolbars/FrameLayoutHandler.h"
 
 #include "support/SampleK5Window.h"

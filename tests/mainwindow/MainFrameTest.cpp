@@ -3,8 +3,8 @@
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
-#include "common/RecentQuorFiles.h"
 #include "reports/ErrorReportDialog.h"
+#include "sqlite/RecentQuorFiles.h"
 
 #include "support/LogCapture.h"
 #include "support/ReportDialogHook.h"

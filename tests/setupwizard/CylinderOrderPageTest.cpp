@@ -1,11 +1,11 @@
 #include "setupwizard/CylinderOrderPage.h"
 
-#include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
 #include "setupwizard/ECUSetupWizard.h"
 #include "setupwizard/FinalizeSettingsPage.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/PhysicalOrderPanel.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "SetupWizardTestSupport.h"
 #include "support/LogCapture.h"

@@ -4,9 +4,9 @@
 #include "AppTestSupport.h"
 
 #include "common/QuorExceptionBase.h"
-#include "common/wxSQLite3ExceptionEx.h"
-#include "reports/ErrorReportDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "reports/ErrorReportDialog.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"

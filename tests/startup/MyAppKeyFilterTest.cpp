@@ -4,8 +4,8 @@
 
 #include "common/QuorContextHelper.h"
 #include "common/QuorGUICommandEvent.h"
-#include "common/RecentQuorFiles.h"
 #include "mainwindow/MainFrame.h"
+#include "sqlite/RecentQuorFiles.h"
 #include "widgets/GaugeGroupManager.h"
 
 #include <gtest/gtest.h>

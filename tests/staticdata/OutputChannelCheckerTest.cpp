@@ -1,7 +1,7 @@
 #include "staticdata/OutputChannelChecker.h"
 
-#include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
+#include "sqlite/SQLiteRegistry.h"
 #include "staticdata/STDataModelSerial.h"
 #include "support/SettingsDir.h"
 

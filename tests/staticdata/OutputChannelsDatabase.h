@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include <wx/wxsqlite3.h>
 

@@ -6,8 +6,8 @@
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/QuorVersion.h"
-#include "common/RecentQuorFiles.h"
 #include "platform/BrowserLauncher.h"
+#include "sqlite/RecentQuorFiles.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/string.h>
 

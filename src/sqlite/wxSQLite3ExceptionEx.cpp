@@ -1,4 +1,4 @@
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 wxSQLite3ExceptionEx::wxSQLite3ExceptionEx(const wxSQLite3Exception& cause, const wxString& database,
                                            const wxString& query)

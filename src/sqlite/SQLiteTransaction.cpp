@@ -1,7 +1,7 @@
-#include "common/SQLiteTransaction.h"
+#include "sqlite/SQLiteTransaction.h"
 
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include <wx/wxsqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
@@ -7,9 +7,9 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
-#include "common/wxSQLite3ExceptionEx.h"
 #include "platform/CheckedTextConv.h"
 #include "platform/UnicodeText.h"
+#include "sqlite/wxSQLite3ExceptionEx.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

@@ -1,7 +1,7 @@
-#include "common/SQLiteRegistry.h"
+#include "sqlite/SQLiteRegistry.h"
 
 #include "common/Logger.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 

@@ -1,10 +1,10 @@
-#include "common/RecentQuorFiles.h"
+#include "sqlite/RecentQuorFiles.h"
 
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/SQLiteFileConnection.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/SQLiteFileConnection.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/datetime.h>
 #include <wx/wxsqlite3.h>

@@ -1,8 +1,8 @@
-#include "common/FileDialogSettingsSQL.h"
+#include "sqlite/FileDialogSettingsSQL.h"
 
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
-#include "common/wxSqliteHelper.h"
+#include "sqlite/wxSqliteHelper.h"
 
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>

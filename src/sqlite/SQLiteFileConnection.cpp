@@ -1,4 +1,4 @@
-#include "common/SQLiteFileConnection.h"
+#include "sqlite/SQLiteFileConnection.h"
 
 void SQLiteFileConnection::setFile(const wxString& path, const wxSqliteHelper::StoreShape& shape)
 {
