@@ -3,8 +3,8 @@
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/LoggerHelper.h"
-#include "common/wxZipDataEntryFile.h"
-#include "common/wxZipDataEntryString.h"
+#include "fileformats/wxZipDataEntryFile.h"
+#include "fileformats/wxZipDataEntryString.h"
 #include "reports/SystemInfoRecord.h"
 
 #include <wx/fileconf.h>

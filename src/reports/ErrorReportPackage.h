@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxZipDataEntryBase.h"
+#include "fileformats/wxZipDataEntryBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -2,7 +2,7 @@
 #include "reports/ErrorReportUploadReply.h"
 
 #include "common/LoggerHelper.h"
-#include "common/wxZipArchiveCreator.h"
+#include "fileformats/wxZipArchiveCreator.h"
 
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxZipDataEntryBase.h"
+#include "fileformats/wxZipDataEntryBase.h"
 
 // A file from disk, stored under the folder in the archive. A file that is missing when the
 // entry is made gives an entry without data, which the writer skips.

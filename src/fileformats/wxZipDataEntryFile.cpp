@@ -1,4 +1,4 @@
-#include "common/wxZipDataEntryFile.h"
+#include "fileformats/wxZipDataEntryFile.h"
 
 #include <wx/filename.h>
 #include <wx/wfstream.h>

@@ -1,4 +1,4 @@
-#include "common/wxZipDataEntryBase.h"
+#include "fileformats/wxZipDataEntryBase.h"
 
 wxZipDataEntryBase::wxZipDataEntryBase(const wxString& name, wxInputStream* stream) : m_name(name), m_stream(stream)
 {

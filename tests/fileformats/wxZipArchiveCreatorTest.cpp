@@ -1,8 +1,8 @@
-#include "common/wxZipArchiveCreator.h"
+#include "fileformats/wxZipArchiveCreator.h"
 
 #include "common/ProgressEvent.h"
-#include "common/wxZipDataEntryFile.h"
-#include "common/wxZipDataEntryString.h"
+#include "fileformats/wxZipDataEntryFile.h"
+#include "fileformats/wxZipDataEntryString.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

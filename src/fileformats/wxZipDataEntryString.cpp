@@ -1,4 +1,4 @@
-#include "common/wxZipDataEntryString.h"
+#include "fileformats/wxZipDataEntryString.h"
 
 #include <wx/sstream.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wxZipDataEntryBase.h"
+#include "fileformats/wxZipDataEntryBase.h"
 
 // A text held in memory, packed as its UTF-8 bytes.
 class wxZipDataEntryString : public wxZipDataEntryBase

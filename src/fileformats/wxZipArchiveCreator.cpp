@@ -1,4 +1,4 @@
-#include "common/wxZipArchiveCreator.h"
+#include "fileformats/wxZipArchiveCreator.h"
 
 #include "common/Logger.h"
 #include "common/ProgressEvent.h"

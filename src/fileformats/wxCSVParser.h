@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CSVRowArray.h"
+#include "fileformats/CSVRowArray.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>

@@ -1,4 +1,4 @@
-#include "common/wxCSVParser.h"
+#include "fileformats/wxCSVParser.h"
 
 #include "common/Logger.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ProcessBase.h"
-#include "common/wxZipDataEntryBase.h"
+#include "fileformats/wxZipDataEntryBase.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
