@@ -1,7 +1,7 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
 #include "sparktest/QuorSignalGridWidget.h"
 

@@ -15,8 +15,8 @@
 #include "comm/FirmwareVerifierListener.h"
 #include "comm/TimeoutListener.h"
 #include "common/DirHelper.h"
-#include "common/FirmwareUploadEvent.h"
-#include "common/FirmwareVerifyEvent.h"
+#include "events/FirmwareUploadEvent.h"
+#include "events/FirmwareVerifyEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "FuzzNoSleep.h"

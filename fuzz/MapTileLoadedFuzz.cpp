@@ -5,8 +5,8 @@
 // rest the image bytes, decoded as the loaders do. A tile handed out is that tile with a
 // valid image; a downloaded image lands whole in the cache; a given-up tile is no longer
 // pending; an undecodable cache file is removed and the tile asked of the service.
-#include "common/DownloadingStatusEvent.h"
 #include "common/ObserverBase.h"
+#include "events/DownloadingStatusEvent.h"
 #include "maps/ContentLoaderBase.h"
 #include "maps/ContentLoaderManager.h"
 #include "maps/MapLayerDesc.h"

@@ -4,8 +4,8 @@
 // at most once, and what follows the last end byte waits for the next block.
 #include "FuzzSupport.h"
 
-#include "common/RawTriggerLogEvent.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/RawTriggerLogEvent.h"
 #include "triggerlog/TriggerLogEvt.h"
 #include "triggerlog/TriggerLogManager.h"
 

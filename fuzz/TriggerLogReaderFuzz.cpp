@@ -4,7 +4,7 @@
 // stands for 100 passes without a byte; 0xFF and another byte is that byte. A stop after the
 // input must end the reader with "mde00".
 #include "comm/TriggerLogReader.h"
-#include "common/RawTriggerLogEvent.h"
+#include "events/RawTriggerLogEvent.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

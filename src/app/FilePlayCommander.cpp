@@ -1,8 +1,8 @@
 #include "app/FilePlayCommander.h"
 
 #include "app/QuorTuneController.h"
-#include "common/GeneralEvent.h"
-#include "common/SliderPosEvent.h"
+#include "events/GeneralEvent.h"
+#include "events/SliderPosEvent.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/ThreadLogPlayer.h"

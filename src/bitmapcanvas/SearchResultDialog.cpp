@@ -1,8 +1,8 @@
 #include "bitmapcanvas/SearchResultDialog.h"
 
 #include "bitmapcanvas/wxListCtrlHelper.h"
-#include "common/GeneralEvent.h"
 #include "drawing/DrawHelper.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>

@@ -1,6 +1,6 @@
 #include "bitmapcanvas/bcPageParentPanel.h"
 
-#include "common/PagePerformEvent.h"
+#include "events/PagePerformEvent.h"
 
 bcPageParentPanel::bcPageParentPanel(wxWindow* parent, int pageIndex, wxWindowID id, const wxPoint& position,
                                      const wxSize& size, long style, const wxString& name)

@@ -4,9 +4,9 @@
 #include "calibration/TPSCalibrationWizardFinishedPage.h"
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "calibration/TPSCalibrationWizardWelcomePage.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
+#include "events/GeneralEvent.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 

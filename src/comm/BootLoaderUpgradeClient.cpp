@@ -4,9 +4,9 @@
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUpgradeClient.h"
 #include "comm/SessionAnswer.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 

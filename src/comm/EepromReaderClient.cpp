@@ -5,14 +5,14 @@
 #include "comm/EscapedCrcFrame.h"
 #include "comm/Unescaper.h"
 #include "common/DirHelper.h"
-#include "common/EepromRawDataEvent.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "common/QuorContextHelper.h"
 #include "common/UnicodeHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
+#include "events/EepromRawDataEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/datetime.h>
 #include <wx/event.h>

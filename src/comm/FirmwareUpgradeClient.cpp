@@ -1,7 +1,7 @@
 #include "comm/FirmwareUpgradeClient.h"
 
 #include "comm/SessionAnswer.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 

@@ -3,11 +3,11 @@
 #include "comm/FirmwareUploaderListener.h"
 #include "comm/TimeoutListener.h"
 #include "common/DeviceKind.h"
-#include "common/FirmwareUploadEvent.h"
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
+#include "events/FirmwareUploadEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include <wx/utils.h>

@@ -3,8 +3,8 @@
 #include "comm/FirmwareVerifierListener.h"
 #include "comm/TimeoutListener.h"
 #include "common/DeviceKind.h"
-#include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"
+#include "events/FirmwareVerifyEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include <wx/utils.h>

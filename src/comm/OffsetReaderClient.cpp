@@ -8,7 +8,7 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/Math.h"
-#include "common/OffsetReaderEvent.h"
+#include "events/OffsetReaderEvent.h"
 
 #include <wx/datetime.h>
 #include <wx/event.h>

@@ -2,7 +2,7 @@
 
 #include "comm/RegExpRecognizerFsm.h"
 #include "comm/TxData.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/variant.h>
 

@@ -5,7 +5,7 @@
 #include "comm/DeviceDetector.h"
 #include "comm/PortFactory.h"
 #include "comm/TCPClientHandler.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 TcpPortScanner::TcpPortScanner(wxEvtHandler* eventHandler, const wxString& address, unsigned short portNumber,
                                int timeout)

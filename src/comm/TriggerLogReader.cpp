@@ -1,9 +1,9 @@
 #include "comm/TriggerLogReader.h"
 
 #include "comm/CommunicationEvent.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
-#include "common/RawTriggerLogEvent.h"
+#include "events/GeneralEvent.h"
+#include "events/RawTriggerLogEvent.h"
 
 #include <wx/buffer.h>
 #include <wx/event.h>

@@ -1,9 +1,9 @@
 #include "curves/AggGraphControl.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
+#include "events/GeneralEvent.h"
 #include "parsers/CSVConverter.h"
 
 #include <wx/dcbuffer.h>

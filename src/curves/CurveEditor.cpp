@@ -1,19 +1,19 @@
 #include "curves/CurveEditor.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
-#include "common/UpdateViewerEvent.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "editors/ConfigletPanel.h"
+#include "curves/AggGraphControl.h"
 #include "curves/CurveFileImport.h"
 #include "curves/STArrayViewerTextCtrl.h"
+#include "editors/ConfigletPanel.h"
+#include "events/GeneralEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "parsers/QuorCurveDialogDesc.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "curves/AggGraphControl.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

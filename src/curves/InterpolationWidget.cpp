@@ -1,12 +1,12 @@
 #include "curves/InterpolationWidget.h"
 
-#include "common/UpdateViewerEvent.h"
+#include "curves/AggGraphControl.h"
 #include "curves/InterpolationWidgetTextCtrl.h"
 #include "curves/STArrayViewerTextCtrl.h"
+#include "events/UpdateViewerEvent.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "curves/AggGraphControl.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -4,9 +4,9 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
-#include "common/GeneralEvent.h"
 #include "device/AIMDetector.h"
 #include "device/AIMDeviceController.h"
+#include "events/GeneralEvent.h"
 
 AIMCommunicationThread::AIMCommunicationThread(const SerialConfig& settings, wxEvtHandler* owner)
     : m_owner(owner), m_controller(nullptr), m_running(false)

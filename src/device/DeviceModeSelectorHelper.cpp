@@ -2,11 +2,11 @@
 
 #include "comm/DeviceModeSelector.h"
 #include "comm/SessionAnswer.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "config/FirmwareVersion.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 #include <wx/variant.h>

@@ -1,8 +1,8 @@
 #include "device/EepromCfgSaverK5.h"
 
 #include "comm/SerialHelper.h"
-#include "common/EepromRawDataEvent.h"
 #include "device/EepromDownloadController.h"
+#include "events/EepromRawDataEvent.h"
 
 EepromCfgSaverK5::EepromCfgSaverK5(QuorTuneControllerIF* tuneController)
     : m_tuneController(tuneController)

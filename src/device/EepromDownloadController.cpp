@@ -4,10 +4,10 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/EepromReaderClient.h"
 #include "comm/SerialPorts.h"
-#include "common/EepromRawDataEvent.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/EepromRawDataEvent.h"
+#include "events/GeneralEvent.h"
 
 EepromDownloadController::EepromDownloadController(QuorTuneControllerIF* tuneController,
                                                    CommunicationBase* port, bool dump,

@@ -2,9 +2,9 @@
 
 #include "common/DT.h"
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorLogReader.h"
+#include "events/GeneralEvent.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigParser.h"
 #include "sqlite/wxSqliteHelper.h"

@@ -5,12 +5,12 @@
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareVerifier.h"
-#include "common/FirmwareUploadEvent.h"
-#include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "device/DeviceModeSelectorHelper.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/FirmwareUploadEvent.h"
+#include "events/FirmwareVerifyEvent.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareVerifyController, wxEvtHandler);
 

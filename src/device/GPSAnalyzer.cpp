@@ -1,8 +1,8 @@
 #include "device/GPSAnalyzer.h"
 
 #include "comm/VORUPacket.h"
-#include "common/GeneralEvent.h"
 #include "device/QuorLogReader.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 #include <wx/filefn.h>

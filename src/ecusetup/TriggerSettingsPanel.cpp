@@ -1,13 +1,13 @@
 #include "ecusetup/TriggerSettingsPanel.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/StringHelper.h"
 #include "config/Symbol.h"
 #include "ecusetup/TriggerGearPanel.h"
 #include "ecusetup/TriggerWheelMath.h"
 #include "editors/UserDialogTemplate.h"
+#include "events/GeneralEvent.h"
 #include "gui/BoldText.h"
 #include "staticdata/STDataMgrBase.h"
 

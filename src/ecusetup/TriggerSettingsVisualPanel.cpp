@@ -1,10 +1,10 @@
 #include "ecusetup/TriggerSettingsVisualPanel.h"
 
-#include "common/GeneralEvent.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "ecusetup/TriggerSettingsPanel.h"
 #include "editors/StaticControlPanel.h"
+#include "events/GeneralEvent.h"
 #include "gui/ConfigValidator.h"
 #include "staticdata/STDataMgrBase.h"
 

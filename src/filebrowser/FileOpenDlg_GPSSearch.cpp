@@ -1,9 +1,9 @@
 #include "filebrowser/FileOpenDlg_GPSSearch.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "device/FileInfo.h"
 #include "device/GPSAnalyzer.h"
+#include "events/GeneralEvent.h"
 #include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"
 #include "platform/NoReplaceRename.h"

@@ -1,7 +1,7 @@
 #include "fileformats/wxZipArchiveCreator.h"
 
 #include "common/Logger.h"
-#include "common/ProgressEvent.h"
+#include "events/ProgressEvent.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>

@@ -1,9 +1,9 @@
 #include "firmware/BootLoaderUpgradeWizard.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceController.h"
+#include "events/GeneralEvent.h"
 #include "firmware/CheckDevicePage.h"
 #include "firmware/SessionPage.h"
 #include "firmware/UploadBootLoaderPage.h"

@@ -2,10 +2,10 @@
 
 #include "comm/BootLoaderUpgradeClient.h"
 #include "comm/DeviceModeSelector.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "events/GeneralEvent.h"
 #include "gui/WizardHelper.h"
 
 #include <wx/sizer.h>

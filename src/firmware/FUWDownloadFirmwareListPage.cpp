@@ -2,8 +2,8 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "device/QuorDeviceController.h"
+#include "events/GeneralEvent.h"
 #include "firmware/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
 #include "platform/AddressText.h"

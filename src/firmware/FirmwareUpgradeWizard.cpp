@@ -1,10 +1,10 @@
 #include "firmware/FirmwareUpgradeWizard.h"
 
 #include "common/DirHelper.h"
-#include "common/FirmwareUploadedEvent.h"
 #include "config/FirmwareInfo.h"
 #include "config/FwDeviceTable.h"
 #include "device/QuorDeviceController.h"
+#include "events/FirmwareUploadedEvent.h"
 #include "firmware/FUWDownloadFirmwareListPage.h"
 #include "firmware/FUWDownloadFirmwarePage.h"
 #include "firmware/FUWSelectFirmwarePage.h"

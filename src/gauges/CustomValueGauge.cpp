@@ -1,12 +1,12 @@
 #include "gauges/CustomValueGauge.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "events/GeneralEvent.h"
 #include "parsers/MTConfigHelper.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeProperties.h"

@@ -1,9 +1,9 @@
 #include "gps/GPSMapPlanner.h"
 
 #include "common/BoundedXmlReader.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
+#include "events/GeneralEvent.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/CurlTransferEvent.h"
 

@@ -2,9 +2,9 @@
 
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 
 #include <wx/thread.h>
 

@@ -9,10 +9,10 @@
 #include "common/DoubleHash.h"
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
-#include "common/UpdateViewerEvent.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
 #include "drawing/wxAgg2.h"
+#include "events/UpdateViewerEvent.h"
 #include "maps/MapTileManager.h"
 #include "maps/MapsConfig.h"
 #include "maps/TileDesc.h"
@@ -20,8 +20,8 @@
 #include "platform/AddressText.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/LogHistoryBase.h"
-#include "widgets/GaugeGroupManagerIF.h"
 #include "realtime/RTDataMgrBase.h"
+#include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>

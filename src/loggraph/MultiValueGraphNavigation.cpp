@@ -2,7 +2,7 @@
 #include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 

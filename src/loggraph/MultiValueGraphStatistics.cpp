@@ -3,9 +3,9 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "common/GeneralEvent.h"
-#include "common/ThreadProcessFunc.h"
 #include "common/Logger.h"
+#include "common/ThreadProcessFunc.h"
+#include "events/GeneralEvent.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "app/QuorTuneInfo.h"
 #include "common/FileDropTargetBase.h"
-#include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
+#include "events/QuorGUICommandEvent.h"
 #include "mainwindow/FileDropManagerBase.h"
 #include "mainwindow/LoopTurnSteps.h"
 

@@ -1,8 +1,8 @@
 #include "maps/ContentLoaderManager.h"
 
 #include "common/DeepCopyHelper.h"
-#include "common/DownloadingStatusEvent.h"
 #include "common/Logger.h"
+#include "events/DownloadingStatusEvent.h"
 #include "maps/ContentLoaderBase.h"
 #include "maps/DownloaderProcess.h"
 

@@ -1,10 +1,10 @@
 #include "maps/MapTileManager.h"
 
 #include "common/DirHelper.h"
-#include "common/DownloadingStatusEvent.h"
 #include "common/Logger.h"
 #include "common/ObserverBase.h"
 #include "common/URLDesc.h"
+#include "events/DownloadingStatusEvent.h"
 #include "maps/ContentLoaderManager.h"
 #include "maps/ImageContentLoaderCurl.h"
 #include "maps/ImageContentLoaderFile.h"

@@ -2,8 +2,8 @@
 
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
+#include "events/GeneralEvent.h"
 #include "realtime/LogHistoryMgr.h"
 
 #include <wx/event.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TableEvent.h"
+#include "events/TableEvent.h"
 
 #include <unordered_set>
 

@@ -1,6 +1,6 @@
 #include "rtdatastat/TablePanel.h"
 
-#include "common/TableEvent.h"
+#include "events/TableEvent.h"
 
 #include <wx/variant.h>
 

@@ -5,9 +5,9 @@
 #include "comm/SerialConfigMgr.h"
 #include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "config/ConfigFile.h"
 #include "device/AIMCommunicationThread.h"
+#include "events/GeneralEvent.h"
 #include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>

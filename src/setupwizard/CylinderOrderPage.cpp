@@ -1,6 +1,6 @@
 #include "setupwizard/CylinderOrderPage.h"
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/PhysicalOrderPanel.h"
 

@@ -1,7 +1,7 @@
 #include "setupwizard/ECUSetupWizard.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "gui/WizardHelper.h"
 #include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWelcomePage.h"

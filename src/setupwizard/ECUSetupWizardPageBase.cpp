@@ -1,7 +1,7 @@
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
-#include "common/GeneralEvent.h"
 #include "common/StringHelper.h"
+#include "events/GeneralEvent.h"
 #include "gui/BoldText.h"
 #include "parsers/MTConfigData.h"
 

@@ -1,6 +1,6 @@
 #include "setupwizard/FiringOrderPanel.h"
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWizardPageBase.h"
 

@@ -1,8 +1,8 @@
 #include "setupwizard/PhysicalOrderPanel.h"
 
-#include "common/GeneralEvent.h"
 #include "config/OutputChannelSQL.h"
 #include "config/OutputType.h"
+#include "events/GeneralEvent.h"
 #include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWizardPageBase.h"
 

@@ -1,7 +1,7 @@
 #include "sparktest/GridByTime.h"
 
 #include "common/Logger.h"
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/colour.h>

@@ -1,7 +1,7 @@
 #include "sparktest/Quor2DHistogramWidget.h"
 
 #include "common/Logger.h"
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrBase.h"
 

@@ -1,6 +1,6 @@
 #include "sparktest/QuorSignalGridWidget.h"
 
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrBase.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/UpdateViewerEvent.h"
 #include "common/UserLog.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/filename.h>

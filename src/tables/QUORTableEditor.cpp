@@ -3,7 +3,7 @@
 
 #include "common/FixedPointText.h"
 #include "common/Logger.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "parsers/CLocaleNumber.h"
 

@@ -4,7 +4,7 @@
 #include "common/GridPoint.h"
 #include "common/Logger.h"
 #include "common/Math.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 
 #include <algorithm>
 

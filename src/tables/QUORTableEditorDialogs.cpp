@@ -4,8 +4,8 @@
 #include "tables/QUORCellEditorDialog.h"
 
 #include "common/Logger.h"
-#include "common/TableEditorEvent.h"
 #include "common/TableFunctions.h"
+#include "events/TableEditorEvent.h"
 
 #include <wx/msgdlg.h>
 

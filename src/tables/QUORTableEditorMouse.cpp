@@ -2,7 +2,7 @@
 #include "tables/QUORTableEditor.h"
 
 #include "common/EditManagerIF.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>

@@ -3,8 +3,8 @@
 
 #include "common/EditManagerIF.h"
 #include "common/Logger.h"
-#include "common/TableEditorEvent.h"
 #include "common/TableFunctions.h"
+#include "events/TableEditorEvent.h"
 #include "platform/wxKeyBind.h"
 
 #include <wx/menu.h>

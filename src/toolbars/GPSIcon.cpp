@@ -1,9 +1,9 @@
 #include "toolbars/GPSIcon.h"
 
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "drawing/wxBitmapLayer.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 #include "gui/EventRoute.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "toolbars/LayerHandler.h"

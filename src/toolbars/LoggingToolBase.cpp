@@ -1,7 +1,7 @@
 #include "toolbars/LoggingToolBase.h"
 
-#include "common/ECULogEvent.h"
 #include "common/Logger.h"
+#include "events/ECULogEvent.h"
 
 #include <wx/toolbar.h>
 

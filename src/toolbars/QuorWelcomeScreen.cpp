@@ -13,12 +13,12 @@
 #include "common/FileHelper.h"
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
-#include "common/QuorGUICommandEvent.h"
 #include "common/QuorVersion.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
+#include "events/QuorGUICommandEvent.h"
 #include "sqlite/RecentQuorFiles.h"
 
 #include <wx/dcclient.h>

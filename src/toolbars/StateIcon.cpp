@@ -1,11 +1,11 @@
 #include "toolbars/StateIcon.h"
 
 #include "comm/ECUEvent.h"
-#include "common/ECUCommEvent.h"
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/ECUCommEvent.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 #include "gui/EventRoute.h"
 
 wxBEGIN_EVENT_TABLE(StateIcon, StateLightIconBase)

@@ -1,11 +1,11 @@
 #include "toolbars/TbTbGPS.h"
 
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "common/RealtimeInputId.h"
 #include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 #include "gui/ConfigPages.h"
 
 #include <wx/toolbar.h>

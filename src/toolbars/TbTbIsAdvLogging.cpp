@@ -1,9 +1,9 @@
 #include "toolbars/TbTbIsAdvLogging.h"
 
-#include "common/ECULogEvent.h"
 #include "common/ToolbarCode.h"
 #include "config/QTPreferencesBase.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/ECULogEvent.h"
 
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>

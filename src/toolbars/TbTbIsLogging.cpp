@@ -1,8 +1,8 @@
 #include "toolbars/TbTbIsLogging.h"
 
-#include "common/ECULogEvent.h"
 #include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/ECULogEvent.h"
 #include "gui/WorkingDirDb.h"
 
 #include <wx/dialog.h>

@@ -1,9 +1,9 @@
 #include "toolbars/TbTbSerialMode.h"
 
-#include "common/ECUCommEvent.h"
 #include "common/Logger.h"
 #include "common/ProcessBase.h"
 #include "common/ToolbarCode.h"
+#include "events/ECUCommEvent.h"
 
 #include <wx/menu.h>
 #include <wx/toolbar.h>

@@ -4,9 +4,9 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/TriggerLogReader.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>

@@ -2,9 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/RawTriggerLogEvent.h"
 #include "config/RawLogHelper.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/RawTriggerLogEvent.h"
 #include "triggerlog/TriggerLogController.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogImg.h"

@@ -1,6 +1,6 @@
 #include "updates/QTFilesMD5CheckerThread.h"
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "platform/Md5Digest.h"
 #include "web/SupportFileList.h"
 

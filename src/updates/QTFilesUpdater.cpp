@@ -2,11 +2,11 @@
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "common/URLDesc.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
+#include "events/GeneralEvent.h"
 #include "platform/AddressText.h"
 #include "platform/CheckedTextConv.h"
 #include "platform/Md5Digest.h"

@@ -1,6 +1,6 @@
 #include "web/WebUpdaterBase.h"
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 #include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"
 

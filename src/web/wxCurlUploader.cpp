@@ -2,7 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/ObserverBase.h"
-#include "common/ProgressEvent.h"
+#include "events/ProgressEvent.h"
 #include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/UnicodeText.h"

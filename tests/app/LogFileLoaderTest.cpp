@@ -4,9 +4,9 @@
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
-#include "common/SelectInputEvent.h"
 #include "config/QTPreferencesBase.h"
 #include "device/QUORLogBuffer.h"
+#include "events/SelectInputEvent.h"
 #include "parsers/MTConfigData.h"
 
 #include "support/CanvasDialogSupport.h"

@@ -1,7 +1,7 @@
 #include "bitmapcanvas/SearchResultDialog.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "support/EventPump.h"
 #include "support/ProjectPictures.h"

@@ -8,7 +8,7 @@
 #include "bitmapcanvas/bcWidgetControl.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
-#include "common/PagePerformEvent.h"
+#include "events/PagePerformEvent.h"
 #include "geometry/wxRealPointEx.h"
 #include "geometry/wxRealSize.h"
 

@@ -5,11 +5,11 @@
 #include "comm/SerialPorts.h"
 #include "comm/TCPClientHandler.h"
 #include "common/DirHelper.h"
-#include "common/EepromRawDataEvent.h"
-#include "common/GeneralEvent.h"
 #include "common/Math.h"
 #include "common/QuorContext.h"
 #include "config/FirmwareInfo.h"
+#include "events/EepromRawDataEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"

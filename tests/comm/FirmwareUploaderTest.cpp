@@ -1,7 +1,7 @@
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareUploaderListener.h"
 #include "comm/TxData.h"
-#include "common/FirmwareUploadEvent.h"
+#include "events/FirmwareUploadEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "PassDriver.h"

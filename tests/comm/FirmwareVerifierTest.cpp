@@ -1,7 +1,7 @@
 #include "comm/FirmwareVerifier.h"
 #include "comm/FirmwareVerifierListener.h"
 #include "common/DirHelper.h"
-#include "common/FirmwareVerifyEvent.h"
+#include "events/FirmwareVerifyEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "PassDriver.h"

@@ -3,7 +3,7 @@
 #include "comm/DeviceModeSelector.h"
 #include "comm/InputEvent.h"
 #include "common/DirHelper.h"
-#include "common/OffsetReaderEvent.h"
+#include "events/OffsetReaderEvent.h"
 
 #include "SelectorTestSupport.h"
 

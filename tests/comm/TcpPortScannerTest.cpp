@@ -1,5 +1,5 @@
 #include "comm/TcpPortScanner.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "PortTestSupport.h"
 #include "ecusim/EcuSimServer.h"

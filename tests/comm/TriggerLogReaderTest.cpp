@@ -4,8 +4,8 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
-#include "common/GeneralEvent.h"
-#include "common/RawTriggerLogEvent.h"
+#include "events/GeneralEvent.h"
+#include "events/RawTriggerLogEvent.h"
 
 #include "PassDriver.h"
 #include "ecusim/EcuSimServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 

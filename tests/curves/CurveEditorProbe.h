@@ -1,14 +1,14 @@
 #pragma once
 
-#include "common/GeneralEvent.h"
 #include "config/Symbol.h"
+#include "curves/AggGraphControl.h"
 #include "curves/CurveEditor.h"
 #include "curves/STArrayViewerTextCtrl.h"
+#include "events/GeneralEvent.h"
 #include "parsers/QuorCurveDialogDesc.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
-#include "curves/AggGraphControl.h"
 
 #include "CurveEditorDescription.h"
 #include "bitmapcanvas/CanvasProbes.h"

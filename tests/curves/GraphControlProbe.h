@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/GeneralEvent.h"
 #include "curves/AggGraphControl.h"
+#include "events/GeneralEvent.h"
 
 #include "support/EventPump.h"
 

@@ -7,8 +7,8 @@
 #include "comm/InputEvent.h"
 #include "comm/SerialConfig.h"
 #include "comm/VORUPacket.h"
-#include "common/GeneralEvent.h"
 #include "device/AIMDeviceController.h"
+#include "events/GeneralEvent.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "ecusim/EcuSimServer.h"

@@ -4,10 +4,10 @@
 #include "comm/CommunicationControllerClient.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/QuorCommand.h"
-#include "common/FirmwareUploadEvent.h"
-#include "common/FirmwareVerifyEvent.h"
-#include "common/GeneralEvent.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "events/FirmwareUploadEvent.h"
+#include "events/FirmwareVerifyEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 

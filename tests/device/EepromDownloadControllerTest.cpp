@@ -6,8 +6,8 @@
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
 #include "common/DirHelper.h"
-#include "common/EepromRawDataEvent.h"
-#include "common/GeneralEvent.h"
+#include "events/EepromRawDataEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "EepromTestSupport.h"
 #include "ecusim/EcuSimServer.h"

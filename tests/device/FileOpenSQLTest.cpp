@@ -1,8 +1,8 @@
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/ObserverBase.h"
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileOpenSQL.h"
+#include "events/GeneralEvent.h"
 
 #include "support/SqlScript.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "comm/VORUPacket.h"
-#include "common/GeneralEvent.h"
 #include "device/GPSAnalyzer.h"
+#include "events/GeneralEvent.h"
 
 #include "support/EventPump.h"
 #include "support/TempDir.h"

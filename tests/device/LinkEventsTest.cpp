@@ -6,9 +6,9 @@
 #include "comm/SDCardEvent.h"
 #include "comm/SerialPortScannerEvent.h"
 #include "comm/TriggerLogEvent.h"
-#include "common/GeneralEvent.h"
-#include "common/ProgressEvent.h"
-#include "common/TableEvent.h"
+#include "events/GeneralEvent.h"
+#include "events/ProgressEvent.h"
+#include "events/TableEvent.h"
 
 #include <gtest/gtest.h>
 

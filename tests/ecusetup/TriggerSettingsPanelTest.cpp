@@ -2,7 +2,7 @@
 #include "ecusetup/TriggerSettingsPanel.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "TriggerSettingsFixture.h"
 #include "support/EventPump.h"

@@ -2,8 +2,8 @@
 #include "ecusetup/TriggerSettingsVisualPanel.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "config/SymbolMgr.h"
+#include "events/GeneralEvent.h"
 
 #include "TriggerSettingsFixture.h"
 #include "editors/RefreshProbe.h"

@@ -7,11 +7,11 @@
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "common/ObserverBase.h"
 #include "common/QuorContext.h"
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileInfo.h"
+#include "events/GeneralEvent.h"
 #include "realtime/LiveDataTestSupport.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/LogHistoryTestSupport.h"

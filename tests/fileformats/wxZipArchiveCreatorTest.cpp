@@ -1,6 +1,6 @@
 #include "fileformats/wxZipArchiveCreator.h"
 
-#include "common/ProgressEvent.h"
+#include "events/ProgressEvent.h"
 #include "fileformats/wxZipDataEntryFile.h"
 #include "fileformats/wxZipDataEntryString.h"
 #include "support/LogCapture.h"

@@ -1,13 +1,13 @@
 #include "firmware/BootLoaderUpgradeWizard.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "config/BootFileType.h"
+#include "events/GeneralEvent.h"
 #include "firmware/CheckDevicePage.h"
-#include "gui/HelpHelper.h"
 #include "firmware/SessionPage.h"
 #include "firmware/UploadBootLoaderPage.h"
 #include "firmware/WelcomePage.h"
+#include "gui/HelpHelper.h"
 
 #include "FirmwareWizardTestSupport.h"
 #include "WizardCloseAttempts.h"

@@ -3,10 +3,10 @@
 #include "bitmapcanvas/bcProgressBar.h"
 #include "comm/CommunicationEvent.h"
 #include "common/DirHelper.h"
-#include "common/FirmwareUploadEvent.h"
-#include "common/FirmwareUploadedEvent.h"
-#include "common/FirmwareVerifyEvent.h"
 #include "config/ConfigFile.h"
+#include "events/FirmwareUploadEvent.h"
+#include "events/FirmwareUploadedEvent.h"
+#include "events/FirmwareVerifyEvent.h"
 #include "firmware/FUWDownloadFirmwarePage.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 

@@ -1,12 +1,12 @@
 #include "firmware/FirmwareDirector.h"
 
 #include "comm/CommunicationEvent.h"
-#include "common/FirmwareVerifyEvent.h"
 #include "config/BootFileType.h"
 #include "config/CommunicationConfig.h"
 #include "config/FirmwareConfigItem.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceController.h"
+#include "events/FirmwareVerifyEvent.h"
 #include "firmware/SimpleFwDlg.h"
 #include "parsers/FirmwareData.h"
 

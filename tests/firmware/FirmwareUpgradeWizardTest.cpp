@@ -1,8 +1,8 @@
 #include "firmware/FirmwareUpgradeWizard.h"
 
 #include "common/DirHelper.h"
-#include "common/FirmwareUploadedEvent.h"
 #include "config/FwDeviceTable.h"
+#include "events/FirmwareUploadedEvent.h"
 #include "firmware/FUWDownloadFirmwareListPage.h"
 #include "firmware/FUWSelectFirmwarePage.h"
 #include "firmware/FUWWelcomePage.h"

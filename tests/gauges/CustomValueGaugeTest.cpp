@@ -1,11 +1,11 @@
 #include "gauges/CustomValueGauge.h"
 
-#include "common/GeneralEvent.h"
 #include "config/ConfigBase.h"
+#include "events/GeneralEvent.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "realtime/LogHistoryMgr.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierFrame.h"
-#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include "../widgets/GaugeWidgetFixture.h"

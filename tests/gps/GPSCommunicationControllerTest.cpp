@@ -1,6 +1,6 @@
 #include "gps/GPSCommunicationController.h"
 
-#include "common/GPSCommEvent.h"
+#include "events/GPSCommEvent.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

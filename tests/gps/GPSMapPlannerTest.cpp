@@ -1,6 +1,6 @@
 #include "gps/GPSMapPlanner.h"
 
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "support/ChildProcess.h"
 #include "support/EventPump.h"

@@ -1,10 +1,10 @@
 #include "gps/GpsCommClient.h"
 
 #include "comm/InputEvent.h"
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "device/VORU2GPSConverter.h"
 #include "ecusim/GpsReceiverPersona.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "bitmapcanvas/AggStatusLine.h"
 #include "bitmapcanvas/AggToolTip.h"
 #include "bitmapcanvas/bcLabel.h"
-#include "common/GeneralEvent.h"
 #include "drawing/ColourContrast.h"
+#include "events/GeneralEvent.h"
 #include "loggraph/NumValueBoxes.h"
 
 #include "support/LogCapture.h"

@@ -5,13 +5,13 @@
 // the update policy's dialog.
 #include "FilesUpdateWindow.h"
 
-#include "common/GeneralEvent.h"
 #include "config/ConfigFile.h"
+#include "events/GeneralEvent.h"
 #include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
+#include "platform/Md5Digest.h"
 #include "updates/QTFilesMD5CheckerThread.h"
 #include "updates/QTFilesUpdater.h"
-#include "platform/Md5Digest.h"
 #include "web/WebTransferSetup.h"
 
 #include "support/DialogTestSupport.h"

@@ -1,9 +1,9 @@
-#include "common/QuorGUICommandEvent.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "events/QuorGUICommandEvent.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "settings/GPSConfigDialog.h"
 #include "settings/GPSConfigDialog2.h"
-#include "mainwindow/MainFrameCommands.h"
 
 #include "comm/SerialPorts.h"
 #include "ecusim/GpsReceiverPersona.h"

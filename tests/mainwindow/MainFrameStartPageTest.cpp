@@ -1,6 +1,6 @@
 // The "Start here" page of the real main window on the shipped tree: its buttons reach the
 // window's own commands, command 9 closes it, and checking it again builds a fresh page.
-#include "common/QuorGUICommandEvent.h"
+#include "events/QuorGUICommandEvent.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/QuorWelcomeScreen.h"

@@ -2,7 +2,7 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
-#include "common/QuorGUICommandEvent.h"
+#include "events/QuorGUICommandEvent.h"
 #include "reports/ErrorReportDialog.h"
 #include "sqlite/RecentQuorFiles.h"
 

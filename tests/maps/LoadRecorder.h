@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DownloadingStatusEvent.h"
+#include "events/DownloadingStatusEvent.h"
 #include "maps/ContentLoaderManager.h"
 #include "support/EventPump.h"
 

@@ -7,9 +7,9 @@
 
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
-#include "common/GeneralEvent.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorLogReader.h"
+#include "events/GeneralEvent.h"
 
 #include "RingTestSupport.h"
 #include "support/EventPump.h"

@@ -1,7 +1,7 @@
 #include "TablePanelFixture.h"
 
-#include "common/TableEvent.h"
 #include "drawing/wxAgg2.h"
+#include "events/TableEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "settings/AIMCommunicationConfig.h"
 
-#include "comm/SerialPorts.h"
-#include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
 #include "comm/InputEvent.h"
+#include "comm/SerialPorts.h"
 #include "comm/VORUPacket.h"
+#include "common/DirHelper.h"
 #include "device/AIMCommunicationThread.h"
+#include "events/GeneralEvent.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "ecusim/EcuSimServer.h"

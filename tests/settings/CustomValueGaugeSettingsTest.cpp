@@ -1,9 +1,9 @@
 #include "settings/CustomValueGaugeSettings.h"
 
 #include "common/DirHelper.h"
-#include "common/GeneralEvent.h"
-#include "gui/HelpHelper.h"
+#include "events/GeneralEvent.h"
 #include "gauges/CustomValueGauge.h"
+#include "gui/HelpHelper.h"
 #include "widgets/GaugeProperties.h"
 
 #include "support/DialogTestSupport.h"

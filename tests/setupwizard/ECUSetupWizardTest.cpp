@@ -1,13 +1,13 @@
 #include "setupwizard/ECUSetupWizard.h"
 
-#include "common/GeneralEvent.h"
-#include "staticdata/STDataMgrFacade.h"
+#include "events/GeneralEvent.h"
 #include "setupwizard/CylinderOrderPage.h"
 #include "setupwizard/ECUSetupWelcomePage.h"
 #include "setupwizard/FinalizeSettingsPage.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
 #include "setupwizard/TriggerSettingsPage.h"
+#include "staticdata/STDataMgrFacade.h"
 
 #include "SetupWizardTestSupport.h"
 #include "support/DialogTestSupport.h"

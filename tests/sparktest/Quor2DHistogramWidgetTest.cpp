@@ -1,6 +1,6 @@
 #include "sparktest/Quor2DHistogramWidget.h"
 
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "support/EventPump.h"

@@ -1,6 +1,6 @@
 #include "sparktest/ShowSparkPhaseWidget.h"
 
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 

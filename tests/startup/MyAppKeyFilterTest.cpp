@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "common/QuorContextHelper.h"
-#include "common/QuorGUICommandEvent.h"
+#include "events/QuorGUICommandEvent.h"
 #include "mainwindow/MainFrame.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "widgets/GaugeGroupManager.h"

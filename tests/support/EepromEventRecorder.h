@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/EepromRawDataEvent.h"
-#include "common/GeneralEvent.h"
+#include "events/EepromRawDataEvent.h"
+#include "events/GeneralEvent.h"
 
 #include <wx/event.h>
 

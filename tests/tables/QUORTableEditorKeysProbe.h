@@ -3,7 +3,7 @@
 #include "tables/QUORTableEditor.h"
 
 #include "common/EditManagerIF.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "tables/QUORTableEditor.h"
 
 #include "common/EditManagerIF.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/FocusParentSinkerBase.h"
 

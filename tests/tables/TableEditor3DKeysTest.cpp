@@ -2,7 +2,7 @@
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/EditManagerIF.h"
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 
 #include "TableEditor3DAxes.h"

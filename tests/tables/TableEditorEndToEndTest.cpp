@@ -1,6 +1,6 @@
 #include "tables/TableEditor.h"
 
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "tables/QUORTableEditor.h"
 #include "widgets/GaugeProperties.h"

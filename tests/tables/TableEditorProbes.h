@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 #include "parsers/QuorTableDesc.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"

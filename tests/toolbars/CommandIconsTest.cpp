@@ -2,10 +2,10 @@
 
 #include "comm/ECUEvent.h"
 #include "common/DirHelper.h"
-#include "common/ECUCommEvent.h"
-#include "common/ECULogEvent.h"
-#include "common/GPSEvent.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/ECUCommEvent.h"
+#include "events/ECULogEvent.h"
+#include "events/GPSEvent.h"
 #include "gui/GeneralConfigFrame.h"
 #include "gui/IConfigCtrl.h"
 #include "gui/QuorAboutDialog.h"

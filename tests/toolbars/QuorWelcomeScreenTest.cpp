@@ -4,8 +4,8 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
-#include "common/QuorGUICommandEvent.h"
 #include "common/QuorVersion.h"
+#include "events/QuorGUICommandEvent.h"
 #include "platform/BrowserLauncher.h"
 #include "sqlite/RecentQuorFiles.h"
 

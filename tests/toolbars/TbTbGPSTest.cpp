@@ -1,9 +1,9 @@
 #include "toolbars/FrameLayoutHandler.h"
 
 #include "common/DirHelper.h"
-#include "common/GPSCommEvent.h"
-#include "common/GPSEvent.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
 #include "toolbars/TbTbGPS.h"
 
 #include "ToolBarFrame.h"

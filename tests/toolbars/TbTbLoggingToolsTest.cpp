@@ -1,9 +1,9 @@
 #include "toolbars/FrameLayoutHandler.h"
 
 #include "common/DirHelper.h"
-#include "common/ECULogEvent.h"
 #include "config/QTPreferencesIni.h"
 #include "device/QuorTuneControllerIF.h"
+#include "events/ECULogEvent.h"
 #include "gui/WorkingDirDb.h"
 #include "toolbars/TbTbIsAdvLogging.h"
 #include "toolbars/TbTbIsLogging.h"

@@ -1,5 +1,5 @@
-#include "common/ECUCommEvent.h"
 #include "common/ProcessBase.h"
+#include "events/ECUCommEvent.h"
 #include "toolbars/TbTbSerialMode.h"
 
 #include "ToolBarTestBench.h"

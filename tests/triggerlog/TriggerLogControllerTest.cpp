@@ -5,10 +5,10 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/TriggerLogReader.h"
-#include "common/GeneralEvent.h"
-#include "common/RawTriggerLogEvent.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "events/GeneralEvent.h"
+#include "events/RawTriggerLogEvent.h"
 #include "parsers/MTConfigData.h"
 #include "triggerlog/TriggerLog.h"
 

@@ -1,7 +1,7 @@
 #include "tables/TableEditor.h"
 
-#include "common/TableEditorEvent.h"
 #include "editors/StaticControlPanel.h"
+#include "events/TableEditorEvent.h"
 #include "gui/UserDialogFrameIF.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserDialogStepIF.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/GeneralEvent.h"
 #include "common/ObserverBase.h"
-#include "common/ProgressEvent.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
+#include "events/GeneralEvent.h"
+#include "events/ProgressEvent.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/HttpTestServerSetting.h"

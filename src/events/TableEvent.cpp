@@ -1,4 +1,4 @@
-#include "common/TableEvent.h"
+#include "events/TableEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/UpdateViewerEvent.h"
+#include "events/UpdateViewerEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/ProgressEvent.h"
+#include "events/ProgressEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/QuorGUICommandEvent.h"
+#include "events/QuorGUICommandEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/FirmwareUploadEvent.h"
+#include "events/FirmwareUploadEvent.h"
 
 wxDEFINE_EVENT(wxEVT_FIRMWARE_UPLOAD, FirmwareUploadEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareUploadEvent, wxEvent);

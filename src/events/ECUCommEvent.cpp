@@ -1,4 +1,4 @@
-#include "common/ECUCommEvent.h"
+#include "events/ECUCommEvent.h"
 
 wxDEFINE_EVENT(wxEVT_ECU_COMM, ECUCommEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(ECUCommEvent, wxEvent);

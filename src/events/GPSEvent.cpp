@@ -1,4 +1,4 @@
-#include "common/GPSEvent.h"
+#include "events/GPSEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/DownloadingStatusEvent.h"
+#include "events/DownloadingStatusEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/TableEditorEvent.h"
+#include "events/TableEditorEvent.h"
 
 wxDEFINE_EVENT(wxEVT_TABLE_EDITOR, TableEditorEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(TableEditorEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "common/GPSCommEvent.h"
+#include "events/GPSCommEvent.h"
 
 wxDEFINE_EVENT(wxEVT_GPS_COMM, GPSCommEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(GPSCommEvent, wxEvent);

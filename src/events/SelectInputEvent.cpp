@@ -1,4 +1,4 @@
-#include "common/SelectInputEvent.h"
+#include "events/SelectInputEvent.h"
 
 wxDEFINE_EVENT(wxEVT_SELECT_INPUT, SelectInputEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(SelectInputEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "common/FirmwareUploadedEvent.h"
+#include "events/FirmwareUploadedEvent.h"
 
 wxDEFINE_EVENT(wxEVT_FIRMWARE_UPLOADED, FirmwareUploadedEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareUploadedEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "common/OffsetReaderEvent.h"
+#include "events/OffsetReaderEvent.h"
 
 wxDEFINE_EVENT(wxEVT_OFFSET_READER, OffsetReaderEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(OffsetReaderEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "common/RawTriggerLogEvent.h"
+#include "events/RawTriggerLogEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/FirmwareVerifyEvent.h"
+#include "events/FirmwareVerifyEvent.h"
 
 wxDEFINE_EVENT(wxEVT_FIRMWARE_VERIFY, FirmwareVerifyEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareVerifyEvent, wxEvent);

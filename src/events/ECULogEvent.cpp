@@ -1,4 +1,4 @@
-#include "common/ECULogEvent.h"
+#include "events/ECULogEvent.h"
 
 wxDEFINE_EVENT(wxEVT_ECU_LOG, ECULogEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(ECULogEvent, wxEvent);

@@ -1,4 +1,4 @@
-#include "common/PagePerformEvent.h"
+#include "events/PagePerformEvent.h"
 
 wxDEFINE_EVENT(wxEVT_PAGE_PERFORM_SHOW, PagePerformEvent);
 wxDEFINE_EVENT(wxEVT_PAGE_PERFORM_HIDE, PagePerformEvent);

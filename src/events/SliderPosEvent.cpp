@@ -1,4 +1,4 @@
-#include "common/SliderPosEvent.h"
+#include "events/SliderPosEvent.h"
 
 wxDEFINE_EVENT(wxEVT_SLIDER_POS, SliderPosEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(SliderPosEvent, wxEvent);

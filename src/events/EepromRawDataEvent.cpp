@@ -1,4 +1,4 @@
-#include "common/EepromRawDataEvent.h"
+#include "events/EepromRawDataEvent.h"
 
 #include "common/DeepCopyHelper.h"
 

@@ -1,4 +1,4 @@
-#include "common/GeneralEvent.h"
+#include "events/GeneralEvent.h"
 
 #include "common/DeepCopyHelper.h"
 
