@@ -6,10 +6,10 @@
 #include "common/DoubleHash.h"
 #include "gauges/ColumnsGauge.h"
 #include "gauges/DifferentialGauge.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

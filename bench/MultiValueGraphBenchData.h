@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gaugestores/MultiGraphDescManager.h"
 #include "realtime/LogHistoryBase.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiGraphDescManager.h"
 
 #include <cmath>
 #include <memory>

@@ -4,13 +4,13 @@
 #include "MultiValueGraphBenchData.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MultiValueGraph.h"
 #include "realtime/LogHistoryBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
-#include "loggraph/GraphColumn.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "loggraph/MultiValueGraph.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

@@ -5,10 +5,10 @@
 // colour left as text after its read, or a memory error is a finding.
 #include "common/UserLog.h"
 #include "drawing/VariantToString.h"
-#include "widgets/DiffGaugeDescManager.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
+#include "gaugestores/DiffGaugeDescManager.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -2,8 +2,8 @@
 
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
+#include "gaugestores/GUIDescFieldArray.h"
 #include "sqlite/wxSQLite3ExceptionEx.h"
-#include "widgets/GUIDescFieldArray.h"
 #include "widgets/GUIDescGUIItem.h"
 
 #include <wx/bmpbuttn.h>

@@ -9,12 +9,12 @@
 #include "gaugedesign/MVG_ProfilesEditor.h"
 #include "gaugedesign/NodePanel.h"
 #include "gaugedesign/SymbolPanel.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "loggraph/MVG_DescManager.h"
 #include "loggraph/MVG_GraphIF.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>

@@ -1,14 +1,14 @@
 #include "gaugedesign/MVG_ProfilesEditor.h"
 
+#include "bitmapcanvas/ProgramIcon.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
 #include "gaugedesign/MVG_DescEditor.h"
 #include "gaugedesign/MVG_ThemeEditor.h"
-#include "bitmapcanvas/ProgramIcon.h"
-#include "bitmapcanvas/ScreenFit.h"
+#include "gaugestores/MultiGraphDescManager.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/MultiGraphDescManager.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -8,11 +8,11 @@
 #include "drawing/DrawHelper.h"
 #include "gaugedesign/ConfigMgrFrameLayout.h"
 #include "gaugedesign/MVG_ProfilesEditor.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphTheme.h"
 #include "gui/DisplayHelper.h"
 #include "loggraph/MVG_GraphIF.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphTheme.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

@@ -11,11 +11,11 @@
 #include "common/wxVariantHashClientData.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "sqlite/SQLiteTransaction.h"
 #include "sqlite/wxSQLite3ExceptionEx.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/bmpbuttn.h>

@@ -2,7 +2,7 @@
 
 #include "common/wxVariantHash.h"
 #include "gaugedesign/DescRowsForm.h"
-#include "widgets/GUIDescFieldArray.h"
+#include "gaugestores/GUIDescFieldArray.h"
 #include "widgets/GUIDescGUIItem.h"
 
 #include <wx/frame.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/MultiGraphNode.h"
+#include "gaugestores/MultiGraphNode.h"
 
 #include <wx/frame.h>
 

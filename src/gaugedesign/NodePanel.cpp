@@ -1,14 +1,14 @@
 #include "gaugedesign/NodePanel.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
-#include "gaugedesign/DescChangeRelay.h"
 #include "common/MultiValueGraphException.h"
 #include "drawing/DrawHelper.h"
+#include "gaugedesign/DescChangeRelay.h"
 #include "gaugedesign/MVG_DescEditorIF.h"
 #include "gaugedesign/NodeEditPanel.h"
 #include "gaugedesign/SymbolPanel.h"
+#include "gaugestores/MultiGraphNode.h"
 #include "loggraph/MVG_DescManager.h"
-#include "widgets/MultiGraphNode.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

@@ -10,10 +10,10 @@
 #include "common/Logger.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 #include "sqlite/SQLiteTransaction.h"
 #include "sqlite/wxSQLite3ExceptionEx.h"
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

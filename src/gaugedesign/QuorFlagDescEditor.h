@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/GUIDescFieldArray.h"
+#include "gaugestores/GUIDescFieldArray.h"
 #include "widgets/GUIDescGUIItem.h"
 
 #include <wx/frame.h>

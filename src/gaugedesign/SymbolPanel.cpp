@@ -1,16 +1,16 @@
 #include "gaugedesign/SymbolPanel.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
-#include "gaugedesign/DescChangeRelay.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "drawing/DrawHelper.h"
+#include "gaugedesign/DescChangeRelay.h"
 #include "gaugedesign/MVG_SymbolChooserPanel.h"
 #include "gaugedesign/MVG_SymbolDescChooserPanel.h"
 #include "gaugedesign/NodePanel.h"
-#include "widgets/GaugeDescManager.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_DescManager.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
+#include "widgets/GaugeDescManager.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

@@ -8,13 +8,13 @@
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "geometry/RealRectArray.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>

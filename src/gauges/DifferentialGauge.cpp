@@ -3,14 +3,14 @@
 #include "common/Logger.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>

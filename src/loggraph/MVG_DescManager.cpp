@@ -2,10 +2,10 @@
 
 #include "common/Logger.h"
 #include "common/MultiValueGraphException.h"
-#include "widgets/GaugeDescManager.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_GraphIF.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
+#include "widgets/GaugeDescManager.h"
 
 #include <algorithm>
 #include <functional>

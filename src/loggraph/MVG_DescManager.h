@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
-#include "widgets/MultiGraphNode.h"
+#include "gaugestores/MultiGraphNode.h"
 
 #include <wx/string.h>
 

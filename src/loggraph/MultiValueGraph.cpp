@@ -12,6 +12,9 @@
 #include "drawing/wxAgg.h"
 #include "events/GeneralEvent.h"
 #include "events/UpdateViewerEvent.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphTheme.h"
 #include "geometry/wxRealRect.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/GraphColumn.h"
@@ -22,9 +25,6 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/MultiGraphTheme.h"
 
 #include <wx/scrolbar.h>
 #include <wx/toplevel.h>

@@ -3,11 +3,11 @@
 
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg.h"
-#include "widgets/GaugeDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphTheme.h"
 #include "loggraph/GraphColumn.h"
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/MultiGraphTheme.h"
 #include "loggraph/StripMemo.h"
+#include "widgets/GaugeDescManager.h"
 
 #include <wx/rawbmp.h>
 

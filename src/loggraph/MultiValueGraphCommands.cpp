@@ -7,13 +7,13 @@
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
 #include "events/GeneralEvent.h"
+#include "gaugestores/MultiGraphProfile.h"
 #include "geometry/wxRealRect.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/SearchDialog.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/MultiGraphProfile.h"
 
 #include <wx/stopwatch.h>
 

@@ -11,13 +11,13 @@
 #include "drawing/ColourContrast.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphTheme.h"
 #include "geometry/wxRealRect.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/NumValueBoxes.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/MultiGraphTheme.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/dcbuffer.h>

@@ -1,15 +1,15 @@
 // MultiValueGraph, split by concern: the popup menu, its commands and the editors it opens.
 #include "loggraph/MultiValueGraph.h"
 
-#include "common/QuorContext.h"
 #include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "loggraph/MVG_EditorLauncherIF.h"
+#include "loggraph/NamedWindows.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "loggraph/MVG_EditorLauncherIF.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
-#include "loggraph/NamedWindows.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/menu.h>

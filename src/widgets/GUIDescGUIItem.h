@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/GUIDescField.h"
+#include "gaugestores/GUIDescField.h"
 
 #include <wx/string.h>
 #include <wx/variant.h>

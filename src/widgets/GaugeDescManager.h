@@ -3,11 +3,11 @@
 #include "bitmapcanvas/SymbolCatalogIF.h"
 #include "common/wxVariantHash.h"
 #include "drawing/ThemesHelper.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "widgets/GDDescItem.h"
 #include "widgets/GaugeSymbolRecord.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
-#include "widgets/QuorFlagDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/arrstr.h>

@@ -1,7 +1,7 @@
 #include "widgets/GaugeProfileMenu.h"
 
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 
 #include <wx/menu.h>
 

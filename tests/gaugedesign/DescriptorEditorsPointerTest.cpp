@@ -6,6 +6,8 @@
 #include "DescriptorEditorSupport.h"
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/DirHelper.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "gui/HelpHelper.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -14,8 +16,6 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include <gtest/gtest.h>
 

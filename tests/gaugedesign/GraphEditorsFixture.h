@@ -3,8 +3,8 @@
 #include "GraphDescPanelsFixture.h"
 
 #include "config/ConfigFile.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphTheme.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphTheme.h"
 
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"

@@ -9,6 +9,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/wxVariantHashClientData.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "parsers/MTConfigData.h"
 #include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
@@ -18,7 +19,6 @@
 #include "support/TempDir.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 #include "DescriptorEditorSupport.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "common/DirHelper.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/ProjectPictures.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "gauges/ColumnsGauge.h"
 
 #include "common/GroupManagerException.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "widgets/ColoredArea.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
 #include "DoubleHashEntry.h"
 #include "../widgets/GaugeWidgetFixture.h"

@@ -1,10 +1,10 @@
 #include "gauges/DifferentialGauge.h"
 
 #include "common/GroupManagerException.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
 #include "DoubleHashEntry.h"
 #include "../widgets/GaugeWidgetFixture.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
 #include "gauges/QuorFlagWidget.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
 

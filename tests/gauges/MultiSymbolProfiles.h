@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/MultiSymbolGaugeDesc.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 
 #include <initializer_list>
 

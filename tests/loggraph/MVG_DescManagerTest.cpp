@@ -2,11 +2,11 @@
 
 #include "common/MultiValueGraphException.h"
 #include "config/Symbol.h"
+#include "gaugestores/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "loggraph/MVG_GraphIF.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
-#include "loggraph/MVG_GraphIF.h"
-#include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiGraphProfile.h"
 
 #include "support/LogCapture.h"
 

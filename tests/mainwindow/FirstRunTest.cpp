@@ -14,6 +14,8 @@
 #include "curves/InterpolationWidgetTextCtrl.h"
 #include "editors/STViewerComboBox.h"
 #include "editors/STViewerTextCtrl.h"
+#include "gaugestores/QuorFlagDesc.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "gui/DebugPanel.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
@@ -25,8 +27,6 @@
 #include "toolbars/FrameLayoutHandler.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/QuorFlagDesc.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include "support/ChildProcess.h"
 #include "support/EventPump.h"

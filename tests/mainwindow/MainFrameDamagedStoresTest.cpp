@@ -3,13 +3,13 @@
 // program ships, each damaged file is kept aside byte for byte, the user sees one notice per
 // file, and the next start finds nothing to say.
 #include "bitmapcanvas/InfoWindow.h"
+#include "gaugestores/QuorFlagDesc.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "sqlite/SQLiteRegistry.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/QuorFlagDesc.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "support/DamagedStoreBytes.h"

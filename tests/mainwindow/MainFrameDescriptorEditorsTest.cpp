@@ -3,11 +3,11 @@
 #include "gaugedesign/MVG_ProfilesEditor.h"
 #include "gaugedesign/NewGaugeDescriptorDialog.h"
 #include "gaugedesign/QuorFlagDescEditor.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"

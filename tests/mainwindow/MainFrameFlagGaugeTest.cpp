@@ -2,14 +2,14 @@
 
 #include "common/DirHelper.h"
 #include "common/QuorContextHelper.h"
+#include "gauges/QuorFlagWidget.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
-#include "gauges/QuorFlagWidget.h"
 
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"

@@ -7,6 +7,7 @@
 #include "bitmapcanvas/SearchResultDialog.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
+#include "gaugestores/MultiGraphProfile.h"
 #include "gui/WorkingDirDb.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
@@ -17,7 +18,6 @@
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/MultiGraphProfile.h"
 
 #include "../widgets/SqliteShell.h"
 #include "GraphKeys.h"

@@ -2,10 +2,10 @@
 // the shipped layout: the main bar's flag, its menu's "Add a new flag", and the flag, width
 // and copies the layout store keeps for the next start.
 #include "gauges/QuorFlagWidget.h"
+#include "gaugestores/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/QuorFlagDescManager.h"
-#include "widgets/QuorFlagStateDesc.h"
 
 #include "support/SampleK5Window.h"
 

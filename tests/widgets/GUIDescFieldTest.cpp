@@ -1,5 +1,5 @@
-#include "widgets/GUIDescField.h"
-#include "widgets/GUIDescFieldArray.h"
+#include "gaugestores/GUIDescField.h"
+#include "gaugestores/GUIDescFieldArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "bitmapcanvas/SymbolChooserPanel.h"
 
 #include "config/Symbol.h"
+#include "gaugestores/QuorFlagDescManager.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/QuorFlagDescManager.h"
 
 #include "support/ShownPanelTest.h"
 

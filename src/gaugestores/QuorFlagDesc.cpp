@@ -1,4 +1,4 @@
-#include "widgets/QuorFlagDesc.h"
+#include "gaugestores/QuorFlagDesc.h"
 
 namespace
 {

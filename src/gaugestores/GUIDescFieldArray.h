@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/QuorObjArray.h"
-#include "widgets/GUIDescField.h"
+#include "gaugestores/GUIDescField.h"
 
 // The fields of one editor, in order; it owns copies of what it is given.
 class GUIDescFieldArray : public QuorObjArray<GUIDescField>

@@ -1,4 +1,4 @@
-#include "widgets/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
 
 #include "sqlite/wxSqliteHelper.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphProfile.h"
 
 namespace
 {

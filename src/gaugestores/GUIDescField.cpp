@@ -1,4 +1,4 @@
-#include "widgets/GUIDescField.h"
+#include "gaugestores/GUIDescField.h"
 
 GUIDescField::GUIDescField(const wxString& key, GUIDescFieldType type, bool shown, bool nullable, const wxString& label,
                            const wxString& help)

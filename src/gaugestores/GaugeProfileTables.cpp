@@ -1,4 +1,4 @@
-#include "widgets/GaugeProfileTables.h"
+#include "gaugestores/GaugeProfileTables.h"
 
 #include "sqlite/wxSqliteHelper.h"
 

@@ -1,5 +1,5 @@
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/MultiGraphTheme.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphTheme.h"
 
 #include "drawing/VariantToString.h"
 

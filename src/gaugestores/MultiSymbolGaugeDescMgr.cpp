@@ -1,11 +1,11 @@
-#include "widgets/MultiSymbolGaugeDescMgr.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 
 #include "common/Logger.h"
 #include "common/QuorMessage.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "gaugestores/GaugeProfileTables.h"
 #include "sqlite/wxSqliteHelper.h"
-#include "widgets/GaugeProfileTables.h"
 
 MultiSymbolGaugeDescMgr::MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDesc& defaultDesc,
                                                  const TableColumnsHash& tableDefs)

@@ -1,4 +1,4 @@
-#include "widgets/QuorFlagStateDesc.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ColumnDesc.h"
-#include "widgets/MultiSymbolGaugeDesc.h"
+#include "gaugestores/MultiSymbolGaugeDesc.h"
 
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>

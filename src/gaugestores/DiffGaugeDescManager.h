@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/DiffGaugeDesc.h"
+#include "gaugestores/DiffGaugeDesc.h"
 
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>

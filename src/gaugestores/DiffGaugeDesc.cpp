@@ -1,4 +1,4 @@
-#include "widgets/DiffGaugeDesc.h"
+#include "gaugestores/DiffGaugeDesc.h"
 
 #include "sqlite/wxSqliteHelper.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/QuorObjArray.h"
 #include "common/wxVariantHash.h"
-#include "widgets/QuorFlagStateDesc.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
-#include "widgets/QuorFlagDesc.h"
+#include "gaugestores/QuorFlagDesc.h"
 
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>

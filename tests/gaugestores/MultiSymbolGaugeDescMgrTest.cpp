@@ -1,8 +1,8 @@
-#include "widgets/DiffGaugeDescManager.h"
+#include "gaugestores/DiffGaugeDescManager.h"
+#include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MultiSymbolGaugeDescMgr.h"
 
-#include "SqliteShell.h"
+#include "../widgets/SqliteShell.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SetAsideCopies.h"
 #include "support/TempDir.h"

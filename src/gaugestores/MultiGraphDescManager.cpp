@@ -1,4 +1,4 @@
-#include "widgets/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphDescManager.h"
 
 #include "sqlite/SQLiteTransaction.h"
 

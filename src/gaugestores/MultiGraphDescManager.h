@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
-#include "widgets/GUIDescFieldArray.h"
-#include "widgets/MultiGraphProfile.h"
-#include "widgets/MultiGraphTheme.h"
-#include "widgets/ThemePropertyDef.h"
+#include "gaugestores/GUIDescFieldArray.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "gaugestores/MultiGraphTheme.h"
+#include "gaugestores/ThemePropertyDef.h"
 
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>

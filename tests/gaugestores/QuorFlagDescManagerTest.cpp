@@ -1,6 +1,6 @@
-#include "widgets/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagDescManager.h"
 
-#include "SqliteShell.h"
+#include "../widgets/SqliteShell.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SetAsideCopies.h"

@@ -1,4 +1,4 @@
-#include "widgets/MultiGraphTheme.h"
+#include "gaugestores/MultiGraphTheme.h"
 
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"

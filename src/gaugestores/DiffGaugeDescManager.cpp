@@ -1,9 +1,9 @@
-#include "widgets/DiffGaugeDescManager.h"
+#include "gaugestores/DiffGaugeDescManager.h"
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
+#include "gaugestores/GaugeProfileTables.h"
 #include "sqlite/wxSqliteHelper.h"
-#include "widgets/GaugeProfileTables.h"
 
 namespace
 {

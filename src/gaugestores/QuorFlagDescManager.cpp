@@ -1,4 +1,4 @@
-#include "widgets/QuorFlagDescManager.h"
+#include "gaugestores/QuorFlagDescManager.h"
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"

@@ -1,6 +1,6 @@
 #include "drawing/VariantToString.h"
-#include "widgets/QuorFlagDesc.h"
-#include "widgets/QuorFlagStateDesc.h"
+#include "gaugestores/QuorFlagDesc.h"
+#include "gaugestores/QuorFlagStateDesc.h"
 
 #include <gtest/gtest.h>
 

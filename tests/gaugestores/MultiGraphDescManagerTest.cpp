@@ -1,6 +1,6 @@
-#include "widgets/MultiGraphDescManager.h"
+#include "gaugestores/MultiGraphDescManager.h"
 
-#include "SqliteShell.h"
+#include "../widgets/SqliteShell.h"
 #include "support/CountingVfs.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
