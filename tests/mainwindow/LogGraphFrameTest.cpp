@@ -21,6 +21,7 @@
 #include <wx/filedlg.h>
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -452,9 +453,13 @@ TEST_F(LogGraphFrameTest, PlaybackMovesTheCursorTheViewAndTheLogAndSpacePausesIt
     EXPECT_GT(graph->m_cursorIdx, start);
     EXPECT_LE(graph->m_cursorIdx, graph->lastVisibleIndex());
     EXPECT_EQ(history->getCursor(), graph->m_cursorIdx) << "the log's current record follows";
-    // Each record played asks for a redraw; between two records the last one may be done.
-    EXPECT_TRUE(EventPump::until([&] { return graph->needsRedraw() || graph->isTimerRunning(); }, 1000))
-        << "playing asks for no redraw";
+    // Each record played is drawn: a pending redraw lasts only a tick, so count the paints.
+    auto paints = std::make_shared<int>(0);
+    graph->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+        ++*paints;
+        event.Skip();
+    });
+    EXPECT_TRUE(EventPump::until([&] { return *paints >= 3; }, 3000)) << "playing draws nothing";
 
     ASSERT_TRUE(press(WXK_SPACE));
     const int paused = graph->m_cursorIdx;
