@@ -150,7 +150,7 @@ void fixAllocatorThresholds()
 } // namespace
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
-                     const wxStringToStringHashMap& options)
+                     const wxStringToStringHashMap& options, DeviceStart deviceStart)
     : wxAuiMDIParentFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
       m_statusTimer(this, MF_STATUS_TIMER),
       m_closeRetry(this, wxWindow::NewControlId())
@@ -191,7 +191,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     const wxSize client = GetClientSize();
     SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
 
-    m_quorTuneController->startDevices();
+    if (deviceStart == DeviceStart::WithWindow)
+        startDevicesOnce();
 
     createDirectors(device);
 
@@ -1021,6 +1022,14 @@ void MainFrame::OnActivate(wxActivateEvent& event)
     actOnOptions();
 }
 
+void MainFrame::startDevicesOnce()
+{
+    if (m_devicesStarted || !m_quorTuneController)
+        return;
+    m_devicesStarted = true;
+    m_quorTuneController->startDevices();
+}
+
 void MainFrame::actOnOptions()
 {
     const auto convert = m_options.find("-convert");
@@ -1035,6 +1044,8 @@ void MainFrame::actOnOptions()
     const auto play = m_options.find("-play");
     if (play != m_options.end() && m_quorTuneController)
     {
+        // The log opens over running links, as it always has.
+        startDevicesOnce();
         // The log's own road validates a K5 configuration once it has been read.
         openLog(play->second);
     }

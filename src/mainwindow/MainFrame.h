@@ -72,10 +72,19 @@ public:
     static constexpr int kDefaultWidth = 1024;
     static constexpr int kDefaultHeight = 768;
 
+    // When the ECU and GPS links start: with the window, or once its owner calls
+    // startDevicesOnce (the program does as soon as the window is up, so the search window
+    // and the port notice do not hold the main window back).
+    enum class DeviceStart
+    {
+        WithWindow,
+        Later
+    };
+
     // The options are the command-line switch and its value; the window acts on them when it
     // is first activated.
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
-              const wxStringToStringHashMap& options);
+              const wxStringToStringHashMap& options, DeviceStart deviceStart = DeviceStart::WithWindow);
     ~MainFrame() override;
 
     // Validates the working configuration and shows a notice when there are too many
@@ -222,6 +231,9 @@ public:
     bool isSaveDeviceConfigPending() const { return m_bSaveDeviceConfigPending; }
     bool isValidateOnConnect() const { return m_bValidateOnConnect; }
     bool isCommandLinePending() const { return !m_optionsDone; }
+    // Starts the ECU and GPS links, the first time only.
+    void startDevicesOnce();
+    bool devicesStarted() const { return m_devicesStarted; }
 
     // Rebuilds everything that depends on the firmware description of the new input.
     void RebuildGUI();
@@ -513,6 +525,7 @@ private:
     wxStringToStringHashMap m_options;
     wxString m_programPath;
     bool m_optionsDone = false;
+    bool m_devicesStarted = false;
     FirmwareConfigManager* m_configManager = nullptr;
 
     ProjectManager* m_projectManager = nullptr;

@@ -261,7 +261,7 @@ void MyApp::installProgramHooks()
 void MyApp::showMainFrame(const wxPoint& position, const wxSize& size, const wxStringToStringHashMap& options,
                           const MainGuiConfig& layout, const wxString& path)
 {
-    m_mainFrame = new MainFrame("QuorTune", position, size, options);
+    m_mainFrame = new MainFrame("QuorTune", position, size, options, MainFrame::DeviceStart::Later);
     // The frames of the description's dialogs come from the editors, which the window's own
     // area cannot reach.
     if (UserDialogManager* dialogs = m_mainFrame->getUserDialogManager())
@@ -376,7 +376,11 @@ void MyApp::reportWindowUp(wxIdleEvent& event)
 {
     event.Skip();
     if (!m_mainFrame || !m_mainFrame->IsShownOnScreen())
+    {
+        // A window kept off the screen does not hold the links back.
+        startLinks();
         return;
+    }
     Unbind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
     // Left out of the start; read before the user can ask for help.
     CallAfter([] { HelpHelper::readWaitingBooks(); });
@@ -388,6 +392,13 @@ void MyApp::reportWindowUp(wxIdleEvent& event)
                      static_cast<long long>(wxGetUTCTimeUSec().GetValue()), ms);
         std::fflush(stderr);
     }
+    startLinks();
+}
+
+void MyApp::startLinks()
+{
+    if (m_mainFrame && !m_closeRequested)
+        m_mainFrame->startDevicesOnce();
 }
 
 void MyApp::closeFromOutside()

@@ -96,6 +96,9 @@ private:
     // TUNEBENCH_START_REPORT set on standard error too, for the start benchmark), then reads
     // what the start left for later.
     void reportWindowUp(wxIdleEvent& event);
+    // The ECU and GPS links start once, in the first idle pass after the start-up: right
+    // after the window is up, so the search window and the port notice do not hold it back.
+    void startLinks();
     // Claims the writable tree for this process; the one that gets it clears away what saves
     // cut short left there, any other holds its settings back.
     void claimWritableTree();
