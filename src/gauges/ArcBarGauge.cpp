@@ -14,8 +14,11 @@
 #include <wx/arrstr.h>
 #include <wx/pen.h>
 
+#include <wx/image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 wxBEGIN_EVENT_TABLE(ArcBarGauge, QuorWidgetBase)
     EVT_PAINT(ArcBarGauge::OnPaint)
@@ -48,6 +51,32 @@ int arcBarCoord(double value)
 wxColour arcBarColour(const wxColour& colour)
 {
     return colour.IsOk() ? colour : *wxBLACK;
+}
+
+// The smallest rectangle holding every pixel the context painted (alpha above 0).
+wxRect paintedBox(const wxAgg& agg)
+{
+    const int width = agg.getWidth();
+    const int height = agg.getHeight();
+    const unsigned char* alpha = agg.getAlphaData();
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = alpha + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x)
+        {
+            if (row[x] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
 } // namespace
 
@@ -85,9 +114,9 @@ ArcBarGauge::~ArcBarGauge()
 
 void ArcBarGauge::releaseStates()
 {
-    for (wxBitmap* state : m_stateBitmaps)
-        delete state;
-    m_stateBitmaps.clear();
+    m_stateCount = 0;
+    m_keptStates.clear();
+    m_patches.clear();
 }
 
 const WidgetThemeTable& ArcBarGauge::theme() const
@@ -103,9 +132,27 @@ wxColour ArcBarGauge::namedColour(const wxString& name) const
     return found != named.end() ? arcBarColour(found->second) : *wxBLACK;
 }
 
-const wxBitmap* ArcBarGauge::getStateBitmap(size_t index) const
+void ArcBarGauge::drawState(wxDC& dc, size_t index) const
 {
-    return index < m_stateBitmaps.size() ? m_stateBitmaps[index] : nullptr;
+    const size_t kept = std::min(index / kKeptStateStep, m_keptStates.size() - 1);
+    const wxBitmap& base = m_keptStates[kept];
+    if (base.IsOk())
+        dc.DrawBitmap(base, 0, 0, true);
+    for (size_t k = kept * kKeptStateStep + 1; k <= index && k < m_patches.size(); ++k)
+        if (m_patches[k].picture.IsOk())
+            dc.DrawBitmap(m_patches[k].picture, m_patches[k].at.x, m_patches[k].at.y, true);
+}
+
+wxBitmap ArcBarGauge::getStateBitmap(size_t index) const
+{
+    if (index >= m_stateCount || m_keptStates.empty() || !m_keptStates.front().IsOk())
+        return wxBitmap();
+    wxBitmap picture(m_keptStates.front().GetWidth(), m_keptStates.front().GetHeight());
+    {
+        wxMemoryDC dc(picture);
+        drawState(dc, index);
+    }
+    return picture;
 }
 
 void ArcBarGauge::CreateSegments()
@@ -475,33 +522,50 @@ void ArcBarGauge::CreateBmpStates()
     };
     for (const auto& segment : m_segments)
         fillSegment(*segment, segment->m_inactiveColour);
-    auto* first = new wxBitmap(width, height);
+    // The state being built, drawn onto as each position lights; kept whole now and then.
+    wxBitmap state(width, height);
     {
-        wxMemoryDC dc(*first);
+        wxMemoryDC dc(state);
         dc.SetBackground(background);
         dc.Clear();
         dc.DrawBitmap(scale, 0, 0, true);
         agg.blitTo(dc);
     }
-    m_stateBitmaps.push_back(first);
+    m_keptStates.push_back(state);
+    m_patches.resize(static_cast<size_t>(count));
 
     // State k adds the segment at value position k to state k - 1; the one at position 0
-    // never lights.
+    // never lights. Laid over a state below, a segment cut to its own pixels gives the very
+    // pixels of the whole layer, which is clear around it.
     for (int k = 1; k < count; ++k)
     {
         agg.clear(clear);
         const SegmentDesc& segment = *m_segments[static_cast<size_t>(count - 1 - k)];
         fillSegment(segment, segment.m_activeColour);
-        auto* state = new wxBitmap(width, height);
+        const wxRect box = paintedBox(agg);
+        if (!box.IsEmpty())
         {
-            wxMemoryDC dc(*state);
+            const std::unique_ptr<wxImage> part(agg.getImage(box));
+            m_patches[static_cast<size_t>(k)] = SegmentPatch{wxBitmap(*part, 32), box.GetTopLeft()};
+        }
+        if (static_cast<size_t>(k) % kKeptStateStep != 0)
+            continue;
+        wxBitmap next(width, height);
+        {
+            wxMemoryDC dc(next);
             dc.SetBackground(background);
             dc.Clear();
-            dc.DrawBitmap(*m_stateBitmaps.back(), 0, 0, true);
-            agg.blitTo(dc);
+            dc.DrawBitmap(m_keptStates.back(), 0, 0, true);
+            for (int j = k - static_cast<int>(kKeptStateStep) + 1; j <= k; ++j)
+            {
+                const SegmentPatch& patch = m_patches[static_cast<size_t>(j)];
+                if (patch.picture.IsOk())
+                    dc.DrawBitmap(patch.picture, patch.at.x, patch.at.y, true);
+            }
         }
-        m_stateBitmaps.push_back(state);
+        m_keptStates.push_back(next);
     }
+    m_stateCount = static_cast<size_t>(count);
 }
 
 void ArcBarGauge::render(wxDC& dc)
@@ -512,11 +576,9 @@ void ArcBarGauge::render(wxDC& dc)
     dc.SetBrush(background);
     dc.SetBackground(background);
     dc.Clear();
-    if (const wxBitmap* state = getStateBitmap(static_cast<size_t>(std::max<int16_t>(0, m_litCount))))
-    {
-        if (state->IsOk())
-            dc.DrawBitmap(*state, 0, 0, true);
-    }
+    const size_t lit = static_cast<size_t>(std::max<int16_t>(0, m_litCount));
+    if (lit < m_stateCount && !m_keptStates.empty())
+        drawState(dc, lit);
     dc.SetFont(m_valueFont);
     dc.SetTextForeground(arcBarColour(look.m_textValue));
     dc.DrawText(m_valueText, m_textX, m_textY);

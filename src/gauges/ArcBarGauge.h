@@ -3,6 +3,7 @@
 #include "widgets/QuorWidgetBase.h"
 #include "gauges/SegmentDesc.h"
 
+#include <wx/bitmap.h>
 #include <wx/event.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -14,14 +15,16 @@
 #include <memory>
 #include <vector>
 
-class wxBitmap;
 class wxDC;
 class wxTimerEvent;
 
 // The arc bar gauge (gauge type 5): segments along a wide, shallow arc light up from its left
 // end as the value rises, over a scale of labels and ticks, with the value below the arc in
-// seven-segment digits. Every state of the bar is rendered in advance for the current size,
-// theme and descriptor; a paint copies one picture and writes the value.
+// seven-segment digits. The bar's states are rendered in advance for the current size, theme
+// and descriptor: every kKeptStateStep-th state whole, and for each lit position the segment
+// it adds, cut to the segment's pixels; a paint copies the nearest whole state below, lays at
+// most kKeptStateStep - 1 segments over it, and writes the value. One whole picture for each
+// of the 53 states held some 20 MB for a gauge of 540 x 180.
 class ArcBarGauge : public QuorWidgetBase
 {
 public:
@@ -62,8 +65,13 @@ public:
     wxRect getValueTextRect() const;
     int getSegmentCount() const { return m_segmentCount; }
     const std::vector<std::unique_ptr<SegmentDesc>>& getSegments() const { return m_segments; }
-    size_t getStateCount() const { return m_stateBitmaps.size(); }
-    const wxBitmap* getStateBitmap(size_t index) const;
+    // How many whole states are kept between two states held whole.
+    static constexpr size_t kKeptStateStep = 8;
+    size_t getStateCount() const { return m_stateCount; }
+    // The picture of the bar with index positions lit, as a paint draws it; an invalid bitmap
+    // when there is no such state.
+    wxBitmap getStateBitmap(size_t index) const;
+    size_t getKeptStateCount() const { return m_keptStates.size(); }
     const std::vector<LabelPlacement>& getLabelPlacements() const { return m_labelPlacements; }
     // Where the title and the unit went in the lower corners (empty when not drawn).
     const wxRect& getTitleRect() const { return m_titleRect; }
@@ -99,6 +107,8 @@ private:
     const WidgetThemeTable& theme() const;
     void refreshAll();
     void releaseStates();
+    // The bar with index positions lit, onto a DC of the widget's size.
+    void drawState(wxDC& dc, size_t index) const;
 
     std::vector<std::unique_ptr<SegmentDesc>> m_segments;
     int m_segmentCount = 53;
@@ -108,7 +118,17 @@ private:
     int m_radius = 0;
     int m_centreX = 0;
     int m_centreY = 0;
-    std::vector<wxBitmap*> m_stateBitmaps;
+    // What a lit position adds to the state below it, and where.
+    struct SegmentPatch
+    {
+        wxBitmap picture;
+        wxPoint at;
+    };
+    size_t m_stateCount = 0;
+    // States 0, kKeptStateStep, 2 * kKeptStateStep, ...
+    std::vector<wxBitmap> m_keptStates;
+    // Indexed by the lit position; the first is empty, as position 0 never lights.
+    std::vector<SegmentPatch> m_patches;
     int16_t m_litCount = 0;
     int16_t m_shownLitCount = 0;
     double m_displayValue = 0.0;

@@ -2,6 +2,7 @@
 
 #include "../widgets/GaugeWidgetFixture.h"
 
+#include "drawing/wxAgg.h"
 #include "support/LogCapture.h"
 
 #include <wx/dcmemory.h>
@@ -251,7 +252,7 @@ TEST_F(ArcBarGaugeTest, SizesDroppedWithinTheDebounceAreBuiltWhenItEnds)
     EXPECT_EQ(gauge->getStateCount(), 53u);
     wxBitmap shown = paint(gauge);
     EXPECT_EQ(shown.GetWidth(), 540);
-    EXPECT_EQ(gauge->getStateBitmap(0)->GetWidth(), 540);
+    EXPECT_EQ(gauge->getStateBitmap(0).GetWidth(), 540);
 }
 
 TEST_F(ArcBarGaugeTest, RangesWithoutAShareOfHiLightNothingAndLoAboveZeroMapsByTheRange)
@@ -363,4 +364,50 @@ TEST_F(ArcBarGaugeTest, NoValueShowsNotAvailableAndAnUnlitBar)
     push("rpm", 500);
     EXPECT_EQ(gauge->getValueText(), "500.0");
     EXPECT_EQ(gauge->getLitCount(), 26);
+}
+
+TEST_F(ArcBarGaugeTest, EachStateIsTheOneBelowWithItsSegmentLaidOverPixelForPixel)
+{
+    m_rpm->m_coloredAreas.Add(new ColoredArea(600, 1000, "red", 1));
+    ArcBarGauge* gauge = makeGauge(540);
+    push("rpm", 0);
+    const int count = gauge->getSegmentCount();
+    ASSERT_EQ(gauge->getStateCount(), static_cast<size_t>(count));
+    // Whole pictures for one state in eight, not for every state.
+    EXPECT_EQ(gauge->getKeptStateCount(), static_cast<size_t>(count + 7) / 8);
+    const wxBitmap unlit = gauge->getStateBitmap(0);
+    ASSERT_TRUE(unlit.IsOk());
+    const int width = unlit.GetWidth();
+    const int height = unlit.GetHeight();
+    // What each state showed when every one was drawn whole: the state below, and over it a
+    // layer holding only the segment at the new position, in its lit colour.
+    wxBitmap expected(width, height);
+    {
+        wxMemoryDC dc(expected);
+        dc.DrawBitmap(unlit, 0, 0, false);
+    }
+    for (int k = 1; k < count; ++k)
+    {
+        SCOPED_TRACE(k);
+        const SegmentDesc& segment = *gauge->getSegments()[static_cast<size_t>(count - 1 - k)];
+        wxAgg layer(width, height);
+        layer.clear(wxColour(0, 0, 0, 0));
+        RealPointArray corners;
+        for (int i = 0; i < 4; ++i)
+            corners.Add(segment.getRealCorners()[i]);
+        layer.setBrushColour(segment.m_activeColour);
+        layer.fillPolygon(corners);
+        {
+            wxMemoryDC dc(expected);
+            layer.blitTo(dc);
+        }
+        const wxImage want = expected.ConvertToImage();
+        const wxImage got = gauge->getStateBitmap(static_cast<size_t>(k)).ConvertToImage();
+        ASSERT_EQ(got.GetSize(), want.GetSize());
+        long differing = 0;
+        for (int i = 0; i < width * height * 3; ++i)
+            differing += got.GetData()[i] != want.GetData()[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_FALSE(gauge->getStateBitmap(static_cast<size_t>(count)).IsOk());
 }
