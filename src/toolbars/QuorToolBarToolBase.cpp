@@ -30,13 +30,35 @@ void QuorToolBarToolBase::onToolBarEnter(wxCommandEvent& event)
 
 void QuorToolBarToolBase::setStateBitmap(int state, wxBitmap* bitmap)
 {
+    m_unread.erase(state);
     m_bitmaps[state].reset(bitmap);
 }
 
 wxBitmap* QuorToolBarToolBase::getStateBitmap(int state) const
 {
+    if (m_unread.count(state) != 0)
+        return readStateBitmap(state);
     const auto found = m_bitmaps.find(state);
     return found != m_bitmaps.end() ? found->second.get() : nullptr;
+}
+
+bool QuorToolBarToolBase::hasStateBitmapEntry(int state) const
+{
+    return m_bitmaps.count(state) != 0 || m_unread.count(state) != 0;
+}
+
+wxBitmap* QuorToolBarToolBase::readStateBitmap(int state) const
+{
+    m_unread.erase(state);
+    const auto files = m_bitmapFiles.find(state);
+    wxBitmap* loaded = nullptr;
+    if (files != m_bitmapFiles.end() && files->second.size() == 1)
+        loaded = loadToolBitmap(files->second[0], m_readSize, false);
+    else if (files != m_bitmapFiles.end() && files->second.size() == 2)
+        loaded = loadToolBitmap(files->second[0], m_readSize, true, files->second[1], kSmallLimit);
+    // The item may still show the picture being replaced: it keeps its own copy.
+    m_bitmaps[state].reset(loaded);
+    return loaded;
 }
 
 wxBitmap* QuorToolBarToolBase::setToolBitmap(wxBitmap* bitmap, bool normal)
@@ -54,10 +76,9 @@ wxBitmap* QuorToolBarToolBase::setToolBitmap(wxBitmap* bitmap, bool normal)
 
 void QuorToolBarToolBase::setState(int state, bool normal)
 {
-    const auto found = m_bitmaps.find(state);
-    if (found == m_bitmaps.end())
+    if (!hasStateBitmapEntry(state))
         return;
-    setToolBitmap(found->second.get(), normal);
+    setToolBitmap(getStateBitmap(state), normal);
     m_state = state;
 }
 
@@ -92,18 +113,14 @@ void QuorToolBarToolBase::loadStateBitmaps()
 {
     if (m_toolBar == nullptr)
         return;
-    const wxSize size = m_toolBar->GetToolBitmapSize();
+    m_readSize = m_toolBar->GetToolBitmapSize();
     for (const auto& [state, files] : m_bitmapFiles)
     {
-        wxBitmap* loaded = nullptr;
-        if (files.size() == 1)
-            loaded = loadToolBitmap(files[0], size, false);
-        else if (files.size() == 2)
-            loaded = loadToolBitmap(files[0], size, true, files[1], kSmallLimit);
-        else
+        if (files.size() != 1 && files.size() != 2)
             continue;
         // The item may still show the picture being replaced: it keeps its own copy.
-        m_bitmaps[state].reset(loaded);
+        m_bitmaps.erase(state);
+        m_unread.insert(state);
     }
 }
 

@@ -10,13 +10,16 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 class DeferredAuiManager;
 class wxBitmap;
 class wxToolBar;
 
 // One icon item of a tool bar: the item's id on its tool bar and its row in the layout
-// store, a picture per state number loaded at the bar's size, the two help texts, and the
+// store, a picture per state number read at the bar's size when the state is first wanted
+// (a start read and scaled some sixty pictures, most of them for states not shown yet), the
+// two help texts, and the
 // codes of the objects it wants handed over. Not a window; the tool bar is not owned.
 class QuorToolBarToolBase : public wxEvtHandler, public SendObjectBase
 {
@@ -58,7 +61,7 @@ public:
     void setStateBitmap(int state, wxBitmap* bitmap);
     // Null when the state has none.
     wxBitmap* getStateBitmap(int state) const;
-    bool hasStateBitmapEntry(int state) const { return m_bitmaps.count(state) != 0; }
+    bool hasStateBitmapEntry(int state) const;
     // Shows a valid picture as the item's normal (or disabled) picture at once, the frame's
     // layout following a moment later; returns it as given.
     wxBitmap* setToolBitmap(wxBitmap* bitmap, bool normal);
@@ -73,7 +76,8 @@ public:
     void applyHelp();
     void addNeed(int code) { m_neededTypes.Add(code); }
 
-    // Loads every state's picture at the tool bar's size; nothing without a tool bar.
+    // Every state's picture is to be read at the tool bar's present size, each when it is
+    // first wanted; nothing without a tool bar.
     void loadStateBitmaps();
     // Null when the file does not load.
     wxBitmap* loadToolBitmap(const wxString& path, const wxSize& size, bool smallAllowed,
@@ -100,8 +104,14 @@ private:
     wxBitmap* m_disabledBitmap = nullptr;
     wxString m_shortHelp;
     wxString m_longHelp;
-    std::map<int, std::unique_ptr<wxBitmap>> m_bitmaps;
+    // A state's picture, read once it is first asked for.
+    wxBitmap* readStateBitmap(int state) const;
+
+    mutable std::map<int, std::unique_ptr<wxBitmap>> m_bitmaps;
     std::map<int, wxArrayString> m_bitmapFiles;
+    // States whose picture is still to be read, at m_readSize.
+    mutable std::set<int> m_unread;
+    wxSize m_readSize;
     DeferredAuiManager* m_auiManager = nullptr;
     int m_state = -1;
     wxArrayInt m_neededTypes;

@@ -219,6 +219,42 @@ TEST_F(ToolBarLayoutTest, StatesWithoutAnEntryOrWithAFailedFileKeepTheShownPictu
     toolBar->Destroy();
 }
 
+TEST_F(ToolBarLayoutTest, AStatesPictureIsReadWhenFirstWantedAtTheSizeOfTheLoad)
+{
+    DirHelper::init(dir.path());
+    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+    wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxImage red(48, 48);
+    red.SetRGB(wxRect(0, 0, 48, 48), 220, 0, 0);
+    wxImage blue(48, 48);
+    blue.SetRGB(wxRect(0, 0, 48, 48), 0, 0, 220);
+    ASSERT_TRUE(red.SaveFile(icons + "probe48.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(blue.SaveFile(icons + "other48.png", wxBITMAP_TYPE_PNG));
+
+    wxToolBar* toolBar = bar(32);
+    PictureProbeTool tool(wxNewId());
+    tool.setToolBar(toolBar);
+    tool.initTool();
+    // Every state with files has its entry at once, read or not.
+    for (int state : {0, 1, 2})
+        EXPECT_TRUE(tool.hasStateBitmapEntry(state)) << state;
+    EXPECT_FALSE(tool.hasStateBitmapEntry(9));
+    // The bar changes its size after the load: the pictures are still read at the load's.
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    toolBar->AddTool(tool.getToolId(), "probe", wxBitmap(red.Scale(16, 16)));
+    toolBar->Realize();
+    tool.setState(1, true);
+    EXPECT_EQ(tool.getState(), 1);
+    ASSERT_NE(tool.getStateBitmap(1), nullptr);
+    EXPECT_EQ(tool.getStateBitmap(1)->GetSize(), wxSize(32, 32));
+    EXPECT_TRUE(samePixels(tool.getStateBitmap(1)->ConvertToImage(), blue.Scale(32, 32, wxIMAGE_QUALITY_BICUBIC)));
+    EXPECT_EQ(tool.getStateBitmap(1), tool.getStateBitmap(1)) << "read once";
+    // A picture given for a state stands, and no read replaces it later.
+    tool.setStateBitmap(0, new wxBitmap(blue));
+    EXPECT_EQ(tool.getStateBitmap(0)->GetSize(), wxSize(48, 48));
+    toolBar->Destroy();
+}
+
 TEST_F(ToolBarLayoutTest, UnknownKeysPlaceNothingAndKnownOnesGetTheirHelp)
 {
     wxToolBar* toolBar = bar(24);
