@@ -82,6 +82,7 @@
 #include "triggerlog/TriggerLogGraph.h"
 #include "updates/QTFilesUpdater.h"
 #include "userdialogs/GaugeCarrierAdvFrame.h"
+#include "widgets/CoveredPaints.h"
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
@@ -164,6 +165,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     openPreferences();
     buildFrameChrome();
     keepForeignBookEventsOut();
+    paintBookOnlyWhereSeen();
     createController();
 
     wxMenu* viewMenu = findViewMenu();
@@ -274,6 +276,17 @@ void MainFrame::keepForeignBookEventsOut()
     tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, ownOnly);
     tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, ownOnly);
     tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, ownOnly);
+}
+
+void MainFrame::paintBookOnlyWhereSeen()
+{
+    wxAuiMDIClientWindow* tabs = GetClientWindow();
+    if (tabs == nullptr)
+        return;
+    // The book's manager draws all of it and its erase draws nothing: no erase context is
+    // made for it either, and what its pages hide is not drawn.
+    tabs->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CoveredPaints::passOverCovered(wxAuiManager::GetManager(tabs), tabs);
 }
 
 void MainFrame::createController()

@@ -282,6 +282,7 @@ private:
     void buildFrameChrome();
     // The tab notebook answers only its own page events, not those of a tool's notebook.
     void keepForeignBookEventsOut();
+    void paintBookOnlyWhereSeen();
     void createController();
     // Returns the device the dispatcher was handed to (none without a device).
     QuorDeviceController* createEventDispatcher();

@@ -30,6 +30,7 @@
 #include "toolbars/TbTbSerialMode.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "toolbars/TbTbStop.h"
+#include "widgets/CoveredPaints.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
@@ -56,6 +57,10 @@ FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, R
 {
     m_manager = new DeferredAuiManager(window, 201);
     m_manager->SetFlags(200);
+    // The manager draws all of the frame and its erase draws nothing: no erase context is made
+    // for it either, and what the panes hide is not drawn.
+    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CoveredPaints::passOverCovered(m_manager, window);
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FrameLayoutHandler::OnDeviceEvent, this);
     Bind(wxEVT_COMMUNICATION, &FrameLayoutHandler::OnCommunicationEvent, this);
     // The window's menu commands pass through this handler first.

@@ -4,6 +4,7 @@
 #include "bitmapcanvas/InfoPanelRegistry.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
+#include "widgets/CoveredPaints.h"
 #include "common/FileDropRegistrator.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
@@ -158,6 +159,8 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     });
     setPanel(m_area);
     m_area->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Its paint clears all of it first: the windows above need not paint under it.
+    CoveredPaints::markOpaque(m_area);
     SetBackgroundColour(wxColour(0, 0, 0, 255));
     m_area->SetBackgroundColour(wxColour(0, 0, 0, 255));
     m_quality = 2;
