@@ -693,6 +693,7 @@ void MultiValueGraph::initView()
 
 void MultiValueGraph::resetView()
 {
+    ++m_viewResets;
     m_hoverSymbol.clear();
     m_symbolTitleRegions.clear();
     loadThemeParameters();

@@ -347,6 +347,8 @@ public:
     bcLabel* getTimeBox() const { return m_timeBox; }
     bool isInitialized() const { return m_initialized; }
     bool needsRedraw() const { return m_needsRedraw; }
+    // How often the whole view was built again.
+    unsigned getViewResets() const { return m_viewResets; }
     // A redraw waits for its tick.
     bool isTimerRunning() const { return m_refreshTimer.IsRunning(); }
 
@@ -596,6 +598,9 @@ private:
     bool m_liveLengthPending = false;
     static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();
+    // What new records change of a view.
+    void takeInGrownHistory();
+    unsigned m_viewResets = 0;
     // Waits for the time between the cursor's record and the next column's.
     void schedulePlayStep();
     wxHotKeyManager* m_hotKeyManager = nullptr;

@@ -574,9 +574,26 @@ void MultiValueGraph::takeLiveLength()
         m_magnifyRatio = 1;
         initView();
     }
-    resetView();
+    // A hovered or selected symbol goes with a full reset, as it always did.
+    if (m_hoverSymbol.empty() && m_selectedSymbol.empty())
+        takeInGrownHistory();
+    else
+        resetView();
     if (atEnd && count >= m_minRecordCount)
         followRecord(count - 1);
+}
+
+void MultiValueGraph::takeInGrownHistory()
+{
+    // Only the records changed, about once a second: the theme, the layout, the backdrop, the
+    // cursor and marker pictures and the shown columns stay as they are (a view of the whole
+    // session has just drawn its columns again); what hangs on the record count is drawn anew.
+    refreshValueBoxes(true, true);
+    drawSummaryBar(-1);
+    drawTimeRuler();
+    buildSelectionBand();
+    requestRedraw();
+    updateScrollBar();
 }
 
 void MultiValueGraph::togglePlayback()

@@ -2,6 +2,8 @@
 #include "support/PixelColour.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 namespace
@@ -58,6 +60,20 @@ protected:
         if (!shot.IsOk() || !wxRect(shot.GetSize()).Contains(area))
             return wxImage();
         return shot.GetSubImage(area);
+    }
+
+    // The live history holds `records` now, as the graph learns from the next live values.
+    bool grow(MultiValueGraph* graph, int records)
+    {
+        m_log.fill(records);
+        DoubleHash pushed;
+        pushed["rpm"] = 1.0;
+        return EventPump::until(
+            [&] {
+                graph->refresh(&pushed);
+                return graph->recordCount() == records;
+            },
+            5000);
     }
 
     // Rows of the lanes below the titles.
@@ -185,4 +201,77 @@ TEST_F(GraphPaintTest, ARedrawnCurveLayerShowsOnlyTheNewCurve)
     ASSERT_TRUE(after.IsOk());
     EXPECT_GT(countNear(after, rows(80), kRed), 20);
     EXPECT_EQ(countNear(after, rows(20), kRed), 0);
+}
+
+// New live records, taken in about once a second, draw again only what hangs on the record
+// count: the picture is the one a full reset of the view draws, without that reset. A hovered
+// or selected symbol still goes with a full reset, as before.
+TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    m_log.fileName.clear();
+    struct Case
+    {
+        const char* what;
+        int records;
+        int grown;
+        std::function<void(MultiValueGraph*)> view;
+    };
+    const Case cases[] = {
+        {"a short session shown whole", 200, 230, [](MultiValueGraph*) {}},
+        {"a long session followed at its end", 2000, 2030,
+         [](MultiValueGraph* graph) {
+             graph->setMagnifyZoom(2, 1, true);
+             graph->jumpCursorTo(1999);
+         }},
+        {"a view the user took back", 2000, 2030,
+         [](MultiValueGraph* graph) {
+             graph->setMagnifyZoom(2, 1, true);
+             graph->jumpCursorTo(600);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_log.fill(c.records);
+        MultiValueGraph* graph = makeShownGraph();
+        ASSERT_TRUE(graph->isInitialized());
+        c.view(graph);
+        const int first = graph->firstVisibleIndex();
+        const int cursor = graph->m_cursorIdx;
+        const unsigned resets = graph->getViewResets();
+        const wxImage before = shoot(graph);
+        ASSERT_TRUE(grow(graph, c.grown));
+        EXPECT_EQ(graph->getViewResets(), resets);
+        if (c.records < 1000)
+            EXPECT_EQ(graph->lastVisibleIndex(), c.grown - 1);
+        else if (cursor == 1999)
+            EXPECT_GT(graph->m_cursorIdx, 2020);
+        else
+        {
+            EXPECT_EQ(graph->firstVisibleIndex(), first);
+            EXPECT_EQ(graph->m_cursorIdx, cursor);
+        }
+        const wxImage taken = shoot(graph);
+        graph->resetView();
+        const wxImage reset = shoot(graph);
+        ASSERT_TRUE(taken.IsOk());
+        ASSERT_TRUE(reset.IsOk());
+        ASSERT_EQ(taken.GetSize(), reset.GetSize());
+        const size_t bytes = static_cast<size_t>(taken.GetWidth()) * taken.GetHeight() * 3;
+        EXPECT_EQ(0, std::memcmp(taken.GetData(), reset.GetData(), bytes));
+        // The new records show.
+        ASSERT_EQ(before.GetSize(), taken.GetSize());
+        EXPECT_NE(0, std::memcmp(before.GetData(), taken.GetData(), bytes));
+        graph->Destroy();
+        EventPump::forMs(20);
+    }
+
+    m_log.fill(200);
+    MultiValueGraph* graph = makeShownGraph();
+    graph->drawBackdrop("rpm");
+    const unsigned resets = graph->getViewResets();
+    ASSERT_TRUE(grow(graph, 230));
+    EXPECT_EQ(graph->getViewResets(), resets + 1);
+    EXPECT_TRUE(graph->m_selectedSymbol.empty());
 }
