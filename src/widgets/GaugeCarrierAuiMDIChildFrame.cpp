@@ -159,8 +159,11 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     });
     setPanel(m_area);
     m_area->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // Its paint clears all of it first: the windows above need not paint under it.
+    // Its paint clears all of it first: the windows above need not paint under it, and the
+    // frame, which it fills, has nothing to erase (the toolkit's erase context looked up the
+    // frame's style for each gauge picture).
     CoveredPaints::markOpaque(m_area);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxColour(0, 0, 0, 255));
     m_area->SetBackgroundColour(wxColour(0, 0, 0, 255));
     m_quality = 2;

@@ -4,6 +4,7 @@
 #include "bitmapcanvas/InfoPanelRegistry.h"
 #include "common/FileDropRegistrator.h"
 #include "common/QuorContext.h"
+#include "widgets/CoveredPaints.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"
@@ -378,4 +379,42 @@ TEST_F(GaugeCarrierAuiMDIChildFrameTest, ClosingThePageHidesTheGroup)
     carrier->Close();
     EXPECT_FALSE(manager.isGroupShown("Race"));
     EXPECT_TRUE(EventPump::until([&] { return alive.get() == nullptr; }, 2000));
+}
+
+// The area paints all of the page, black outside edit mode: the book and the main window
+// above it need not paint under it, and the page itself erases nothing, yet shows no gap.
+TEST_F(GaugeCarrierAuiMDIChildFrameTest, TheAreaCoversThePageForTheWindowsAboveIt)
+{
+    GaugeCarrierAuiMDIChildFrame* carrier = makeCarrier("Race");
+    CountingWidget* widget = addWidget(carrier, wxRect(40, 30, 60, 60));
+    wxWindow* book = parent->GetClientWindow();
+    const auto inBook = [book](wxWindow* window, const wxRect& rect) {
+        return wxRect(book->ScreenToClient(window->ClientToScreen(rect.GetPosition())), rect.GetSize());
+    };
+    const wxRect page(wxPoint(0, 0), carrier->GetClientSize());
+    const struct
+    {
+        const char* what;
+        wxWindow* above;
+        wxRect area;
+        bool covered;
+    } cases[] = {
+        {"a gauge, for the book", book, inBook(widget, wxRect(widget->GetClientSize())), true},
+        {"the whole page, for the book", book, inBook(carrier, page), true},
+        {"the whole page, for the main window", parent,
+         wxRect(parent->ScreenToClient(carrier->ClientToScreen(wxPoint(0, 0))), page.GetSize()), true},
+        {"the whole page, for the page itself", carrier, page, true},
+        {"the book's tabs", book, wxRect(0, 0, book->GetClientSize().GetWidth(), 3), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CoveredPaints::covered(c.above, wxRegion(c.area)), c.covered);
+    }
+    const wxImage shown = screenOf(carrier);
+    ASSERT_TRUE(shown.IsOk());
+    const wxSize size = shown.GetSize();
+    for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(size.GetWidth() - 1, 0), wxPoint(0, size.GetHeight() - 1),
+                                  wxPoint(size.GetWidth() - 1, size.GetHeight() - 1)})
+        EXPECT_EQ(pixel(shown, corner.x, corner.y), *wxBLACK) << corner.x << "," << corner.y;
 }
