@@ -5,6 +5,7 @@
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "realtime/RTDataMgrBase.h"
+#include "widgets/CoveredPaints.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
@@ -102,8 +103,9 @@ void QuorGaugeAgg::initState()
 {
     m_gradientAngle = 135.0;
     m_backgroundDirty = true;
-    // The paint covers every pixel: nothing is erased first.
+    // The paint covers every pixel: nothing is erased first, and nothing under it shows.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CoveredPaints::markOpaque(this);
     m_lastValue = 0.0;
     m_firstValue = true;
     m_peakMax = 0.0;

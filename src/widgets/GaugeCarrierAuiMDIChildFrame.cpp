@@ -566,6 +566,10 @@ void GaugeCarrierAuiMDIChildFrame::OnScroll(wxScrollWinEvent& event)
 
 void GaugeCarrierAuiMDIChildFrame::OnPaint(wxPaintEvent& /*event*/)
 {
+    // A gauge that paints all of itself hides what lies under it.
+    if (CoveredPaints::covered(m_area, m_area->GetUpdateRegion()))
+        return;
+    ++m_areaPaints;
     wxAutoBufferedPaintDC dc(m_area);
     const wxSize size = m_area->GetClientSize();
     if (!isEditMode())

@@ -137,6 +137,8 @@ public:
 
     const wxString& getGroupName() const { return m_groupName; }
     const wxPoint& getLassoStart() const { return m_lassoStart; }
+    // How often the area drew itself.
+    unsigned getAreaPaints() const { return m_areaPaints; }
     wxPoint* getAddGaugePosition() const { return m_addGaugePos; }
     // The scrolled area the widgets are children of.
     wxScrolledWindow* getScrollArea() const { return m_area; }
@@ -184,6 +186,7 @@ private:
     wxPoint* m_addGaugePos;
     // wxDefaultPosition while no lasso is drawn.
     wxPoint m_lassoStart;
+    unsigned m_areaPaints = 0;
     FileDropRegistrator* m_dropManager = nullptr;
     GaugeGroupManager* m_groupManager = nullptr;
     // The run-time bindings of the last context menu, released by the next one.

@@ -528,3 +528,29 @@ TEST_F(NeedleGaugeTest, TheSameValueWithdrawnAndBackShowsNotAvailableThenItsText
     EXPECT_EQ(gauge->valueText(), "870.0");
     EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
 }
+
+// The gauge paints each of its pixels, opaque, in both qualities: what lies under it never
+// shows, so the carrier's area need not paint there.
+TEST_F(NeedleGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
+{
+    const wxColour under(255, 0, 255);
+    for (int quality : {1, 2})
+    {
+        SCOPED_TRACE(quality);
+        QuorGaugeAgg* gauge = makeGauge(quality);
+        push("rpm", 700);
+        wxBitmap bitmap(gauge->GetSize());
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(under));
+            dc.Clear();
+            gauge->render(dc);
+        }
+        const wxImage shown = bitmap.ConvertToImage();
+        int left = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
+        EXPECT_EQ(left, 0);
+    }
+}

@@ -418,3 +418,27 @@ TEST_F(GaugeCarrierAuiMDIChildFrameTest, TheAreaCoversThePageForTheWindowsAboveI
                                   wxPoint(size.GetWidth() - 1, size.GetHeight() - 1)})
         EXPECT_EQ(pixel(shown, corner.x, corner.y), *wxBLACK) << corner.x << "," << corner.y;
 }
+
+// A gauge that paints all of itself changes: the area under it is not drawn; under one that
+// does not, it is, and the picture around both stays black.
+TEST_F(GaugeCarrierAuiMDIChildFrameTest, TheAreaDrawsNothingUnderAnOpaqueGaugesChange)
+{
+    GaugeCarrierAuiMDIChildFrame* carrier = makeCarrier("Race");
+    CountingWidget* opaque = addWidget(carrier, wxRect(40, 30, 60, 60));
+    CountingWidget* plain = addWidget(carrier, wxRect(200, 30, 60, 60));
+    CoveredPaints::markOpaque(opaque);
+    const auto areaPaintsFor = [&](wxWindow* changed) {
+        EventPump::forMs(100);
+        const unsigned before = carrier->getAreaPaints();
+        changed->Refresh(false);
+        changed->Update();
+        EventPump::forMs(100);
+        return carrier->getAreaPaints() - before;
+    };
+    EXPECT_EQ(areaPaintsFor(opaque), 0u);
+    EXPECT_GE(areaPaintsFor(plain), 1u);
+    const wxImage shown = screenOf(carrier->getScrollArea());
+    ASSERT_TRUE(shown.IsOk());
+    for (const wxPoint& beside : {wxPoint(35, 25), wxPoint(105, 95), wxPoint(150, 60)})
+        EXPECT_EQ(pixel(shown, beside.x, beside.y), *wxBLACK) << beside.x << "," << beside.y;
+}
