@@ -74,6 +74,8 @@ void UserDialogFrame::showBuiltIn(wxWindow* content, StaticViewersController* co
 {
     m_stViewersCtrl = controller;
     GetSizer()->Add(content, 1, wxEXPAND, 0);
+    // Laid out by its panel: never lower than it needs, also once the window manager's frame is known.
+    ScreenFit::keepContentRoom(this);
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     if (dataMgr)
