@@ -119,6 +119,21 @@ protected:
         frame->Destroy();
         EventPump::forMs(20);
     }
+    static wxImage solid(unsigned char r, unsigned char g, unsigned char b)
+    {
+        wxImage image(48, 48);
+        image.SetRGB(wxRect(0, 0, 48, 48), r, g, b);
+        return image;
+    }
+    // The probe's pictures live in an icons directory of its own.
+    bool writeProbePictures(const wxImage& probe, const wxImage& other)
+    {
+        DirHelper::init(dir.path());
+        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return probe.SaveFile(icons + "probe48.png", wxBITMAP_TYPE_PNG) &&
+               other.SaveFile(icons + "other48.png", wxBITMAP_TYPE_PNG);
+    }
     wxToolBar* bar(int bitmapWidth)
     {
         auto* made = new wxToolBar(frame, wxID_ANY);
@@ -183,16 +198,9 @@ TEST_F(ToolBarLayoutTest, TwoFileStatesTakeTheSmallFileUpToTwentyPixelsAndScaleT
 
 TEST_F(ToolBarLayoutTest, StatesWithoutAnEntryOrWithAFailedFileKeepTheShownPicture)
 {
-    // The probe's pictures live in an icons directory of its own.
-    DirHelper::init(dir.path());
-    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-    wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxImage red(48, 48);
-    red.SetRGB(wxRect(0, 0, 48, 48), 220, 0, 0);
-    wxImage blue(48, 48);
-    blue.SetRGB(wxRect(0, 0, 48, 48), 0, 0, 220);
-    ASSERT_TRUE(red.SaveFile(icons + "probe48.png", wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(blue.SaveFile(icons + "other48.png", wxBITMAP_TYPE_PNG));
+    const wxImage red = solid(220, 0, 0);
+    const wxImage blue = solid(0, 0, 220);
+    ASSERT_TRUE(writeProbePictures(red, blue));
 
     wxToolBar* toolBar = bar(48);
     PictureProbeTool tool(wxNewId());
@@ -221,15 +229,9 @@ TEST_F(ToolBarLayoutTest, StatesWithoutAnEntryOrWithAFailedFileKeepTheShownPictu
 
 TEST_F(ToolBarLayoutTest, AStatesPictureIsReadWhenFirstWantedAtTheSizeOfTheLoad)
 {
-    DirHelper::init(dir.path());
-    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-    wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxImage red(48, 48);
-    red.SetRGB(wxRect(0, 0, 48, 48), 220, 0, 0);
-    wxImage blue(48, 48);
-    blue.SetRGB(wxRect(0, 0, 48, 48), 0, 0, 220);
-    ASSERT_TRUE(red.SaveFile(icons + "probe48.png", wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(blue.SaveFile(icons + "other48.png", wxBITMAP_TYPE_PNG));
+    const wxImage red = solid(220, 0, 0);
+    const wxImage blue = solid(0, 0, 220);
+    ASSERT_TRUE(writeProbePictures(red, blue));
 
     wxToolBar* toolBar = bar(32);
     PictureProbeTool tool(wxNewId());
