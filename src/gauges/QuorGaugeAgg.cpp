@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(QuorGaugeAgg, QuorWidgetBase)
     EVT_PAINT(QuorGaugeAgg::OnPaint)
@@ -272,7 +274,58 @@ void QuorGaugeAgg::SetValue(double value)
         if (value < m_peakMin)
             m_peakMin = value;
     }
+    // A move too small for a pixel (or, anti-aliased, for the rasterizer's sub-pixel step)
+    // and the same text leave the picture as it is. Geometry still to be laid out is no
+    // measure of that.
+    std::vector<long> shown = shownMarks();
+    if (!m_backgroundDirty && shown == m_requestedMarks)
+        return;
+    m_requestedMarks = std::move(shown);
     requestRepaint();
+}
+
+std::vector<long> QuorGaugeAgg::shownMarks()
+{
+    std::vector<long> marks;
+    const bool smooth = m_graphicsQuality == 2 && theme().m_pointerAA != 0;
+    const auto mark = [smooth](double coordinate) {
+        return smooth ? std::lround(std::max(-1e9, std::min(1e9, std::isnan(coordinate) ? 0.0 : coordinate * 256.0)))
+                      : static_cast<long>(needleCoord(coordinate));
+    };
+    if (m_valueTextHeight != 0.0)
+        for (const wxUniChar c : valueText())
+            marks.push_back(static_cast<long>(c.GetValue()));
+    marks.push_back(-1);
+    const std::pair<double, double> needles[] = {
+        {m_peakMax, m_needleHalfWidth * 0.4}, {m_peakMin, m_needleHalfWidth * 0.4}, {m_value, m_needleHalfWidth}};
+    for (const auto& needle : needles)
+    {
+        wxRealPoint corners[3];
+        needlePolygon(needle.first, needle.second, corners);
+        for (const wxRealPoint& corner : corners)
+        {
+            marks.push_back(mark(corner.x));
+            marks.push_back(mark(corner.y));
+        }
+    }
+    if (!m_valueValid || m_gd == nullptr)
+        return marks;
+    // The peak labels: their text, and their place to half a pixel (a label is centred on it).
+    const double radius = peakLabelRadius();
+    const wxString valueShown = m_gd->formatValue(m_value);
+    for (const double peak : {m_peakMax, m_peakMin})
+    {
+        const wxString label = m_gd->formatValue(peak);
+        if (label == valueShown)
+            continue;
+        for (const wxUniChar c : label)
+            marks.push_back(static_cast<long>(c.GetValue()));
+        const double a = valueToAngle(peak);
+        marks.push_back(needleCoord(std::floor(2.0 * (m_centreX + std::cos(a) * radius))));
+        marks.push_back(needleCoord(std::floor(2.0 * (m_centreY + std::sin(a) * radius))));
+        marks.push_back(-2);
+    }
+    return marks;
 }
 
 void QuorGaugeAgg::renderBackground()
@@ -528,15 +581,24 @@ bool QuorGaugeAgg::coversScale(const wxRect& box) const
     return false;
 }
 
+double QuorGaugeAgg::peakLabelSize() const
+{
+    return std::max(kNeedleSmallestTitle, std::ceil(m_labelHeight * 0.8));
+}
+
+double QuorGaugeAgg::peakLabelRadius() const
+{
+    return std::max(m_labelRadius, m_tickInnerRadius - peakLabelSize() * 1.2);
+}
+
 // Each peak needle that stands apart from the value's needle carries its value near its tip,
 // inside the ticks, so the reading needs no guess against the scale.
 void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
 {
     if (!m_valueValid || m_gd == nullptr)
         return;
-    const double size = std::max(kNeedleSmallestTitle, std::ceil(m_labelHeight * 0.8));
-    useTextFont(dc, size, theme().m_textDiv);
-    const double radius = std::max(m_labelRadius, m_tickInnerRadius - size * 1.2);
+    useTextFont(dc, peakLabelSize(), theme().m_textDiv);
+    const double radius = peakLabelRadius();
     for (const double peak : {m_peakMax, m_peakMin})
     {
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))

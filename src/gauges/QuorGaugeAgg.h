@@ -94,6 +94,11 @@ public:
 
 private:
     void initState();
+    // What a paint of the current state draws that a value moves: the value's text, each
+    // needle's corners as the drawing resolves them, the peak labels' text and place.
+    std::vector<long> shownMarks();
+    double peakLabelSize() const;
+    double peakLabelRadius() const;
     void updateGeometry();
     void renderBackground();
     void drawZones(wxAgg& agg);
@@ -168,6 +173,8 @@ private:
     bool m_firstValue = true;
     // The validity m_lastValue came with: the same value turning valid or not is shown.
     bool m_lastValid = false;
+    // The marks of the last repaint asked for.
+    std::vector<long> m_requestedMarks;
 
     unsigned m_backgroundRenders = 0;
     unsigned m_zonesDrawn = 0;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace
@@ -161,6 +162,66 @@ TEST_F(NeedleGaugeTest, PeaksFollowTheExtremesFromTheFirstValue)
     gauge->resetPeaks();
     EXPECT_EQ(gauge->getPeakMax(), 5);
     EXPECT_EQ(gauge->getPeakMin(), 5);
+}
+
+// A value that leaves the text and every needle where the drawing puts them (a whole pixel
+// plain, the rasterizer's sub-pixel step smoothed) asks for no repaint; any other does.
+TEST_F(NeedleGaugeTest, OnlyAValueThatChangesThePictureRepaints)
+{
+    const struct
+    {
+        int quality;
+        bool smooth;
+        double from, to;
+        bool repaint;
+    } cases[] = {{1, false, 400, 400.01, false},    {1, false, 400, 400.4, true},     {1, false, 400, 410, true},
+                 {2, false, 400, 400.01, false},    {2, true, 400, 400.0000001, false}, {2, true, 400, 400.01, true},
+                 {2, true, 400, 400.4, true}};
+    for (const auto& c : cases)
+    {
+        m_theme->m_pointerAA = c.smooth ? 1 : 0;
+        QuorGaugeAgg* gauge = makeGauge(c.quality);
+        push("rpm", c.from);
+        paint(gauge);
+        const unsigned before = gauge->getRepaintRequests();
+        push("rpm", c.to);
+        EXPECT_EQ(gauge->getRepaintRequests() - before, c.repaint ? 1u : 0u) << c.quality << ": " << c.to;
+    }
+}
+
+// Small steps that add up: each one that asks for no repaint leaves the picture exactly as
+// the last one drawn, so no change is ever left unshown.
+TEST_F(NeedleGaugeTest, AValueWithoutRepaintLeavesThePictureAsDrawn)
+{
+    const struct
+    {
+        int quality;
+        bool smooth;
+        double step;
+    } cases[] = {{1, false, 0.03}, {2, false, 0.03}, {2, true, 0.0002}};
+    for (const auto& c : cases)
+    {
+        m_theme->m_pointerAA = c.smooth ? 1 : 0;
+        QuorGaugeAgg* gauge = makeGauge(c.quality);
+        push("rpm", 400);
+        wxImage drawn = paint(gauge).ConvertToImage();
+        unsigned skipped = 0;
+        for (int i = 1; i <= 100; ++i)
+        {
+            const unsigned before = gauge->getRepaintRequests();
+            push("rpm", 400 + i * c.step);
+            const wxImage now = paint(gauge).ConvertToImage();
+            if (gauge->getRepaintRequests() == before)
+            {
+                ++skipped;
+                ASSERT_EQ(std::memcmp(now.GetData(), drawn.GetData(), 300 * 300 * 3), 0)
+                    << c.quality << (c.smooth ? " smooth" : "") << ": step " << i;
+            }
+            drawn = now;
+        }
+        EXPECT_GT(skipped, 10u) << c.quality << c.smooth;
+        EXPECT_LT(skipped, 100u) << c.quality << c.smooth;
+    }
 }
 
 TEST_F(NeedleGaugeTest, FirstValueEqualToTheStartStillCounts)
