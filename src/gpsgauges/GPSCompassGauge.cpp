@@ -49,7 +49,21 @@ void GPSCompassGauge::SetValue(double value)
     // Also an invalid value is shown: the base has marked it.
     m_value = value;
     m_heading = value;
+    // The arrow turns by whole degrees and the reading shows tenths: a heading that changes
+    // neither leaves the picture as it is.
+    const wxString reading = headingText();
+    const int arrow = static_cast<int>(90.0 + m_heading);
+    if (reading == m_requestedReading && arrow == m_requestedArrow)
+        return;
+    m_requestedReading = reading;
+    m_requestedArrow = arrow;
+    ++m_repaintRequests;
     Refresh(false);
+}
+
+wxString GPSCompassGauge::headingText() const
+{
+    return wxString::Format("Heading: %.1f", m_heading);
 }
 
 wxRegion GPSCompassGauge::GetShape()
@@ -216,7 +230,7 @@ wxBitmap* GPSCompassGauge::drawArrow(int width, int height) const
         reference = wxAgg::getVectorTextWidth("Heading: 999.9", textHeight);
     }
     agg.setPenColour(valueColour());
-    agg.drawVectorText(wxString::Format("Heading: %.1f", m_heading), cx - reference / 2, 2.2 * cy, -1,
+    agg.drawVectorText(headingText(), cx - reference / 2, 2.2 * cy, -1,
                        textHeight - 0.3, 4);
     return agg.getBitmap();
 }

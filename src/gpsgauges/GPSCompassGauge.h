@@ -38,6 +38,7 @@ public:
     // Everything the paint draws, onto the DC.
     void render(wxDC& dc);
     int cardRenders() const { return m_cardRenders; }
+    unsigned getRepaintRequests() const { return m_repaintRequests; }
     bool isFaceDirty() const { return m_faceDirty; }
 
 private:
@@ -48,12 +49,18 @@ private:
     wxColour backdropColour() const;
     wxColour divisionColour() const;
     wxColour valueColour() const;
+    wxString headingText() const;
 
     bool m_faceDirty = false;
     // Shown until the first value comes.
     double m_heading = 0.0;
     std::unique_ptr<wxBitmap> m_faceBitmap;
     int m_cardRenders = 0;
+    // What the last repaint asked for shows: the reading and the arrow's whole degrees (none
+    // before the first value).
+    wxString m_requestedReading;
+    int m_requestedArrow = -1;
+    unsigned m_repaintRequests = 0;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(GPSCompassGauge);
     wxDECLARE_EVENT_TABLE();

@@ -6,6 +6,7 @@
 #include "support/TestPaths.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace
@@ -70,6 +71,33 @@ TEST_F(GPSCompassGaugeTest, AResizeKeepsTheProportionsAndAnyValueBecomesTheHeadi
     EventPump::forMs(20);
     EXPECT_DOUBLE_EQ(gauge->getHeading(), -1000000.0);
     EXPECT_FALSE(gauge->isValueValid());
+}
+
+// A heading repaints when the reading's tenths or the arrow's whole degrees change, and only
+// then; a heading that does not leaves the very picture it had.
+TEST_F(GPSCompassGaugeTest, OnlyAHeadingThatChangesThePictureRepaints)
+{
+    GPSCompassGauge* gauge = make(200, 241);
+    const struct
+    {
+        double heading;
+        bool repaint;
+    } steps[] = {{0.0, true},   {0.0, false},  {0.04, false}, {0.06, true},  {0.08, false},
+                 {0.94, true},  {0.96, true},  {1.04, true},  {1.02, false}, {12.3, true},  {12.31, false},
+                 {-0.04, true}, {-0.02, false}, {359.92, true}, {359.94, false}};
+    wxImage drawn = picture(gauge);
+    for (const auto& s : steps)
+    {
+        const unsigned before = gauge->getRepaintRequests();
+        gauge->SetValue(s.heading);
+        EXPECT_EQ(gauge->getRepaintRequests() - before, s.repaint ? 1u : 0u) << s.heading;
+        const wxImage now = picture(gauge);
+        if (!s.repaint)
+        {
+            EXPECT_EQ(std::memcmp(now.GetData(), drawn.GetData(), 200 * 241 * 3), 0) << s.heading;
+        }
+        drawn = now;
+    }
 }
 
 TEST_F(GPSCompassGaugeTest, TheArrowPointsAtTheHeadingUpBeingNorth)
