@@ -30,11 +30,17 @@ void IconBitmap::drawOn(wxDC& dc, const wxSize& size) const
     dc.SetBrush(wxBrush(m_bottomColour));
     dc.SetPen(wxPen(m_bottomColour, 1));
     dc.DrawRectangle(0, half + 2, w, half - 2);
-    // Read at every repaint; a missing picture leaves the bands alone.
-    if (!m_path.empty() && wxFileExists(m_path))
+    // A missing picture leaves the bands alone.
+    const time_t fileTime = !m_path.empty() && wxFileExists(m_path) ? wxFileModificationTime(m_path) : -1;
+    if (fileTime == -1)
+        return;
+    if (m_path != m_readPath || fileTime != m_readTime)
     {
         wxImage image;
-        if (image.LoadFile(m_path, wxBITMAP_TYPE_PNG))
-            dc.DrawBitmap(wxBitmap(image), 0, 0, false);
+        m_picture = image.LoadFile(m_path, wxBITMAP_TYPE_PNG) ? wxBitmap(image) : wxBitmap();
+        m_readPath = m_path;
+        m_readTime = fileTime;
     }
+    if (m_picture.IsOk())
+        dc.DrawBitmap(m_picture, 0, 0, false);
 }

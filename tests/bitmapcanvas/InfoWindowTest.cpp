@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/datetime.h>
 #include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -381,6 +385,54 @@ TEST_F(InfoWindowTest, ItsOwnTimerShowsAndDestroysIt)
     InfoWindow::showInfo(nullptr, "Information", "on its own", INFO_WINDOW_FADE | INFO_WINDOW_INFORMATION, 50, 1);
     ASSERT_EQ(openWindows().size(), 1u);
     EXPECT_TRUE(EventPump::until([] { return openWindows().empty(); }, 15000));
+}
+
+// The picture is kept between repaints, yet a file written anew at its path (a later file
+// time), another path or a file gone shows at the next one.
+TEST_F(InfoWindowTest, AnIconShowsItsFileAsItIsAtEachRepaint)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    TempDir dir;
+    const wxString path = dir.file("icon.png");
+    const auto writePicture = [&path](const wxColour& colour, time_t stamp) {
+        wxImage picture(24, 24);
+        picture.SetRGB(wxRect(0, 0, 24, 24), colour.Red(), colour.Green(), colour.Blue());
+        ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+        const wxDateTime when(stamp);
+        ASSERT_TRUE(wxFileName(path).SetTimes(&when, &when, nullptr));
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "icon-parent");
+    auto* icon = new IconBitmap(frame, wxID_ANY, wxPoint(0, 0), wxSize(24, 24), path);
+    icon->m_topColour = *wxBLACK;
+    icon->m_bottomColour = *wxWHITE;
+    const auto middle = [icon] {
+        wxBitmap target(24, 24, 24);
+        {
+            wxMemoryDC dc(target);
+            icon->drawOn(dc, wxSize(24, 24));
+        }
+        const wxImage image = target.ConvertToImage();
+        return wxColour(image.GetRed(12, 20), image.GetGreen(12, 20), image.GetBlue(12, 20));
+    };
+    const time_t start = 1700000000;
+    writePicture(wxColour(0, 200, 0), start);
+    EXPECT_EQ(middle(), wxColour(0, 200, 0));
+    EXPECT_EQ(middle(), wxColour(0, 200, 0));
+    writePicture(wxColour(0, 0, 200), start + 10);
+    EXPECT_EQ(middle(), wxColour(0, 0, 200));
+
+    const wxString other = dir.file("other.png");
+    ASSERT_TRUE(wxCopyFile(path, other));
+    writePicture(wxColour(200, 0, 0), start + 20);
+    icon->m_path = other;
+    EXPECT_EQ(middle(), wxColour(0, 0, 200));
+    icon->m_path = path;
+    EXPECT_EQ(middle(), wxColour(200, 0, 0));
+
+    ASSERT_TRUE(wxRemoveFile(path));
+    EXPECT_EQ(middle(), *wxWHITE);
+    frame->Destroy();
 }
 
 TEST_F(InfoWindowTest, IconsStraddleTheTitleBandAndIgnoreClicks)
