@@ -4,8 +4,8 @@
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
+#include "platform/CoveredPaints.h"
 #include "realtime/RTDataMgrBase.h"
-#include "widgets/CoveredPaints.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>

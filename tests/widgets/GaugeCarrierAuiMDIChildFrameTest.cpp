@@ -4,7 +4,7 @@
 #include "bitmapcanvas/InfoPanelRegistry.h"
 #include "common/FileDropRegistrator.h"
 #include "common/QuorContext.h"
-#include "widgets/CoveredPaints.h"
+#include "platform/CoveredPaints.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"

@@ -1,4 +1,4 @@
-#include "widgets/CoveredPaints.h"
+#include "platform/CoveredPaints.h"
 
 #include <gtk/gtk.h>
 #include <wx/region.h>
