@@ -1,8 +1,8 @@
 #include "platform/Md5Digest.h"
 
-#include <wx/ffile.h>
+#include "platform/CryptoLibrary.h"
 
-#include <openssl/evp.h>
+#include <wx/ffile.h>
 
 #include <memory>
 
@@ -10,7 +10,8 @@ namespace
 {
 struct ContextFree
 {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    const CryptoLibrary* crypto;
+    void operator()(EVP_MD_CTX* context) const { crypto->mdContextFree(context); }
 };
 using Context = std::unique_ptr<EVP_MD_CTX, ContextFree>;
 
@@ -26,19 +27,28 @@ wxString toHex(const unsigned char* digest, unsigned int size)
     return text;
 }
 
+// Empty when the library is missing.
 Context begin()
 {
-    Context context(EVP_MD_CTX_new());
-    if (context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto)
+        return Context(nullptr, ContextFree{nullptr});
+    Context context(crypto->mdContextNew(), ContextFree{crypto});
+    if (context && crypto->digestInit(context.get(), crypto->md5(), nullptr) != 1)
         context.reset();
     return context;
 }
 
-wxString finish(EVP_MD_CTX* context)
+bool update(const Context& context, const void* data, size_t size)
+{
+    return context.get_deleter().crypto->digestUpdate(context.get(), data, size) == 1;
+}
+
+wxString finish(const Context& context)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context, digest, &size) != 1)
+    if (context.get_deleter().crypto->digestFinal(context.get(), digest, &size) != 1)
         return wxString();
     return toHex(digest, size);
 }
@@ -47,9 +57,9 @@ wxString finish(EVP_MD_CTX* context)
 wxString Md5Digest::ofBytes(const void* data, size_t size)
 {
     Context context = begin();
-    if (!context || EVP_DigestUpdate(context.get(), data, size) != 1)
+    if (!context || !update(context, data, size))
         return wxString();
-    return finish(context.get());
+    return finish(context);
 }
 
 wxString Md5Digest::ofFile(const wxString& path, const std::atomic<bool>* abort)
@@ -66,7 +76,7 @@ wxString Md5Digest::ofFile(const wxString& path, const std::atomic<bool>* abort)
         if (abort && abort->load())
             return wxString();
         const size_t got = file.Read(buffer, sizeof buffer);
-        if (got > 0 && EVP_DigestUpdate(context.get(), buffer, got) != 1)
+        if (got > 0 && !update(context, buffer, got))
             return wxString();
         if (got < sizeof buffer)
         {
@@ -75,5 +85,5 @@ wxString Md5Digest::ofFile(const wxString& path, const std::atomic<bool>* abort)
             break;
         }
     }
-    return finish(context.get());
+    return finish(context);
 }

@@ -1,13 +1,10 @@
 #include "platform/SecretProtector.h"
 
+#include "platform/CryptoLibrary.h"
 #include "platform/UnicodeText.h"
 
 #include <wx/base64.h>
 #include <wx/filefn.h>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,12 +28,13 @@ using Key = std::array<unsigned char, kKeySize>;
 struct KeyWiper
 {
     Key& key;
-    ~KeyWiper() { OPENSSL_cleanse(key.data(), key.size()); }
+    ~KeyWiper() { explicit_bzero(key.data(), key.size()); }
 };
 
 struct CipherFree
 {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    const CryptoLibrary* crypto;
+    void operator()(EVP_CIPHER_CTX* ctx) const { crypto->cipherContextFree(ctx); }
 };
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherFree>;
 
@@ -96,9 +95,9 @@ bool writeNewKey(const wxString& path, const Key& key)
     return ok;
 }
 
-bool createKey(const wxString& path, Key& key)
+bool createKey(const CryptoLibrary& crypto, const wxString& path, Key& key)
 {
-    return RAND_bytes(key.data(), static_cast<int>(key.size())) == 1 && writeNewKey(path, key);
+    return crypto.randomBytes(key.data(), static_cast<int>(key.size())) == 1 && writeNewKey(path, key);
 }
 }
 
@@ -113,32 +112,35 @@ wxString SecretProtector::protect(const wxString& secret, const wxString& keyFil
     // asserts): such a text cannot be stored.
     if (!UnicodeText::isEncodable(secret))
         return wxString();
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto)
+        return wxString();
     Key key{};
     KeyWiper wiper{key};
     if (!loadKey(keyFile, key))
     {
-        if (wxFileExists(keyFile) || !createKey(keyFile, key))
+        if (wxFileExists(keyFile) || !createKey(*crypto, keyFile, key))
             return wxString();
     }
     const wxScopedCharBuffer plain = secret.utf8_str();
     std::array<unsigned char, kNonceSize> nonce{};
-    if (RAND_bytes(nonce.data(), static_cast<int>(nonce.size())) != 1)
+    if (crypto->randomBytes(nonce.data(), static_cast<int>(nonce.size())) != 1)
         return wxString();
 
     std::vector<unsigned char> out(kNonceSize + plain.length() + kTagSize);
     std::copy(nonce.begin(), nonce.end(), out.begin());
-    Cipher ctx(EVP_CIPHER_CTX_new());
+    Cipher ctx(crypto->cipherContextNew(), CipherFree{crypto});
     int length = 0;
     int total = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), out.data() + kNonceSize, &length,
+    if (!ctx || crypto->encryptInit(ctx.get(), crypto->aes256Gcm(), nullptr, key.data(), nonce.data()) != 1 ||
+        crypto->encryptUpdate(ctx.get(), out.data() + kNonceSize, &length,
                           reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.length())) != 1)
         return wxString();
     total = length;
-    if (EVP_EncryptFinal_ex(ctx.get(), out.data() + kNonceSize + total, &length) != 1)
+    if (crypto->encryptFinal(ctx.get(), out.data() + kNonceSize + total, &length) != 1)
         return wxString();
     total += length;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
+    if (crypto->cipherContextCtrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
                             out.data() + kNonceSize + total) != 1)
         return wxString();
     return wxString(kPrefix) + wxBase64Encode(out.data(), kNonceSize + static_cast<size_t>(total) + kTagSize);
@@ -158,27 +160,30 @@ SecretProtector::Result SecretProtector::unprotect(const wxString& stored, const
     KeyWiper wiper{key};
     if (!loadKey(keyFile, key))
         return NO_KEY;
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto)
+        return BAD_DATA;
 
     const auto* bytes = static_cast<const unsigned char*>(data.GetData());
     const size_t cipherSize = data.GetDataLen() - kNonceSize - kTagSize;
     std::vector<unsigned char> plain(cipherSize + 1);
     std::array<unsigned char, kTagSize> tag{};
     std::copy(bytes + kNonceSize + cipherSize, bytes + data.GetDataLen(), tag.begin());
-    Cipher ctx(EVP_CIPHER_CTX_new());
+    Cipher ctx(crypto->cipherContextNew(), CipherFree{crypto});
     int length = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), bytes) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), plain.data(), &length, bytes + kNonceSize, static_cast<int>(cipherSize)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) != 1)
+    if (!ctx || crypto->decryptInit(ctx.get(), crypto->aes256Gcm(), nullptr, key.data(), bytes) != 1 ||
+        crypto->decryptUpdate(ctx.get(), plain.data(), &length, bytes + kNonceSize, static_cast<int>(cipherSize)) != 1 ||
+        crypto->cipherContextCtrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) != 1)
         return BAD_DATA;
     int tail = 0;
-    const bool authentic = EVP_DecryptFinal_ex(ctx.get(), plain.data() + length, &tail) == 1;
+    const bool authentic = crypto->decryptFinal(ctx.get(), plain.data() + length, &tail) == 1;
     if (!authentic)
     {
-        OPENSSL_cleanse(plain.data(), plain.size());
+        explicit_bzero(plain.data(), plain.size());
         return BAD_DATA;
     }
     secret = UnicodeText::fromUtf8(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(length + tail));
-    OPENSSL_cleanse(plain.data(), plain.size());
+    explicit_bzero(plain.data(), plain.size());
     return OK;
 }
 
