@@ -3,7 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 set(wxWidgets_CONFIG_OPTIONS --toolkit=gtk3 --unicode=yes --version=3.2)
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview gl aui html xrc richtext propgrid adv core xml net base)
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview gl aui html xrc propgrid adv core xml net base)
 
 # Split wx into the base part and the GUI part, so non-GUI areas link wxBase only.
 add_library(tb_wx_base INTERFACE)

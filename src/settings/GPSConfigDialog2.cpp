@@ -13,13 +13,13 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
-#include <wx/richtext/richtextctrl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <vector>
@@ -69,8 +69,9 @@ void GPSConfigDialog2::createControls()
     auto* column = new wxBoxSizer(wxVERTICAL);
     box->Add(column, 0, wxEXPAND | wxALL, 5);
     addSearchRows(parent, column);
-    m_resultText = new wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 70),
-                                      wxRE_READONLY | wxRE_MULTILINE | wxBORDER_NONE);
+    // Plain text in a plain control: the rich-text library was loaded at every start for it alone.
+    m_resultText = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 70),
+                                  wxTE_READONLY | wxTE_MULTILINE | wxBORDER_NONE);
     m_resultText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     column->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
     addPauseNotice(parent, column);

@@ -15,9 +15,9 @@ class QuorTuneControllerIF;
 class wxButton;
 class wxComboBox;
 class wxCommandEvent;
-class wxRichTextCtrl;
 class wxStaticBitmap;
 class wxStaticText;
+class wxTextCtrl;
 class wxWindow;
 
 // The "GPS Communication settings" dialog: GPS on or off, the receiver's port and rate, a
@@ -60,7 +60,7 @@ private:
 
     // Owned; null while no test or search runs.
     GPSCommunicationController* m_search = nullptr;
-    wxRichTextCtrl* m_resultText = nullptr;
+    wxTextCtrl* m_resultText = nullptr;
     // Decimal degrees of the last find, north and east positive once the fix is accepted.
     double m_foundLatitude = 0;
     double m_foundLongitude = 0;
