@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -64,7 +66,42 @@ void glColour(const wxColour& c)
     glColor4ub(c.Red(), c.Green(), c.Blue(), c.Alpha());
 }
 
-bool glutReady = false;
+// freeglut, opened at the first teapot: linked into the program, it and the X video-mode
+// library under it were loaded at every start for a shape few views draw.
+struct GlutLibrary
+{
+    decltype(&glutInit) init = nullptr;
+    decltype(&glutSolidTeapot) solidTeapot = nullptr;
+    decltype(&glutWireTeapot) wireTeapot = nullptr;
+
+    // Null when the library or one of its calls is missing. Initialised as it opens: freeglut
+    // refuses its geometry calls before glutInit.
+    static const GlutLibrary* get()
+    {
+        static const GlutLibrary* const library = [] {
+            void* handle = dlopen("libglut.so.3.12", RTLD_NOW | RTLD_LOCAL);
+            if (!handle)
+                handle = dlopen("libglut.so.3", RTLD_NOW | RTLD_LOCAL);
+            if (!handle)
+                return static_cast<const GlutLibrary*>(nullptr);
+            auto* opened = new GlutLibrary;
+            opened->init = reinterpret_cast<decltype(&glutInit)>(dlsym(handle, "glutInit"));
+            opened->solidTeapot = reinterpret_cast<decltype(&glutSolidTeapot)>(dlsym(handle, "glutSolidTeapot"));
+            opened->wireTeapot = reinterpret_cast<decltype(&glutWireTeapot)>(dlsym(handle, "glutWireTeapot"));
+            if (!opened->init || !opened->solidTeapot || !opened->wireTeapot)
+            {
+                delete opened;
+                return static_cast<const GlutLibrary*>(nullptr);
+            }
+            int argc = 1;
+            char name[] = "tunebench";
+            char* argv[] = {name, nullptr};
+            opened->init(&argc, argv);
+            return static_cast<const GlutLibrary*>(opened);
+        }();
+        return library;
+    }
+};
 } // namespace
 
 OpenGLDrawer::OpenGLDrawer(GLCanvasBase* canvas, const wxColour& clearColour) : m_canvas(canvas)
@@ -863,21 +900,15 @@ void OpenGLDrawer::drawTeapot(double size, double x, double y, double z, bool so
 {
     if (!is3D())
         return;
-    // freeglut refuses its geometry calls before glutInit.
-    if (!glutReady)
-    {
-        int argc = 1;
-        char name[] = "tunebench";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutReady = true;
-    }
+    const GlutLibrary* glut = GlutLibrary::get();
+    if (!glut)
+        return;
     glPushMatrix();
     glTranslated(x, y, z);
     if (solid)
-        glutSolidTeapot(size);
+        glut->solidTeapot(size);
     else
-        glutWireTeapot(size);
+        glut->wireTeapot(size);
     glPopMatrix();
 }
 
