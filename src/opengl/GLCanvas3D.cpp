@@ -1,9 +1,9 @@
 #include "opengl/GLCanvas3D.h"
 
+#include "opengl/GluLibrary.h"
 #include "opengl/OpenGLCamera.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -69,13 +69,16 @@ void GLCanvas3D::setupView()
     glLoadIdentity();
     const wxSize size = GetClientSize();
     const int h = std::max(1, size.y);
-    gluPerspective(120.0, double(size.x) / h, 0.1, FAR_PLANE);
+    const GluLibrary* glu = GluLibrary::get();
+    if (!glu)
+        return;
+    glu->perspective(120.0, double(size.x) / h, 0.1, FAR_PLANE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const OpenGLVector& eye = m_camera->getEye();
     const OpenGLVector& centre = m_camera->getCentre();
     const OpenGLVector up = m_camera->getUpVector();
-    gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
+    glu->lookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
     // The camera orbits a z-up world; scenes are given y-up.
     glRotatef(-90, 0, 0, 1);
     glRotatef(90, 1, 0, 0);

@@ -3,11 +3,11 @@
 #include "common/Logger.h"
 #include "opengl/GLCanvas2D.h"
 #include "opengl/GLCanvas3D.h"
+#include "opengl/GluLibrary.h"
 
 #include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <dlfcn.h>
 
@@ -102,6 +102,77 @@ struct GlutLibrary
         return library;
     }
 };
+
+// FTGL, through its C interface, opened at the first font a view loads: linked into the
+// program, it and GLU under it were loaded at every start for the few views that draw text
+// in OpenGL.
+struct FtglLibrary
+{
+    decltype(&FTGL::ftglCreateExtrudeFont) createExtrudeFont = nullptr;
+    decltype(&FTGL::ftglCreateBufferFont) createBufferFont = nullptr;
+    decltype(&FTGL::ftglCreatePixmapFont) createPixmapFont = nullptr;
+    decltype(&FTGL::ftglCreateBitmapFont) createBitmapFont = nullptr;
+    decltype(&FTGL::ftglCreatePolygonFont) createPolygonFont = nullptr;
+    decltype(&FTGL::ftglDestroyFont) destroyFont = nullptr;
+    decltype(&FTGL::ftglGetFontError) fontError = nullptr;
+    decltype(&FTGL::ftglSetFontFaceSize) setFaceSize = nullptr;
+    decltype(&FTGL::ftglGetFontFaceSize) faceSize = nullptr;
+    decltype(&FTGL::ftglSetFontCharMap) setCharMap = nullptr;
+    decltype(&FTGL::ftglCreateSimpleLayout) createSimpleLayout = nullptr;
+    decltype(&FTGL::ftglDestroyLayout) destroyLayout = nullptr;
+    decltype(&FTGL::ftglSetLayoutFont) setLayoutFont = nullptr;
+    decltype(&FTGL::ftglSetLayoutAlignment) setLayoutAlignment = nullptr;
+    decltype(&FTGL::ftglSetLayoutLineLength) setLayoutLineLength = nullptr;
+    decltype(&FTGL::ftglSetLayoutLineSpacing) setLayoutLineSpacing = nullptr;
+    decltype(&FTGL::ftglRenderLayout) renderLayout = nullptr;
+    decltype(&FTGL::ftglGetLayoutBBox) layoutBBox = nullptr;
+
+    template <class Function>
+    static bool take(void* handle, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function>(dlsym(handle, name));
+        return function != nullptr;
+    }
+
+    bool open()
+    {
+        void* handle = dlopen("libftgl.so.2", RTLD_NOW | RTLD_LOCAL);
+        return handle && take(handle, "ftglCreateExtrudeFont", createExtrudeFont) &&
+               take(handle, "ftglCreateBufferFont", createBufferFont) &&
+               take(handle, "ftglCreatePixmapFont", createPixmapFont) &&
+               take(handle, "ftglCreateBitmapFont", createBitmapFont) &&
+               take(handle, "ftglCreatePolygonFont", createPolygonFont) &&
+               take(handle, "ftglDestroyFont", destroyFont) && take(handle, "ftglGetFontError", fontError) &&
+               take(handle, "ftglSetFontFaceSize", setFaceSize) && take(handle, "ftglGetFontFaceSize", faceSize) &&
+               take(handle, "ftglSetFontCharMap", setCharMap) &&
+               take(handle, "ftglCreateSimpleLayout", createSimpleLayout) &&
+               take(handle, "ftglDestroyLayout", destroyLayout) && take(handle, "ftglSetLayoutFont", setLayoutFont) &&
+               take(handle, "ftglSetLayoutAlignment", setLayoutAlignment) &&
+               take(handle, "ftglSetLayoutLineLength", setLayoutLineLength) &&
+               take(handle, "ftglSetLayoutLineSpacing", setLayoutLineSpacing) &&
+               take(handle, "ftglRenderLayout", renderLayout) && take(handle, "ftglGetLayoutBBox", layoutBBox);
+    }
+
+    // Null when the library or one of its calls is missing. Opened once; kept for the run.
+    static const FtglLibrary* get()
+    {
+        static const FtglLibrary* const library = [] {
+            auto* opened = new FtglLibrary;
+            if (opened->open())
+                return static_cast<const FtglLibrary*>(opened);
+            delete opened;
+            return static_cast<const FtglLibrary*>(nullptr);
+        }();
+        return library;
+    }
+
+    // A font is made only through an opened library, so one that exists has it.
+    static void destroy(FTGL::FTGLfont* font)
+    {
+        if (font)
+            get()->destroyFont(font);
+    }
+};
 } // namespace
 
 OpenGLDrawer::OpenGLDrawer(GLCanvasBase* canvas, const wxColour& clearColour) : m_canvas(canvas)
@@ -119,7 +190,7 @@ OpenGLDrawer::~OpenGLDrawer()
     while (popFont())
     {
     }
-    delete m_font;
+    FtglLibrary::destroy(m_font);
     m_font = nullptr;
     if (is3D())
         applyBoundsToCanvas();
@@ -682,41 +753,46 @@ wxBitmap OpenGLDrawer::grabBitmap(int x, int y, int w, int h)
 
 void OpenGLDrawer::loadTTFFont(const wxString& path, unsigned int size, FONT_TYPE type)
 {
-    delete m_font;
+    FtglLibrary::destroy(m_font);
     m_font = nullptr;
     const wxCharBuffer name = path.mb_str(wxConvLibc);
     const char* file = name.data() ? name.data() : "";
-    FTFont* font = nullptr;
-    switch (type)
+    const FtglLibrary* ftgl = FtglLibrary::get();
+    FTGL::FTGLfont* font = nullptr;
+    if (ftgl)
     {
-    case FONT_EXTRUDE: font = new FTExtrudeFont(file); break;
-    case FONT_BUFFER: font = new FTBufferFont(file); break;
-    case FONT_PIXMAP: font = new FTPixmapFont(file); break;
-    case FONT_BITMAP: font = new FTBitmapFont(file); break;
-    default: font = new FTPolygonFont(file); break;
+        switch (type)
+        {
+        case FONT_EXTRUDE: font = ftgl->createExtrudeFont(file); break;
+        case FONT_BUFFER: font = ftgl->createBufferFont(file); break;
+        case FONT_PIXMAP: font = ftgl->createPixmapFont(file); break;
+        case FONT_BITMAP: font = ftgl->createBitmapFont(file); break;
+        default: font = ftgl->createPolygonFont(file); break;
+        }
     }
-    if (font->Error())
+    // The C interface gives no font for a file it cannot read.
+    if (!font || ftgl->fontError(font))
     {
         Logger::logMessage(0, wxString::Format("void OpenGLDrawer::loadTTFFont() in line:%d ", __LINE__) +
                                   "Could not load font: " + path);
-        delete font;
+        FtglLibrary::destroy(font);
         return;
     }
     m_font = font;
     m_fontType = (type >= FONT_POLYGON && type <= FONT_BITMAP) ? type : FONT_POLYGON;
-    m_font->FaceSize(size * 100 / 72, 72);
-    m_font->CharMap(ft_encoding_unicode);
+    ftgl->setFaceSize(m_font, size * 100 / 72, 72);
+    ftgl->setCharMap(m_font, ft_encoding_unicode);
 }
 
 void OpenGLDrawer::setFontSize(double size)
 {
     if (m_font)
-        m_font->FaceSize(static_cast<unsigned int>(size * 100 / 72), 72);
+        FtglLibrary::get()->setFaceSize(m_font, static_cast<unsigned int>(size * 100 / 72), 72);
 }
 
 double OpenGLDrawer::getFontLineHeight() const
 {
-    return m_font ? double(m_font->FaceSize()) : -1.0;
+    return m_font ? double(FtglLibrary::get()->faceSize(m_font)) : -1.0;
 }
 
 namespace
@@ -750,19 +826,23 @@ void OpenGLDrawer::drawText(const wxString& text, double x, double y, double ang
         // rounding of a rotation would push glyphs off the 2D canvas's near plane at z = 0.
         glScaled(1, -1, -1);
     }
-    FTSimpleLayout layout;
-    setUpLayout(layout);
-    const std::wstring wide = text.ToStdWstring();
-    layout.Render(wide.c_str(), int(wide.size()), FTPoint(), FTGL::RENDER_ALL);
+    // FTGL reads the bytes of the C interface as UTF-8.
+    const FtglLibrary* ftgl = FtglLibrary::get();
+    FTGL::FTGLlayout* layout = makeLayout();
+    ftgl->renderLayout(layout, text.utf8_str().data(), FTGL::RENDER_ALL);
+    ftgl->destroyLayout(layout);
     glPopMatrix();
 }
 
-void OpenGLDrawer::setUpLayout(FTSimpleLayout& layout) const
+FTGL::FTGLlayout* OpenGLDrawer::makeLayout() const
 {
-    layout.SetAlignment(toAlignment(m_textAlignment));
-    layout.SetFont(m_font);
-    layout.SetLineLength(float(m_lineLength));
-    layout.SetLineSpacing(float(m_lineSpacing));
+    const FtglLibrary* ftgl = FtglLibrary::get();
+    FTGL::FTGLlayout* layout = ftgl->createSimpleLayout();
+    ftgl->setLayoutAlignment(layout, toAlignment(m_textAlignment));
+    ftgl->setLayoutFont(layout, m_font);
+    ftgl->setLayoutLineLength(layout, float(m_lineLength));
+    ftgl->setLayoutLineSpacing(layout, float(m_lineSpacing));
+    return layout;
 }
 
 void OpenGLDrawer::drawText(double x, double y, const wxString& text, double angle)
@@ -774,11 +854,13 @@ wxRealSize OpenGLDrawer::getTextExtent(const wxString& text) const
 {
     if (!m_font)
         return wxRealSize(-1, -1);
-    FTSimpleLayout layout;
-    setUpLayout(layout);
-    const std::wstring wide = text.ToStdWstring();
-    const FTBBox box = layout.BBox(wide.c_str(), int(wide.size()), FTPoint());
-    return wxRealSize(box.Upper().X() - box.Lower().X(), box.Upper().Y() - box.Lower().Y());
+    const FtglLibrary* ftgl = FtglLibrary::get();
+    FTGL::FTGLlayout* layout = makeLayout();
+    // Lower x, y, z, then upper x, y, z.
+    float bounds[6] = {};
+    ftgl->layoutBBox(layout, text.utf8_str().data(), bounds);
+    ftgl->destroyLayout(layout);
+    return wxRealSize(bounds[3] - bounds[0], bounds[4] - bounds[1]);
 }
 
 void OpenGLDrawer::setLineLength(bool wrap, double length)
@@ -811,7 +893,7 @@ void OpenGLDrawer::pushFont()
 
 bool OpenGLDrawer::popFont()
 {
-    delete m_font;
+    FtglLibrary::destroy(m_font);
     m_font = nullptr;
     if (m_fontStack.empty())
         return false;
@@ -875,10 +957,13 @@ void OpenGLDrawer::drawSphere(double radius, double x, double y, double z, bool 
 {
     glPushMatrix();
     glTranslated(x, y, z);
-    GLUquadric* q = gluNewQuadric();
-    gluQuadricDrawStyle(q, solid ? GLU_FILL : GLU_LINE);
-    gluSphere(q, radius, 16, 16);
-    gluDeleteQuadric(q);
+    if (const GluLibrary* glu = GluLibrary::get())
+    {
+        GLUquadric* q = glu->newQuadric();
+        glu->quadricDrawStyle(q, solid ? GLU_FILL : GLU_LINE);
+        glu->sphere(q, radius, 16, 16);
+        glu->deleteQuadric(q);
+    }
     glPopMatrix();
 }
 
@@ -889,10 +974,13 @@ void OpenGLDrawer::drawCylinder(double radius, double height, double x, double y
     glTranslated(x, y, z);
     glRotated(angleZ, 0, 0, 1);
     glRotated(angleY, 0, 1, 0);
-    GLUquadric* q = gluNewQuadric();
-    gluQuadricDrawStyle(q, solid ? GLU_FILL : GLU_LINE);
-    gluCylinder(q, radius, radius, height, 16, 16);
-    gluDeleteQuadric(q);
+    if (const GluLibrary* glu = GluLibrary::get())
+    {
+        GLUquadric* q = glu->newQuadric();
+        glu->quadricDrawStyle(q, solid ? GLU_FILL : GLU_LINE);
+        glu->cylinder(q, radius, radius, height, 16, 16);
+        glu->deleteQuadric(q);
+    }
     glPopMatrix();
 }
 
@@ -1024,16 +1112,17 @@ void GLAPIENTRY tessEnd()
 
 void OpenGLDrawer::drawTessellatedPolygon(const OpenGLVectorArray& points, const ColourArray& colours)
 {
-    GLUtesselator* tess = gluNewTess();
+    const GluLibrary* glu = GluLibrary::get();
+    GLUtesselator* tess = glu ? glu->newTess() : nullptr;
     if (!tess)
         return;
     using Callback = void(GLAPIENTRY*)();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(&tessBegin));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(&tessVertex));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(&tessEnd));
+    glu->tessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(&tessBegin));
+    glu->tessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(&tessVertex));
+    glu->tessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(&tessEnd));
     std::deque<TessVertex> storage;
-    gluTessBeginPolygon(tess, nullptr);
-    gluTessBeginContour(tess);
+    glu->tessBeginPolygon(tess, nullptr);
+    glu->tessBeginContour(tess);
     for (size_t i = 0; i < points.GetCount(); ++i)
     {
         const OpenGLVector& p = points.Item(i);
@@ -1048,9 +1137,9 @@ void OpenGLDrawer::drawTessellatedPolygon(const OpenGLVectorArray& points, const
             v.coloured = true;
         }
         storage.push_back(v);
-        gluTessVertex(tess, storage.back().xyz, &storage.back());
+        glu->tessVertex(tess, storage.back().xyz, &storage.back());
     }
-    gluTessEndContour(tess);
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
+    glu->tessEndContour(tess);
+    glu->tessEndPolygon(tess);
+    glu->deleteTess(tess);
 }

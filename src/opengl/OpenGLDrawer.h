@@ -16,8 +16,11 @@
 
 #include <stack>
 
-class FTFont;
-class FTSimpleLayout;
+namespace FTGL
+{
+typedef struct _FTGLfont FTGLfont;
+typedef struct _FTGLlayout FTGLlayout;
+}
 class GLCanvasBase;
 
 // Immediate-mode drawing on an OpenGL canvas with the vocabulary of a wx device context:
@@ -147,7 +150,7 @@ public:
 private:
     struct FontState
     {
-        FTFont* font;
+        FTGL::FTGLfont* font;
         int alignment;
         double lineLength;
         double lineSpacing;
@@ -155,7 +158,8 @@ private:
     };
 
     // The text layout in the drawer's font, alignment, line length and spacing.
-    void setUpLayout(FTSimpleLayout& layout) const;
+    // Null when FTGL is missing; the caller destroys it.
+    FTGL::FTGLlayout* makeLayout() const;
     // The points between glBegin and glEnd, each with its colour where one is given.
     void emitVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
     void sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
@@ -168,7 +172,7 @@ private:
     int m_penStyle = 100;
     OpenGLVector m_brushColour{0, 0, 0, 1};
     int m_brushStyle = 106;
-    FTFont* m_font = nullptr;
+    FTGL::FTGLfont* m_font = nullptr;
     int m_fontType = 0;
     std::stack<FontState> m_fontStack;
     double m_boundsMin[3] = {0, 0, 0};

@@ -105,6 +105,19 @@ TEST_F(OpenGLDrawerTextTest, TextLandsWhereTheExtentSays)
     EXPECT_LT(box.top, 50);
 }
 
+// Letters beyond ASCII are one glyph each, as wide as their plain letters: read byte by byte,
+// each would show as two.
+TEST_F(OpenGLDrawerTextTest, LettersBeyondAsciiMeasureAsOneGlyph)
+{
+    const std::pair<wxString, wxString> cases[] = {{wxString::FromUTF8("\xc3\x84\xc3\x84"), "AA"},
+                                                   {wxString::FromUTF8("\xc3\x96\xc3\x96\xc3\x96"), "OOO"}};
+    m_canvas->makeCurrent();
+    OpenGLDrawer drawer(m_canvas);
+    drawer.loadTTFFont(kFont, 20, OpenGLDrawer::FONT_POLYGON);
+    for (const auto& [accented, plain] : cases)
+        EXPECT_NEAR(drawer.getTextExtent(accented).width, drawer.getTextExtent(plain).width, 1.0) << plain;
+}
+
 TEST_F(OpenGLDrawerTextTest, SecondLineIsOneLineHeightLower)
 {
     auto topOf = [&](const wxString& text) {
