@@ -71,7 +71,11 @@ void ConfigMgrProxySettings::load(wxObject* record)
     {
         wxString password;
         // The value itself never reaches the log, only that it could not be read.
-        if (SecretProtector::unprotect(stored, getKeyFilePath(), password) != SecretProtector::OK)
+        const SecretProtector::Result result = SecretProtector::unprotect(stored, getKeyFilePath(), password);
+        if (result == SecretProtector::NO_LIBRARY)
+            Logger::logMessage(0, "%s", "ConfigMgrProxySettings::load() the stored proxy password cannot be read: " +
+                                            SecretProtector::unavailableReason());
+        else if (result != SecretProtector::OK)
             Logger::logMessage(0, "ConfigMgrProxySettings::load() the stored proxy password cannot be read");
         desc->m_proxyPassword = password;
         return;
@@ -82,7 +86,12 @@ void ConfigMgrProxySettings::load(wxObject* record)
         return;
     const wxString protectedForm = protectPassword(stored);
     if (protectedForm.empty())
+    {
+        const wxString why = SecretProtector::unavailableReason();
+        if (!why.empty())
+            Logger::logMessage(0, "%s", "ConfigMgrProxySettings::load() the proxy password stays unprotected: " + why);
         return;
+    }
     // Saved at once: the clear text must not wait on disk for some later save of the file.
     m_configFile->write("password", protectedForm);
     if (!m_configFile->save())

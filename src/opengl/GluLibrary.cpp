@@ -1,5 +1,7 @@
 #include "opengl/GluLibrary.h"
 
+#include "common/Logger.h"
+
 #include <dlfcn.h>
 
 namespace
@@ -33,6 +35,9 @@ const GluLibrary* GluLibrary::get()
         auto* opened = new GluLibrary;
         if (open(*opened))
             return static_cast<const GluLibrary*>(opened);
+        const char* why = dlerror();
+        Logger::logMessage(0, "GluLibrary: 3D views and shapes are not drawn, libGLU.so.1 cannot be opened: %s",
+                           why ? why : "a call is missing");
         delete opened;
         return static_cast<const GluLibrary*>(nullptr);
     }();

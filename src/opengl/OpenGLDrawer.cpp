@@ -83,13 +83,17 @@ struct GlutLibrary
             if (!handle)
                 handle = dlopen("libglut.so.3", RTLD_NOW | RTLD_LOCAL);
             if (!handle)
+            {
+                Logger::logMessage(0, "OpenGLDrawer: no teapot is drawn, freeglut cannot be opened: %s", dlerror());
                 return static_cast<const GlutLibrary*>(nullptr);
+            }
             auto* opened = new GlutLibrary;
             opened->init = reinterpret_cast<decltype(&glutInit)>(dlsym(handle, "glutInit"));
             opened->solidTeapot = reinterpret_cast<decltype(&glutSolidTeapot)>(dlsym(handle, "glutSolidTeapot"));
             opened->wireTeapot = reinterpret_cast<decltype(&glutWireTeapot)>(dlsym(handle, "glutWireTeapot"));
             if (!opened->init || !opened->solidTeapot || !opened->wireTeapot)
             {
+                Logger::logMessage(0, "OpenGLDrawer: no teapot is drawn, freeglut lacks its calls");
                 delete opened;
                 return static_cast<const GlutLibrary*>(nullptr);
             }
@@ -160,6 +164,9 @@ struct FtglLibrary
             auto* opened = new FtglLibrary;
             if (opened->open())
                 return static_cast<const FtglLibrary*>(opened);
+            const char* why = dlerror();
+            Logger::logMessage(0, "OpenGLDrawer: no text is drawn in OpenGL views, libftgl.so.2 cannot be opened: %s",
+                               why ? why : "a call is missing");
             delete opened;
             return static_cast<const FtglLibrary*>(nullptr);
         }();

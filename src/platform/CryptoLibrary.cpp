@@ -25,6 +25,11 @@ const CryptoLibrary* CryptoLibrary::get()
     return library;
 }
 
+const char* CryptoLibrary::missingReason()
+{
+    return get() ? "" : "the cryptography library libcrypto.so.3 cannot be opened";
+}
+
 bool CryptoLibrary::open()
 {
     void* handle = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);

@@ -11,6 +11,8 @@ class CryptoLibrary
 public:
     // Null when the library or one of its calls is missing.
     static const CryptoLibrary* get();
+    // What the user is told when get() is null; empty when the library is there.
+    static const char* missingReason();
 
     decltype(&EVP_MD_CTX_new) mdContextNew = nullptr;
     decltype(&EVP_MD_CTX_free) mdContextFree = nullptr;

@@ -87,3 +87,8 @@ wxString Md5Digest::ofFile(const wxString& path, const std::atomic<bool>* abort)
     }
     return finish(context);
 }
+
+wxString Md5Digest::unavailableReason()
+{
+    return CryptoLibrary::missingReason();
+}

@@ -162,7 +162,7 @@ SecretProtector::Result SecretProtector::unprotect(const wxString& stored, const
         return NO_KEY;
     const CryptoLibrary* crypto = CryptoLibrary::get();
     if (!crypto)
-        return BAD_DATA;
+        return NO_LIBRARY;
 
     const auto* bytes = static_cast<const unsigned char*>(data.GetData());
     const size_t cipherSize = data.GetDataLen() - kNonceSize - kTagSize;
@@ -195,4 +195,9 @@ bool SecretProtector::moveKey(const wxString& from, const wxString& to)
     if (!loadKey(from, key) || !writeNewKey(to, key))
         return false;
     return ::unlink(from.fn_str()) == 0;
+}
+
+wxString SecretProtector::unavailableReason()
+{
+    return CryptoLibrary::missingReason();
 }

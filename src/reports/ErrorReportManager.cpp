@@ -56,7 +56,9 @@ wxString sealedKey(const wxString& key)
     if (sealed.empty())
     {
         // Kept readable rather than lost: the status list cannot ask for it otherwise.
-        Logger::logMessage(0, "ErrorReportManager: the report key cannot be stored protected");
+        const wxString why = SecretProtector::unavailableReason();
+        Logger::logMessage(0, "%s", "ErrorReportManager: the report key cannot be stored protected" +
+                                        (why.empty() ? wxString() : ": " + why));
         return key;
     }
     return sealed;
@@ -71,7 +73,11 @@ wxVariant openedKey(const wxVariant& stored)
     if (!SecretProtector::isProtected(text))
         return stored;
     wxString key;
-    if (SecretProtector::unprotect(text, keyFilePath(), key) != SecretProtector::OK)
+    const SecretProtector::Result result = SecretProtector::unprotect(text, keyFilePath(), key);
+    if (result == SecretProtector::NO_LIBRARY)
+        Logger::logMessage(0, "%s", "ErrorReportManager: a stored report key cannot be read: " +
+                                        SecretProtector::unavailableReason());
+    else if (result != SecretProtector::OK)
         Logger::logMessage(0, "ErrorReportManager: a stored report key cannot be read");
     return wxVariant(key);
 }

@@ -288,6 +288,15 @@ void QTFilesUpdater::onListReply(const wxString& reply)
 
 void QTFilesUpdater::startFileCheck()
 {
+    // Without digests every file would look changed and be downloaded again for nothing.
+    const wxString noDigests = Md5Digest::unavailableReason();
+    if (!noDigests.empty())
+    {
+        const wxString why = "The support files cannot be checked: " + noDigests + ".";
+        Logger::logMessage(0, "%s", "QTFilesUpdater::startFileCheck " + why);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        return;
+    }
     m_checking = true;
     if (m_checker && m_checker->isRunning())
         return;
@@ -488,7 +497,10 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
         const wxString staged = target + kStagedSuffix;
         const auto listed = m_batchDigests.find(name);
         const wxString digest = Md5Digest::ofFile(staged);
-        if (listed == m_batchDigests.end() || digest.empty() || digest.CmpNoCase(listed->second) != 0)
+        const wxString noDigests = Md5Digest::unavailableReason();
+        if (!noDigests.empty())
+            why = "The downloaded file cannot be checked: " + noDigests + ".";
+        else if (listed == m_batchDigests.end() || digest.empty() || digest.CmpNoCase(listed->second) != 0)
             why = "The downloaded file does not have the listed digest.";
         else
             why = install(target, staged);
