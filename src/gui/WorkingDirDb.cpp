@@ -29,6 +29,9 @@ struct State
     wxString workingDir;
     std::array<RecentECUSlot, WorkingDirDb::kRecentSlots> slots;
     RecentECUSlot outOfRange;
+    // The tables are checked once for each opening of the connection, not at every call: the
+    // check reads the whole schema.
+    bool tablesChecked = false;
 };
 
 State& state()
@@ -45,8 +48,11 @@ wxString databasePath()
 // Opens the connection when needed and checks the tables; what fails here reaches the caller.
 wxSQLite3Database& prepare()
 {
+    if (!state().connection.isOpen())
+        state().tablesChecked = false;
     wxSQLite3Database& db = state().connection.get();
-    WorkingDirDb::checkTables();
+    if (!state().tablesChecked)
+        WorkingDirDb::checkTables();
     return db;
 }
 
@@ -113,6 +119,7 @@ void WorkingDirDb::setDatabaseDir(const wxString& dir)
     shape.tables.Add("workingdirs");
     shape.tables.Add("serialnumber");
     state().connection.setFile(databasePath(), shape);
+    state().tablesChecked = false;
 }
 
 const wxString& WorkingDirDb::getDatabaseDir()
@@ -139,6 +146,7 @@ void WorkingDirDb::checkTables()
     tables["serialnumber"] = ecus;
     // On the kept connection: a second one would read the whole file again at every call.
     wxSqliteHelper::DatabaseCheck(&state().connection.get(), tables, wxString());
+    state().tablesChecked = true;
 }
 
 void WorkingDirDb::dropTables()

@@ -354,3 +354,25 @@ TEST_F(WorkingDirDbTest, RecentSlotsKeepWhatTheMenuStores)
     EXPECT_EQ(WorkingDirDb::getRecentECUSlot(-1).entry, "");
     EXPECT_TRUE(log.contains("WorkingDirDb::setRecentECUSlot() - no slot 10"));
 }
+
+TEST_F(WorkingDirDbTest, AFileGoneWhileClosedIsMadeWithItsTablesAtTheNextUse)
+{
+    useWorkingDir();
+    ASSERT_TRUE(WorkingDirDb::addECU(5, "race", ""));
+    // Once closed, directly and by choosing another folder and coming back.
+    for (const bool viaAnotherFolder : {false, true})
+    {
+        if (viaAnotherFolder)
+        {
+            TempDir other;
+            WorkingDirDb::setDatabaseDir(other.path() + "/");
+            EXPECT_EQ(WorkingDirDb::getLastECU(), "") << viaAnotherFolder;
+            WorkingDirDb::setDatabaseDir(config.path() + "/");
+        }
+        WorkingDirDb::close();
+        ASSERT_TRUE(wxRemoveFile(dbPath()));
+        EXPECT_EQ(WorkingDirDb::getLastECU(), "") << viaAnotherFolder;
+        EXPECT_TRUE(WorkingDirDb::addECU(6, "road", "")) << viaAnotherFolder;
+        EXPECT_EQ(WorkingDirDb::getLastECU(), "road-6") << viaAnotherFolder;
+    }
+}
