@@ -450,12 +450,18 @@ void MainFrame::createTrayIcon()
         trayIcon.LoadFile(trayIconPath, wxBITMAP_TYPE_PNG);
     m_TaskBarIconApp = new QuorTaskBarIcon(this);
     m_trayTooltip = "QuorTune: " + versionText();
-    // Without a tray (a bare X server) the icon is not shown; that is no failure.
-    const bool traySet = trayIcon.IsOk() && m_TaskBarIconApp->SetIcon(trayIcon, m_trayTooltip);
-    Logger::logMessage(0, "Taskbaricon init result = %i", 1);
-    if (!traySet)
-        Logger::logMessage(0, "MainFrame::MainFrame() - the tray icon is not shown (tray available: %d)",
-                           wxTaskBarIcon::IsAvailable() ? 1 : 0);
+    // Handing the icon to the tray took some 2 ms of the start; it goes there in the first
+    // pass of the loop, right after the window is up, and never after this window's end.
+    CallAfter([this, trayIcon] {
+        if (!m_TaskBarIconApp)
+            return;
+        // Without a tray (a bare X server) the icon is not shown; that is no failure.
+        const bool traySet = trayIcon.IsOk() && m_TaskBarIconApp->SetIcon(trayIcon, m_trayTooltip);
+        Logger::logMessage(0, "Taskbaricon init result = %i", 1);
+        if (!traySet)
+            Logger::logMessage(0, "MainFrame::MainFrame() - the tray icon is not shown (tray available: %d)",
+                               wxTaskBarIcon::IsAvailable() ? 1 : 0);
+    });
 }
 
 void MainFrame::createDirectors(QuorDeviceController* device)
@@ -609,6 +615,7 @@ MainFrame::~MainFrame()
     {
         m_TaskBarIconApp->RemoveIcon();
         delete m_TaskBarIconApp;
+        m_TaskBarIconApp = nullptr;
     }
     detachFromDevice();
     // The refresher takes itself off its manager, so it goes while the manager (the

@@ -31,6 +31,7 @@
 #include "locks/IgnitionLockFrame.h"
 #include "logtools/CalcModelAnalyzerViewer.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "mainwindow/QuorTaskBarIcon.h"
 #include "parsers/MTConfigData.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -315,7 +316,9 @@ TEST_F(MainFrameConstructionTest, StatusBarTrayMinimumSizeAndLogLines)
     EXPECT_NE(logo.m_iconWidget, nullptr);
 
     EXPECT_EQ(frame->getTrayTooltip(), "QuorTune: 0.20.46");
-    EXPECT_NE(frame->getTaskBarIcon(), nullptr);
+    ASSERT_NE(frame->getTaskBarIcon(), nullptr);
+    // The icon goes to the tray in the loop's first pass after the window is built.
+    EXPECT_TRUE(EventPump::until([&] { return frame->getTaskBarIcon()->IsIconInstalled(); }, 5000));
 
     const wxSize decorations = frame->GetSize() - frame->GetClientSize();
     EXPECT_EQ(frame->GetMinSize(), wxSize(510, 33) + decorations);
