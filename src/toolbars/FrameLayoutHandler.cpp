@@ -185,8 +185,11 @@ void FrameLayoutHandler::createStartTab()
     welcome->SetSizer(inner);
     sizer->Add(welcome, 1, wxEXPAND);
     tab->SetSizer(sizer);
-    // A tab opened again comes into a notebook already sized: no size event lays it out.
-    tab->Layout();
+    // A tab opened again comes into a notebook already sized: no size event lays it out. The
+    // first one is laid out when the window first takes its size: laid out before at the
+    // default size, every label of the page was drawn twice.
+    if (m_mainFrame->IsShown())
+        tab->Layout();
 }
 
 void FrameLayoutHandler::OnStartTabDestroyed(wxWindowDestroyEvent& event)

@@ -66,6 +66,11 @@ TEST_F(MainFrameStartPageTest, ThePageReachesTheWindowAndComesBackFresh)
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->GetProportion(), 1);
     EXPECT_TRUE(place->GetFlag() & wxEXPAND);
+    // Built before the window had its size, it is laid out at that size once shown.
+    const wxSize room = shown->GetParent()->GetClientSize();
+    EXPECT_GT(room.GetWidth(), 400);
+    EXPECT_GE(shown->GetSize().GetWidth(), room.GetWidth());
+    EXPECT_GE(shown->GetSize().GetHeight(), room.GetHeight());
     const int recentBefore = recentConfigLinks(shown);
 
     CanvasDialogSupport::pressLabelled(shown, "Open config");
