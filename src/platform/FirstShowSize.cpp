@@ -1,11 +1,51 @@
 #include "platform/FirstShowSize.h"
 
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/toplevel.h>
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
+// What a window had inside and around it as its first show was held back.
+struct Before
+{
+    wxSize inside;
+    wxSize frame;
+};
+
+const char* const kBeforeKey = "tunebench-first-show-before";
+
+wxTopLevelWindow* windowOf(GtkWidget* widget)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetHandle() == widget)
+            return dynamic_cast<wxTopLevelWindow*>(window);
+    return nullptr;
+}
+
+// Realised while still hidden: the toolkit shows it once the manager has told its frame.
+void rememberBefore(GtkWidget* widget)
+{
+    if (gtk_widget_get_visible(widget))
+        return;
+    wxTopLevelWindow* window = windowOf(widget);
+    if (window == nullptr)
+        return;
+    const wxSize inside = window->GetClientSize();
+    auto* before = new Before{inside, window->GetSize() - inside};
+    g_object_set_data_full(G_OBJECT(widget), kBeforeKey, before, [](gpointer data) { delete static_cast<Before*>(data); });
+}
+
 // Runs after the window's own realisation, before anything is shown or laid out.
 gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
@@ -15,6 +55,7 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     if (widget == nullptr || !GTK_IS_WINDOW(widget) || !gtk_widget_is_toplevel(widget) ||
         gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL)
         return TRUE;
+    rememberBefore(widget);
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget, &allocation);
     GdkWindow* native = gtk_widget_get_window(widget);
@@ -36,6 +77,112 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     gdk_window_move_resize(native, x, y, width, height);
     return TRUE;
 }
+
+// The least the content asks for inside the window; nothing when it does not say.
+wxSize contentNeed(wxTopLevelWindow* window)
+{
+    if (wxSizer* sizer = window->GetSizer())
+        return sizer->GetMinSize();
+    // Without a sizer the window gives all its inside to its one part, if it has only one.
+    auto* frame = dynamic_cast<wxFrame*>(window);
+    wxWindow* only = nullptr;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (frame != nullptr && (child == frame->GetMenuBar() || child == frame->GetToolBar() ||
+                                 child == frame->GetStatusBar()))
+            continue;
+        if (only != nullptr)
+            return wxSize();
+        only = child;
+    }
+    return only != nullptr ? only->GetEffectiveMinSize() : wxSize();
+}
+
+// The part of the monitor the window stands on that panels and docks leave free.
+wxSize workAreaOf(GtkWidget* widget)
+{
+    GdkWindow* native = gtk_widget_get_window(widget);
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    GdkMonitor* monitor = native != nullptr ? gdk_display_get_monitor_at_window(display, native) : nullptr;
+    if (monitor == nullptr)
+        monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr)
+        return wxSize(INT_MAX, INT_MAX);
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return wxSize(area.width, area.height);
+}
+
+// The window has just taken the manager's frame, larger by the growth than the one it was
+// sized with. Its minimum keeps its inside; its inside gets back what it had, as far as the
+// content needs and the work area holds. True when the window was resized for that.
+bool keepRoom(wxTopLevelWindow* window, GtkWidget* widget, const Before& before, const wxSize& frame)
+{
+    if (window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
+        return false;
+    const wxSize area = workAreaOf(widget);
+    const wxSize growth = frame - before.frame;
+    wxSize least = window->GetMinSize();
+    if (least.x > 0 && growth.x > 0)
+        least.x = std::max(least.x, std::min(least.x + growth.x, area.x));
+    if (least.y > 0 && growth.y > 0)
+        least.y = std::max(least.y, std::min(least.y + growth.y, area.y));
+    if (least != window->GetMinSize())
+        window->SetMinSize(least);
+
+    const wxSize need = contentNeed(window);
+    const wxSize inside = window->GetClientSize();
+    const wxSize room(std::max(inside.x, std::min({before.inside.x, need.x, area.x - frame.x})),
+                      std::max(inside.y, std::min({before.inside.y, need.y, area.y - frame.y})));
+    if (room == inside)
+        return false;
+    // It sends a size event of its own, by which the content is laid out in the room.
+    window->SetClientSize(room);
+    return true;
+}
+
+// Sees every size event of a top-level window before the window does, so that a window whose
+// first show takes room from its inside gets it back before its content is laid out there.
+class FrameAdoption : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SIZE)
+            return Event_Skip;
+        auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        auto* widget = window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+        auto* before = widget != nullptr ? static_cast<Before*>(g_object_get_data(G_OBJECT(widget), kBeforeKey))
+                                         : nullptr;
+        if (before == nullptr)
+            return Event_Skip;
+        // On the screen: the first show is over, and what comes now is the program's or the
+        // user's own.
+        if (gtk_widget_get_visible(widget))
+        {
+            g_object_set_data(G_OBJECT(widget), kBeforeKey, nullptr);
+            return Event_Skip;
+        }
+        const wxSize inside = window->GetClientSize();
+        const wxSize frame = window->GetSize() - inside;
+        // Sized again by its code while the show is held back (or shown at the frame it was
+        // sized with): that is what it has.
+        if (!window->IsShown() || frame == before->frame)
+        {
+            before->inside = inside;
+            before->frame = frame;
+            return Event_Skip;
+        }
+        const Before had = *before;
+        g_object_set_data(G_OBJECT(widget), kBeforeKey, nullptr);
+        // The event tells the size that took the room: nobody lays out by it.
+        return keepRoom(window, widget, had, frame) ? Event_Processed : Event_Skip;
+    }
+};
 }
 
 bool FirstShowSize::give(void* nativeWindow)
@@ -66,7 +213,11 @@ void FirstShowSize::install()
 {
     static const bool installed = [] {
         const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
-        return realize != 0 && g_signal_add_emission_hook(realize, 0, onRealize, nullptr, nullptr) != 0;
+        if (realize == 0 || g_signal_add_emission_hook(realize, 0, onRealize, nullptr, nullptr) == 0)
+            return false;
+        // For the life of the process: it is never removed.
+        wxEvtHandler::AddFilter(new FrameAdoption);
+        return true;
     }();
     (void)installed;
 }

@@ -5,6 +5,9 @@
 // shown and laid out once at those two pixels by one: menu bars, tool bars, buttons and scroll
 // bars get less than they need, the toolkit complains, sizers lay the content out once at that
 // size, and the manager places the window by that size.
+// When the frame it learns then is larger than the one it reckoned with, the toolkit keeps the
+// window's outer size: the inside comes out lower (or narrower) than it was by the difference,
+// and the content is laid out there, lower than it needs.
 class FirstShowSize
 {
 public:
@@ -12,6 +15,10 @@ public:
     // top-level window realised at that stand-in size gets its own size and place at once. Its
     // frame is not known yet then, so the manager fits it on the screen a frame's height too
     // high: a window placed near the screen's edge may land a little off its place.
+    // Every top-level window whose inside the learned frame takes room from gets that room back
+    // before anything is laid out in it, as far as its content needs it and the work area holds
+    // it; its minimum keeps its inside too. That is done once, as the first show settles: what
+    // the window's own code or its user sizes it to afterwards stays.
     static void install();
     // For a window whose place matters, just before its first show: laid out at its own size
     // before it is realised, it is realised at that size and the manager finds it whole, frame

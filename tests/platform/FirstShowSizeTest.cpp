@@ -1,0 +1,200 @@
+// Top-level windows shown for the first time under a window manager (openbox on the test's own
+// 1280 x 800 screen), each case the first window of its process, as the toolkit learns the
+// manager's frame only then: the inside keeps the room its content needs, the content is never
+// laid out lower than that, the toolkit has nothing to complain about, and what the window is
+// sized to afterwards stays.
+#include "platform/FirstShowSize.h"
+
+#include "support/EventPump.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// A column of buttons: given less than its least height, the toolkit squeezes the buttons and
+// complains of them.
+wxPanel* buttonColumn(wxWindow* parent, int rows)
+{
+    auto* panel = new wxPanel(parent);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (int i = 0; i < rows; ++i)
+        column->Add(new wxButton(panel, wxID_ANY, "A button with a long label " + std::to_string(i)), 0,
+                    wxEXPAND | wxALL, 4);
+    panel->SetSizer(column);
+    return panel;
+}
+
+std::string complaintsIn(const std::string& err)
+{
+    std::istringstream in(err);
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
+// The smallest size the part was laid out at.
+struct LowestSize
+{
+    wxSize lowest{INT_MAX, INT_MAX};
+
+    explicit LowestSize(wxWindow* part)
+    {
+        part->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            lowest.x = std::min(lowest.x, event.GetSize().x);
+            lowest.y = std::min(lowest.y, event.GetSize().y);
+            event.Skip();
+        });
+    }
+};
+
+// Shows the window for the first time and waits until the manager has framed it and the
+// configure events that follow have come.
+void showFramed(wxTopLevelWindow* window)
+{
+    auto shown = std::make_shared<bool>(false);
+    window->Bind(wxEVT_SHOW, [shown](wxShowEvent& event) {
+        *shown = *shown || event.IsShown();
+        event.Skip();
+    });
+    window->Show();
+    EventPump::until([&] { return *shown && (window->GetSize() - window->GetClientSize()).y > 0; }, 10000);
+    EventPump::forMs(500);
+}
+
+struct ShowCase
+{
+    const char* what;
+    bool dialog;
+    // Its fitted size made its minimum before the show, as some windows do.
+    bool fittedMinimum;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const ShowCase kShowCases[] = {
+    {"Frame", false, false},
+    {"Dialog", true, false},
+    {"FrameWithItsFittedSizeAsMinimum", false, true},
+    {"DialogWithItsFittedSizeAsMinimum", true, true},
+};
+
+class FirstShowSizeTest : public ::testing::TestWithParam<ShowCase>
+{
+protected:
+    void SetUp() override { FirstShowSize::install(); }
+};
+
+TEST_P(FirstShowSizeTest, TheInsideKeepsItsContentsRoomThroughTheFirstShowAndThenFollowsTheUser)
+{
+    const ShowCase& c = GetParam();
+    wxTopLevelWindow* window = nullptr;
+    if (c.dialog)
+        window = new wxDialog(nullptr, wxID_ANY, "First show", wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    else
+        window = new wxFrame(nullptr, wxID_ANY, "First show");
+    wxPanel* content = buttonColumn(window, 8);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(content, 1, wxEXPAND);
+    window->SetSizer(top);
+    window->Fit();
+    if (c.fittedMinimum)
+        window->SetMinSize(window->GetSize());
+    window->Move(100, 100);
+    const wxSize need = top->GetMinSize();
+    LowestSize laidOut(content);
+
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        showFramed(window);
+    }
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    ASSERT_GT(frame.y, 0) << "the window manager framed nothing";
+    const wxSize inside = window->GetClientSize();
+    EXPECT_GE(inside.x, need.x);
+    EXPECT_GE(inside.y, need.y);
+    EXPECT_GE(laidOut.lowest.x, need.x) << "laid out narrower than it needs";
+    EXPECT_GE(laidOut.lowest.y, need.y) << "laid out lower than it needs";
+    EXPECT_EQ(complaintsIn(TempDir::readText(scratch.file("stderr.txt"))), "");
+
+    // The user makes it 60 pixels lower, as the manager would pass it on.
+    const wxSize asked = window->GetSize() - wxSize(0, 60);
+    window->SetSize(asked);
+    EventPump::until([&] { return window->GetSize().y <= asked.y || window->GetClientSize().y <= need.y; }, 3000);
+    EventPump::forMs(500);
+    if (c.fittedMinimum)
+    {
+        EXPECT_GE(window->GetClientSize().y, need.y) << "the minimum no longer holds the content";
+    }
+    else
+    {
+        EXPECT_EQ(window->GetSize(), asked) << "the user's size did not stay";
+    }
+    window->Destroy();
+    EventPump::forMs(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeTest, ::testing::ValuesIn(kShowCases),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.what); });
+
+class FirstShowSizeScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { FirstShowSize::install(); }
+};
+
+// As large as the work area, with content that needs more: the learned frame gives it no more
+// than the work area, and the content takes all of the inside.
+TEST_F(FirstShowSizeScreenTest, AWindowAsLargeAsTheWorkAreaStaysWithinIt)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tall", area.GetPosition(), wxSize(400, area.height));
+    auto* content = new wxPanel(frame);
+    content->SetMinSize(wxSize(300, area.height + 200));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(content, 1, wxEXPAND);
+    frame->SetSizer(top);
+    showFramed(frame);
+    ASSERT_GT((frame->GetSize() - frame->GetClientSize()).y, 0) << "the window manager framed nothing";
+    EXPECT_LE(frame->GetSize().y, area.height);
+    EXPECT_EQ(content->GetSize().y, frame->GetClientSize().y);
+    frame->Destroy();
+    EventPump::forMs(20);
+}
+
+// Larger than its content, as a size the program restores: it keeps that outer size.
+TEST_F(FirstShowSizeScreenTest, AWindowLargerThanItsContentKeepsItsOuterSize)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Restored", wxPoint(100, 100), wxSize(600, 400));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(buttonColumn(frame, 3), 0, wxEXPAND);
+    frame->SetSizer(top);
+    ASSERT_LT(top->GetMinSize().y, 300) << "the content would fill the window";
+    showFramed(frame);
+    ASSERT_GT((frame->GetSize() - frame->GetClientSize()).y, 0) << "the window manager framed nothing";
+    EXPECT_EQ(frame->GetSize(), wxSize(600, 400));
+    frame->Destroy();
+    EventPump::forMs(20);
+}
+} // namespace
