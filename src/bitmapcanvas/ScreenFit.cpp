@@ -226,29 +226,3 @@ void ScreenFit::keepOnScreen(wxTopLevelWindow* window)
     if (rect != window->GetRect())
         window->SetSize(rect);
 }
-
-void ScreenFit::keepContentRoom(wxTopLevelWindow* window)
-{
-    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
-        wxSizer* sizer = window->GetSizer();
-        if (event.GetEventObject() != window || sizer == nullptr || window->IsMaximized() || window->IsIconized() ||
-            window->IsFullScreen())
-        {
-            event.Skip();
-            return;
-        }
-        const wxSize least = sizer->GetMinSize();
-        const wxSize inside = window->GetClientSize();
-        const wxSize frame = window->GetSize() - inside;
-        const wxRect area = workArea(window);
-        const wxSize room(std::max(inside.x, std::min(least.x, area.width - frame.x)),
-                          std::max(inside.y, std::min(least.y, area.height - frame.y)));
-        if (room == inside)
-        {
-            event.Skip();
-            return;
-        }
-        // Laid out by the size event this brings, once the room is there.
-        window->SetClientSize(room);
-    });
-}

@@ -19,11 +19,6 @@ public:
     static void fitContent(wxTopLevelWindow* window);
     // Moves the window, shrunk first when larger than the work area, to lie wholly on it.
     static void keepOnScreen(wxTopLevelWindow* window);
-    // When the toolkit learns the size of the window manager's frame at the first show, it
-    // keeps the window's outer size and the area inside can come out lower than the content:
-    // from then on a window whose inside is smaller than its sizer needs gets the room back
-    // (within the work area) before its content is laid out at that size.
-    static void keepContentRoom(wxTopLevelWindow* window);
 
 private:
     ScreenFit() = delete;

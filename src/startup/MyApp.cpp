@@ -29,6 +29,7 @@
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
 #include "parsers/MTConfigData.h"
+#include "platform/FirstShowSize.h"
 #include "platform/FolderLock.h"
 #include "platform/wxKeyBind.h"
 #include "projects/ProjectHelper.h"
@@ -219,6 +220,8 @@ void MyApp::initToolkit()
     if (s_glProbeDisabled)
         wxUnsetEnv("GDK_GL");
     wxSocketBase::Initialize();
+    // Every window from the splash on is shown at its own size under a window manager.
+    FirstShowSize::install();
     QuorContext::createInstance();
     BitmapCanvasParentBase::initDefaultTheme(-1);
     wxInitAllImageHandlers();

@@ -1,6 +1,5 @@
 #include "triggerlog/TriggerLogSelector.h"
 
-#include "bitmapcanvas/ScreenFit.h"
 #include "drawing/TitleBarWidth.h"
 
 #include <wx/button.h>
@@ -33,7 +32,6 @@ TriggerLogSelector::TriggerLogSelector(wxWindow* parent)
     const wxSize fitted = GetSize();
     SetSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
     SetMinSize(GetSize());
-    ScreenFit::keepContentRoom(this);
 
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_K5);
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_LOG_FILE);

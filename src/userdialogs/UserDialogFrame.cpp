@@ -1,6 +1,5 @@
 #include "userdialogs/UserDialogFrame.h"
 
-#include "bitmapcanvas/ScreenFit.h"
 #include "dash/AIMDisplayPanel.h"
 #include "dash/OrbelDemoModeSettings.h"
 #include "ecusetup/CheckBoxMatrixDesc.h"
@@ -47,8 +46,6 @@ void UserDialogFrame::buildUserDialog(UserDialog* dialog, SymbolMgr* symbols, ST
     if (!controller)
         return;
     addControlPanel(controller, kUserDialogButtons);
-    // Laid out by its rows: never lower than they need.
-    ScreenFit::keepContentRoom(this);
     if (!restoreLayout(dialog->m_title))
     {
         Fit();
@@ -74,8 +71,6 @@ void UserDialogFrame::showBuiltIn(wxWindow* content, StaticViewersController* co
 {
     m_stViewersCtrl = controller;
     GetSizer()->Add(content, 1, wxEXPAND, 0);
-    // Laid out by its panel: never lower than it needs, also once the window manager's frame is known.
-    ScreenFit::keepContentRoom(this);
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     if (dataMgr)

@@ -14,7 +14,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace
@@ -144,42 +143,4 @@ TEST(ScreenFitTest, ALabelSetAfterTheBuildGetsItsRoomInAPartOfFixedSize)
     EventPump::forMs(300);
     EXPECT_GE(label->GetSize().x + 1, label->GetBestSize().x) << "the label is cut";
     frame->Destroy();
-}
-
-// The inside of a window made lower than its content needs (as the toolkit does when it keeps
-// the outer size on learning the window manager's frame) gets its room back before the
-// content is laid out there; a window already as large as the screen allows keeps its size.
-TEST(ScreenFitTest, AWindowKeepsTheRoomItsContentNeeds)
-{
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Rows", wxPoint(0, 0), wxSize(400, 400));
-    auto* content = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 240));
-    content->SetMinSize(wxSize(300, 240));
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(content, 1, wxEXPAND);
-    frame->SetSizer(top);
-    ScreenFit::keepContentRoom(frame);
-    frame->Show();
-    EventPump::forMs(100);
-    int lowest = content->GetSize().y;
-    content->Bind(wxEVT_SIZE, [&](wxSizeEvent& event) {
-        lowest = std::min(lowest, event.GetSize().y);
-        event.Skip();
-    });
-
-    frame->SetClientSize(wxSize(300, 100));
-    EventPump::until([&] { return frame->GetClientSize().y >= 240; }, 2000);
-    EventPump::forMs(100);
-    EXPECT_GE(frame->GetClientSize().y, 240);
-    EXPECT_GE(content->GetSize().y, 240);
-    EXPECT_GE(lowest, 240) << "laid out lower than it needs";
-
-    // More than the screen has: as much as it has, and the content laid out in that.
-    const wxRect area = ScreenFit::workArea(frame);
-    content->SetMinSize(wxSize(300, area.height + 200));
-    frame->SetClientSize(wxSize(300, 250));
-    EventPump::forMs(300);
-    EXPECT_LE(frame->GetSize().y, area.height);
-    EXPECT_EQ(content->GetSize().y, frame->GetClientSize().y);
-    frame->Destroy();
-    EventPump::forMs(20);
 }
