@@ -157,7 +157,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
       m_closeRetry(this, wxWindow::NewControlId())
 {
     fixAllocatorThresholds();
-    // Every window from here on is shown at its own size under a window manager.
+    // Every window from here on is shown at its own size under a window manager and keeps its
+    // inside's room as the manager's frame is learned; nothing more when the program did so.
     FirstShowSize::install();
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));

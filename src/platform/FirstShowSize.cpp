@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <gtk/gtk.h>
 
@@ -16,14 +17,28 @@
 
 namespace
 {
-// What a window had inside and around it as its first show was held back.
-struct Before
+// A window's first show, from its realisation until it has settled on the screen.
+struct Settling
 {
-    wxSize inside;
+    // The frame it was sized with, until the manager's is learned.
     wxSize frame;
+    // The most it had inside since, as far as the toolkit and the manager left it.
+    wxSize had;
+    // When it was first on the screen, and when it last changed size (µs).
+    gint64 shownAt = 0;
+    gint64 changedAt = 0;
+    guint watch = 0;
 };
 
-const char* const kBeforeKey = "tunebench-first-show-before";
+const char* const kSettlingKey = "tunebench-first-show-settling";
+
+// The manager answers a request to resize with the size asked; answers to earlier requests can
+// come after a later one, each a moment lower than the window was made. A framed window that
+// has not changed size for a while has settled, and any window on the screen for longer than a
+// glance too.
+constexpr gint64 kQuietUs = 500 * 1000;
+constexpr gint64 kLongestUs = 3000 * 1000;
+constexpr guint kWatchMs = 100;
 
 wxTopLevelWindow* windowOf(GtkWidget* widget)
 {
@@ -33,17 +48,58 @@ wxTopLevelWindow* windowOf(GtkWidget* widget)
     return nullptr;
 }
 
-// Realised while still hidden: the toolkit shows it once the manager has told its frame.
-void rememberBefore(GtkWidget* widget)
+Settling* settlingOf(GtkWidget* widget)
 {
-    if (gtk_widget_get_visible(widget))
+    return static_cast<Settling*>(g_object_get_data(G_OBJECT(widget), kSettlingKey));
+}
+
+void endSettling(GtkWidget* widget)
+{
+    g_object_set_data(G_OBJECT(widget), kSettlingKey, nullptr);
+}
+
+gboolean watchSettling(gpointer data)
+{
+    auto* widget = static_cast<GtkWidget*>(data);
+    Settling* settling = settlingOf(widget);
+    if (settling == nullptr)
+        return G_SOURCE_REMOVE;
+    const gint64 now = g_get_monotonic_time();
+    if (settling->shownAt == 0)
+    {
+        if (!gtk_widget_get_mapped(widget))
+            return G_SOURCE_CONTINUE;
+        settling->shownAt = now;
+    }
+    wxTopLevelWindow* window = windowOf(widget);
+    const bool framed = window != nullptr && (window->GetSize() - window->GetClientSize()).y > 0;
+    if (now - settling->shownAt < kLongestUs && (!framed || now - settling->changedAt < kQuietUs))
+        return G_SOURCE_CONTINUE;
+    // The source ends with the data: it must not be removed twice.
+    settling->watch = 0;
+    endSettling(widget);
+    return G_SOURCE_REMOVE;
+}
+
+// The first realisation of a top-level window is its first show, held back or not.
+void startSettling(GtkWidget* widget)
+{
+    if (settlingOf(widget) != nullptr)
         return;
     wxTopLevelWindow* window = windowOf(widget);
     if (window == nullptr)
         return;
-    const wxSize inside = window->GetClientSize();
-    auto* before = new Before{inside, window->GetSize() - inside};
-    g_object_set_data_full(G_OBJECT(widget), kBeforeKey, before, [](gpointer data) { delete static_cast<Before*>(data); });
+    auto* settling = new Settling;
+    settling->had = window->GetClientSize();
+    settling->frame = window->GetSize() - settling->had;
+    settling->changedAt = g_get_monotonic_time();
+    settling->watch = g_timeout_add(kWatchMs, watchSettling, widget);
+    g_object_set_data_full(G_OBJECT(widget), kSettlingKey, settling, [](gpointer data) {
+        auto* ended = static_cast<Settling*>(data);
+        if (ended->watch != 0)
+            g_source_remove(ended->watch);
+        delete ended;
+    });
 }
 
 // Runs after the window's own realisation, before anything is shown or laid out.
@@ -55,7 +111,7 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     if (widget == nullptr || !GTK_IS_WINDOW(widget) || !gtk_widget_is_toplevel(widget) ||
         gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL)
         return TRUE;
-    rememberBefore(widget);
+    startSettling(widget);
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget, &allocation);
     GdkWindow* native = gtk_widget_get_window(widget);
@@ -118,14 +174,9 @@ wxSize workAreaOf(GtkWidget* widget)
 }
 
 // The window has just taken the manager's frame, larger by the growth than the one it was
-// sized with. Its minimum keeps its inside; its inside gets back what it had, as far as the
-// content needs and the work area holds. True when the window was resized for that.
-bool keepRoom(wxTopLevelWindow* window, GtkWidget* widget, const Before& before, const wxSize& frame)
+// sized with: its minimum keeps its inside.
+void keepLeastInside(wxTopLevelWindow* window, const wxSize& area, const wxSize& growth)
 {
-    if (window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
-        return false;
-    const wxSize area = workAreaOf(widget);
-    const wxSize growth = frame - before.frame;
     wxSize least = window->GetMinSize();
     if (least.x > 0 && growth.x > 0)
         least.x = std::max(least.x, std::min(least.x + growth.x, area.x));
@@ -133,11 +184,17 @@ bool keepRoom(wxTopLevelWindow* window, GtkWidget* widget, const Before& before,
         least.y = std::max(least.y, std::min(least.y + growth.y, area.y));
     if (least != window->GetMinSize())
         window->SetMinSize(least);
+}
 
+// The inside gets back what it had, as far as the content needs and the work area holds. True
+// when the window was resized for that.
+bool keepRoom(wxTopLevelWindow* window, const wxSize& area, const wxSize& had)
+{
     const wxSize need = contentNeed(window);
     const wxSize inside = window->GetClientSize();
-    const wxSize room(std::max(inside.x, std::min({before.inside.x, need.x, area.x - frame.x})),
-                      std::max(inside.y, std::min({before.inside.y, need.y, area.y - frame.y})));
+    const wxSize frame = window->GetSize() - inside;
+    const wxSize room(std::max(inside.x, std::min({had.x, need.x, area.x - frame.x})),
+                      std::max(inside.y, std::min({had.y, need.y, area.y - frame.y})));
     if (room == inside)
         return false;
     // It sends a size event of its own, by which the content is laid out in the room.
@@ -156,33 +213,58 @@ public:
             return Event_Skip;
         auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
         auto* widget = window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
-        auto* before = widget != nullptr ? static_cast<Before*>(g_object_get_data(G_OBJECT(widget), kBeforeKey))
-                                         : nullptr;
-        if (before == nullptr)
+        Settling* settling = widget != nullptr ? settlingOf(widget) : nullptr;
+        if (settling == nullptr)
             return Event_Skip;
-        // On the screen: the first show is over, and what comes now is the program's or the
-        // user's own.
-        if (gtk_widget_get_visible(widget))
-        {
-            g_object_set_data(G_OBJECT(widget), kBeforeKey, nullptr);
-            return Event_Skip;
-        }
         const wxSize inside = window->GetClientSize();
         const wxSize frame = window->GetSize() - inside;
-        // Sized again by its code while the show is held back (or shown at the frame it was
-        // sized with): that is what it has.
-        if (!window->IsShown() || frame == before->frame)
+        settling->changedAt = g_get_monotonic_time();
+        if (!window->IsShown())
         {
-            before->inside = inside;
-            before->frame = frame;
+            // Sized again by its code before it is shown.
+            settling->had = inside;
+            settling->frame = frame;
             return Event_Skip;
         }
-        const Before had = *before;
-        g_object_set_data(G_OBJECT(widget), kBeforeKey, nullptr);
-        // The event tells the size that took the room: nobody lays out by it.
-        return keepRoom(window, widget, had, frame) ? Event_Processed : Event_Skip;
+        if (window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
+        {
+            endSettling(widget);
+            return Event_Skip;
+        }
+        const wxSize area = workAreaOf(widget);
+        if (!gtk_widget_get_visible(widget))
+        {
+            // Held back until the manager tells its frame. Sized again by its code meanwhile,
+            // or shown at the frame it was sized with: that is what it has.
+            if (frame == settling->frame)
+            {
+                settling->had = inside;
+                return Event_Skip;
+            }
+            // The frame is learned now, and the toolkit keeps the outer size: the event tells
+            // the size that took the room, and nobody lays out by it.
+            keepLeastInside(window, area, frame - settling->frame);
+            settling->frame = frame;
+            return keepRoom(window, area, settling->had) ? Event_Processed : Event_Skip;
+        }
+        // A size the user drags the frame to is theirs.
+        if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+        {
+            endSettling(widget);
+            return Event_Skip;
+        }
+        if (keepRoom(window, area, settling->had))
+            return Event_Processed;
+        settling->had.IncTo(inside);
+        return Event_Skip;
     }
 };
+}
+
+bool FirstShowSize::settling(void* nativeWindow)
+{
+    auto* widget = static_cast<GtkWidget*>(nativeWindow);
+    return widget != nullptr && GTK_IS_WINDOW(widget) && settlingOf(widget) != nullptr;
 }
 
 bool FirstShowSize::give(void* nativeWindow)

@@ -17,9 +17,13 @@ public:
     // high: a window placed near the screen's edge may land a little off its place.
     // Every top-level window whose inside the learned frame takes room from gets that room back
     // before anything is laid out in it, as far as its content needs it and the work area holds
-    // it; its minimum keeps its inside too. That is done once, as the first show settles: what
-    // the window's own code or its user sizes it to afterwards stays.
+    // it; its minimum keeps its inside too. So does a window that the manager's late answers to
+    // earlier sizes make lower while it settles on the screen. That lasts only until it has
+    // settled (a short while), or the user drags its frame: what its code or its user sizes it
+    // to afterwards stays.
     static void install();
+    // Whether the window's first show is still settling (wxWindow::GetHandle's native widget).
+    static bool settling(void* nativeWindow);
     // For a window whose place matters, just before its first show: laid out at its own size
     // before it is realised, it is realised at that size and the manager finds it whole, frame
     // and all, where it was placed. The native widget is wxWindow::GetHandle's; true when it

@@ -47,8 +47,7 @@ struct ContentFrame
         EventPump::forMs(20);
     }
 
-    // Shown, and waited for until the manager has framed it and the configure events that
-    // follow have come.
+    // Shown, and waited for until the manager has framed it and it has settled there.
     void showFramed()
     {
         auto shown = std::make_shared<bool>(false);
@@ -58,7 +57,8 @@ struct ContentFrame
         });
         frame->Show();
         EventPump::until([&] { return *shown && (frame->GetSize() - frame->GetClientSize()).y > 0; }, 10000);
-        EventPump::forMs(500);
+        EventPump::until([&] { return !FirstShowSize::settling(frame->GetHandle()); }, 10000);
+        EventPump::forMs(100);
     }
 };
 } // namespace

@@ -1,8 +1,9 @@
 // Top-level windows shown for the first time under a window manager (openbox on the test's own
 // 1280 x 800 screen), each case the first window of its process, as the toolkit learns the
-// manager's frame only then: the inside keeps the room its content needs, the content is never
-// laid out lower than that, the toolkit has nothing to complain about, and what the window is
-// sized to afterwards stays.
+// manager's frame only then: the inside keeps the room its content needs, also against the
+// manager's late answers while the window settles, the content is never laid out lower than
+// that, the toolkit has nothing to complain about, and what the window is sized to afterwards
+// stays.
 #include "platform/FirstShowSize.h"
 
 #include "support/EventPump.h"
@@ -17,6 +18,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <climits>
@@ -64,8 +67,8 @@ struct LowestSize
     }
 };
 
-// Shows the window for the first time and waits until the manager has framed it and the
-// configure events that follow have come.
+// Shows the window for the first time and waits until the manager has framed it and it has
+// settled there.
 void showFramed(wxTopLevelWindow* window)
 {
     auto shown = std::make_shared<bool>(false);
@@ -75,7 +78,8 @@ void showFramed(wxTopLevelWindow* window)
     });
     window->Show();
     EventPump::until([&] { return *shown && (window->GetSize() - window->GetClientSize()).y > 0; }, 10000);
-    EventPump::forMs(500);
+    EventPump::until([&] { return !FirstShowSize::settling(window->GetHandle()); }, 10000);
+    EventPump::forMs(100);
 }
 
 struct ShowCase
@@ -157,6 +161,91 @@ TEST_P(FirstShowSizeTest, TheInsideKeepsItsContentsRoomThroughTheFirstShowAndThe
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeTest, ::testing::ValuesIn(kShowCases),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.what); });
+
+struct LateAnswerCase
+{
+    const char* what;
+    // The manager makes the window lower once it has settled, as a user's drag does; or while
+    // it settles, as a late answer to an earlier size does.
+    bool settled;
+};
+
+void PrintTo(const LateAnswerCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const LateAnswerCase kLateAnswerCases[] = {
+    {"WhileItSettles", false},
+    {"OnceItHasSettled", true},
+};
+
+class FirstShowSizeManagerTest : public ::testing::TestWithParam<LateAnswerCase>
+{
+protected:
+    void SetUp() override { FirstShowSize::install(); }
+};
+
+// The window manager makes the window 60 pixels lower than its content needs, asked from
+// outside the toolkit: while the window settles that is taken back before the content is laid
+// out there; once it has settled, it is what the user wants.
+TEST_P(FirstShowSizeManagerTest, ASizeTheManagerGivesIsTakenBackOnlyWhileTheWindowSettles)
+{
+    const LateAnswerCase& c = GetParam();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Late answer", wxPoint(100, 100), wxDefaultSize);
+    wxPanel* content = buttonColumn(frame, 8);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(content, 1, wxEXPAND);
+    frame->SetSizer(top);
+    frame->Fit();
+    const wxSize need = top->GetMinSize();
+    auto shown = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_SHOW, [shown](wxShowEvent& event) {
+        *shown = *shown || event.IsShown();
+        event.Skip();
+    });
+    frame->Show();
+    ASSERT_TRUE(EventPump::until([&] { return *shown && (frame->GetSize() - frame->GetClientSize()).y > 0; }, 10000))
+        << "the window manager framed nothing";
+    if (c.settled)
+    {
+        ASSERT_TRUE(EventPump::until([&] { return !FirstShowSize::settling(frame->GetHandle()); }, 10000));
+    }
+    else
+    {
+        ASSERT_TRUE(FirstShowSize::settling(frame->GetHandle()));
+    }
+    LowestSize laidOut(content);
+    const wxSize inside = frame->GetClientSize();
+    ASSERT_GE(inside.y, need.y);
+
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
+        gdk_window_resize(native, gdk_window_get_width(native), gdk_window_get_height(native) - 60);
+        EventPump::until([&] { return laidOut.lowest.y < INT_MAX; }, 3000);
+        EventPump::until([&] { return !FirstShowSize::settling(frame->GetHandle()); }, 10000);
+        EventPump::forMs(300);
+    }
+    if (c.settled)
+    {
+        EXPECT_EQ(frame->GetClientSize().y, inside.y - 60) << "the user's size did not stay";
+    }
+    else
+    {
+        EXPECT_GE(frame->GetClientSize().y, need.y);
+        EXPECT_GE(laidOut.lowest.y, need.y) << "laid out lower than it needs";
+        EXPECT_EQ(complaintsIn(TempDir::readText(scratch.file("stderr.txt"))), "");
+    }
+    frame->Destroy();
+    EventPump::forMs(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Manager, FirstShowSizeManagerTest, ::testing::ValuesIn(kLateAnswerCases),
+                         [](const ::testing::TestParamInfo<LateAnswerCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 class FirstShowSizeScreenTest : public ::testing::Test
 {
