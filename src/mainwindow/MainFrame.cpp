@@ -158,7 +158,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 {
     fixAllocatorThresholds();
     // Every window from here on is shown at its own size under a window manager and keeps its
-    // inside's room as the manager's frame is learned; nothing more when the program did so.
+    // content's room while it settles there; nothing more when the program did so.
     FirstShowSize::install();
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));

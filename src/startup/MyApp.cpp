@@ -220,7 +220,8 @@ void MyApp::initToolkit()
     if (s_glProbeDisabled)
         wxUnsetEnv("GDK_GL");
     wxSocketBase::Initialize();
-    // Every window from the splash on is shown at its own size under a window manager.
+    // Every window from the splash on is shown at its own size under a window manager and keeps
+    // its content's room while it settles there.
     FirstShowSize::install();
     QuorContext::createInstance();
     BitmapCanvasParentBase::initDefaultTheme(-1);
