@@ -7,11 +7,14 @@
 #include "platform/CoveredPaints.h"
 #include "realtime/RTDataMgrBase.h"
 
+#include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -99,6 +102,8 @@ QuorGaugeAgg::~QuorGaugeAgg()
 {
     delete m_background;
     delete m_cap;
+    if (m_capLayer != nullptr)
+        cairo_surface_destroy(m_capLayer);
 }
 
 void QuorGaugeAgg::initState()
@@ -173,6 +178,7 @@ void QuorGaugeAgg::updateGeometry()
     m_baseFont = wxFont(needlePoints(m_titleFontSize), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                         false, wxEmptyString, wxFONTENCODING_DEFAULT);
     m_needleHalfWidth = m_tickInnerRadius / 15.0;
+    m_extents.clear();
 }
 
 double QuorGaugeAgg::scaleFactor()
@@ -464,9 +470,29 @@ void QuorGaugeAgg::useTextFont(wxDC& dc, double size, const wxColour& colour)
     dc.SetTextForeground(needleColour(colour));
 }
 
+wxSize QuorGaugeAgg::textExtent(wxDC& dc, const wxString& text)
+{
+    // A live value takes few texts over a drive; a bound keeps a noisy one from piling up.
+    constexpr size_t kMostExtents = 512;
+    const wxFont& font = dc.GetFont();
+    if (!font.IsOk() || dc.GetImpl() == nullptr)
+        return dc.GetTextExtent(text);
+    const wxDCImpl& impl = *dc.GetImpl();
+    ExtentKey key(text, font.GetPointSize(), static_cast<int>(font.GetWeight()), static_cast<int>(font.GetStyle()),
+                  static_cast<int>(font.GetFamily()), font.GetFaceName(), &typeid(impl), dc.GetContentScaleFactor());
+    const auto found = m_extents.find(key);
+    if (found != m_extents.end())
+        return found->second;
+    if (m_extents.size() >= kMostExtents)
+        m_extents.clear();
+    const wxSize extent = dc.GetTextExtent(text);
+    m_extents.emplace(std::move(key), extent);
+    return extent;
+}
+
 void QuorGaugeAgg::drawPlacedText(wxDC& dc, const wxString& text, int angle, int position)
 {
-    dc.DrawText(text, placeText(angle, position, dc.GetTextExtent(text)));
+    dc.DrawText(text, placeText(angle, position, textExtent(dc, text)));
 }
 
 void QuorGaugeAgg::drawValueText(wxDC& dc)
@@ -604,7 +630,7 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
             continue;
         const wxString text = m_gd->formatValue(peak);
-        const wxSize extent = dc.GetTextExtent(text);
+        const wxSize extent = textExtent(dc, text);
         const double a = valueToAngle(peak);
         const wxPoint at(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
                          needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
@@ -710,7 +736,10 @@ void QuorGaugeAgg::render(wxDC& dc)
                 drawTicks(nullptr, &dc);
             drawTextsAndNeedles(dc);
         }
-        drawBezel(dc, !ringShown, true);
+        if (ringShown)
+            drawCap(dc);
+        else
+            drawBezel(dc, true, true);
     }
     m_backgroundDirty = false;
     drawBackground(dc);
@@ -733,6 +762,71 @@ void QuorGaugeAgg::drawBezel(wxDC& dc, bool ring, bool cap)
         dc.SetBrush(wxBrush(border, wxBRUSHSTYLE_SOLID));
         dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_capRadius));
     }
+}
+
+void QuorGaugeAgg::makeCapLayer(const wxGraphicsContext& target)
+{
+    if (m_capLayer != nullptr)
+        cairo_surface_destroy(m_capLayer);
+    m_capLayer = nullptr;
+    m_capOffset = target.OffsetEnabled();
+    m_capAntialias = static_cast<int>(target.GetAntialiasMode());
+    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    // Under a thin outline the disc's smoothed edge shows through, and blending the two on a
+    // layer first rounds apart from blending them on the picture: such a cap is drawn there.
+    if (!(m_bezelRadius >= 1.0 && penWidth >= 4 && m_capRadius >= 1.0))
+        return;
+    // The outline's half width and a pixel of smoothing beyond the cap's radius.
+    const int reach = needleCoord(m_capRadius) + penWidth / 2 + 2;
+    m_capBox = wxRect(m_centreX - reach, m_centreY - reach, 2 * reach + 1, 2 * reach + 1);
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_capBox.width, m_capBox.height);
+    if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(layer);
+        return;
+    }
+    cairo_t* cr = cairo_create(layer);
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    wxGraphicsContext* context = renderer != nullptr ? renderer->CreateContextFromNativeContext(cr) : nullptr;
+    if (context != nullptr)
+    {
+        // The same DC drawing as onto the window, moved by whole pixels, which rasterize alike.
+        context->EnableOffset(target.OffsetEnabled());
+        context->SetAntialiasMode(target.GetAntialiasMode());
+        wxGCDC dc(context);
+        dc.SetDeviceOrigin(-m_capBox.x, -m_capBox.y);
+        drawBezel(dc, false, true);
+    }
+    cairo_destroy(cr);
+    if (context == nullptr)
+    {
+        cairo_surface_destroy(layer);
+        return;
+    }
+    cairo_surface_flush(layer);
+    m_capLayer = layer;
+}
+
+void QuorGaugeAgg::drawCap(wxDC& dc)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    auto* cr = context != nullptr ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    if (cr != nullptr && (m_capStale || m_capOffset != context->OffsetEnabled() ||
+                          m_capAntialias != static_cast<int>(context->GetAntialiasMode())))
+    {
+        makeCapLayer(*context);
+        m_capStale = false;
+    }
+    if (m_capLayer == nullptr || cr == nullptr)
+    {
+        drawBezel(dc, false, true);
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, m_capLayer, m_capBox.x, m_capBox.y);
+    cairo_rectangle(cr, m_capBox.x, m_capBox.y, m_capBox.width, m_capBox.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
@@ -771,6 +865,7 @@ const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
     }
     m_facePaint = m_lastPaint;
     m_lastPaint = frame;
+    m_capStale = true;
     m_face = face;
     m_faceTitle = title;
     m_faceUnit = unit;

@@ -9,11 +9,16 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <map>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
+struct _cairo_surface;
 class wxAgg;
 class wxBitmap;
 class wxDC;
+class wxGraphicsContext;
 
 // The round needle gauge (gauge type 0): a needle over a circular scale with ticks, number
 // labels, coloured zones, value, unit and title texts, and two thin peak needles. At graphics
@@ -106,6 +111,9 @@ private:
     void drawTicks(wxAgg* agg, wxDC* dc);
     // The DC's font (the base font without one) at that size, and the text colour.
     void useTextFont(wxDC& dc, double size, const wxColour& colour);
+    // The extent of a text in the DC's font, measured once per text, font and kind of DC:
+    // measuring lays the text out anew each time, which cost a paint more than its needles.
+    wxSize textExtent(wxDC& dc, const wxString& text);
     // One line placed by angle and distance as placeText does.
     void drawPlacedText(wxDC& dc, const wxString& text, int angle, int position);
     // Over the face: the value, the numbers, the unit, the title and the needles, the parts
@@ -127,6 +135,10 @@ private:
     // The plain bezel: the ring around the face and the cap over the needles' root, both in
     // the pen of the ring's width.
     void drawBezel(wxDC& dc, bool ring, bool cap);
+    // The cap as drawBezel draws it, on a transparent layer made with the face, and laid
+    // over the needles of every paint: drawing its wide outline cost as much as the needles.
+    void makeCapLayer(const wxGraphicsContext& target);
+    void drawCap(wxDC& dc);
     // The tip and the two base corners of a needle for the value.
     void needlePolygon(double value, double halfWidth, wxRealPoint corners[3]);
     // Top-left corner of a text of that extent placed by angle (degrees) and distance (percent
@@ -164,6 +176,14 @@ private:
     wxString m_faceUnit;
     // What drawing the face recorded, given to every paint's record.
     PaintRecord m_facePaint;
+    // The cap's layer and where it lies; null without a cap or where none could be made.
+    _cairo_surface* m_capLayer = nullptr;
+    wxRect m_capBox;
+    // Made anew at the next paint: the face was drawn anew.
+    bool m_capStale = true;
+    // The target's pixel offset and smoothing the layer was drawn with.
+    bool m_capOffset = false;
+    int m_capAntialias = -1;
     // The face holds the bezel ring too.
     bool m_faceHasRing = false;
     unsigned m_faceRenders = 0;
@@ -173,6 +193,10 @@ private:
     bool m_firstValue = true;
     // The validity m_lastValue came with: the same value turning valid or not is shown.
     bool m_lastValid = false;
+    // What textExtent measured, by text, point size, weight, style, family, face, DC kind and
+    // scale; emptied with a new geometry (new fonts) and when it grows large.
+    using ExtentKey = std::tuple<wxString, int, int, int, int, wxString, const std::type_info*, double>;
+    std::map<ExtentKey, wxSize> m_extents;
     // The marks of the last repaint asked for.
     std::vector<long> m_requestedMarks;
 

@@ -615,3 +615,55 @@ TEST_F(NeedleGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
         EXPECT_EQ(left, 0);
     }
 }
+
+// What a gauge keeps between paints (face, cap, the texts' extents) never shows: after many
+// values, and after a new size or theme, its picture is the one a gauge drawn only then shows.
+TEST_F(NeedleGaugeTest, AKeptPictureIsTheOneAFreshGaugeDraws)
+{
+    WidgetThemeTable* other = addTheme("other", false);
+    other->m_faceBorderB = wxColour(30, 160, 90);
+    other->m_faceBorderE = wxColour(160, 30, 90);
+    other->m_facePointer = wxColour(0, 120, 255);
+    other->m_borderWidth = 0.12;
+    const struct
+    {
+        int quality;
+        int side;
+        int newSide;
+        bool newTheme;
+    } cases[] = {{1, 300, 300, false}, {1, 300, 220, false}, {1, 220, 220, true}, {1, 300, 160, true},
+                 {2, 300, 300, false}, {2, 300, 220, false}, {2, 220, 220, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.quality << " " << c.side << " -> " << c.newSide
+                                        << (c.newTheme ? " new theme" : ""));
+        QuorGaugeAgg* kept = makeGauge(c.quality, c.side);
+        QuorGaugeAgg* fresh = makeGauge(c.quality, c.newSide);
+        if (c.newTheme)
+            fresh->applyTheme(other);
+        for (double value : {120.0, 455.5, 870.0, 455.5, 300.25, 640.0})
+        {
+            push("rpm", value);
+            paint(kept);
+        }
+        if (c.newSide != c.side)
+        {
+            kept->SetSize(c.newSide, c.newSide);
+            kept->updateWidget();
+        }
+        if (c.newTheme)
+            kept->applyTheme(other);
+        paint(kept);
+        push("rpm", 512.0);
+        const wxImage shown = paint(kept).ConvertToImage();
+        const wxImage drawn = paint(fresh).ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+        ASSERT_EQ(shown.GetSize(), wxSize(c.newSide, c.newSide));
+        int differ = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                differ += std::memcmp(shown.GetData() + (y * shown.GetWidth() + x) * 3,
+                                      drawn.GetData() + (y * drawn.GetWidth() + x) * 3, 3) != 0;
+        EXPECT_EQ(differ, 0);
+    }
+}
