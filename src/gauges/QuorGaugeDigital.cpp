@@ -14,6 +14,7 @@
 #include <wx/imagpng.h>
 #include <wx/pen.h>
 
+#include <algorithm>
 #include <cmath>
 
 wxBEGIN_EVENT_TABLE(QuorGaugeDigital, QuorWidgetBase)
@@ -196,8 +197,27 @@ void QuorGaugeDigital::SetValue(double value)
         m_textStale = true;
         return;
     }
-    if (takeText())
+    // Both are taken: each keeps what it asked to show.
+    const bool textChanged = takeText();
+    if (takeBar() || textChanged)
         requestRepaint();
+}
+
+int QuorGaugeDigital::shownInactiveStart() const
+{
+    const int barEnd = m_barX + m_barWidth;
+    return std::min(inactiveStart(), barEnd - 1);
+}
+
+bool QuorGaugeDigital::takeBar()
+{
+    if (m_graphicsQuality != 2)
+        return false;
+    const int start = shownInactiveStart();
+    if (start == m_shownInactive)
+        return false;
+    m_shownInactive = start;
+    return true;
 }
 
 bool QuorGaugeDigital::takeText()
@@ -302,6 +322,7 @@ void QuorGaugeDigital::render(wxDC& dc)
         if (m_barBitmap != nullptr && m_barBitmap->IsOk())
             dc.DrawBitmap(*m_barBitmap, m_barX, m_barY, true);
         const int xv = inactiveStart();
+        m_shownInactive = shownInactiveStart();
         const int barEnd = m_barX + m_barWidth;
         if (xv < barEnd - 1)
         {

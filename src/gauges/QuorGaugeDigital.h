@@ -68,6 +68,10 @@ private:
     void requestRepaint();
     // Prints the current value; whether the text changed.
     bool takeText();
+    // Whether the bar's inactive part (drawn at quality 2 only) moves for the current value.
+    bool takeBar();
+    // Where a paint puts the inactive part; the bar's end stands for none.
+    int shownInactiveStart() const;
     wxColour namedColour(const wxString& name) const;
 
     wxImage m_backgroundImage;
@@ -85,6 +89,8 @@ private:
     // The validity the shown text was taken with.
     bool m_shownValid = false;
     double m_valueRange = 0.0;
+    // Where the last paint asked for (or drawn) starts the inactive part.
+    int m_shownInactive = 0;
     double m_fittedHeightRatio = 0.5;
     double m_borderUnit = 1.0;
     wxFont m_valueFont;

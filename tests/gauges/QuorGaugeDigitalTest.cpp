@@ -8,6 +8,8 @@
 #include <wx/filefn.h>
 #include <wx/region.h>
 
+#include <cstring>
+
 namespace
 {
 // The gauge at a chosen graphics quality, as k5gui.cfg would set it.
@@ -147,6 +149,36 @@ TEST_F(DigitalGaugeTest, RepaintsOnlyWhenTheFormattedTextChanges)
         EXPECT_EQ(gauge->getRepaintRequests() - before, c.repaint ? 1u : 0u) << c.value;
     }
     EXPECT_EQ(gauge->getValueText(), "12.3");
+}
+
+// The bar shows the value too: at quality 2 a move of its inactive part by a pixel repaints
+// under the same text, and nothing else does; at quality 1 there is no bar to move.
+TEST_F(DigitalGaugeTest, RepaintsWhenTheBarMovesUnderTheSameText)
+{
+    m_rpm->setHi(2);
+    const struct
+    {
+        uint8_t quality;
+        double from, to;
+        bool repaint;
+    } cases[] = {{2, 1.0, 1.04, true}, {2, 1.0, 1.0001, false}, {1, 1.0, 1.04, false}, {2, 1.04, 1.0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.quality) << ": " << c.from << " -> " << c.to);
+        QualityGauge* gauge = makeGauge("bitmap", 200, 150, c.quality);
+        layOut(gauge);
+        push("rpm", c.from);
+        const wxImage before = paint(gauge).ConvertToImage();
+        const unsigned requests = gauge->getRepaintRequests();
+        push("rpm", c.to);
+        EXPECT_EQ(gauge->getValueText(), "1.0");
+        EXPECT_EQ(gauge->getRepaintRequests() - requests, c.repaint ? 1u : 0u);
+        // What is not repainted would look as it did.
+        const wxImage after = paint(gauge).ConvertToImage();
+        ASSERT_EQ(before.GetSize(), after.GetSize());
+        const size_t bytes = static_cast<size_t>(after.GetWidth()) * after.GetHeight() * 3;
+        EXPECT_EQ(std::memcmp(before.GetData(), after.GetData(), bytes) != 0, c.repaint);
+    }
 }
 
 // A hidden gauge neither prints nor asks for repaints; drawn again once shown, it has the
