@@ -5,6 +5,7 @@
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "gauges/QuorGaugeDigital.h"
+#include "platform/CoveredPaints.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
@@ -91,6 +92,8 @@ ArcBarGauge::ArcBarGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* g
     properties.height = properties.width / 3;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, groupManager, descManager, properties);
+    // Every paint clears the whole window first: what lies under it need not paint.
+    CoveredPaints::markOpaque(this);
     m_valueFont = wxFont(arcBarPoints(properties.width / 10.6), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                          wxFONTWEIGHT_NORMAL, false, QuorGaugeDigital::sevenSegmentFace(), wxFONTENCODING_DEFAULT);
     if (m_graphicsQuality > 1)

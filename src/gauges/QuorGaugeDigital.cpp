@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
+#include "platform/CoveredPaints.h"
 #include "widgets/GaugeDescManager.h"
 
 #include <wx/bitmap.h>
@@ -36,6 +37,8 @@ QuorGaugeDigital::QuorGaugeDigital(wxWindow* parent, wxWindowID id, GaugeGroupMa
         properties.height = static_cast<int>(properties.width * m_fittedHeightRatio);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, groupManager, descManager, properties);
+    // Every paint clears the whole window first: what lies under it need not paint.
+    CoveredPaints::markOpaque(this);
     if (hasBitmapBorder())
         m_aspectRatio = 2.0;
     initDisplay(properties.width, properties.height);

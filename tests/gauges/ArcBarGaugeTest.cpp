@@ -411,3 +411,29 @@ TEST_F(ArcBarGaugeTest, EachStateIsTheOneBelowWithItsSegmentLaidOverPixelForPixe
     }
     EXPECT_FALSE(gauge->getStateBitmap(static_cast<size_t>(count)).IsOk());
 }
+
+// Nothing under the gauge shows through any paint: what lies under it is not painted for its
+// changes, with the segments drawn smooth or plain.
+TEST_F(ArcBarGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
+{
+    const wxColour under(255, 0, 255);
+    for (int quality : {0, 1})
+    {
+        SCOPED_TRACE(quality);
+        ArcBarGauge* gauge = makeGauge(300, quality);
+        push("rpm", 500);
+        wxBitmap bitmap(gauge->GetSize());
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(under));
+            dc.Clear();
+            gauge->render(dc);
+        }
+        const wxImage shown = bitmap.ConvertToImage();
+        int left = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
+        EXPECT_EQ(left, 0);
+    }
+}

@@ -312,3 +312,35 @@ TEST_F(DigitalGaugeTest, TheSameValueWithdrawnAndBackShowsNotAvailableThenItsDig
     EXPECT_EQ(gauge->shownText(), "34.0");
     EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
 }
+
+// Nothing under the gauge shows through any paint: what lies under it is not painted for its
+// changes, in either look and quality.
+TEST_F(DigitalGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
+{
+    const wxColour under(255, 0, 255);
+    const struct
+    {
+        const char* theme;
+        uint8_t quality;
+    } cases[] = {{"bitmap", 2}, {"bitmap", 1}, {"flat", 2}, {"flat", 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.theme << " " << int(c.quality));
+        QualityGauge* gauge = makeGauge(c.theme, 200, 150, c.quality);
+        layOut(gauge);
+        push("rpm", 500);
+        wxBitmap bitmap(gauge->GetSize());
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(under));
+            dc.Clear();
+            gauge->render(dc);
+        }
+        const wxImage shown = bitmap.ConvertToImage();
+        int left = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
+        EXPECT_EQ(left, 0);
+    }
+}
