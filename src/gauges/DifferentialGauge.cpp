@@ -37,6 +37,8 @@ wxEND_EVENT_TABLE()
 namespace
 {
 constexpr double kDifferentialChange = 0.0001;
+// Repaints are at least this far apart: a value that changes every frame draws 25 a second.
+constexpr long kDifferentialRepaintMs = 40;
 
 // A whole text in base 10; anything else is no number and gives profile 1.
 int differentialProfileIdFromText(const wxString& text)
@@ -91,7 +93,8 @@ DifferentialGauge::DifferentialGauge(wxWindow* parent, wxWindowID id, GaugeGroup
     m_showDescriptorMenu = false;
     setQuiet(true);
     m_lambdaPosition = false;
-    m_refreshTimer.Start(40, wxTIMER_CONTINUOUS);
+    // The first picture comes with the window; the timer takes the mark of what came before.
+    m_refreshTimer.StartOnce(kDifferentialRepaintMs);
     m_hotKeys = std::make_unique<wxHotKeyManager>(this);
 }
 
@@ -130,7 +133,7 @@ const WidgetThemeTable& DifferentialGauge::theme() const
 void DifferentialGauge::applyTheme(const WidgetThemeTable* theme)
 {
     QuorWidgetBase::applyTheme(theme);
-    m_dirty = true;
+    markDirty();
 }
 
 wxRegion DifferentialGauge::GetShape()
@@ -213,7 +216,7 @@ void DifferentialGauge::takeValues(const DoubleHash& values)
         stored = value;
     }
     if (changed)
-        m_dirty = true;
+        markDirty();
 }
 
 void DifferentialGauge::descriptorChanged()
@@ -225,7 +228,19 @@ void DifferentialGauge::descriptorChanged()
         releaseProfileSymbols();
         registerSymbols();
     }
+    markDirty();
+}
+
+void DifferentialGauge::markDirty()
+{
     m_dirty = true;
+    if (m_refreshTimer.IsRunning())
+        return;
+    // The repaint still comes from the timer, at once after a quiet spell.
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                             m_lastRepaint).count();
+    m_refreshTimer.StartOnce(static_cast<int>(std::clamp<long long>(kDifferentialRepaintMs - since, 1,
+                                                                    kDifferentialRepaintMs)));
 }
 
 void DifferentialGauge::OnRefreshTimer(wxTimerEvent& /*event*/)
@@ -234,6 +249,7 @@ void DifferentialGauge::OnRefreshTimer(wxTimerEvent& /*event*/)
         return;
     Refresh(false);
     m_dirty = false;
+    m_lastRepaint = std::chrono::steady_clock::now();
 }
 
 // --- paint ---
@@ -449,7 +465,7 @@ void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
     storeDescriptorChoice(wxString::Format("%i", m_profileId));
-    m_dirty = true;
+    markDirty();
 }
 
 void DifferentialGauge::openEditor(bool showProfileList, int profileId)
@@ -471,6 +487,6 @@ void DifferentialGauge::OnKeyDown(wxKeyEvent& event)
     const wxString command = m_hotKeys ? m_hotKeys->GetKeyEventString(event, wxString()) : wxString();
     if (command == wxS("DF_TOGGLE_LAMBDA_POSITION"))
         m_lambdaPosition = !m_lambdaPosition;
-    m_dirty = true;
+    markDirty();
     event.Skip();
 }

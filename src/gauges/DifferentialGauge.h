@@ -13,6 +13,8 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 
+#include <chrono>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +52,7 @@ public:
     DifferentialGauge& operator=(const DifferentialGauge&) = delete;
 
     void applyTheme(const WidgetThemeTable* theme) override;
-    void updateWidget() override { m_dirty = true; }
+    void updateWidget() override { markDirty(); }
     void refreshView() override {}
     void registerSymbols() override;
     void unregisterSymbols() override;
@@ -96,6 +98,9 @@ protected:
 
 private:
     void takeValues(const DoubleHash& values);
+    // What is drawn changed: the timer repaints at once when the last repaint is an interval
+    // old, else once the interval is over. Nothing changing, the timer does not run.
+    void markDirty();
     // Fills the symbol's missing drawing attributes from the profile record and the store.
     wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
     const GaugeNumberFormat& numberFormat(const wxString& name);
@@ -115,6 +120,7 @@ private:
     bool m_dirty = false;
     std::unique_ptr<wxHotKeyManager> m_hotKeys;
     wxTimer m_refreshTimer;
+    std::chrono::steady_clock::time_point m_lastRepaint;
     int m_profileId = 1;
 
     std::unordered_map<wxString, GaugeNumberFormat, wxStringHash, wxStringEqual> m_formats;

@@ -505,3 +505,40 @@ TEST_F(DifferentialGaugeTest, ValuesFromAWorkerAreTakenOnTheGuiThread)
     ASSERT_TRUE(EventPump::until([gauge] { return entryOf(gauge->getValues(), "lam2") == 1.1; }));
     EXPECT_TRUE(EventPump::until([gauge] { return !gauge->isDirty(); }));
 }
+
+// The repaint timer wakes only while a change waits for its repaint: a change after a quiet
+// spell is repainted at once, one right after a repaint when the interval is over, and with
+// nothing changing the timer stays still.
+TEST_F(DifferentialGaugeTest, TheRepaintTimerRunsOnlyWhileAChangeWaits)
+{
+    DifferentialGauge* gauge = make();
+    settle(gauge);
+    EventPump::forMs(100);
+    EXPECT_FALSE(gauge->isRefreshTimerRunning());
+    const struct
+    {
+        const char* what;
+        double value;
+        bool waiting;
+        bool atOnce;
+    } cases[] = {{"after a quiet spell", 1.0, true, true},
+                 {"right after a repaint", 1.2, true, false},
+                 {"unchanged", 1.2, false, false},
+                 {"changed again", 0.9, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        feed(gauge, {{"lam1", c.value}});
+        EXPECT_EQ(gauge->isDirty(), c.waiting);
+        EXPECT_EQ(gauge->isRefreshTimerRunning(), c.waiting);
+        if (c.waiting)
+        {
+            EXPECT_EQ(gauge->getRefreshInterval() <= 1, c.atOnce) << gauge->getRefreshInterval();
+        }
+        settle(gauge);
+        // The next case comes right after this repaint.
+        ASSERT_TRUE(EventPump::until([gauge] { return !gauge->isRefreshTimerRunning(); }, 2000));
+    }
+    EventPump::forMs(100);
+    EXPECT_FALSE(gauge->isRefreshTimerRunning());
+}
