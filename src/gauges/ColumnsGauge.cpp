@@ -196,6 +196,7 @@ void ColumnsGauge::applyTheme(const WidgetThemeTable* theme)
 
 void ColumnsGauge::redraw()
 {
+    ++m_repaintRequests;
     Refresh(false);
 }
 
@@ -288,7 +289,16 @@ void ColumnsGauge::takeValues(const DoubleHash& values)
             state.changed = changed;
             state.hasChanged = true;
         }
-        anyChanged = anyChanged || changed;
+        // The column and the marker move by whole pixels, also under an unchanged text or an
+        // average that creeps by less than the flag's step each frame.
+        const int rows = getVisibleColumnPart(name).height;
+        int marker = -1;
+        if (m_avgHistoryLength == 0 || !markerTop(name, marker))
+            marker = -1;
+        const bool moved = rows != state.shownRows || marker != state.shownMarker;
+        state.shownRows = rows;
+        state.shownMarker = marker;
+        anyChanged = anyChanged || changed || moved;
     }
     if (!anyChanged)
         return;
@@ -760,26 +770,35 @@ wxRect ColumnsGauge::getVisibleColumnPart(const wxString& name)
     return wxRect(0, bh - h, bw, h);
 }
 
-void ColumnsGauge::drawMarker(const wxString& name, wxDC& dc)
+bool ColumnsGauge::markerTop(const wxString& name, int& top)
 {
     const double value = m_useColumnsForAvg ? m_currentValues[name] : attributeDouble(name, ATTR_AVERAGE, 0.0);
     if (m_markerBitmap == nullptr)
         createMarkerBitmap();
     if (m_markerBitmap == nullptr || !m_markerBitmap->IsOk())
-        return;
+        return false;
     double upper = 0.0;
     double lower = 0.0;
     symbolRange(name, upper, lower);
     if (!columnsRangeUsable(upper, lower))
-        return;
+        return false;
     double y = std::ceil(m_columnArea.y + m_gap +
                          (m_columnArea.height - 2 * m_gap) * (1 - (value - lower) / (upper - lower)));
     if (std::isnan(y))
-        return;
+        return false;
     y = std::min(y, std::trunc(m_columnArea.y + m_columnArea.height - m_markerBitmap->GetHeight()));
     y = std::max(y, std::trunc(m_columnArea.y));
+    top = columnsPixel(y);
+    return true;
+}
+
+void ColumnsGauge::drawMarker(const wxString& name, wxDC& dc)
+{
+    int top = 0;
+    if (!markerTop(name, top))
+        return;
     const int left = columnsPixel(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
-    dc.DrawBitmap(*m_markerBitmap, left, columnsPixel(y), false);
+    dc.DrawBitmap(*m_markerBitmap, left, top, false);
 }
 
 void ColumnsGauge::drawValueTextBitmap(const wxString& name, wxDC& dc)

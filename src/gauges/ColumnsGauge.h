@@ -129,6 +129,7 @@ public:
     bool isTestFeedRunning() const { return m_testTimer.IsRunning(); }
     int getTestFeedInterval() const { return m_testTimer.GetInterval(); }
     wxRect getVisibleColumnPart(const wxString& name);
+    unsigned getRepaintRequests() const { return m_repaintRequests; }
 
 protected:
     // The store the profile comes from; null without a descriptor manager.
@@ -157,6 +158,9 @@ private:
         double average = 0.0;
         bool hasChanged = false;
         bool changed = false;
+        // What the column and the marker showed of the values the last repaint was asked for.
+        int shownRows = -1;
+        int shownMarker = -1;
     };
 
     void initMembers();
@@ -189,6 +193,8 @@ private:
     void drawValueText(const wxString& name, wxDC& dc, double width);
     void drawValueTextBitmap(const wxString& name, wxDC& dc);
     void drawMarker(const wxString& name, wxDC& dc);
+    // The marker's top row for the symbol's value; false where none is drawn.
+    bool markerTop(const wxString& name, int& top);
     void paintColumns(wxDC& dc, bool alwaysTextImages = false);
     void paintColumnsWithBitmaps(wxDC& dc) { paintColumns(dc, true); }
     void openEditor(bool showProfileList, int profileId);
@@ -205,6 +211,7 @@ private:
     std::unordered_map<wxString, ColoredAreaRefArray, wxStringHash, wxStringEqual> m_coloredAreas;
     std::unordered_map<wxString, DoubleObjArray, wxStringHash, wxStringEqual> m_history;
     int m_avgHistoryLength = 0;
+    unsigned m_repaintRequests = 0;
     double m_margin = 0.0;
     double m_gap = 0.0;
     double m_lightnessDelta = 0.0;

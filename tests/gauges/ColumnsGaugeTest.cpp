@@ -642,3 +642,41 @@ TEST_F(ColumnsGaugeTest, ValuesFromAWorkerAreTakenOnTheGuiThread)
     EXPECT_EQ(gauge->GetShape().GetBox(), wxRect(0, 0, 200, 300));
     EXPECT_EQ(gauge->GetBorderRegion().GetBox(), wxRect(0, 0, 1, 1));
 }
+
+// A value creeping under an unchanged text, with an average creeping by less than its flag's
+// step: every feed that asks for no repaint leaves the picture as the last one drawn (the
+// column and the marker move by whole pixels), and most feeds ask for none.
+TEST_F(ColumnsGaugeTest, AFeedWithoutRepaintLeavesThePictureAsDrawn)
+{
+    const struct
+    {
+        long history;
+        long columnsForAverage;
+    } cases[] = {{0, 0}, {16, 0}, {16, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "history " << c.history
+                                        << (c.columnsForAverage ? ", columns average" : ""));
+        settings(1, c.history, c.columnsForAverage);
+        ColumnsGauge* gauge = make(200, 300, "2");
+        for (int i = 0; i < 16; ++i)
+            feed(gauge, {{"clt", 40.6}});
+        wxImage drawn = paint(gauge).ConvertToImage();
+        const size_t bytes = static_cast<size_t>(drawn.GetWidth()) * drawn.GetHeight() * 3;
+        unsigned skipped = 0;
+        for (int i = 1; i <= 500; ++i)
+        {
+            const unsigned before = gauge->getRepaintRequests();
+            feed(gauge, {{"clt", 40.6 + 0.0009 * i}});
+            const wxImage now = paint(gauge).ConvertToImage();
+            ASSERT_EQ(now.GetSize(), drawn.GetSize());
+            if (gauge->getRepaintRequests() == before)
+            {
+                ++skipped;
+                ASSERT_EQ(std::memcmp(now.GetData(), drawn.GetData(), bytes), 0) << "feed " << i;
+            }
+            drawn = now;
+        }
+        EXPECT_GT(skipped, 400u);
+    }
+}
