@@ -479,7 +479,7 @@ wxSize QuorGaugeAgg::textExtent(wxDC& dc, const wxString& text)
         return dc.GetTextExtent(text);
     const wxDCImpl& impl = *dc.GetImpl();
     ExtentKey key(text, font.GetPointSize(), static_cast<int>(font.GetWeight()), static_cast<int>(font.GetStyle()),
-                  static_cast<int>(font.GetFamily()), font.GetFaceName(), &typeid(impl), dc.GetContentScaleFactor());
+                  &typeid(impl), dc.GetContentScaleFactor());
     const auto found = m_extents.find(key);
     if (found != m_extents.end())
         return found->second;

@@ -193,9 +193,11 @@ private:
     bool m_firstValue = true;
     // The validity m_lastValue came with: the same value turning valid or not is shown.
     bool m_lastValid = false;
-    // What textExtent measured, by text, point size, weight, style, family, face, DC kind and
-    // scale; emptied with a new geometry (new fonts) and when it grows large.
-    using ExtentKey = std::tuple<wxString, int, int, int, int, wxString, const std::type_info*, double>;
+    // What textExtent measured, by text, point size, weight, style, DC kind and scale. Every
+    // font a paint uses is the base font at another size: the map is emptied with a new base
+    // font (a new geometry) and when it grows large. Asking a font for its family or face
+    // costs as much as a look-up.
+    using ExtentKey = std::tuple<wxString, int, int, int, const std::type_info*, double>;
     std::map<ExtentKey, wxSize> m_extents;
     // The marks of the last repaint asked for.
     std::vector<long> m_requestedMarks;
