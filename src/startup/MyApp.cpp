@@ -467,6 +467,11 @@ int MyApp::FilterEvent(wxEvent& event)
     // Once the program is asked to end, a box that comes up after is ended as soon as its loop runs.
     if (m_closeForced && event.GetEventType() == wxEVT_SHOW && wxDynamicCast(event.GetEventObject(), wxDialog))
         CallAfter([] { endModalBoxes(); });
+    // Every event of every window passes here, the idle events of each window at each pass of
+    // the loop among them: only keys and menu commands are looked at further.
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_MENU)
+        return -1;
     wxWindow* focus = wxWindow::FindFocus();
     if (!focus || wxDynamicCast(focus, wxDialog))
         return -1;
@@ -475,12 +480,9 @@ int MyApp::FilterEvent(wxEvent& event)
     if (!origin || wxDynamicCast(origin, wxTextCtrl) || wxDynamicCast(origin, wxComboBox))
         return -1;
 
-    const wxEventType type = event.GetEventType();
     // The menu command a handled key's accelerator produces must not act a second time.
     if (type == wxEVT_MENU)
         return keyLocked() ? 1 : -1;
-    if (type != wxEVT_KEY_DOWN)
-        return -1;
 
     const auto& key = static_cast<const wxKeyEvent&>(event);
     const int modifiers = wxKeyBind::GetKeyModifier(key);
