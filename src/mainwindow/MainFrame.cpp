@@ -388,16 +388,13 @@ void MainFrame::shareGaugeGroupManager()
     const wxString reportsDir = errorReportDir();
     // QUOR_Files itself may not be there before the first ECU.
     DirHelper::makePath(reportsDir);
-    try
-    {
-        m_errorReportManager->Open(reportsDir + "reports.db");
-    }
-    catch (const wxSQLite3Exception& e)
-    {
-        // The window works without it; the store logs each use it cannot serve.
-        Logger::logMessage(0, "MainFrame::shareGaugeGroupManager() in line:%d cannot open %s: %s", __LINE__,
-                           reportsDir + "reports.db", e.GetMessage());
-    }
+    // Nothing of the window shows it: it opens in the loop's first pass, after the window is
+    // up, or at its first use if that comes sooner.
+    m_errorReportManager->openAtFirstUse(reportsDir + "reports.db");
+    CallAfter([this] {
+        if (m_errorReportManager)
+            m_errorReportManager->openWaiting();
+    });
     QuorContextHelper::setObject("ErrorReportManagerIF", m_errorReportManager);
 
     m_gaugeGroupManager->setToolbarSender(m_frameLayoutHandler);
@@ -697,6 +694,7 @@ void MainFrame::deleteRegisteredParts()
         delete m_widgetFactoryManager;
     }
     delete m_errorReportManager;
+    m_errorReportManager = nullptr;
     delete m_gaugeGroupManager;
     delete m_windowReg;
 }

@@ -82,6 +82,26 @@ wxVariant openedKey(const wxVariant& stored)
     return wxVariant(key);
 }
 
+// Opens the file and checks its tables; what fails leaves as the database's exception.
+void openStore(wxSQLite3Database& db, const wxString& path)
+{
+    const TableColumnsHash tables = reportsSchema();
+    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(tables);
+    shape.growsWithUse = true;
+    try
+    {
+        wxSqliteHelper::OpenStore(db, path, shape);
+        wxSqliteHelper::DatabaseCheck(&db, tables, wxString());
+    }
+    catch (...)
+    {
+        // Half open is of no use to anybody: every later call logs instead.
+        if (db.IsOpen())
+            db.Close();
+        throw;
+    }
+}
+
 // Each operation's line when the database refuses it; the database's own text stays out.
 void logCaught(const char* operation, int line)
 {
@@ -117,32 +137,50 @@ wxString ErrorReportManager::listQuery(const wxString& orderColumn, bool ascendi
 void ErrorReportManager::Open(const wxString& path)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    const TableColumnsHash tables = reportsSchema();
-    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(tables);
-    shape.growsWithUse = true;
+    m_waitingPath.clear();
+    openStore(*m_db, path);
+}
+
+void ErrorReportManager::openAtFirstUse(const wxString& path)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    m_waitingPath = path;
+}
+
+void ErrorReportManager::openWaiting()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
+}
+
+void ErrorReportManager::openIfWaiting() const
+{
+    if (m_waitingPath.empty())
+        return;
+    const wxString path = m_waitingPath;
+    m_waitingPath.clear();
     try
     {
-        wxSqliteHelper::OpenStore(*m_db, path, shape);
-        wxSqliteHelper::DatabaseCheck(m_db.get(), tables, wxString());
+        openStore(*m_db, path);
     }
-    catch (...)
+    catch (const wxSQLite3Exception& e)
     {
-        // Half open is of no use to anybody: every later call logs instead.
-        if (m_db->IsOpen())
-            m_db->Close();
-        throw;
+        // The window works without it; the store logs each use it cannot serve.
+        Logger::logMessage(0, "ErrorReportManager: cannot open %s: %s", path, e.GetMessage());
     }
 }
 
 bool ErrorReportManager::isOpen() const
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     return m_db->IsOpen();
 }
 
 void ErrorReportManager::AddReport(const wxString& url, const wxDateTime& time, const wxVariant& key)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     try
     {
         wxSQLite3Statement insert = m_db->PrepareStatement("INSERT INTO reports (url, time, \"key\") VALUES (?, ?, ?);");
@@ -161,6 +199,7 @@ void ErrorReportManager::AddReport(const wxString& url, const wxDateTime& time, 
 size_t ErrorReportManager::GetReportUrlList(wxArrayString& urls)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     size_t count = 0;
     try
     {
@@ -182,6 +221,7 @@ size_t ErrorReportManager::walkReportList(const wxString& orderColumn, bool asce
                                           const std::function<void(wxVariantHash&)>& take)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     const wxString sql = listQuery(orderColumn, ascending);
     if (sql.empty())
     {
@@ -229,6 +269,7 @@ size_t ErrorReportManager::GetReportList(wxVariantHashHash& rows, const wxString
 void ErrorReportManager::UpdateReport(int id, const wxVariantHash& fields)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     // One order for the names and the values they are bound with.
     std::vector<std::pair<wxString, wxVariant>> ordered;
     for (const auto& field : fields)
@@ -268,6 +309,7 @@ void ErrorReportManager::UpdateReport(int id, const wxVariantHash& fields)
 void ErrorReportManager::UpdateReports(const Int2wxVariantHashHash& changes)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    openIfWaiting();
     try
     {
         m_db->Begin();

@@ -30,6 +30,12 @@ public:
     void UpdateReport(int id, const wxVariantHash& fields) override;
     void UpdateReports(const Int2wxVariantHashHash& changes) override;
 
+    // The store is opened at its first use instead of now, so that the main window's start
+    // does not wait for it; openWaiting() opens it at once if it still waits. One that cannot
+    // be opened is logged then, and each later use logs instead.
+    void openAtFirstUse(const wxString& path);
+    void openWaiting();
+
     bool isOpen() const;
     // Whether the name is one of the table's columns; nothing else reaches a statement.
     static bool isColumn(const wxString& name);
@@ -41,7 +47,12 @@ private:
     size_t walkReportList(const wxString& orderColumn, bool ascending,
                           const std::function<void(wxVariantHash&)>& take);
 
+    // Under the lock.
+    void openIfWaiting() const;
+
     std::unique_ptr<wxSQLite3Database> m_db;
+    // The store's file while it waits for its first use.
+    mutable wxString m_waitingPath;
     // Recursive: UpdateReports holds it around its UpdateReport calls.
     mutable std::recursive_mutex m_lock;
 

@@ -344,7 +344,10 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     EXPECT_EQ(QuorContextHelper::getObject("ErrorReportManagerIF"), frame->getErrorReportManager());
     EXPECT_EQ(QuorContextHelper::getObject("WidgetFactoryManager"), frame->getWidgetFactoryManager());
     EXPECT_EQ(QuorContextHelper::getObject("UserDialogBase"), frame->getUserDialogManager());
-    EXPECT_TRUE(wxFileExists(DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db"));
+    // The report store opens in the loop's first pass after the window is built.
+    const wxString reports = DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db";
+    EXPECT_TRUE(EventPump::until([&] { return wxFileExists(reports); }, 5000));
+    EXPECT_TRUE(frame->getErrorReportManager()->isOpen());
 
     const std::vector<wxEvtHandler*>& handlers = frame->getEventDispatcher()->getHandlers();
     ASSERT_EQ(handlers.size(), 6u);

@@ -12,6 +12,7 @@
 #include <wx/datetime.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -271,4 +272,64 @@ TEST(ErrorReportManagerTest, CreatesTheReportsTableOrSaysWhyNot)
     ErrorReportManager broken;
     EXPECT_THROW(broken.Open(dir.file("missing/dir/reports.db")), wxSQLite3Exception);
     EXPECT_FALSE(broken.isOpen());
+}
+
+// A store opened at its first use: nothing touches the file before, whichever use comes
+// first opens it, and one that cannot open is logged once and then logs every use.
+TEST(ReportStoreFirstUseTest, TheFirstUseOpensTheStore)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ErrorReportManager&)> firstUse;
+    } cases[] = {
+        {"opened when waiting", [](ErrorReportManager& store) { store.openWaiting(); }},
+        {"asked whether open", [](ErrorReportManager& store) { EXPECT_TRUE(store.isOpen()); }},
+        {"a report added", [](ErrorReportManager& store) { store.AddReport("https://r/1", wxDateTime(static_cast<time_t>(100)), wxVariant("k")); }},
+        {"the addresses listed",
+         [](ErrorReportManager& store) {
+             wxArrayString urls;
+             EXPECT_EQ(store.GetReportUrlList(urls), 0u);
+         }},
+        {"the reports listed",
+         [](ErrorReportManager& store) {
+             wxVariantHashArray list;
+             EXPECT_EQ(store.GetReportList(list, "time", false), 0u);
+         }},
+        {"a report changed",
+         [](ErrorReportManager& store) {
+             wxVariantHash fields;
+             fields["status"] = 1L;
+             store.UpdateReport(1, fields);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        ::setenv("XDG_CONFIG_HOME", dir.file("xdg").utf8_str(), 1);
+        const wxString path = dir.file("reports.db");
+        ErrorReportManager store;
+        store.openAtFirstUse(path);
+        EXPECT_FALSE(wxFileExists(path)) << c.name;
+        LogCapture log;
+        c.firstUse(store);
+        EXPECT_TRUE(wxFileExists(path)) << c.name;
+        EXPECT_TRUE(store.isOpen()) << c.name;
+        EXPECT_EQ(log.countContaining("SQlite3Exception catched"), 0u) << c.name;
+        store.AddReport("https://r/2", wxDateTime(static_cast<time_t>(200)), wxVariant("k"));
+        wxArrayString urls;
+        EXPECT_NE(store.GetReportUrlList(urls), 0u) << c.name;
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    TempDir dir;
+    ErrorReportManager broken;
+    broken.openAtFirstUse(dir.file("no/such/folder/reports.db"));
+    LogCapture log;
+    EXPECT_FALSE(broken.isOpen());
+    EXPECT_EQ(log.countContaining("ErrorReportManager: cannot open"), 1u);
+    wxArrayString urls;
+    EXPECT_EQ(broken.GetReportUrlList(urls), 0u);
+    EXPECT_EQ(log.countContaining("ErrorReportManager: cannot open"), 1u);
+    EXPECT_EQ(log.countContaining("SQlite3Exception catched"), 1u);
 }
