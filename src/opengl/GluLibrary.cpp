@@ -1,30 +1,31 @@
 #include "opengl/GluLibrary.h"
 
 #include "common/Logger.h"
+#include "platform/LibrarySymbol.h"
 
 #include <dlfcn.h>
 
 namespace
 {
-template <class Function>
-bool take(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
 bool open(GluLibrary& glu)
 {
     void* handle = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
-    return handle && take(handle, "gluPerspective", glu.perspective) && take(handle, "gluLookAt", glu.lookAt) &&
-           take(handle, "gluNewQuadric", glu.newQuadric) &&
-           take(handle, "gluQuadricDrawStyle", glu.quadricDrawStyle) && take(handle, "gluSphere", glu.sphere) &&
-           take(handle, "gluCylinder", glu.cylinder) && take(handle, "gluDeleteQuadric", glu.deleteQuadric) &&
-           take(handle, "gluNewTess", glu.newTess) && take(handle, "gluTessCallback", glu.tessCallback) &&
-           take(handle, "gluTessBeginPolygon", glu.tessBeginPolygon) &&
-           take(handle, "gluTessBeginContour", glu.tessBeginContour) &&
-           take(handle, "gluTessVertex", glu.tessVertex) && take(handle, "gluTessEndContour", glu.tessEndContour) &&
-           take(handle, "gluTessEndPolygon", glu.tessEndPolygon) && take(handle, "gluDeleteTess", glu.deleteTess);
+    return handle &&
+           LibrarySymbol::take(handle, "gluPerspective", glu.perspective) &&
+           LibrarySymbol::take(handle, "gluLookAt", glu.lookAt) &&
+           LibrarySymbol::take(handle, "gluNewQuadric", glu.newQuadric) &&
+           LibrarySymbol::take(handle, "gluQuadricDrawStyle", glu.quadricDrawStyle) &&
+           LibrarySymbol::take(handle, "gluSphere", glu.sphere) &&
+           LibrarySymbol::take(handle, "gluCylinder", glu.cylinder) &&
+           LibrarySymbol::take(handle, "gluDeleteQuadric", glu.deleteQuadric) &&
+           LibrarySymbol::take(handle, "gluNewTess", glu.newTess) &&
+           LibrarySymbol::take(handle, "gluTessCallback", glu.tessCallback) &&
+           LibrarySymbol::take(handle, "gluTessBeginPolygon", glu.tessBeginPolygon) &&
+           LibrarySymbol::take(handle, "gluTessBeginContour", glu.tessBeginContour) &&
+           LibrarySymbol::take(handle, "gluTessVertex", glu.tessVertex) &&
+           LibrarySymbol::take(handle, "gluTessEndContour", glu.tessEndContour) &&
+           LibrarySymbol::take(handle, "gluTessEndPolygon", glu.tessEndPolygon) &&
+           LibrarySymbol::take(handle, "gluDeleteTess", glu.deleteTess);
 }
 } // namespace
 

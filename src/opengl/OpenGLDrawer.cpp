@@ -4,6 +4,7 @@
 #include "opengl/GLCanvas2D.h"
 #include "opengl/GLCanvas3D.h"
 #include "opengl/GluLibrary.h"
+#include "platform/LibrarySymbol.h"
 
 #include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
@@ -131,30 +132,27 @@ struct FtglLibrary
     decltype(&FTGL::ftglRenderLayout) renderLayout = nullptr;
     decltype(&FTGL::ftglGetLayoutBBox) layoutBBox = nullptr;
 
-    template <class Function>
-    static bool take(void* handle, const char* name, Function& function)
-    {
-        function = reinterpret_cast<Function>(dlsym(handle, name));
-        return function != nullptr;
-    }
-
     bool open()
     {
         void* handle = dlopen("libftgl.so.2", RTLD_NOW | RTLD_LOCAL);
-        return handle && take(handle, "ftglCreateExtrudeFont", createExtrudeFont) &&
-               take(handle, "ftglCreateBufferFont", createBufferFont) &&
-               take(handle, "ftglCreatePixmapFont", createPixmapFont) &&
-               take(handle, "ftglCreateBitmapFont", createBitmapFont) &&
-               take(handle, "ftglCreatePolygonFont", createPolygonFont) &&
-               take(handle, "ftglDestroyFont", destroyFont) && take(handle, "ftglGetFontError", fontError) &&
-               take(handle, "ftglSetFontFaceSize", setFaceSize) && take(handle, "ftglGetFontFaceSize", faceSize) &&
-               take(handle, "ftglSetFontCharMap", setCharMap) &&
-               take(handle, "ftglCreateSimpleLayout", createSimpleLayout) &&
-               take(handle, "ftglDestroyLayout", destroyLayout) && take(handle, "ftglSetLayoutFont", setLayoutFont) &&
-               take(handle, "ftglSetLayoutAlignment", setLayoutAlignment) &&
-               take(handle, "ftglSetLayoutLineLength", setLayoutLineLength) &&
-               take(handle, "ftglSetLayoutLineSpacing", setLayoutLineSpacing) &&
-               take(handle, "ftglRenderLayout", renderLayout) && take(handle, "ftglGetLayoutBBox", layoutBBox);
+        return handle && LibrarySymbol::take(handle, "ftglCreateExtrudeFont", createExtrudeFont) &&
+               LibrarySymbol::take(handle, "ftglCreateBufferFont", createBufferFont) &&
+               LibrarySymbol::take(handle, "ftglCreatePixmapFont", createPixmapFont) &&
+               LibrarySymbol::take(handle, "ftglCreateBitmapFont", createBitmapFont) &&
+               LibrarySymbol::take(handle, "ftglCreatePolygonFont", createPolygonFont) &&
+               LibrarySymbol::take(handle, "ftglDestroyFont", destroyFont) &&
+               LibrarySymbol::take(handle, "ftglGetFontError", fontError) &&
+               LibrarySymbol::take(handle, "ftglSetFontFaceSize", setFaceSize) &&
+               LibrarySymbol::take(handle, "ftglGetFontFaceSize", faceSize) &&
+               LibrarySymbol::take(handle, "ftglSetFontCharMap", setCharMap) &&
+               LibrarySymbol::take(handle, "ftglCreateSimpleLayout", createSimpleLayout) &&
+               LibrarySymbol::take(handle, "ftglDestroyLayout", destroyLayout) &&
+               LibrarySymbol::take(handle, "ftglSetLayoutFont", setLayoutFont) &&
+               LibrarySymbol::take(handle, "ftglSetLayoutAlignment", setLayoutAlignment) &&
+               LibrarySymbol::take(handle, "ftglSetLayoutLineLength", setLayoutLineLength) &&
+               LibrarySymbol::take(handle, "ftglSetLayoutLineSpacing", setLayoutLineSpacing) &&
+               LibrarySymbol::take(handle, "ftglRenderLayout", renderLayout) &&
+               LibrarySymbol::take(handle, "ftglGetLayoutBBox", layoutBBox);
     }
 
     // Null when the library or one of its calls is missing. Opened once; kept for the run.

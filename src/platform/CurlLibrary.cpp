@@ -1,16 +1,8 @@
 #include "platform/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/LibrarySymbol.h"
 
-namespace
-{
-template <class Function>
-bool take(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-} // namespace
+#include <dlfcn.h>
 
 const CurlLibrary* CurlLibrary::get()
 {
@@ -32,19 +24,29 @@ bool CurlLibrary::open()
         return false;
     decltype(&curl_global_init) globalInit = nullptr;
     const bool complete =
-        take(handle, "curl_global_init", globalInit) && take(handle, "curl_easy_init", easyInit) &&
-        take(handle, "curl_easy_setopt", easySetopt) && take(handle, "curl_easy_perform", easyPerform) &&
-        take(handle, "curl_easy_getinfo", easyGetinfo) && take(handle, "curl_easy_strerror", easyStrerror) &&
-        take(handle, "curl_easy_cleanup", easyCleanup) && take(handle, "curl_free", free) &&
-        take(handle, "curl_multi_init", multiInit) && take(handle, "curl_multi_add_handle", multiAddHandle) &&
-        take(handle, "curl_multi_perform", multiPerform) && take(handle, "curl_multi_info_read", multiInfoRead) &&
-        take(handle, "curl_multi_poll", multiPoll) && take(handle, "curl_multi_remove_handle", multiRemoveHandle) &&
-        take(handle, "curl_multi_cleanup", multiCleanup) && take(handle, "curl_mime_init", mimeInit) &&
-        take(handle, "curl_mime_addpart", mimeAddpart) && take(handle, "curl_mime_name", mimeName) &&
-        take(handle, "curl_mime_filedata", mimeFiledata) && take(handle, "curl_mime_data", mimeData) &&
-        take(handle, "curl_mime_free", mimeFree) && take(handle, "curl_url", url) &&
-        take(handle, "curl_url_set", urlSet) && take(handle, "curl_url_get", urlGet) &&
-        take(handle, "curl_url_cleanup", urlCleanup);
+        LibrarySymbol::take(handle, "curl_global_init", globalInit) &&
+        LibrarySymbol::take(handle, "curl_easy_init", easyInit) &&
+        LibrarySymbol::take(handle, "curl_easy_setopt", easySetopt) &&
+        LibrarySymbol::take(handle, "curl_easy_perform", easyPerform) &&
+        LibrarySymbol::take(handle, "curl_easy_getinfo", easyGetinfo) &&
+        LibrarySymbol::take(handle, "curl_easy_strerror", easyStrerror) &&
+        LibrarySymbol::take(handle, "curl_easy_cleanup", easyCleanup) &&
+        LibrarySymbol::take(handle, "curl_free", free) &&
+        LibrarySymbol::take(handle, "curl_multi_init", multiInit) &&
+        LibrarySymbol::take(handle, "curl_multi_add_handle", multiAddHandle) &&
+        LibrarySymbol::take(handle, "curl_multi_perform", multiPerform) &&
+        LibrarySymbol::take(handle, "curl_multi_info_read", multiInfoRead) &&
+        LibrarySymbol::take(handle, "curl_multi_poll", multiPoll) &&
+        LibrarySymbol::take(handle, "curl_multi_remove_handle", multiRemoveHandle) &&
+        LibrarySymbol::take(handle, "curl_multi_cleanup", multiCleanup) &&
+        LibrarySymbol::take(handle, "curl_mime_init", mimeInit) &&
+        LibrarySymbol::take(handle, "curl_mime_addpart", mimeAddpart) &&
+        LibrarySymbol::take(handle, "curl_mime_name", mimeName) &&
+        LibrarySymbol::take(handle, "curl_mime_filedata", mimeFiledata) &&
+        LibrarySymbol::take(handle, "curl_mime_data", mimeData) &&
+        LibrarySymbol::take(handle, "curl_mime_free", mimeFree) && LibrarySymbol::take(handle, "curl_url", url) &&
+        LibrarySymbol::take(handle, "curl_url_set", urlSet) && LibrarySymbol::take(handle, "curl_url_get", urlGet) &&
+        LibrarySymbol::take(handle, "curl_url_cleanup", urlCleanup);
     if (!complete)
         return false;
     globalInit(CURL_GLOBAL_DEFAULT);
