@@ -1,6 +1,7 @@
 #include "gauges/ArcBarGauge.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
+#include "ShowThrough.h"
 
 #include "drawing/wxAgg.h"
 #include "support/LogCapture.h"
@@ -422,18 +423,6 @@ TEST_F(ArcBarGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
         SCOPED_TRACE(quality);
         ArcBarGauge* gauge = makeGauge(300, quality);
         push("rpm", 500);
-        wxBitmap bitmap(gauge->GetSize());
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(wxBrush(under));
-            dc.Clear();
-            gauge->render(dc);
-        }
-        const wxImage shown = bitmap.ConvertToImage();
-        int left = 0;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
-        EXPECT_EQ(left, 0);
+        EXPECT_EQ(pixelsShowingThrough(gauge, under), 0);
     }
 }

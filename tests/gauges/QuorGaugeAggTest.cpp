@@ -1,6 +1,7 @@
 #include "gauges/QuorGaugeAgg.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
+#include "ShowThrough.h"
 
 #include "common/QuorContext.h"
 #include "realtime/LogHistoryMgr.h"
@@ -600,19 +601,7 @@ TEST_F(NeedleGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
         SCOPED_TRACE(quality);
         QuorGaugeAgg* gauge = makeGauge(quality);
         push("rpm", 700);
-        wxBitmap bitmap(gauge->GetSize());
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(wxBrush(under));
-            dc.Clear();
-            gauge->render(dc);
-        }
-        const wxImage shown = bitmap.ConvertToImage();
-        int left = 0;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
-        EXPECT_EQ(left, 0);
+        EXPECT_EQ(pixelsShowingThrough(gauge, under), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gauges/QuorGaugeDigital.h"
 
 #include "../widgets/GaugeWidgetFixture.h"
+#include "ShowThrough.h"
 #include "support/TestPaths.h"
 
 #include <wx/dcmemory.h>
@@ -329,18 +330,6 @@ TEST_F(DigitalGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
         QualityGauge* gauge = makeGauge(c.theme, 200, 150, c.quality);
         layOut(gauge);
         push("rpm", 500);
-        wxBitmap bitmap(gauge->GetSize());
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(wxBrush(under));
-            dc.Clear();
-            gauge->render(dc);
-        }
-        const wxImage shown = bitmap.ConvertToImage();
-        int left = 0;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                left += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == under ? 1 : 0;
-        EXPECT_EQ(left, 0);
+        EXPECT_EQ(pixelsShowingThrough(gauge, under), 0);
     }
 }
