@@ -3,25 +3,15 @@
 #include "startup/MyApp.h"
 
 #include "AppTestRun.h"
-#include "support/CaseProcesses.h"
-
-#include <gtest/gtest.h>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (const int status = CaseProcesses::run(); status != CaseProcesses::kRunHere)
-        return status;
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-
-    TempDir writable;
-    AppTestRun::useWritableTree(writable);
-    TempDir::writeText(writable.file("config/k5gui.cfg"), "port=" + writable.file("no-such-port").ToStdString() + "\ntimeout=200\n");
-    TempDir::writeText(writable.file("config/gui.cfg"),
-                       "[layout]\n[layout/maingui]\nx=60\ny=60\nwidth=640\nheight=480\nmaximized=0\nfullscreen=0\n");
-
-    return AppTestRun::runTests({argv[0]});
+    return AppTestRun::main(argc, argv, [](const TempDir& writable, const AppTestRun::StartAndTest& startAndTest) {
+        AppTestRun::Start start;
+        start.ecuSettings = "port=" + writable.file("no-such-port").ToStdString() + "\ntimeout=200\n";
+        start.windowAt = {60, 60};
+        return startAndTest(start);
+    });
 }
