@@ -236,20 +236,26 @@ void DifferentialGauge::markDirty()
     m_dirty = true;
     if (m_refreshTimer.IsRunning())
         return;
-    // The repaint still comes from the timer, at once after a quiet spell.
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                              m_lastRepaint).count();
-    m_refreshTimer.StartOnce(static_cast<int>(std::clamp<long long>(kDifferentialRepaintMs - since, 1,
-                                                                    kDifferentialRepaintMs)));
+    // After a quiet spell the change is shown at once; a wake-up of the timer would only delay it.
+    if (since >= kDifferentialRepaintMs)
+        repaint();
+    else
+        m_refreshTimer.StartOnce(static_cast<int>(kDifferentialRepaintMs - since));
+}
+
+void DifferentialGauge::repaint()
+{
+    Refresh(false);
+    m_dirty = false;
+    m_lastRepaint = std::chrono::steady_clock::now();
 }
 
 void DifferentialGauge::OnRefreshTimer(wxTimerEvent& /*event*/)
 {
-    if (!m_dirty)
-        return;
-    Refresh(false);
-    m_dirty = false;
-    m_lastRepaint = std::chrono::steady_clock::now();
+    if (m_dirty)
+        repaint();
 }
 
 // --- paint ---

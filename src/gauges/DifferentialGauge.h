@@ -31,7 +31,7 @@ class wxTimerEvent;
 // The differential gauge (gauge type 8): the symbols of one multi-symbol profile as rows on
 // one shared scale, each with a marker at its value, its title and its formatted value; a
 // marker past either end of the scale is pinned inside the frame in the colour "danger".
-// Values only mark the gauge dirty; a 40 ms timer repaints it.
+// Repaints are 40 ms apart at least: a change within that time waits for a one-shot timer.
 class DifferentialGauge : public QuorWidgetBase
 {
 public:
@@ -98,9 +98,10 @@ protected:
 
 private:
     void takeValues(const DoubleHash& values);
-    // What is drawn changed: the timer repaints at once when the last repaint is an interval
-    // old, else once the interval is over. Nothing changing, the timer does not run.
+    // What is drawn changed: repainted at once when the last repaint is an interval old, else
+    // by the timer once the interval is over. Nothing changing, the timer does not run.
     void markDirty();
+    void repaint();
     // Fills the symbol's missing drawing attributes from the profile record and the store.
     wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
     const GaugeNumberFormat& numberFormat(const wxString& name);

@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -26,7 +27,7 @@
 
 namespace
 {
-// Counts the repaints the gauge asks for.
+// Counts the repaints the gauge asks for and keeps when it asked for them.
 class CountingDifferentialGauge : public DifferentialGauge
 {
 public:
@@ -34,9 +35,11 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
     {
         ++refreshes;
+        times.push_back(std::chrono::steady_clock::now());
         DifferentialGauge::Refresh(eraseBackground, rect);
     }
     int refreshes = 0;
+    std::vector<std::chrono::steady_clock::time_point> times;
 };
 
 // The numbers the scale is laid out by, as the window's size and the widest maximum give them.
@@ -372,9 +375,10 @@ TEST_F(DifferentialGaugeTest, TheTickRepaintsOnlyAfterAChangeAboveATenThousandth
     } steps[] = {{0.00005, false}, {0.0002, true}, {0.00025, false}, {0.0004, true}, {0.0004, false}};
     for (const auto& step : steps)
     {
+        // Each step comes a quiet spell after the last repaint: a change is repainted at once.
         feed(gauge, {{"lam1", step.value}, {"unrelated", 7}});
-        EXPECT_EQ(gauge->isDirty(), step.repaint) << step.value;
-        EXPECT_EQ(gauge->refreshes, 0) << "refresh itself never paints";
+        EXPECT_FALSE(gauge->isDirty()) << step.value;
+        EXPECT_EQ(gauge->refreshes, step.repaint ? 1 : 0) << step.value;
         EventPump::forMs(100);
         EXPECT_EQ(gauge->refreshes, step.repaint ? 1 : 0) << step.value;
         EXPECT_FALSE(gauge->isDirty());
@@ -506,38 +510,51 @@ TEST_F(DifferentialGaugeTest, ValuesFromAWorkerAreTakenOnTheGuiThread)
     EXPECT_TRUE(EventPump::until([gauge] { return !gauge->isDirty(); }));
 }
 
-// The repaint timer wakes only while a change waits for its repaint: a change after a quiet
-// spell is repainted at once, one right after a repaint when the interval is over, and with
-// nothing changing the timer stays still.
+// The repaint timer wakes only while a change waits for its repaint: a change an interval or
+// more after the last repaint is repainted at once, one within the interval when the interval
+// is over, and with nothing changing the timer stays still.
 TEST_F(DifferentialGaugeTest, TheRepaintTimerRunsOnlyWhileAChangeWaits)
 {
-    DifferentialGauge* gauge = make();
+    auto* gauge = make<CountingDifferentialGauge>();
     settle(gauge);
-    EventPump::forMs(100);
-    EXPECT_FALSE(gauge->isRefreshTimerRunning());
     const struct
     {
         const char* what;
+        // Since the last repaint, before the value comes.
+        int quietMs;
         double value;
-        bool waiting;
         bool atOnce;
-    } cases[] = {{"after a quiet spell", 1.0, true, true},
-                 {"right after a repaint", 1.2, true, false},
-                 {"unchanged", 1.2, false, false},
-                 {"changed again", 0.9, true, false}};
+        bool waiting;
+    } cases[] = {{"after a quiet spell", 100, 1.0, true, false},
+                 {"right after a repaint", 0, 1.2, false, true},
+                 {"unchanged", 0, 1.2, false, false},
+                 {"changed again", 0, 0.9, false, true},
+                 {"just over an interval after a repaint", 50, 1.1, true, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        EventPump::forMs(c.quietMs);
+        EXPECT_FALSE(gauge->isRefreshTimerRunning());
+        gauge->refreshes = 0;
         feed(gauge, {{"lam1", c.value}});
+        EXPECT_EQ(gauge->refreshes, c.atOnce ? 1 : 0);
         EXPECT_EQ(gauge->isDirty(), c.waiting);
         EXPECT_EQ(gauge->isRefreshTimerRunning(), c.waiting);
         if (c.waiting)
         {
-            EXPECT_EQ(gauge->getRefreshInterval() <= 1, c.atOnce) << gauge->getRefreshInterval();
+            // No later than the interval after the last repaint.
+            EXPECT_GE(gauge->getRefreshInterval(), 1);
+            EXPECT_LE(gauge->getRefreshInterval(), 40);
         }
         settle(gauge);
         // The next case comes right after this repaint.
         ASSERT_TRUE(EventPump::until([gauge] { return !gauge->isRefreshTimerRunning(); }, 2000));
+        EXPECT_EQ(gauge->refreshes, c.atOnce || c.waiting ? 1 : 0);
+        // At most 25 pictures a second.
+        if (c.waiting && gauge->times.size() >= 2)
+        {
+            EXPECT_GE(gauge->times.back() - gauge->times[gauge->times.size() - 2], std::chrono::milliseconds(40));
+        }
     }
     EventPump::forMs(100);
     EXPECT_FALSE(gauge->isRefreshTimerRunning());
