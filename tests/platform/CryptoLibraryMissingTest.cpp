@@ -1,6 +1,5 @@
-// A machine without libcrypto: this program refuses to open it, as the loader would when it is
-// not installed, and digests and secrets must say why they cannot be made instead of passing
-// for a damaged file or a wrong key.
+// A machine without libcrypto (support/NoCryptoLibrary): digests and secrets must say why they
+// cannot be made instead of passing for a damaged file or a wrong key.
 #include "platform/Md5Digest.h"
 #include "platform/SecretProtector.h"
 
@@ -11,22 +10,9 @@
 #include <wx/base64.h>
 #include <wx/ffile.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <string>
-
-// Takes the place of the C library's dlopen for the whole process: the libraries of ours call
-// this one.
-extern "C" void* dlopen(const char* file, int mode)
-{
-    using Open = void* (*)(const char*, int);
-    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
-    if (file && std::strstr(file, "libcrypto"))
-        return nullptr;
-    return real(file, mode);
-}
 
 TEST(CryptoLibraryMissingTest, DigestsAndSecretsNameTheMissingLibrary)
 {
