@@ -85,8 +85,13 @@ void TCPClientHandler::pull()
             Logger::logMessage(0, "TCPClientHandler: %s closed the connection", getPortName());
         if (n <= 0)
             return;
-        wxCriticalSectionLocker lock(m_rxLock);
-        m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
+        {
+            wxCriticalSectionLocker lock(m_rxLock);
+            m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
+        }
+        // A short chunk emptied the socket: asking again would only be told so.
+        if (static_cast<unsigned>(n) < sizeof(chunk))
+            return;
     }
 }
 
@@ -107,7 +112,10 @@ unsigned TCPClientHandler::take(char* buffer, unsigned maxLength)
 
 int TCPClientHandler::readAvailable(char* buffer, unsigned maxLength)
 {
-    pull();
+    // A client reading byte by byte is served from the queue; the socket is asked only when
+    // the queue ran dry.
+    if (queued() == 0)
+        pull();
     const unsigned n = take(buffer, maxLength);
     if (n == 0)
         wxMilliSleep(1);
