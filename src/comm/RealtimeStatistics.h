@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 
 // What the run-time client has taken from the ECU: real-time frames, frames refused for
 // their CRC, waits that expired, and page answers refused for their CRC or left incomplete.
@@ -9,12 +11,23 @@
 class RealtimeStatistics
 {
 public:
-    void addPacket() { m_packets.fetch_add(1, std::memory_order_relaxed); }
+    void addPacket()
+    {
+        m_lastPacketAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        // Released after the time: whoever sees the new count sees its time too.
+        m_packets.fetch_add(1, std::memory_order_release);
+    }
     void addCrcError() { m_crcErrors.fetch_add(1, std::memory_order_relaxed); }
     void addTimeout() { m_timeouts.fetch_add(1, std::memory_order_relaxed); }
     void addPageError() { m_pageErrors.fetch_add(1, std::memory_order_relaxed); }
 
-    unsigned getPackets() const { return m_packets.load(std::memory_order_relaxed); }
+    unsigned getPackets() const { return m_packets.load(std::memory_order_acquire); }
+    // When the newest frame was counted, on the steady clock; its epoch before the first.
+    std::chrono::steady_clock::time_point getLastPacketTime() const
+    {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(m_lastPacketAt.load(std::memory_order_relaxed)));
+    }
     unsigned getCrcErrors() const { return m_crcErrors.load(std::memory_order_relaxed); }
     unsigned getTimeouts() const { return m_timeouts.load(std::memory_order_relaxed); }
     unsigned getPageErrors() const { return m_pageErrors.load(std::memory_order_relaxed); }
@@ -23,6 +36,7 @@ public:
 
 private:
     std::atomic<unsigned> m_packets{0};
+    std::atomic<int64_t> m_lastPacketAt{0};
     std::atomic<unsigned> m_crcErrors{0};
     std::atomic<unsigned> m_timeouts{0};
     std::atomic<unsigned> m_pageErrors{0};

@@ -1,5 +1,6 @@
 #include "mainwindow/LiveFrameWatch.h"
 
+#include <algorithm>
 #include <utility>
 
 LiveFrameWatch::LiveFrameWatch(Hooks hooks, SteadyClock clock)
@@ -16,7 +17,7 @@ LiveFrameWatch::~LiveFrameWatch()
 void LiveFrameWatch::start()
 {
     m_lastChange = readClock(m_clock);
-    m_timer.Start(kPollMs);
+    m_timer.StartOnce(kPollMs);
 }
 
 void LiveFrameWatch::stop()
@@ -29,11 +30,14 @@ void LiveFrameWatch::check()
     const auto now = readClock(m_clock);
     const unsigned count = m_hooks.frames ? m_hooks.frames() : 0;
     const bool expecting = m_hooks.expecting && m_hooks.expecting();
+    const bool wasExpecting = m_expecting;
+    m_expecting = expecting;
     if (count != m_lastCount || !expecting)
     {
         // The quiet time counts from the last frame, or from when frames became expected.
+        const bool fromFrame = count != m_lastCount && expecting && wasExpecting && m_hooks.lastFrameAt;
+        m_lastChange = fromFrame ? std::clamp(m_hooks.lastFrameAt(), m_lastChange, now) : now;
         m_lastCount = count;
-        m_lastChange = now;
         m_reported = false;
         return;
     }
@@ -50,7 +54,19 @@ void LiveFrameWatch::check()
         m_hooks.stopped();
 }
 
+int LiveFrameWatch::msToNextLook() const
+{
+    // Without the frame's time a look that sees a change knows only that the frame came since
+    // the last look: looks stay kPollMs apart. A stop told keeps its looks as they were.
+    if (!m_hooks.lastFrameAt || !m_expecting || m_reported)
+        return kPollMs;
+    const auto left = m_lastChange + std::chrono::milliseconds(kQuietMs) - readClock(m_clock);
+    const long long ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::clamp<long long>(ms, 1, kQuietMs));
+}
+
 void LiveFrameWatch::OnTimer(wxTimerEvent&)
 {
     check();
+    m_timer.StartOnce(msToNextLook());
 }

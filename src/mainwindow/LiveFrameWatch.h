@@ -28,6 +28,10 @@ public:
         std::function<void()> stopped;
         // Every later poll while they stay stopped and expected.
         std::function<void()> stillStopped;
+        // When the newest frame came, on the watch's clock; may be empty. With it the quiet
+        // time counts from that frame, and while frames come the watch looks again only when
+        // a stop could be due instead of every kPollMs.
+        std::function<std::chrono::steady_clock::time_point()> lastFrameAt;
     };
 
     explicit LiveFrameWatch(Hooks hooks, SteadyClock clock = SteadyClock());
@@ -35,9 +39,12 @@ public:
 
     void start();
     void stop();
-    // One look at the counter; the timer calls it every kPollMs.
+    // One look at the counter; the timer calls it every kPollMs, or with lastFrameAt when a
+    // stop could be due.
     void check();
     bool hasReported() const { return m_reported; }
+    // How long after the last look the timer looks again.
+    int msToNextLook() const;
 
 private:
     void OnTimer(wxTimerEvent& event);
@@ -48,4 +55,5 @@ private:
     unsigned m_lastCount = 0;
     std::chrono::steady_clock::time_point m_lastChange;
     bool m_reported = false;
+    bool m_expecting = false;
 };

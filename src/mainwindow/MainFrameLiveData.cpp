@@ -48,6 +48,10 @@ void MainFrame::startLiveFrameWatch()
     };
     hooks.stopped = [this] { onLiveFramesStopped(); };
     hooks.stillStopped = [this] { checkBorrowedPort(); };
+    hooks.lastFrameAt = [this] {
+        QuorDeviceController* device = linkDeviceOf(m_quorTuneController);
+        return device ? device->getRealtimeStatistics()->getLastPacketTime() : std::chrono::steady_clock::time_point();
+    };
     m_liveFrameWatch = std::make_unique<LiveFrameWatch>(hooks);
     m_liveFrameWatch->start();
 }
