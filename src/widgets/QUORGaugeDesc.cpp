@@ -107,6 +107,45 @@ wxString QUORGaugeDesc::getText(const char* key)
 
 double QUORGaugeDesc::getDouble(const char* key)
 {
+    return keptNumber(key, false);
+}
+
+int32_t QUORGaugeDesc::getInt(const char* key)
+{
+    return static_cast<int32_t>(keptNumber(key, true));
+}
+
+double QUORGaugeDesc::keptNumber(const char* key, bool whole)
+{
+    KeptNumber* kept = nullptr;
+    for (KeptNumber& number : m_keptNumbers)
+    {
+        if (number.whole == whole && number.name == key)
+        {
+            kept = &number;
+            break;
+        }
+    }
+    if (kept != nullptr)
+    {
+        const auto found = m_properties.find(kept->key);
+        if (found != m_properties.end() && found->second.GetData() == kept->source.GetData())
+            return kept->value;
+    }
+    else
+    {
+        m_keptNumbers.push_back({key, whole, wxString::FromAscii(key), wxVariant(), 0.0});
+        kept = &m_keptNumbers.back();
+    }
+    // Read as ever (an absent entry is added), then held: a later write to the entry, in
+    // place or not, gives it other data.
+    kept->value = whole ? readInt(key) : readDouble(key);
+    kept->source = m_properties[kept->key];
+    return kept->value;
+}
+
+double QUORGaugeDesc::readDouble(const char* key)
+{
     wxVariant& value = m_properties[wxString::FromAscii(key)];
     if (value.IsNull())
         return 0.0;
@@ -118,7 +157,7 @@ double QUORGaugeDesc::getDouble(const char* key)
     return result;
 }
 
-int32_t QUORGaugeDesc::getInt(const char* key)
+int32_t QUORGaugeDesc::readInt(const char* key)
 {
     wxVariant& value = m_properties[wxString::FromAscii(key)];
     if (value.IsNull())

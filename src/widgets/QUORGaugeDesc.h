@@ -94,6 +94,21 @@ private:
     wxString getText(const char* key);
     double getDouble(const char* key);
     int32_t getInt(const char* key);
+    double readDouble(const char* key);
+    int32_t readInt(const char* key);
+    // A number as last read, kept while its entry holds the same data (the way the checked
+    // format is kept): the gauges read their range and angles on every value.
+    double keptNumber(const char* key, bool whole);
+
+    struct KeptNumber
+    {
+        std::string name;
+        bool whole;
+        wxString key;
+        wxVariant source;
+        double value;
+    };
+    std::vector<KeptNumber> m_keptNumbers;
 
     wxString m_symbolName;
     wxString m_title;

@@ -338,6 +338,98 @@ TEST(QUORGaugeDescTest, EveryChangeOfTheFormatReachesTheNextValue)
     EXPECT_EQ(original.checkedNumFormat(), "%.1f");
 }
 
+TEST(QUORGaugeDescTest, EveryChangeOfTheRangeAndAnglesReachesTheNextRead)
+{
+    // The gauges read these on every value; each way of writing them must show at once.
+    struct Case
+    {
+        const char* route;
+        void (*change)(QUORGaugeDesc& d);
+        double hi;
+        int32_t startAngle;
+    };
+    const Case cases[] = {
+        {"setters", [](QUORGaugeDesc& d) { d.setHi(250.0); d.setStartAngle(90); }, 250.0, 90},
+        {"entries given variants",
+         [](QUORGaugeDesc& d) {
+             d.m_properties["Hi"] = wxVariant(300L);
+             d.m_properties["StartAngle"] = wxVariant(45.7);
+         },
+         300.0, 45},
+        // A lone number variant is rewritten in place by these assignments.
+        {"entries given numbers",
+         [](QUORGaugeDesc& d) {
+             d.m_properties["Hi"] = 2.5;
+             d.m_properties["StartAngle"] = 60L;
+         },
+         2.5, 60},
+        {"entries given texts",
+         [](QUORGaugeDesc& d) {
+             d.m_properties["Hi"] = wxString("12.5");
+             d.m_properties["StartAngle"] = wxString("30");
+         },
+         12.5, 30},
+        {"entries erased",
+         [](QUORGaugeDesc& d) {
+             d.m_properties.erase("Hi");
+             d.m_properties.erase("StartAngle");
+         },
+         0.0, 0},
+        {"map cleared", [](QUORGaugeDesc& d) { d.m_properties.clear(); }, 0.0, 0},
+        {"map replaced",
+         [](QUORGaugeDesc& d) {
+             QUORGaugeDesc other;
+             other.setHi(8000.0);
+             other.setStartAngle(180);
+             d.m_properties = other.m_properties;
+         },
+         8000.0, 180},
+        {"descriptor assigned",
+         [](QUORGaugeDesc& d) {
+             QUORGaugeDesc other;
+             other.setHi(16.0);
+             other.setStartAngle(200);
+             d = other;
+         },
+         16.0, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.route);
+        QUORGaugeDesc d;
+        ASSERT_DOUBLE_EQ(d.getHi(), 1000.0);
+        ASSERT_EQ(d.getStartAngle(), 135);
+        ASSERT_DOUBLE_EQ(d.getReal("Hi"), 1000.0);
+        c.change(d);
+        for (int read = 0; read < 2; ++read)
+        {
+            EXPECT_DOUBLE_EQ(d.getHi(), c.hi);
+            EXPECT_DOUBLE_EQ(d.getReal("Hi"), c.hi);
+            EXPECT_EQ(d.getStartAngle(), c.startAngle);
+            EXPECT_DOUBLE_EQ(d.getStartAngleRad(), c.startAngle * 0.01745329);
+            EXPECT_EQ(d.m_properties.count("Hi"), 1u);
+        }
+    }
+
+    // A copy reads its own numbers, and its changes stay its own.
+    QUORGaugeDesc original;
+    original.setLo(-40.0);
+    ASSERT_DOUBLE_EQ(original.getLo(), -40.0);
+    QUORGaugeDesc copy(original);
+    EXPECT_DOUBLE_EQ(copy.getLo(), -40.0);
+    copy.m_properties["Lo"] = -20.0;
+    EXPECT_DOUBLE_EQ(copy.getLo(), -20.0);
+    EXPECT_DOUBLE_EQ(original.getLo(), -40.0);
+    // The same key read as a whole number and as a real one keeps both apart.
+    original.m_properties["Lo"] = -40.6;
+    EXPECT_EQ(original.getReal("Lo"), -40.6);
+    original.setStartAngle(0);
+    original.m_properties["StartAngle"] = 33.9;
+    EXPECT_EQ(original.getStartAngle(), 33);
+    EXPECT_DOUBLE_EQ(original.getReal("StartAngle"), 33.9);
+    EXPECT_EQ(original.getStartAngle(), 33);
+}
+
 TEST(QUORGaugeDescTest, AssignmentReplacesAreasAndPropertiesOnly)
 {
     QUORGaugeDesc source;
