@@ -117,8 +117,11 @@ int TCPClientHandler::readAvailable(char* buffer, unsigned maxLength)
     if (queued() == 0)
         pull();
     const unsigned n = take(buffer, maxLength);
-    if (n == 0)
+    // Right after bytes the reader is at the end of an answer and waits for the next one by
+    // its own means: only a reader that asks again and again is paced.
+    if (n == 0 && !m_lastReadGotBytes)
         wxMilliSleep(1);
+    m_lastReadGotBytes = n > 0;
     return static_cast<int>(n);
 }
 
