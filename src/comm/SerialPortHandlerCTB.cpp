@@ -32,7 +32,8 @@ int SerialPortHandlerCTB::read(char* buffer, unsigned length)
     const unsigned buffered = takeBuffered(buffer, length);
     if (buffered == length)
         return static_cast<int>(length);
-    return static_cast<int>(buffered) + m_file->readAll(buffer + buffered, length - buffered, timeoutFor(length), true);
+    const int rest = m_file->readAll(buffer + buffered, length - buffered, timeoutFor(length), true);
+    return static_cast<int>(buffered) + rest;
 }
 
 void SerialPortHandlerCTB::setBaudRate(int baud)

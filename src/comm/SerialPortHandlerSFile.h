@@ -10,10 +10,10 @@ class SerialConfig;
 // closed takes effect at the open), and can be closed and opened again.
 //
 // Reads take only the bytes already waiting, bounded by a time-out of
-// (bytes x 12000 + 120000) / baud ms: 12 bit times a byte and 10 bytes more. Reads never
-// throw. What the line holds is taken in one system call into a buffer of the port, so that
-// a client reading byte by byte costs no call per byte. Four failed opens throw SerialException(SP_CANNOT_OPEN), a short write
-// SerialException(SP_WRITE_ERROR).
+// (bytes x 12000 + 120000) / baud ms: 12 bit times a byte and 10 bytes more. What the line
+// holds is taken in one system call into a buffer of the port, so that a client reading byte
+// by byte costs no call per byte. Reads never throw. Four failed opens throw
+// SerialException(SP_CANNOT_OPEN), a short write SerialException(SP_WRITE_ERROR).
 class SerialPortHandlerSFile : public CommunicationBase
 {
 public:
