@@ -584,7 +584,7 @@ void ArcBarGauge::render(wxDC& dc)
         drawState(dc, lit);
     dc.SetFont(m_valueFont);
     dc.SetTextForeground(arcBarColour(look.m_textValue));
-    dc.DrawText(m_valueText, m_textX, m_textY);
+    m_valueLayout.draw(dc, m_valueText, wxPoint(m_textX, m_textY));
     drawBackground(dc);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/QuorWidgetBase.h"
+#include "gauges/KeptTextLayout.h"
 #include "gauges/SegmentDesc.h"
 
 #include <wx/bitmap.h>
@@ -134,6 +135,8 @@ private:
     double m_displayValue = 0.0;
     wxFont m_valueFont;
     wxString m_valueText;
+    // The value's text, laid out once per change.
+    KeptTextLayout m_valueLayout;
     // The measured extent of the value text and what it was measured for: measuring asks the
     // toolkit's style every time, and a frame mostly brings the text it had.
     mutable wxSize m_valueTextExtent;

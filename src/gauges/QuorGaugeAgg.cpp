@@ -499,8 +499,11 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
 {
     if (m_valueTextHeight == 0.0)
         return;
-    drawTextPart(dc, m_valueTextHeight, theme().m_textValue, valueText(), m_gd->getValueAngle(),
-                 m_gd->getValuePos());
+    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
+    const wxString text = valueText();
+    const wxSize extent = m_valueLayout.measure(dc, text);
+    m_valueLayout.draw(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
+    dc.SetFont(m_baseFont);
     m_lastPaint.value = true;
 }
 
@@ -625,16 +628,19 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         return;
     useTextFont(dc, peakLabelSize(), theme().m_textDiv);
     const double radius = peakLabelRadius();
-    for (const double peak : {m_peakMax, m_peakMin})
+    const double peaks[] = {m_peakMax, m_peakMin};
+    for (int i = 0; i < 2; ++i)
     {
+        const double peak = peaks[i];
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
             continue;
         const wxString text = m_gd->formatValue(peak);
-        const wxSize extent = textExtent(dc, text);
+        KeptTextLayout& layout = m_peakLayouts[i];
+        const wxSize extent = layout.measure(dc, text);
         const double a = valueToAngle(peak);
         const wxPoint at(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
                          needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
-        dc.DrawText(text, at);
+        layout.draw(dc, text, at);
         m_lastPaint.peakLabels.push_back(text);
         m_lastPaint.peakLabelRects.emplace_back(at, extent);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gauges/KeptTextLayout.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/bitmap.h>
@@ -199,6 +200,9 @@ private:
     // costs as much as a look-up.
     using ExtentKey = std::tuple<wxString, int, int, int, const std::type_info*, double>;
     std::map<ExtentKey, wxSize> m_extents;
+    // The value's text and the peak labels, maximum first, each laid out once per change.
+    KeptTextLayout m_valueLayout;
+    KeptTextLayout m_peakLayouts[2];
     // The marks of the last repaint asked for.
     std::vector<long> m_requestedMarks;
 

@@ -345,16 +345,18 @@ void QuorGaugeDigital::render(wxDC& dc)
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(255, 255, 255));
     const wxString title = getTitle();
-    dc.DrawText(title, (width - dc.GetTextExtent(title).GetWidth()) / 2, static_cast<int>(m_barY * 0.7));
+    m_titleLayout.draw(dc, title,
+                       wxPoint((width - m_titleLayout.measure(dc, title).GetWidth()) / 2, static_cast<int>(m_barY * 0.7)));
 
     font.SetPointSize(std::max(1, static_cast<int>(height * 0.1 + 1)));
     dc.SetFont(font);
     dc.SetTextForeground(theme->m_textSuffix);
     const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
-    const wxSize unitExtent = unit.empty() ? wxSize(0, 0) : dc.GetTextExtent(unit);
+    const wxSize unitExtent = unit.empty() ? wxSize(0, 0) : m_unitLayout.measure(dc, unit);
     if (!unit.empty())
-        dc.DrawText(unit, static_cast<int>(width - unitExtent.GetWidth() - 1.2 * u),
-                    static_cast<int>(height - 1.5 * u - unitExtent.GetHeight()));
+        m_unitLayout.draw(dc, unit,
+                          wxPoint(static_cast<int>(width - unitExtent.GetWidth() - 1.2 * u),
+                                  static_cast<int>(height - 1.5 * u - unitExtent.GetHeight())));
 
     dc.SetTextForeground(theme->m_textValue);
     const wxString text = shownText();
@@ -363,19 +365,20 @@ void QuorGaugeDigital::render(wxDC& dc)
     // inside the frame, and no leading digit is cut.
     wxFont valueFont = m_valueFont;
     dc.SetFont(valueFont);
-    int valueWidth = dc.GetTextExtent(text).GetWidth();
+    int valueWidth = m_valueLayout.measure(dc, text).GetWidth();
     const int room = static_cast<int>(width - unitExtent.GetWidth() - 3 * u);
     while (valueFont.GetPointSize() > 1 && valueWidth + valueGap(valueFont.GetPointSize()) > room)
     {
         valueFont.SetPointSize(std::max(1, std::min(valueFont.GetPointSize() - 1,
                                                      valueFont.GetPointSize() * room / std::max(1, valueWidth))));
         dc.SetFont(valueFont);
-        valueWidth = dc.GetTextExtent(text).GetWidth();
+        valueWidth = m_valueLayout.measure(dc, text).GetWidth();
     }
     const int points = valueFont.GetPointSize();
     const int gap = valueGap(points);
-    dc.DrawText(text, width - valueWidth - unitExtent.GetWidth() - gap,
-                static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height));
+    m_valueLayout.draw(dc, text,
+                       wxPoint(width - valueWidth - unitExtent.GetWidth() - gap,
+                               static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height)));
     drawBackground(dc);
 }
 

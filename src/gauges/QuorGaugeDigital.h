@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gauges/KeptTextLayout.h"
 #include "gauges/LiveValueText.h"
 #include "widgets/QuorWidgetBase.h"
 
@@ -94,6 +95,10 @@ private:
     double m_fittedHeightRatio = 0.5;
     double m_borderUnit = 1.0;
     wxFont m_valueFont;
+    // The title, the unit and the value, each laid out once per change of text or font.
+    KeptTextLayout m_titleLayout;
+    KeptTextLayout m_unitLayout;
+    KeptTextLayout m_valueLayout;
     wxStopWatch m_layoutWatch;
     unsigned m_layoutCount = 0;
     unsigned m_repaintRequests = 0;

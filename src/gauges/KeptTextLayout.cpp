@@ -1,0 +1,87 @@
+#include "gauges/KeptTextLayout.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <wx/dc.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
+
+KeptTextLayout::~KeptTextLayout()
+{
+    if (m_layout != nullptr)
+        g_object_unref(m_layout);
+    if (m_description != nullptr)
+        pango_font_description_free(m_description);
+}
+
+PangoLayout* KeptTextLayout::prepare(wxDC& dc, const wxString& text)
+{
+    if (text.empty() || text.find('\n') != wxString::npos || dc.GetBackgroundMode() != wxTRANSPARENT)
+        return nullptr;
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context == nullptr || context->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return nullptr;
+    auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
+    const wxFont& font = dc.GetFont();
+    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (cr == nullptr || info == nullptr || info->description == nullptr)
+        return nullptr;
+    if (m_layout == nullptr)
+        m_layout = pango_cairo_create_layout(cr);
+    else
+        // The context's font options and transformation, as a layout made on it would take.
+        pango_cairo_update_layout(cr, m_layout);
+    const bool sameFont = m_description != nullptr && pango_font_description_equal(m_description, info->description) &&
+                          m_underlined == font.GetUnderlined() && m_struckThrough == font.GetStrikethrough();
+    if (!sameFont)
+    {
+        if (m_description != nullptr)
+            pango_font_description_free(m_description);
+        m_description = pango_font_description_copy(info->description);
+        m_underlined = font.GetUnderlined();
+        m_struckThrough = font.GetStrikethrough();
+        pango_layout_set_font_description(m_layout, m_description);
+    }
+    if (!sameFont || text != m_text)
+    {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.length()));
+        // Underline and strike-through run over the text's bytes.
+        pango_layout_set_attributes(m_layout, nullptr);
+        if (m_underlined || m_struckThrough)
+            font.GTKSetPangoAttrs(m_layout);
+        m_text = text;
+        ++m_layouts;
+    }
+    return m_layout;
+}
+
+wxSize KeptTextLayout::measure(wxDC& dc, const wxString& text)
+{
+    PangoLayout* layout = prepare(dc, text);
+    if (layout == nullptr)
+        return dc.GetTextExtent(text);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    return wxSize(width, height);
+}
+
+void KeptTextLayout::draw(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    PangoLayout* layout = prepare(dc, text);
+    if (layout == nullptr)
+    {
+        dc.DrawText(text, at);
+        return;
+    }
+    auto* cr = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
+    const wxColour colour = dc.GetTextForeground();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_move_to(cr, at.x, at.y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxDC;
+struct _PangoLayout;
+struct _PangoFontDescription;
+
+// One line of text laid out once and both measured and drawn from that layout, kept from
+// paint to paint while the text and font stay. A DC measures a text with one layout and
+// draws it with another, and its DrawText lays it out a third time for its bounding box:
+// for a gauge's changing value that cost a paint more than its needles. The pixels and the
+// extent are those of the DC's own GetTextExtent and DrawText (which the DC does itself for
+// a text over more than one line, on a filled text background, or without a cairo context);
+// the DC's bounding box does not take the text in.
+class KeptTextLayout
+{
+public:
+    KeptTextLayout() = default;
+    ~KeptTextLayout();
+    KeptTextLayout(const KeptTextLayout&) = delete;
+    KeptTextLayout& operator=(const KeptTextLayout&) = delete;
+
+    // As dc.GetTextExtent(text) in the DC's font.
+    wxSize measure(wxDC& dc, const wxString& text);
+    // As dc.DrawText(text, at) in the DC's font and text colour.
+    void draw(wxDC& dc, const wxString& text, const wxPoint& at);
+    // How often the text was laid out anew, for checks.
+    unsigned layouts() const { return m_layouts; }
+
+private:
+    // The layout holding the text in the DC's font on the DC's cairo context; null where the
+    // DC must do it itself.
+    _PangoLayout* prepare(wxDC& dc, const wxString& text);
+
+    _PangoLayout* m_layout = nullptr;
+    _PangoFontDescription* m_description = nullptr;
+    bool m_underlined = false;
+    bool m_struckThrough = false;
+    wxString m_text;
+    unsigned m_layouts = 0;
+};
