@@ -6,12 +6,44 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
+
 KeptTextLayout::~KeptTextLayout()
 {
     if (m_layout != nullptr)
         g_object_unref(m_layout);
     if (m_description != nullptr)
         pango_font_description_free(m_description);
+    for (cairo_font_options_t* options : {m_contextOptions, m_surfaceOptions, m_readOptions})
+        if (options != nullptr)
+            cairo_font_options_destroy(options);
+}
+
+void KeptTextLayout::follow(cairo_t* cr)
+{
+    if (m_readOptions == nullptr)
+        m_readOptions = cairo_font_options_create();
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const double now[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    bool same = m_contextOptions != nullptr && std::equal(now, now + 6, m_matrix);
+    cairo_get_font_options(cr, m_readOptions);
+    same = same && cairo_font_options_equal(m_readOptions, m_contextOptions);
+    if (same)
+    {
+        cairo_surface_get_font_options(cairo_get_target(cr), m_readOptions);
+        same = cairo_font_options_equal(m_readOptions, m_surfaceOptions);
+    }
+    if (same)
+        return;
+    pango_cairo_update_layout(cr, m_layout);
+    std::copy(now, now + 6, m_matrix);
+    if (m_contextOptions == nullptr)
+        m_contextOptions = cairo_font_options_create();
+    if (m_surfaceOptions == nullptr)
+        m_surfaceOptions = cairo_font_options_create();
+    cairo_get_font_options(cr, m_contextOptions);
+    cairo_surface_get_font_options(cairo_get_target(cr), m_surfaceOptions);
 }
 
 PangoLayout* KeptTextLayout::prepare(wxDC& dc, const wxString& text)
@@ -28,9 +60,8 @@ PangoLayout* KeptTextLayout::prepare(wxDC& dc, const wxString& text)
         return nullptr;
     if (m_layout == nullptr)
         m_layout = pango_cairo_create_layout(cr);
-    else
-        // The context's font options and transformation, as a layout made on it would take.
-        pango_cairo_update_layout(cr, m_layout);
+    // The context's font options and transformation, as a layout made on it would take.
+    follow(cr);
     const bool sameFont = m_description != nullptr && pango_font_description_equal(m_description, info->description) &&
                           m_underlined == font.GetUnderlined() && m_struckThrough == font.GetStrikethrough();
     if (!sameFont)
@@ -51,6 +82,11 @@ PangoLayout* KeptTextLayout::prepare(wxDC& dc, const wxString& text)
         if (m_underlined || m_struckThrough)
             font.GTKSetPangoAttrs(m_layout);
         m_text = text;
+    }
+    const unsigned serial = pango_layout_get_serial(m_layout);
+    if (serial != m_serial)
+    {
+        m_serial = serial;
         ++m_layouts;
     }
     return m_layout;

@@ -7,6 +7,8 @@
 class wxDC;
 struct _PangoLayout;
 struct _PangoFontDescription;
+struct _cairo;
+struct _cairo_font_options;
 
 // One line of text laid out once and both measured and drawn from that layout, kept from
 // paint to paint while the text and font stay. A DC measures a text with one layout and
@@ -27,18 +29,28 @@ public:
     wxSize measure(wxDC& dc, const wxString& text);
     // As dc.DrawText(text, at) in the DC's font and text colour.
     void draw(wxDC& dc, const wxString& text, const wxPoint& at);
-    // How often the text was laid out anew, for checks.
+    // How often the text was laid out anew (for a new text, font, transformation or font
+    // options), for checks.
     unsigned layouts() const { return m_layouts; }
 
 private:
     // The layout holding the text in the DC's font on the DC's cairo context; null where the
     // DC must do it itself.
     _PangoLayout* prepare(wxDC& dc, const wxString& text);
+    // Brings the layout to the context's transformation and font options. Pango counts any
+    // such update as a change and lays the text out again: it is done only when they differ.
+    void follow(_cairo* cr);
 
     _PangoLayout* m_layout = nullptr;
     _PangoFontDescription* m_description = nullptr;
+    // What the layout last followed, and room to read the context's options into.
+    double m_matrix[6] = {};
+    _cairo_font_options* m_contextOptions = nullptr;
+    _cairo_font_options* m_surfaceOptions = nullptr;
+    _cairo_font_options* m_readOptions = nullptr;
     bool m_underlined = false;
     bool m_struckThrough = false;
     wxString m_text;
+    unsigned m_serial = 0;
     unsigned m_layouts = 0;
 };

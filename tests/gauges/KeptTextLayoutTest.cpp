@@ -102,7 +102,7 @@ TEST(KeptTextLayoutTest, MeasuresAndDrawsAsTheDcDoesAcrossTextsFontsSizesAndLook
     EXPECT_EQ(checked, 4 * 4 * 2 * 4 * 6);
 }
 
-// The layout is made again only for a new text or font; texts the DC must draw itself (more
+// The layout is made again only for a new text, font or scale, not for each paint; texts the DC must draw itself (more
 // than one line, on a filled text background) come out as it draws them.
 TEST(KeptTextLayoutTest, LaysOutOnlyForANewTextOrFontAndLeavesOtherTextsToTheDc)
 {
@@ -121,6 +121,10 @@ TEST(KeptTextLayoutTest, LaysOutOnlyForANewTextOrFontAndLeavesOtherTextsToTheDc)
     EXPECT_EQ(kept.layouts(), 2u);
     drawn(look, wxFont(font).Bold(), 1.0, [&](wxDC& dc) { kept.draw(dc, "4712", wxPoint(1, 1)); });
     EXPECT_EQ(kept.layouts(), 3u);
+    drawn(look, wxFont(font).Bold(), 2.0, [&](wxDC& dc) { kept.draw(dc, "4712", wxPoint(1, 1)); });
+    EXPECT_EQ(kept.layouts(), 4u) << "another scale";
+    drawn(look, wxFont(font).Bold(), 2.0, [&](wxDC& dc) { kept.draw(dc, "4712", wxPoint(1, 1)); });
+    EXPECT_EQ(kept.layouts(), 4u);
 
     const struct
     {
@@ -151,5 +155,5 @@ TEST(KeptTextLayoutTest, LaysOutOnlyForANewTextOrFontAndLeavesOtherTextsToTheDc)
         EXPECT_EQ(got, expected) << each.text;
         EXPECT_TRUE(samePixels(now, old)) << each.text;
     }
-    EXPECT_EQ(kept.layouts(), 3u);
+    EXPECT_EQ(kept.layouts(), 4u);
 }
