@@ -103,6 +103,21 @@ wxSize KeptTextLayout::measure(wxDC& dc, const wxString& text)
     return wxSize(width, height);
 }
 
+wxRect KeptTextLayout::inked(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    PangoLayout* layout = prepare(dc, text);
+    if (layout == nullptr)
+    {
+        const wxSize extent = dc.GetTextExtent(text);
+        return wxRect(at, extent).Inflate(extent.GetHeight());
+    }
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0)
+        return wxRect();
+    return wxRect(at.x + ink.x, at.y + ink.y, ink.width, ink.height).Inflate(1);
+}
+
 void KeptTextLayout::draw(wxDC& dc, const wxString& text, const wxPoint& at)
 {
     PangoLayout* layout = prepare(dc, text);

@@ -29,6 +29,9 @@ public:
     wxSize measure(wxDC& dc, const wxString& text);
     // As dc.DrawText(text, at) in the DC's font and text colour.
     void draw(wxDC& dc, const wxString& text, const wxPoint& at);
+    // The pixels draw(dc, text, at) can touch: the ink of the laid out glyphs and a pixel of
+    // smoothing around it; where the DC draws itself, the extent and its height around it.
+    wxRect inked(wxDC& dc, const wxString& text, const wxPoint& at);
     // How often the text was laid out anew (for a new text, font, transformation or font
     // options), for checks.
     unsigned layouts() const { return m_layouts; }

@@ -84,6 +84,41 @@ wxRegion needleDisc(double cx, double cy, double radius)
     }
     return region;
 }
+// Whether the triangle and the rectangle share any point: no axis of either separates them.
+bool triangleMeetsRect(const wxPoint (&triangle)[3], const wxRect& rect)
+{
+    const double left = rect.GetLeft();
+    const double top = rect.GetTop();
+    const double right = left + rect.GetWidth();
+    const double bottom = top + rect.GetHeight();
+    const double box[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const auto separates = [&](double ax, double ay) {
+        double lowT = 1e300, highT = -1e300, lowR = 1e300, highR = -1e300;
+        for (const wxPoint& p : triangle)
+        {
+            const double d = ax * p.x + ay * p.y;
+            lowT = std::min(lowT, d);
+            highT = std::max(highT, d);
+        }
+        for (const auto& p : box)
+        {
+            const double d = ax * p[0] + ay * p[1];
+            lowR = std::min(lowR, d);
+            highR = std::max(highR, d);
+        }
+        return highT < lowR || highR < lowT;
+    };
+    if (separates(1.0, 0.0) || separates(0.0, 1.0))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        const wxPoint& a = triangle[i];
+        const wxPoint& b = triangle[(i + 1) % 3];
+        if (separates(-(b.y - a.y), b.x - a.x))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QuorGaugeAgg::QuorGaugeAgg()
@@ -647,7 +682,7 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
     dc.SetFont(m_baseFont);
 }
 
-void QuorGaugeAgg::drawNeedles(wxDC& dc)
+void QuorGaugeAgg::drawNeedles(wxDC& dc, bool peaks)
 {
     const WidgetThemeTable& look = theme();
     const wxColour peak = look.getMixedPointerColour();
@@ -676,16 +711,99 @@ void QuorGaugeAgg::drawNeedles(wxDC& dc)
         return;
     }
     for (const auto& needle : needles)
-    {
-        needlePolygon(needle.value, needle.halfWidth, m_needle);
-        wxPoint corners[3];
-        for (int i = 0; i < 3; ++i)
-            corners[i] = wxPoint(needleCoord(m_needle[i].x), needleCoord(m_needle[i].y));
-        dc.SetBrush(wxBrush(needle.colour, wxBRUSHSTYLE_SOLID));
-        dc.SetPen(wxPen(needle.colour, 1, wxPENSTYLE_SOLID));
-        dc.DrawPolygon(3, corners, 0, 0, wxODDEVEN_RULE);
-    }
+        if (peaks || &needle == &needles[2])
+            drawPlainNeedle(dc, needle.value, needle.halfWidth, needle.colour);
     drawPeakLabels(dc);
+}
+
+void QuorGaugeAgg::plainNeedleCorners(double value, double halfWidth, wxPoint corners[3])
+{
+    needlePolygon(value, halfWidth, m_needle);
+    for (int i = 0; i < 3; ++i)
+        corners[i] = wxPoint(needleCoord(m_needle[i].x), needleCoord(m_needle[i].y));
+}
+
+void QuorGaugeAgg::drawPlainNeedle(wxDC& dc, double value, double halfWidth, const wxColour& colour)
+{
+    wxPoint corners[3];
+    plainNeedleCorners(value, halfWidth, corners);
+    dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    dc.DrawPolygon(3, corners, 0, 0, wxODDEVEN_RULE);
+}
+
+wxRect QuorGaugeAgg::valueTextInk(wxDC& dc)
+{
+    if (m_gd == nullptr || m_valueTextHeight == 0.0)
+        return wxRect();
+    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
+    const wxString text = valueText();
+    const wxSize extent = m_valueLayout.measure(dc, text);
+    const wxRect ink =
+        m_valueLayout.inked(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
+    dc.SetFont(m_baseFont);
+    return ink;
+}
+
+const wxBitmap* QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
+{
+    wxGraphicsContext* target = dc.GetGraphicsContext();
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    if (target == nullptr || dc.GetDeviceOrigin() != wxPoint() || dc.GetLogicalOrigin() != wxPoint() ||
+        scaleX != 1.0 || scaleY != 1.0 || dc.GetSize() != face.GetSize())
+    {
+        m_lastPeakKey.clear();
+        return nullptr;
+    }
+    const wxColour colour = theme().getMixedPointerColour();
+    const double halfWidth = m_needleHalfWidth * 0.4;
+    std::vector<long> key = {static_cast<long>(m_faceRenders), target->OffsetEnabled() ? 1L : 0L,
+                             static_cast<long>(target->GetAntialiasMode()), static_cast<long>(colour.GetRGBA())};
+    wxPoint corners[2][3];
+    const double peaks[] = {m_peakMax, m_peakMin};
+    for (int i = 0; i < 2; ++i)
+    {
+        plainNeedleCorners(peaks[i], halfWidth, corners[i]);
+        for (const wxPoint& corner : corners[i])
+        {
+            key.push_back(corner.x);
+            key.push_back(corner.y);
+        }
+    }
+    const bool still = key == m_lastPeakKey;
+    m_lastPeakKey = key;
+    if (!still)
+        return nullptr;
+    // The outline's half pixel, the offset and the smoothing reach less than this beyond the
+    // corners.
+    const wxRect ink = valueTextInk(dc).Inflate(3);
+    for (const auto& needle : corners)
+        if (!ink.IsEmpty() && triangleMeetsRect(needle, ink))
+            return nullptr;
+    if (key != m_peakLayerKey || !m_peakLayer.IsOk())
+    {
+        wxBitmap layer(face.GetSize());
+        if (!layer.IsOk())
+            return nullptr;
+        {
+            wxMemoryDC under(layer);
+            under.DrawBitmap(face, 0, 0, false);
+            if (wxGraphicsContext* context = under.GetGraphicsContext())
+            {
+                context->EnableOffset(target->OffsetEnabled());
+                context->SetAntialiasMode(target->GetAntialiasMode());
+            }
+            for (const double peak : peaks)
+                drawPlainNeedle(under, peak, halfWidth, colour);
+        }
+        m_peakLayer = layer;
+        m_peakLayerKey = key;
+        ++m_peakLayerRenders;
+    }
+    ++m_peakLayerPaints;
+    return &m_peakLayer;
 }
 
 void QuorGaugeAgg::render(wxDC& dc)
@@ -721,14 +839,15 @@ void QuorGaugeAgg::render(wxDC& dc)
             ringShown = m_faceHasRing;
             // The ticks, numbers, unit and title stay as they were drawn; a frame draws only
             // what its value moves.
-            dc.DrawBitmap(*face, 0, 0, false);
+            const wxBitmap* under = m_gd != nullptr ? peakLayer(dc, *face) : nullptr;
+            dc.DrawBitmap(under != nullptr ? *under : *face, 0, 0, false);
             m_lastPaint = m_facePaint;
             try
             {
                 if (m_gd != nullptr)
                 {
                     drawValueText(dc);
-                    drawNeedles(dc);
+                    drawNeedles(dc, under == nullptr);
                 }
             }
             catch (const std::bad_alloc&)

@@ -96,6 +96,9 @@ public:
     unsigned getRepaintRequests() const { return m_repaintRequests; }
     // How often the face under the needles (ticks, numbers, unit, title) was drawn anew.
     unsigned getFaceRenders() const { return m_faceRenders; }
+    // How many paints laid the kept peak needles under the value, and how often they were drawn.
+    unsigned getPeakLayerPaints() const { return m_peakLayerPaints; }
+    unsigned getPeakLayerRenders() const { return m_peakLayerRenders; }
     const PaintRecord& getLastPaint() const { return m_lastPaint; }
 
 private:
@@ -128,7 +131,18 @@ private:
     wxRect fitTitle(wxDC& dc, wxString& text);
     // Whether a text box placed on the face would cover a number or reach the ticks.
     bool coversScale(const wxRect& box) const;
-    void drawNeedles(wxDC& dc);
+    // The peak needles too unless they lie under the paint already.
+    void drawNeedles(wxDC& dc, bool peaks = true);
+    // One needle with whole-pixel corners, outlined in its colour.
+    void drawPlainNeedle(wxDC& dc, double value, double halfWidth, const wxColour& colour);
+    void plainNeedleCorners(double value, double halfWidth, wxPoint corners[3]);
+    // The face with the two peak needles on it, to lie under the value's text and needle:
+    // most frames move only the value. Made for peaks that stood still since the last paint,
+    // and given only where the value's text cannot touch them (it lies under them); null
+    // otherwise.
+    const wxBitmap* peakLayer(wxDC& dc, const wxBitmap& face);
+    // The pixels the value's text can touch as drawValueText draws it; empty without a text.
+    wxRect valueTextInk(wxDC& dc);
     void drawPeakLabels(wxDC& dc);
     // Black with the ticks, numbers, unit and title, drawn again only when the size, the
     // geometry, the title or the unit changed; null when it cannot be had.
@@ -188,6 +202,13 @@ private:
     // The face holds the bezel ring too.
     bool m_faceHasRing = false;
     unsigned m_faceRenders = 0;
+    // The face with the peak needles, what it was drawn for (face, target's drawing mode,
+    // colour, corners) and what the last paint's peaks were.
+    wxBitmap m_peakLayer;
+    std::vector<long> m_peakLayerKey;
+    std::vector<long> m_lastPeakKey;
+    unsigned m_peakLayerPaints = 0;
+    unsigned m_peakLayerRenders = 0;
     wxRealPoint m_needle[3];
     wxFont m_baseFont;
     double m_lastValue = 0.0;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -654,5 +655,50 @@ TEST_F(NeedleGaugeTest, AKeptPictureIsTheOneAFreshGaugeDraws)
                 differ += std::memcmp(shown.GetData() + (y * shown.GetWidth() + x) * 3,
                                       drawn.GetData() + (y * drawn.GetWidth() + x) * 3, 3) != 0;
         EXPECT_EQ(differ, 0);
+    }
+}
+
+// The peak needles kept under the value's text and needle while they stand still: after each
+// sequence of values, painted after every value and once more, the picture is the one a gauge
+// painted once with the same values shows. They are laid under a paint only when they stood
+// still since the last, drawn once for each such pair, and never where the text could touch them.
+TEST_F(NeedleGaugeTest, KeptPeakNeedlesShowAsAFreshGaugeDrawsThem)
+{
+    const struct
+    {
+        const char* what;
+        long valueAngle;
+        std::vector<double> values;
+        unsigned keptPaints;
+        unsigned keptRenders;
+    } cases[] = {
+        {"rising, each value a new peak", 0, {100, 200, 300, 400, 500, 600}, 1, 1},
+        {"falling, each value a new low", 0, {900, 800, 700, 600, 500}, 1, 1},
+        {"inside held peaks", 0, {100, 900, 400, 420, 610, 380, 455.5, 700}, 7, 1},
+        {"text below, held peaks under it", 0, {20, 980, 500, 510, 520, 530}, 5, 1},
+        {"text above, held peaks through it", 180, {450, 550, 500, 510, 490, 505}, 0, 0},
+        {"held peaks, then new ones", 0, {100, 900, 400, 450, 950, 500, 520, 40, 300}, 6, 3},
+        {"the same value again", 0, {300, 700, 500, 500, 500.01, 500}, 5, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_rpm->m_properties["ValueAngle"] = wxVariant(c.valueAngle);
+        m_rpm->m_properties["ValuePos"] = wxVariant(c.valueAngle == 0 ? 50L : 35L);
+        QuorGaugeAgg* kept = makeGauge(1);
+        QuorGaugeAgg* fresh = makeGauge(1);
+        for (const double value : c.values)
+        {
+            push("rpm", value);
+            paint(kept);
+        }
+        const wxImage shown = paint(kept).ConvertToImage();
+        const wxImage drawn = paint(fresh).ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+        const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
+        EXPECT_EQ(std::memcmp(shown.GetData(), drawn.GetData(), bytes), 0);
+        EXPECT_EQ(kept->getPeakLayerPaints(), c.keptPaints);
+        EXPECT_EQ(kept->getPeakLayerRenders(), c.keptRenders);
+        EXPECT_EQ(fresh->getPeakLayerPaints(), 0u);
     }
 }
