@@ -84,6 +84,7 @@ wxRegion needleDisc(double cx, double cy, double radius)
     }
     return region;
 }
+
 // Whether the triangle and the rectangle share any point: no axis of either separates them.
 bool triangleMeetsRect(const wxPoint (&triangle)[3], const wxRect& rect)
 {
