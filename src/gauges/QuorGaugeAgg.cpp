@@ -960,9 +960,12 @@ const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return nullptr;
     const wxString title = getTitle();
-    const wxString unit = unitText();
+    // The unit's parts, not its text: formatting the scale into it at every paint cost more
+    // than the look-ups.
+    const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
+    const int32_t scale = m_gd != nullptr ? m_gd->getScale() : 1;
     const bool current = !m_backgroundDirty && m_face.IsOk() && m_face.GetSize() == size && m_faceTitle == title &&
-                         m_faceUnit == unit;
+                         m_faceUnit == unit && m_faceScale == scale;
     if (current)
         return &m_face;
     wxBitmap face(size);
@@ -995,6 +998,7 @@ const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
     m_face = face;
     m_faceTitle = title;
     m_faceUnit = unit;
+    m_faceScale = scale;
     ++m_faceRenders;
     return &m_face;
 }

@@ -10,6 +10,7 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -189,6 +190,7 @@ private:
     wxBitmap m_face;
     wxString m_faceTitle;
     wxString m_faceUnit;
+    int32_t m_faceScale = 1;
     // What drawing the face recorded, given to every paint's record.
     PaintRecord m_facePaint;
     // The cap's layer and where it lies; null without a cap or where none could be made.

@@ -415,6 +415,25 @@ TEST_F(NeedleGaugeTest, PlainFaceIsDrawnOnceForAllValuesAndAgainForANewTitleOrSi
     EXPECT_EQ(gauge->getLastPaint().titleText, QuorGaugeAgg::splitTitle("Another title"));
     rendered(gauge, wxSize(200, 200));
     EXPECT_EQ(gauge->getFaceRenders(), faces + 2);
+    // A new scale or unit is a new unit text on the face.
+    const struct
+    {
+        int32_t scale;
+        const char* unit;
+        const char* shown;
+    } units[] = {{10, "rpm", "rpm x 10"}, {10, "1/min", "1/min x 10"}, {1, "1/min", "1/min"}};
+    unsigned expected = faces + 2;
+    for (const auto& u : units)
+    {
+        m_rpm->setScale(u.scale);
+        m_rpm->setUnit(u.unit);
+        push("rpm", 320);
+        paint(gauge);
+        EXPECT_EQ(gauge->getFaceRenders(), ++expected) << u.shown;
+        EXPECT_EQ(gauge->unitText(), u.shown);
+        paint(gauge);
+        EXPECT_EQ(gauge->getFaceRenders(), expected) << u.shown;
+    }
 }
 
 TEST_F(NeedleGaugeTest, ResizedWindowBecomesSquare)
