@@ -61,7 +61,7 @@ const FontCase kFonts[] = {{wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIG
                            {wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true}};
 const int kPoints[] = {6, 11, 23, 40};
 const double kScales[] = {1.0, 1.5};
-const char* const kTexts[] = {"0", "6234", "-12.75", "N/A", "1.2e+07 \xc2\xb0" "C", "km/h"};
+const char* const kTexts[] = {"0", "6234", "-12.75", "N/A", "1.2e+07 \u00b0C", "km/h"};
 } // namespace
 
 // One layout kept across every text, font, size, colour and scale gives the DC's own extents
