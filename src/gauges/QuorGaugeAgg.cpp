@@ -140,6 +140,8 @@ QuorGaugeAgg::~QuorGaugeAgg()
     delete m_cap;
     if (m_capLayer != nullptr)
         cairo_surface_destroy(m_capLayer);
+    if (m_peakLayer != nullptr)
+        cairo_surface_destroy(m_peakLayer);
 }
 
 void QuorGaugeAgg::initState()
@@ -746,22 +748,28 @@ wxRect QuorGaugeAgg::valueTextInk(wxDC& dc)
     return ink;
 }
 
-const wxBitmap* QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
+bool QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
 {
     wxGraphicsContext* target = dc.GetGraphicsContext();
+    auto* cr = target != nullptr ? static_cast<cairo_t*>(target->GetNativeContext()) : nullptr;
     double scaleX = 0.0;
     double scaleY = 0.0;
     dc.GetUserScale(&scaleX, &scaleY);
-    if (target == nullptr || dc.GetDeviceOrigin() != wxPoint() || dc.GetLogicalOrigin() != wxPoint() ||
-        scaleX != 1.0 || scaleY != 1.0 || dc.GetSize() != face.GetSize())
+    if (cr == nullptr || dc.GetDeviceOrigin() != wxPoint() || dc.GetLogicalOrigin() != wxPoint() || scaleX != 1.0 ||
+        scaleY != 1.0 || dc.GetSize() != face.GetSize())
     {
         m_lastPeakKey.clear();
-        return nullptr;
+        return false;
     }
+    cairo_surface_t* surface = cairo_get_target(cr);
     const wxColour colour = theme().getMixedPointerColour();
     const double halfWidth = m_needleHalfWidth * 0.4;
-    std::vector<long> key = {static_cast<long>(m_faceRenders), target->OffsetEnabled() ? 1L : 0L,
-                             static_cast<long>(target->GetAntialiasMode()), static_cast<long>(colour.GetRGBA())};
+    std::vector<long> key = {static_cast<long>(m_faceRenders),
+                             target->OffsetEnabled() ? 1L : 0L,
+                             static_cast<long>(target->GetAntialiasMode()),
+                             static_cast<long>(colour.GetRGBA()),
+                             static_cast<long>(cairo_surface_get_type(surface)),
+                             static_cast<long>(cairo_surface_get_content(surface))};
     wxPoint corners[2][3];
     const double peaks[] = {m_peakMax, m_peakMin};
     for (int i = 0; i < 2; ++i)
@@ -776,35 +784,68 @@ const wxBitmap* QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
     const bool still = key == m_lastPeakKey;
     m_lastPeakKey = key;
     if (!still)
-        return nullptr;
+        return false;
     // The outline's half pixel, the offset and the smoothing reach less than this beyond the
     // corners.
     const wxRect ink = valueTextInk(dc).Inflate(3);
     for (const auto& needle : corners)
         if (!ink.IsEmpty() && triangleMeetsRect(needle, ink))
-            return nullptr;
-    if (key != m_peakLayerKey || !m_peakLayer.IsOk())
+            return false;
+    if (key != m_peakLayerKey || m_peakLayer == nullptr)
     {
-        wxBitmap layer(face.GetSize());
-        if (!layer.IsOk())
-            return nullptr;
+        if (m_peakLayer != nullptr)
+            cairo_surface_destroy(m_peakLayer);
+        m_peakLayer = nullptr;
+        const wxSize size = face.GetSize();
+        cairo_surface_t* layer = cairo_surface_create_similar(surface, cairo_surface_get_content(surface),
+                                                              size.GetWidth() + 2, size.GetHeight() + 2);
+        if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS)
         {
-            wxMemoryDC under(layer);
+            cairo_surface_destroy(layer);
+            return false;
+        }
+        // A window's paint is always clipped to its part of the buffer, and a clipped fill on
+        // the display's surfaces rounds its edges apart from an unclipped one: the layer is
+        // drawn clipped too, on a surface larger than the clip so that the clip stays.
+        cairo_t* layerCr = cairo_create(layer);
+        cairo_rectangle(layerCr, 0, 0, size.GetWidth(), size.GetHeight());
+        cairo_clip(layerCr);
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        wxGraphicsContext* context = renderer != nullptr ? renderer->CreateContextFromNativeContext(layerCr) : nullptr;
+        if (context != nullptr)
+        {
+            // The same DC drawing as onto the paint, which rasterizes alike on a like surface.
+            context->EnableOffset(target->OffsetEnabled());
+            context->SetAntialiasMode(target->GetAntialiasMode());
+            wxGCDC under(context);
             under.DrawBitmap(face, 0, 0, false);
-            if (wxGraphicsContext* context = under.GetGraphicsContext())
-            {
-                context->EnableOffset(target->OffsetEnabled());
-                context->SetAntialiasMode(target->GetAntialiasMode());
-            }
             for (const double peak : peaks)
                 drawPlainNeedle(under, peak, halfWidth, colour);
         }
+        cairo_destroy(layerCr);
+        if (context == nullptr)
+        {
+            cairo_surface_destroy(layer);
+            return false;
+        }
+        cairo_surface_flush(layer);
         m_peakLayer = layer;
+        m_peakLayerSize = size;
         m_peakLayerKey = key;
         ++m_peakLayerRenders;
     }
     ++m_peakLayerPaints;
-    return &m_peakLayer;
+    return true;
+}
+
+void QuorGaugeAgg::drawPeakLayer(wxDC& dc)
+{
+    auto* cr = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
+    cairo_save(cr);
+    cairo_set_source_surface(cr, m_peakLayer, 0, 0);
+    cairo_rectangle(cr, 0, 0, m_peakLayerSize.GetWidth(), m_peakLayerSize.GetHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void QuorGaugeAgg::render(wxDC& dc)
@@ -840,15 +881,18 @@ void QuorGaugeAgg::render(wxDC& dc)
             ringShown = m_faceHasRing;
             // The ticks, numbers, unit and title stay as they were drawn; a frame draws only
             // what its value moves.
-            const wxBitmap* under = m_gd != nullptr ? peakLayer(dc, *face) : nullptr;
-            dc.DrawBitmap(under != nullptr ? *under : *face, 0, 0, false);
+            const bool peaksUnder = m_gd != nullptr && peakLayer(dc, *face);
+            if (peaksUnder)
+                drawPeakLayer(dc);
+            else
+                dc.DrawBitmap(*face, 0, 0, false);
             m_lastPaint = m_facePaint;
             try
             {
                 if (m_gd != nullptr)
                 {
                     drawValueText(dc);
-                    drawNeedles(dc, under == nullptr);
+                    drawNeedles(dc, !peaksUnder);
                 }
             }
             catch (const std::bad_alloc&)

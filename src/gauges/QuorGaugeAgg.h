@@ -137,11 +137,12 @@ private:
     // One needle with whole-pixel corners, outlined in its colour.
     void drawPlainNeedle(wxDC& dc, double value, double halfWidth, const wxColour& colour);
     void plainNeedleCorners(double value, double halfWidth, wxPoint corners[3]);
-    // The face with the two peak needles on it, to lie under the value's text and needle:
-    // most frames move only the value. Made for peaks that stood still since the last paint,
-    // and given only where the value's text cannot touch them (it lies under them); null
-    // otherwise.
-    const wxBitmap* peakLayer(wxDC& dc, const wxBitmap& face);
+    // Whether the face with the two peak needles on it lies ready to go under the value's
+    // text and needle: most frames move only the value. Made for peaks that stood still since
+    // the last paint, on a surface like the paint's own (a window's and a bitmap's rasterize
+    // apart), and used only where the value's text cannot touch them (it lies under them).
+    bool peakLayer(wxDC& dc, const wxBitmap& face);
+    void drawPeakLayer(wxDC& dc);
     // The pixels the value's text can touch as drawValueText draws it; empty without a text.
     wxRect valueTextInk(wxDC& dc);
     void drawPeakLabels(wxDC& dc);
@@ -206,7 +207,8 @@ private:
     unsigned m_faceRenders = 0;
     // The face with the peak needles, what it was drawn for (face, target's drawing mode,
     // colour, corners) and what the last paint's peaks were.
-    wxBitmap m_peakLayer;
+    _cairo_surface* m_peakLayer = nullptr;
+    wxSize m_peakLayerSize;
     std::vector<long> m_peakLayerKey;
     std::vector<long> m_lastPeakKey;
     unsigned m_peakLayerPaints = 0;

@@ -1,5 +1,6 @@
 #include "gauges/QuorGaugeAgg.h"
 
+#include "../bitmapcanvas/CanvasProbes.h"
 #include "../widgets/GaugeWidgetFixture.h"
 #include "ShowThrough.h"
 
@@ -720,4 +721,34 @@ TEST_F(NeedleGaugeTest, KeptPeakNeedlesShowAsAFreshGaugeDrawsThem)
         EXPECT_EQ(kept->getPeakLayerRenders(), c.keptRenders);
         EXPECT_EQ(fresh->getPeakLayerPaints(), 0u);
     }
+}
+
+// On screen as well: a gauge that painted every value, the later ones over its kept peak
+// needles, shows the pixels of one that paints the same values once.
+TEST_F(NeedleGaugeTest, OnScreenKeptPeakNeedlesShowAsAGaugePaintedOnce)
+{
+    QuorGaugeAgg* kept = makeGauge(1);
+    QuorGaugeAgg* fresh = makeGauge(1);
+    kept->Move(0, 0);
+    fresh->Move(320, 0);
+    fresh->Hide();
+    for (const double value : {100.0, 900.0, 400.0, 420.0, 610.0, 380.0, 455.5, 700.0})
+    {
+        push("rpm", value);
+        const unsigned paints = kept->getPeakLayerPaints();
+        EventPump::until([&] { return kept->getPeakLayerPaints() != paints; }, 300);
+    }
+    EXPECT_GT(kept->getPeakLayerPaints(), 3u);
+    fresh->Show();
+    fresh->Refresh();
+    ASSERT_TRUE(EventPump::until([&] { return fresh->getFaceRenders() > 0; }, 3000));
+    EventPump::forMs(100);
+    EXPECT_EQ(fresh->getPeakLayerPaints(), 0u);
+    EXPECT_EQ(fresh->getPeakMax(), kept->getPeakMax());
+    EXPECT_EQ(fresh->getPeakMin(), kept->getPeakMin());
+    const wxImage shown = CanvasProbes::screenImage(kept);
+    const wxImage drawn = CanvasProbes::screenImage(fresh);
+    ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+    const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
+    EXPECT_EQ(std::memcmp(shown.GetData(), drawn.GetData(), bytes), 0);
 }
