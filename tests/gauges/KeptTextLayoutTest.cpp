@@ -1,12 +1,18 @@
 #include "gauges/KeptTextLayout.h"
 
+#include "../bitmapcanvas/CanvasProbes.h"
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <cstring>
 #include <functional>
@@ -156,4 +162,70 @@ TEST(KeptTextLayoutTest, LaysOutOnlyForANewTextOrFontAndLeavesOtherTextsToTheDc)
         EXPECT_TRUE(samePixels(now, old)) << each.text;
     }
     EXPECT_EQ(kept.layouts(), 4u);
+}
+
+namespace
+{
+// A window that paints the table of texts, through the DC itself or through kept layouts.
+class TextPanel : public wxWindow
+{
+public:
+    TextPanel(wxWindow* parent, const wxPoint& at, bool kept)
+        : wxWindow(parent, wxID_ANY, at, wxSize(420, 300)), m_kept(kept)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetBackground(wxBrush(wxColour(30, 30, 30)));
+            dc.Clear();
+            int y = 2;
+            int row = 0;
+            for (const FontCase& face : kFonts)
+                for (const int points : {9, 17})
+                {
+                    dc.SetFont(wxFont(points, face.family, face.style, face.weight, face.underlined));
+                    dc.SetTextForeground(kLooks[row % 4].text);
+                    int x = 2;
+                    for (const char* raw : kTexts)
+                    {
+                        const wxString text = wxString::FromUTF8(raw);
+                        const wxSize extent = m_kept ? m_layout.measure(dc, text) : dc.GetTextExtent(text);
+                        if (m_kept)
+                            m_layout.draw(dc, text, wxPoint(x, y));
+                        else
+                            dc.DrawText(text, x, y);
+                        x += extent.GetWidth() + 3;
+                    }
+                    y += points * 2;
+                    ++row;
+                }
+            ++paints;
+        });
+    }
+    int paints = 0;
+
+private:
+    bool m_kept;
+    KeptTextLayout m_layout;
+};
+} // namespace
+
+// On screen the kept layouts draw the very pixels of the DC's own text drawing: a window's
+// paint has its own font options and transformation, which the layouts follow.
+TEST(KeptTextLayoutTest, OnScreenDrawsAsTheDcDoes)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kept text", wxPoint(0, 0), wxSize(900, 340));
+    auto* byDc = new TextPanel(frame, wxPoint(0, 0), false);
+    auto* kept = new TextPanel(frame, wxPoint(440, 0), true);
+    frame->Show();
+    EXPECT_TRUE(EventPump::until([&] { return byDc->paints > 0 && kept->paints > 0; }, 3000));
+    // A second paint of the kept layouts, on a new paint context.
+    kept->Refresh();
+    EXPECT_TRUE(EventPump::until([&] { return kept->paints > 1; }, 3000));
+    EventPump::forMs(100);
+    const wxImage old = CanvasProbes::screenImage(byDc);
+    const wxImage now = CanvasProbes::screenImage(kept);
+    EXPECT_TRUE(samePixels(now, old));
+    frame->Destroy();
+    EventPump::forMs(10);
 }
