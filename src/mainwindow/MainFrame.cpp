@@ -157,6 +157,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
       m_closeRetry(this, wxWindow::NewControlId())
 {
     fixAllocatorThresholds();
+    m_keepStepsForWindowUp = deviceStart == DeviceStart::Later;
     // Every window from here on is shown at its own size under a window manager and keeps its
     // content's room while it settles there; nothing more when the program did so.
     FirstShowSize::install();
@@ -388,10 +389,10 @@ void MainFrame::shareGaugeGroupManager()
     const wxString reportsDir = errorReportDir();
     // QUOR_Files itself may not be there before the first ECU.
     DirHelper::makePath(reportsDir);
-    // Nothing of the window shows it: it opens in the loop's first pass, after the window is
-    // up, or at its first use if that comes sooner.
+    // Nothing of the window shows it: it opens once the window is up, or at its first use if
+    // that comes sooner.
     m_errorReportManager->openAtFirstUse(reportsDir + "reports.db");
-    CallAfter([this] {
+    afterWindowUp([this] {
         if (m_errorReportManager)
             m_errorReportManager->openWaiting();
     });
@@ -440,19 +441,40 @@ void MainFrame::createUserDialogs(QuorDeviceController* device)
         m_stDataMgr->registerViewer(m_userMenuRefresher);
 }
 
+void MainFrame::afterWindowUp(std::function<void()> step)
+{
+    if (m_keepStepsForWindowUp)
+        m_stepsForWindowUp.push_back(std::move(step));
+    else
+        CallAfter(std::move(step));
+}
+
+void MainFrame::windowIsUp()
+{
+    if (!m_keepStepsForWindowUp)
+        return;
+    m_keepStepsForWindowUp = false;
+    std::vector<std::function<void()>> steps;
+    steps.swap(m_stepsForWindowUp);
+    // From the loop's next pass, after the one that found the window up; a call still
+    // pending goes with the window.
+    for (std::function<void()>& step : steps)
+        CallAfter(std::move(step));
+}
+
 void MainFrame::createTrayIcon()
 {
-    wxIcon trayIcon;
-    const wxString trayIconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
-    if (wxFileExists(trayIconPath))
-        trayIcon.LoadFile(trayIconPath, wxBITMAP_TYPE_PNG);
     m_TaskBarIconApp = new QuorTaskBarIcon(this);
     m_trayTooltip = "QuorTune: " + versionText();
-    // Handing the icon to the tray took some 2 ms of the start; it goes there in the first
-    // pass of the loop, right after the window is up, and never after this window's end.
-    CallAfter([this, trayIcon] {
+    // Reading the picture and handing it to the tray took some 2 ms of the start; they come
+    // once the window is up, and never after this window's end.
+    afterWindowUp([this] {
         if (!m_TaskBarIconApp)
             return;
+        wxIcon trayIcon;
+        const wxString trayIconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
+        if (wxFileExists(trayIconPath))
+            trayIcon.LoadFile(trayIconPath, wxBITMAP_TYPE_PNG);
         // Without a tray (a bare X server) the icon is not shown; that is no failure.
         const bool traySet = trayIcon.IsOk() && m_TaskBarIconApp->SetIcon(trayIcon, m_trayTooltip);
         Logger::logMessage(0, "Taskbaricon init result = %i", 1);

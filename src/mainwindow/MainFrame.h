@@ -233,6 +233,10 @@ public:
     bool isCommandLinePending() const { return !m_optionsDone; }
     // Starts the ECU and GPS links, the first time only.
     void startDevicesOnce();
+    // The owner of a window whose links start later says here that the window is up: what
+    // nothing on screen needs (the tray icon, the report store) follows in the next pass of
+    // the loop. Any other window does that work in the loop's first pass.
+    void windowIsUp();
     bool devicesStarted() const { return m_devicesStarted; }
 
     // Rebuilds everything that depends on the firmware description of the new input.
@@ -292,6 +296,8 @@ private:
     void registerWidgetFactories();
     void createUserDialogs(QuorDeviceController* device);
     void createTrayIcon();
+    // Now in the loop's first pass, or kept until windowIsUp for a window whose links start later.
+    void afterWindowUp(std::function<void()> step);
     void createDirectors(QuorDeviceController* device);
     void bindFrameEvents();
     void openRecentStores();
@@ -527,6 +533,8 @@ private:
     wxString m_programPath;
     bool m_optionsDone = false;
     bool m_devicesStarted = false;
+    bool m_keepStepsForWindowUp = false;
+    std::vector<std::function<void()>> m_stepsForWindowUp;
     FirmwareConfigManager* m_configManager = nullptr;
 
     ProjectManager* m_projectManager = nullptr;

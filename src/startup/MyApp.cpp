@@ -404,6 +404,8 @@ void MyApp::reportWindowUp(wxIdleEvent& event)
 
 void MyApp::startLinks()
 {
+    if (m_mainFrame)
+        m_mainFrame->windowIsUp();
     if (m_mainFrame && !m_closeRequested)
         m_mainFrame->startDevicesOnce();
 }

@@ -98,6 +98,7 @@ private:
     void reportWindowUp(wxIdleEvent& event);
     // The ECU and GPS links start once, in the first idle pass after the start-up: right
     // after the window is up, so the search window and the port notice do not hold it back.
+    // The window hears then that it is up, for the work it kept until then.
     void startLinks();
     // Claims the writable tree for this process; the one that gets it clears away what saves
     // cut short left there, any other holds its settings back.

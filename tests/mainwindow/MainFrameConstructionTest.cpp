@@ -92,7 +92,7 @@ class MainFrameConstructionTest : public ::testing::Test
 {
 protected:
     // The settings must be written before the frame reads them.
-    void build(const std::string& settings = "")
+    void build(const std::string& settings = "", MainFrame::DeviceStart start = MainFrame::DeviceStart::WithWindow)
     {
         SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
@@ -101,7 +101,7 @@ protected:
         // A table of cases builds one window after another: the previous one goes first.
         closeFrame();
         BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap(), start);
         frame->Show();
     }
     void closeFrame()
@@ -329,6 +329,22 @@ TEST_F(MainFrameConstructionTest, StatusBarTrayMinimumSizeAndLogLines)
     EXPECT_TRUE(log.contains("MainFrame  40"));
     EXPECT_TRUE(log.contains("UserDialogManager test END"));
     EXPECT_TRUE(log.contains("Taskbaricon init result = 1"));
+}
+
+TEST_F(MainFrameConstructionTest, AWindowWhoseLinksStartLaterKeepsTheTrayAndTheReportStoreUntilItIsUp)
+{
+    wxFileName::Mkdir(DirHelper::getDir(12, false), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString reports = DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db";
+    build("", MainFrame::DeviceStart::Later);
+    ASSERT_NE(frame->getTaskBarIcon(), nullptr);
+    // Passes of the loop with the window shown, as the program's start has before it is up.
+    EventPump::forMs(300);
+    EXPECT_FALSE(frame->getTaskBarIcon()->IsIconInstalled());
+    EXPECT_FALSE(wxFileExists(reports));
+
+    frame->windowIsUp();
+    EXPECT_TRUE(EventPump::until([&] { return frame->getTaskBarIcon()->IsIconInstalled() && wxFileExists(reports); }, 5000));
+    EXPECT_TRUE(frame->getErrorReportManager()->isOpen());
 }
 
 TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
