@@ -193,6 +193,14 @@ wxString WorkingDirDb::getLastECU()
     return entries.empty() ? wxString() : entries[0];
 }
 
+wxString WorkingDirDb::getLastECUIfStored()
+{
+    // Making and checking the file took some 2 ms of a first start, only to find it empty.
+    if (!state().connection.isOpen() && !wxFileName::FileExists(databasePath()))
+        return wxString();
+    return getLastECU();
+}
+
 void WorkingDirDb::setWorkingDir(const wxString& path)
 {
     wxSQLite3Database& db = prepare();

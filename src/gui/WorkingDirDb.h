@@ -34,6 +34,8 @@ public:
     static wxArrayString getAllECUs();
     // The current ECU's entry, or "".
     static wxString getLastECU();
+    // The same, but a store not made yet stays unmade: "" then, as for an empty one.
+    static wxString getLastECUIfStored();
 
     // Records the path as the working directory (unless it is the newest already) and points
     // directories 12 and 1 at it and at the current ECU's folder.

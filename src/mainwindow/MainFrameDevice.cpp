@@ -146,7 +146,8 @@ wxString MainFrame::lastEcuLabel() const
 {
     try
     {
-        return WorkingDirDb::getLastECU();
+        // A label makes no store: the first ECU does.
+        return WorkingDirDb::getLastECUIfStored();
     }
     catch (const wxSQLite3Exception& e)
     {

@@ -183,6 +183,18 @@ TEST_F(WorkingDirDbTest, AFolderFoundEcuCountsAsUsedOnlyOnceTouched)
     EXPECT_EQ(WorkingDirDb::getLastECU(), "Track_car-1234");
 }
 
+TEST_F(WorkingDirDbTest, TheLastEcuIfStoredMakesNoStoreButReadsOneThatIsThere)
+{
+    EXPECT_EQ(WorkingDirDb::getLastECUIfStored(), "");
+    EXPECT_FALSE(wxFileExists(dbPath()));
+
+    useWorkingDir();
+    ASSERT_TRUE(WorkingDirDb::addECU(77, "display", "r"));
+    // Read again from the file, as the next start does.
+    WorkingDirDb::close();
+    EXPECT_EQ(WorkingDirDb::getLastECUIfStored(), "display-R77");
+}
+
 TEST_F(WorkingDirDbTest, ListsPutDatedEcusBeforeFolderOnesAndHonourTheCount)
 {
     useWorkingDir();
