@@ -37,6 +37,10 @@ class UserDialogFrameFactoryIF
 public:
     virtual ~UserDialogFrameFactoryIF() = default;
 
+    // Opens the stores the frames keep their state in ahead of the first frame; the main
+    // window asks once it is up. Nothing by default.
+    virtual void openStores() {}
+
     // Null for a kind it cannot build: nothing is opened then.
     virtual UserDialogFrameIF* createDialogFrame(wxObject* descriptor, const UserDialogFrameServices& services) = 0;
 };

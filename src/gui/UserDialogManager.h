@@ -68,6 +68,7 @@ public:
 
     // Owned from now on.
     void setFrameFactory(UserDialogFrameFactoryIF* factory);
+    UserDialogFrameFactoryIF* getFrameFactory() const { return m_frameFactory.get(); }
 
     void OnMenuCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);

@@ -46,6 +46,7 @@
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "gui/DebugPanel.h"
 #include "gui/IconHelper.h"
+#include "gui/UserDialogFrameFactoryIF.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WindowReg.h"
 #include "gui/WorkingDirDb.h"
@@ -186,6 +187,12 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     shareGaugeGroupManager();
     registerWidgetFactories();
     createUserDialogs(device);
+    // The dialogs' stores open once the window is up, or with the first dialog; the program
+    // hands the manager its frame factory after this constructor.
+    afterWindowUp([this] {
+        if (UserDialogFrameFactoryIF* factory = m_userDialogManager ? m_userDialogManager->getFrameFactory() : nullptr)
+            factory->openStores();
+    });
     createTrayIcon();
 
     m_options = options;

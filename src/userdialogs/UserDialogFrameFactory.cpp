@@ -47,12 +47,19 @@ static_assert(kTable2DButtons == 3223 && kTable3DButtons == 3095 && kTableMapper
               "button rows of the table frames");
 }
 
-UserDialogFrameFactory::UserDialogFrameFactory(const wxString& layoutPath)
-    : m_layoutMgr(std::make_unique<DialogsLayoutManager>())
+UserDialogFrameFactory::UserDialogFrameFactory(const wxString& layoutPath) : m_layoutPath(layoutPath) {}
+
+DialogsLayoutManager* UserDialogFrameFactory::getLayoutManager()
 {
+    // Opening and checking the store took about a millisecond of the start, for frames not
+    // open yet.
+    if (m_layoutOpened)
+        return m_layoutMgr.get();
+    m_layoutOpened = true;
+    m_layoutMgr = std::make_unique<DialogsLayoutManager>();
     try
     {
-        m_layoutMgr->init(layoutPath);
+        m_layoutMgr->init(m_layoutPath);
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -60,13 +67,14 @@ UserDialogFrameFactory::UserDialogFrameFactory(const wxString& layoutPath)
                            e.GetMessage());
         m_layoutMgr.reset();
     }
+    return m_layoutMgr.get();
 }
 
 UserDialogFrameFactory::~UserDialogFrameFactory() = default;
 
 UserDialogFrame* UserDialogFrameFactory::newFrame(const UserDialogFrameServices& services, bool copyParams)
 {
-    auto* frame = new UserDialogFrame(services.parent, services.validator, services.dialogManager, m_layoutMgr.get());
+    auto* frame = new UserDialogFrame(services.parent, services.validator, services.dialogManager, getLayoutManager());
     if (copyParams)
         frame->m_dialogParams = services.dialogParams;
     m_currentFrame = frame;

@@ -2,6 +2,8 @@
 
 #include "gui/UserDialogFrameFactoryIF.h"
 
+#include <wx/string.h>
+
 #include <memory>
 
 class DialogsLayoutManager;
@@ -24,8 +26,10 @@ public:
     ~UserDialogFrameFactory() override;
 
     UserDialogFrameIF* createDialogFrame(wxObject* descriptor, const UserDialogFrameServices& services) override;
+    void openStores() override { getLayoutManager(); }
 
-    DialogsLayoutManager* getLayoutManager() const { return m_layoutMgr.get(); }
+    // Opened at the first call, not with the factory: null when its database cannot be opened.
+    DialogsLayoutManager* getLayoutManager();
     // The frame of the last successful createDialogFrame.
     UserDialogFrame* getCurrentFrame() const { return m_currentFrame; }
 
@@ -46,6 +50,8 @@ private:
                                                 const UserDialogFrameServices& services);
     UserDialogFrameIF* keepIfShown(UserDialogFrame* frame, const wxString& name);
 
+    wxString m_layoutPath;
+    bool m_layoutOpened = false;
     // Null when its database could not be opened: the frames then keep no layout.
     std::unique_ptr<DialogsLayoutManager> m_layoutMgr;
     UserDialogFrame* m_currentFrame = nullptr;

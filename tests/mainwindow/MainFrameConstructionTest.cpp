@@ -43,6 +43,7 @@
 #include "tables/TableEditorGL_Factory.h"
 #include "tables/UserConfigGaugeFactory.h"
 #include "toolbars/FrameLayoutHandler.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 #include "widgets/GDDescItem.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
@@ -331,19 +332,25 @@ TEST_F(MainFrameConstructionTest, StatusBarTrayMinimumSizeAndLogLines)
     EXPECT_TRUE(log.contains("Taskbaricon init result = 1"));
 }
 
-TEST_F(MainFrameConstructionTest, AWindowWhoseLinksStartLaterKeepsTheTrayAndTheReportStoreUntilItIsUp)
+TEST_F(MainFrameConstructionTest, AWindowWhoseLinksStartLaterKeepsItsUnseenStepsUntilItIsUp)
 {
     wxFileName::Mkdir(DirHelper::getDir(12, false), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString reports = DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db";
+    const wxString layouts = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "dialogLayout.db";
     build("", MainFrame::DeviceStart::Later);
+    // As the program does, after the window is built.
+    frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
     ASSERT_NE(frame->getTaskBarIcon(), nullptr);
     // Passes of the loop with the window shown, as the program's start has before it is up.
     EventPump::forMs(300);
     EXPECT_FALSE(frame->getTaskBarIcon()->IsIconInstalled());
     EXPECT_FALSE(wxFileExists(reports));
+    EXPECT_FALSE(wxFileExists(layouts));
 
     frame->windowIsUp();
-    EXPECT_TRUE(EventPump::until([&] { return frame->getTaskBarIcon()->IsIconInstalled() && wxFileExists(reports); }, 5000));
+    EXPECT_TRUE(EventPump::until(
+        [&] { return frame->getTaskBarIcon()->IsIconInstalled() && wxFileExists(reports) && wxFileExists(layouts); },
+        5000));
     EXPECT_TRUE(frame->getErrorReportManager()->isOpen());
 }
 

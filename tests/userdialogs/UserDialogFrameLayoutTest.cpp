@@ -1,4 +1,5 @@
 #include "userdialogs/UserDialogFrame.h"
+#include "userdialogs/UserDialogFrameFactory.h"
 
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"
@@ -279,4 +280,26 @@ TEST_F(UserDialogFrameLayoutTest, TheNoticeKeepsTheSizeOfTheContentItStandsFor)
     EXPECT_GE(content->GetSize().y, contentHeight) << "laid out before the frame had room for it";
     EXPECT_EQ(frame->GetMinSize(), least);
     destroyAndWait(frame);
+}
+
+TEST(UserDialogFrameFactoryStoreTest, TheLayoutStoreOpensAtItsFirstUseNotWithTheFactory)
+{
+    TempDir dir;
+    const struct
+    {
+        const char* name;
+        wxString path;
+        bool opens;
+    } cases[] = {
+        {"a store of its own", dir.file("dialogLayout.db"), true},
+        {"a folder that is not there", dir.file("missing/dialogLayout.db"), false},
+    };
+    for (const auto& c : cases)
+    {
+        UserDialogFrameFactory factory(c.path);
+        EXPECT_FALSE(wxFileExists(c.path)) << c.name;
+        factory.openStores();
+        EXPECT_EQ(wxFileExists(c.path), c.opens) << c.name;
+        EXPECT_EQ(factory.getLayoutManager() != nullptr, c.opens) << c.name;
+    }
 }
