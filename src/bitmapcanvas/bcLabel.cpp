@@ -191,22 +191,29 @@ wxRect bcLabel::getTextRect(int level)
 
 // Drawing
 
+wxRealSize bcLabel::fitToText()
+{
+    const long style = getFlags();
+    if (!(style & BCL_STYLE_AUTO_SIZE))
+        return getSize();
+    const double p = getPropertyDouble(PROP_SPACING);
+    const double b = getPropertyDouble(PROP_BORDER_WIDTH);
+    const double e = (style & BCL_STYLE_EDGE_MARGIN) ? 3.0 : 0.0;
+    if (BitmapCanvasParentBase* parent = getParent())
+        parent->addDirtyRect(getRect());
+    const wxRect r = getTextRect(-1);
+    const wxRealSize size(r.width + 2 * p + 2 * b + e, r.height + 2 * p + 2 * b + e, 0.001);
+    setPropertyRealSize(PROP_SIZE, size);
+    return size;
+}
+
 void bcLabel::DrawWidget()
 {
-    const double p = getPropertyDouble(PROP_SPACING);
     const double b = getPropertyDouble(PROP_BORDER_WIDTH);
     const long style = getFlags();
     const double e = (style & BCL_STYLE_EDGE_MARGIN) ? 3.0 : 0.0;
 
-    wxRealSize size = getSize();
-    if (style & BCL_STYLE_AUTO_SIZE)
-    {
-        if (BitmapCanvasParentBase* parent = getParent())
-            parent->addDirtyRect(getRect());
-        const wxRect r = getTextRect(-1);
-        size = wxRealSize(r.width + 2 * p + 2 * b + e, r.height + 2 * p + 2 * b + e, 0.001);
-        setPropertyRealSize(PROP_SIZE, size);
-    }
+    const wxRealSize size = fitToText();
     const double W = size.width;
     const double H = size.height;
 

@@ -74,6 +74,9 @@ public:
     wxRect getTextItemRect(const TextItem& item);
     // The size, at (0, 0), of the item at the level, or of all items together for -1.
     wxRect getTextRect(int level = -1);
+    // With the auto-size style, takes the size the texts need, as drawing does; the size it
+    // draws at.
+    wxRealSize fitToText();
 
     // Makes the font of the file at the height the context's font, loading it on first use.
     // A font that failed to load is not tried again.

@@ -27,6 +27,8 @@ bcToolTip::bcToolTip(BitmapCanvasParentBase* parent, const wxString& text)
                             wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT), 0.0, 0.0, "arial.ttf",
                             TextItem::TEXTDESC_SHADOW));
     setFadeLevel(0, false);
+    // The placeholder is drawn (its fade level needs a picture); the texts given later wait.
+    m_drawWaits = true;
 }
 
 bcToolTip::~bcToolTip()
@@ -39,6 +41,29 @@ void bcToolTip::setText(const wxString& text)
     TextItem item = getTextItem(0);
     item.m_text = text;
     setTextItem(item);
+}
+
+void bcToolTip::DrawWidget()
+{
+    if (m_drawWaits)
+        fitToText();
+    else
+        bcLabel::DrawWidget();
+}
+
+void bcToolTip::showNow()
+{
+    if (m_drawWaits)
+    {
+        m_drawWaits = false;
+        bcLabel::DrawWidget();
+    }
+    startFade(true);
+}
+
+void bcToolTip::fadeIn()
+{
+    showNow();
 }
 
 void bcToolTip::showAt(const wxPoint& position, int duration, int delay)
@@ -57,7 +82,7 @@ void bcToolTip::showAt(const wxPoint& position, int duration, int delay)
     m_timer.StartOnce(delay != 0 ? delay : duration);
     m_pendingShow = delay != 0;
     if (delay == 0)
-        startFade(true);
+        showNow();
     m_duration = duration;
 }
 
@@ -73,7 +98,7 @@ void bcToolTip::OnTimer(wxTimerEvent&)
     {
         m_timer.StartOnce(m_duration);
         m_pendingShow = false;
-        startFade(true);
+        showNow();
     }
     else
         startFade(false);

@@ -20,13 +20,16 @@ public:
 
     // Keeps the item's style; the tip resizes and repaints.
     void setText(const wxString& text);
+    // Until the tip first shows, only its size follows its text: it is drawn as it fades in.
+    void DrawWidget() override;
+    bool isDrawnForShowing() const { return !m_drawWaits; }
     // Places the tip at the point, kept inside the host's right and bottom edges, and fades
     // it in after the delay (at once for 0) for the duration.
     void showAt(const wxPoint& position, int duration, int delay);
     void hide();
     // The tip windows' name for the same.
     void hideTip() { hide(); }
-    void fadeIn() { startFade(true); }
+    void fadeIn();
     void fadeOut() { startFade(false); }
 
     bool isPendingShow() const { return m_pendingShow; }
@@ -38,10 +41,14 @@ public:
 
 private:
     void OnMouse(wxMouseEvent& event);
+    // The fade-in, drawn first if the tip has not been yet.
+    void showNow();
 
     wxTimer m_timer;
     int m_duration = 0;
     bool m_pendingShow = true;
+    // The tips of a page took about a millisecond of its building to draw, for tips few see.
+    bool m_drawWaits = false;
 
     wxDECLARE_EVENT_TABLE();
 };

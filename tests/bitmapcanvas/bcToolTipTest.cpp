@@ -6,6 +6,8 @@
 
 #include <wx/settings.h>
 
+#include <functional>
+
 using CanvasProbes::ProbeWidget;
 
 namespace
@@ -51,6 +53,53 @@ TEST_F(bcToolTipTest, ANewTipIsAnInvisiblePlaceholderAboveTheOtherWidgets)
     EXPECT_EQ(tip->getTextItem(0).m_style, TextItem::TEXTDESC_SHADOW);
     const wxRect text = tip->getTextRect(-1);
     EXPECT_EQ(tip->getSize().GetCeil(), wxSize(text.width + 6, text.height + 6));
+}
+
+TEST_F(bcToolTipTest, ATipIsDrawnForItsTextAsItFirstShowsAndAtOnceAfter)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(bcToolTip*)> show;
+    } ways[] = {
+        {"at once", [](bcToolTip* tip) { tip->showAt(wxPoint(0, 0), 5000, 0); }},
+        {"after the delay",
+         [](bcToolTip* tip) {
+             tip->showAt(wxPoint(0, 0), 5000, 500);
+             fire(tip);
+         }},
+        {"faded in", [](bcToolTip* tip) { tip->fadeIn(); }},
+    };
+    // Opaque where the text and its box are drawn.
+    const auto drawnPixels = [](const bcToolTip* tip) {
+        const wxImage* image = tip->getImage();
+        int drawn = 0;
+        if (image != nullptr && image->HasAlpha())
+            for (int i = 0; i < image->GetWidth() * image->GetHeight(); ++i)
+                drawn += image->GetAlpha()[i] > 0 ? 1 : 0;
+        return drawn;
+    };
+    for (const auto& w : ways)
+    {
+        auto* tip = new bcToolTip(host, "");
+        tip->setText("a tip drawn only when it shows");
+        const wxSize size = tip->getSize().GetCeil();
+        ASSERT_NE(tip->getImage(), nullptr) << w.way;
+        EXPECT_NE(tip->getImage()->GetSize(), size) << w.way << ": still the placeholder's picture";
+        EXPECT_FALSE(tip->isDrawnForShowing()) << w.way;
+
+        w.show(tip);
+        EXPECT_TRUE(tip->isDrawnForShowing()) << w.way;
+        EXPECT_EQ(tip->getImage()->GetSize(), size) << w.way;
+        ASSERT_TRUE(fadeTo(tip, 100)) << w.way;
+        EXPECT_GT(drawnPixels(tip), size.x * size.y / 2) << w.way;
+
+        // Once shown, a new text is drawn as it comes.
+        tip->setText("short");
+        EXPECT_EQ(tip->getImage()->GetSize(), tip->getSize().GetCeil()) << w.way;
+        EXPECT_NE(tip->getImage()->GetSize(), size) << w.way;
+        tip->hide();
+    }
 }
 
 TEST_F(bcToolTipTest, DelayFadeInDurationFadeOut)
