@@ -210,8 +210,12 @@ void bcStatusBar::setStatusTextDesc(const StatusTextDesc& desc, bool relayout)
     bcLabel* label = getFieldLabel(desc.m_field);
     if (label == nullptr)
     {
-        label = new bcLabel(this, -1, stored.m_textItem, wxDefaultPosition, wxDefaultSize,
-                            bcLabel::BCL_STYLE_BORDER_DRAWER, true);
+        // Made with the look it takes below and drawn once, with its text: each draw of a
+        // new field's label (made, then made see-through) was thrown away.
+        long look = bcLabel::BCL_STYLE_BORDER_DRAWER;
+        if (!stored.m_fieldColour.IsOk())
+            look |= bcLabel::BCL_STYLE_TRANSPARENT;
+        label = new bcLabel(this, -1, stored.m_textItem, wxDefaultPosition, wxDefaultSize, look, false);
         const int labelId = label->getId();
         if (style & BCSB_DOWN_EVENT_ON_LEFT_UP)
             label->Bind(wxEVT_LEFT_UP, [this, labelId](wxMouseEvent& e) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -281,6 +283,46 @@ TEST_F(StatusBarTest, AnIconSitsLeftOfTheTextWhichMovesByItsWidthOnce)
         for (BitmapCanvasWidgetBase* child : bar->getChildren())
             icons += dynamic_cast<bcStaticBitmap*>(child) != nullptr;
         EXPECT_EQ(icons, 0) << c.file;
+        bar->Destroy();
+    }
+}
+
+TEST_F(StatusBarTest, ANewFieldsLabelLooksAsTheSameFieldSetAgain)
+{
+    const struct
+    {
+        const char* name;
+        wxColour fill;
+        int border;
+    } cases[] = {
+        {"see-through, sunken", wxNullColour, 0},
+        {"filled, raised", wxColour(128, 128, 128), 2},
+        {"filled, flat", wxColour(200, 40, 40), 1},
+    };
+    for (const auto& c : cases)
+    {
+        bcStatusBar* bar = makeBar(400);
+        StatusTextDesc desc(0, " Offline: race-5", 150, wxNullColour, c.fill);
+        desc.m_border = c.border;
+        bar->setStatusTextDesc(desc, true);
+        const bcLabel* label = bar->getFieldLabel(0);
+        ASSERT_NE(label, nullptr) << c.name;
+        ASSERT_NE(label->getImage(), nullptr) << c.name;
+        const wxImage made = label->getImage()->Copy();
+        EXPECT_EQ(made.GetSize(), label->getRect().GetSize()) << c.name;
+
+        // The label that is there already takes the same description again.
+        bar->setStatusTextDesc(desc, true);
+        ASSERT_EQ(bar->getFieldLabel(0), label) << c.name;
+        const wxImage again = label->getImage()->Copy();
+        ASSERT_EQ(again.GetSize(), made.GetSize()) << c.name;
+        const size_t bytes = static_cast<size_t>(made.GetWidth()) * made.GetHeight() * 3;
+        EXPECT_EQ(std::memcmp(made.GetData(), again.GetData(), bytes), 0) << c.name;
+        EXPECT_EQ(made.HasAlpha(), again.HasAlpha()) << c.name;
+        if (made.HasAlpha() && again.HasAlpha())
+        {
+            EXPECT_EQ(std::memcmp(made.GetAlpha(), again.GetAlpha(), bytes / 3), 0) << c.name;
+        }
         bar->Destroy();
     }
 }
