@@ -19,21 +19,16 @@ SerialPortHandlerCTB::SerialPortHandlerCTB(SerialConfig* config)
 int SerialPortHandlerCTB::readAvailable(char* buffer, unsigned maxLength)
 {
     open();
-    if (maxLength == 0)
-        return 0;
-    if (!fillBuffer())
+    unsigned got = 0;
+    if (!m_file->read(buffer, maxLength, got))
         return -1;
-    return static_cast<int>(takeBuffered(buffer, maxLength));
+    return static_cast<int>(got);
 }
 
 int SerialPortHandlerCTB::read(char* buffer, unsigned length)
 {
     open();
-    const unsigned buffered = takeBuffered(buffer, length);
-    if (buffered == length)
-        return static_cast<int>(length);
-    const int rest = m_file->readAll(buffer + buffered, length - buffered, timeoutFor(length), true);
-    return static_cast<int>(buffered) + rest;
+    return m_file->readAll(buffer, length, timeoutFor(length), true);
 }
 
 void SerialPortHandlerCTB::setBaudRate(int baud)

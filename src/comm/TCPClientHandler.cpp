@@ -85,13 +85,8 @@ void TCPClientHandler::pull()
             Logger::logMessage(0, "TCPClientHandler: %s closed the connection", getPortName());
         if (n <= 0)
             return;
-        {
-            wxCriticalSectionLocker lock(m_rxLock);
-            m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
-        }
-        // A short chunk emptied the socket: asking again would only be told so.
-        if (static_cast<unsigned>(n) < sizeof(chunk))
-            return;
+        wxCriticalSectionLocker lock(m_rxLock);
+        m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
     }
 }
 
@@ -112,16 +107,10 @@ unsigned TCPClientHandler::take(char* buffer, unsigned maxLength)
 
 int TCPClientHandler::readAvailable(char* buffer, unsigned maxLength)
 {
-    // A client reading byte by byte is served from the queue; the socket is asked only when
-    // the queue ran dry.
-    if (queued() == 0)
-        pull();
+    pull();
     const unsigned n = take(buffer, maxLength);
-    // Right after bytes the reader is at the end of an answer and waits for the next one by
-    // its own means: only a reader that asks again and again is paced.
-    if (n == 0 && !m_lastReadGotBytes)
+    if (n == 0)
         wxMilliSleep(1);
-    m_lastReadGotBytes = n > 0;
     return static_cast<int>(n);
 }
 

@@ -1,4 +1,3 @@
-#include "platform/IdleEvents.h"
 #include "support/CaseProcesses.h"
 #include "support/XWindows.h"
 #include "support/TestLogTarget.h"
@@ -51,8 +50,6 @@ int main(int argc, char** argv)
     installWxTestAssertHandler();
     // Log lines go to standard error, never into message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr());
-    // Idle events as the program sends them.
-    IdleEvents::sendOnlyToMarked();
     if (!wxTheApp->CallOnInit())
         return 2;
     std::setlocale(LC_ALL, "C");
