@@ -472,6 +472,12 @@ bool QuorDeviceController::isDeviceReconnected() const
                        m_flags);
     if (m_prevDeviceInfo.isUnknown() || m_prevDeviceInfo.isUnknownMode() || (m_flags & FLAG_NOT_RECONNECTED) != 0)
         return false;
+    if (m_syncPending)
+    {
+        Logger::logMessage(0, "bool QuorDeviceController::isDeviceReconnected() const in line:%d the last "
+                              "synchronisation did not complete: synchronising anew", __LINE__);
+        return false;
+    }
     // Another unit on the same port, even one with the same firmware, is a new device: its
     // pages, its name and its description are its own, never the last one's.
     const FirmwareInfo& current = m_deviceInfo.firmwareInfo;
@@ -647,6 +653,7 @@ void QuorDeviceController::selectMegatuneMode()
 
 void QuorDeviceController::startSync()
 {
+    m_syncPending = true;
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PARSING_CONFIG_FILES);
     initDetectedMegatuneConfig();
     VORUDescriptor* descriptor = getDescriptor();
@@ -659,6 +666,7 @@ void QuorDeviceController::startSync()
 
 void QuorDeviceController::startConnected()
 {
+    m_syncPending = false;
     m_flags = 0;
     m_isFirstDetection = false;
     m_foundCount = 0;

@@ -188,6 +188,9 @@ private:
     uint32_t m_foundCount;
     // The statistics' line errors when m_foundCount last started from 0.
     unsigned m_lineErrorMark = 0;
+    // A synchronisation began and no connection completed since: the page layout it cleared
+    // is not whole, so the same firmware again is synchronised anew, not read by it.
+    bool m_syncPending = false;
     // GUI thread only.
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.

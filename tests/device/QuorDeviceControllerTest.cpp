@@ -1024,6 +1024,26 @@ TEST_F(QuorDeviceControllerTest, IsDeviceReconnectedComparesWithTheLastSavedDevi
     }
 }
 
+// A damaged answer can take the device for another firmware: its synchronisation clears the
+// page layout, and a line that fails before it completes leaves the layout cut short. The same
+// firmware found again must be synchronised anew, not read by that layout, until a connection
+// completes.
+TEST_F(QuorDeviceControllerTest, ASynchronisationCutShortIsNoReconnectionUntilAConnectionCompletes)
+{
+    make(serialSettings(missingPty(), 19200));
+    fsm().setDeviceType(1);
+    fsm().setDeviceMode(ECUInfo::Megatune);
+    fsm().setFirmwareInfo(firmware("1.1.89"));
+    controller->save();
+    ASSERT_TRUE(controller->isDeviceReconnected());
+    fsm().startSync();
+    EXPECT_FALSE(controller->isDeviceReconnected()) << "reconnected through a layout cut short";
+    EXPECT_FALSE(fsm().isDeviceReconnected());
+    fsm().startConnected();
+    EXPECT_TRUE(controller->isDeviceReconnected()) << "a completed connection";
+    shutDown();
+}
+
 TEST_F(QuorDeviceControllerTest, DifferentCompileOptionsAreNotAReconnection)
 {
     make(serialSettings(missingPty(), 19200));
