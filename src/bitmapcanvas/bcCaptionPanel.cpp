@@ -9,6 +9,7 @@
 #include "drawing/wxAggPen.h"
 #include "drawing/wxHSLColor.h"
 #include "geometry/wxRealRect.h"
+#include "platform/IdleEvents.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/iconbndl.h>
@@ -46,6 +47,7 @@ bcCaptionPanel::bcCaptionPanel(wxWindow* parent, int captionHeight, int style)
             m_icon = topLevel->GetIcons().GetIcon(wxDefaultSize);
         topLevel->Bind(wxEVT_ACTIVATE, &bcCaptionPanel::OnActivate, this);
         topLevel->Bind(wxEVT_IDLE, &bcCaptionPanel::OnIdle, this);
+        IdleEvents::mark(topLevel);
         m_topLevel = topLevel;
         m_caption = topLevel->GetTitle();
     }

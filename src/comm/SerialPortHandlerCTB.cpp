@@ -19,16 +19,21 @@ SerialPortHandlerCTB::SerialPortHandlerCTB(SerialConfig* config)
 int SerialPortHandlerCTB::readAvailable(char* buffer, unsigned maxLength)
 {
     open();
-    unsigned got = 0;
-    if (!m_file->read(buffer, maxLength, got))
+    if (maxLength == 0)
+        return 0;
+    if (!fillBuffer())
         return -1;
-    return static_cast<int>(got);
+    return static_cast<int>(takeBuffered(buffer, maxLength));
 }
 
 int SerialPortHandlerCTB::read(char* buffer, unsigned length)
 {
     open();
-    return m_file->readAll(buffer, length, timeoutFor(length), true);
+    const unsigned buffered = takeBuffered(buffer, length);
+    if (buffered == length)
+        return static_cast<int>(length);
+    const int rest = m_file->readAll(buffer + buffered, length - buffered, timeoutFor(length), true);
+    return static_cast<int>(buffered) + rest;
 }
 
 void SerialPortHandlerCTB::setBaudRate(int baud)

@@ -29,7 +29,9 @@ SerialPortHandlerSFile::SerialPortHandlerSFile(SerialConfig* config, const LogNa
       m_config(config),
       m_msPerByte(12000.0 / kOpeningBaudRate),
       m_msExtra(120000.0 / kOpeningBaudRate),
-      m_names(names)
+      m_names(names),
+      m_rxBegin(0),
+      m_rxEnd(0)
 {
 }
 
@@ -69,6 +71,7 @@ int SerialPortHandlerSFile::open()
 
 void SerialPortHandlerSFile::close()
 {
+    dropBuffered();
     if (m_file && m_file->isOpen())
         m_file->close();
 }
@@ -90,19 +93,41 @@ int SerialPortHandlerSFile::SendString(const char* data, int length)
     throw SerialException(SerialException::SP_WRITE_ERROR);
 }
 
+unsigned SerialPortHandlerSFile::takeBuffered(char* buffer, unsigned maxLength)
+{
+    const unsigned n = std::min(maxLength, m_rxEnd - m_rxBegin);
+    std::copy_n(m_rxBuffer + m_rxBegin, n, buffer);
+    m_rxBegin += n;
+    if (m_rxBegin == m_rxEnd)
+        dropBuffered();
+    return n;
+}
+
+bool SerialPortHandlerSFile::fillBuffer()
+{
+    if (m_rxEnd > m_rxBegin)
+        return true;
+    unsigned got = 0;
+    const bool ok = m_file->read(m_rxBuffer, sizeof(m_rxBuffer), got);
+    m_rxBegin = 0;
+    m_rxEnd = got;
+    return ok;
+}
+
 int SerialPortHandlerSFile::readAvailable(char* buffer, unsigned maxLength)
 {
     open();
-    const unsigned queued = m_file->bytesAvailable();
-    if (queued == 0 || maxLength == 0)
+    if (maxLength == 0)
         return 0;
-    unsigned got = 0;
-    m_file->read(buffer, std::min(queued, maxLength), got);
-    return static_cast<int>(got);
+    // A failed line reads as nothing here; the waiting kind reports it.
+    fillBuffer();
+    return static_cast<int>(takeBuffered(buffer, maxLength));
 }
 
 bool SerialPortHandlerSFile::waitForInput(int ms)
 {
+    if (m_rxEnd > m_rxBegin)
+        return true;
     // A closed line waits for the time alone; the client's next read opens it.
     return m_file->waitReadable(m_inputWait, m_file->isOpen() ? ms : std::min(ms, 1));
 }
@@ -110,11 +135,14 @@ bool SerialPortHandlerSFile::waitForInput(int ms)
 int SerialPortHandlerSFile::read(char* buffer, unsigned length)
 {
     open();
-    const int timeout = timeoutFor(length);
-    const unsigned queued = m_file->bytesAvailable();
-    if (queued == 0 || length == 0)
-        return 0;
-    return m_file->readAll(buffer, std::min(queued, length), timeout, true);
+    unsigned got = takeBuffered(buffer, length);
+    if (got < length)
+    {
+        unsigned more = 0;
+        m_file->read(buffer + got, length - got, more);
+        got += more;
+    }
+    return static_cast<int>(got);
 }
 
 void SerialPortHandlerSFile::setBaudRate(int baud)
@@ -149,6 +177,7 @@ wxString SerialPortHandlerSFile::getPortName()
 
 int SerialPortHandlerSFile::purge()
 {
+    dropBuffered();
     return isOpen() && m_file->purge() ? 1 : 0;
 }
 

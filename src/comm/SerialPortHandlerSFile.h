@@ -10,9 +10,10 @@ class SerialConfig;
 // closed takes effect at the open), and can be closed and opened again.
 //
 // Reads take only the bytes already waiting, bounded by a time-out of
-// (bytes x 12000 + 120000) / baud ms: 12 bit times a byte and 10 bytes more. Reads never
-// throw. Four failed opens throw SerialException(SP_CANNOT_OPEN), a short write
-// SerialException(SP_WRITE_ERROR).
+// (bytes x 12000 + 120000) / baud ms: 12 bit times a byte and 10 bytes more. What the line
+// holds is taken in one system call into a buffer of the port, so that a client reading byte
+// by byte costs no call per byte. Reads never throw. Four failed opens throw
+// SerialException(SP_CANNOT_OPEN), a short write SerialException(SP_WRITE_ERROR).
 class SerialPortHandlerSFile : public CommunicationBase
 {
 public:
@@ -53,6 +54,11 @@ protected:
     SerialPortHandlerSFile(SerialConfig* config, const LogNames& names);
     // Stores the rate with its time-out factors and sets it on an open line.
     void storeBaudRate(int baud);
+    // Moves up to maxLength bytes already taken from the line to the buffer; how many.
+    unsigned takeBuffered(char* buffer, unsigned maxLength);
+    // With nothing buffered, one read of what the line holds; false when the line failed.
+    bool fillBuffer();
+    void dropBuffered() { m_rxBegin = m_rxEnd = 0; }
     const char* kindName() const { return m_names.kind; }
 
     PosixSerialPort* m_file;
@@ -64,4 +70,7 @@ protected:
 
 private:
     LogNames m_names;
+    char m_rxBuffer[kBufferSize];
+    unsigned m_rxBegin;
+    unsigned m_rxEnd;
 };

@@ -85,8 +85,13 @@ void TCPClientHandler::pull()
             Logger::logMessage(0, "TCPClientHandler: %s closed the connection", getPortName());
         if (n <= 0)
             return;
-        wxCriticalSectionLocker lock(m_rxLock);
-        m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
+        {
+            wxCriticalSectionLocker lock(m_rxLock);
+            m_rxQueue.insert(m_rxQueue.end(), chunk, chunk + n);
+        }
+        // A short chunk emptied the socket: asking again would only be told so.
+        if (static_cast<unsigned>(n) < sizeof(chunk))
+            return;
     }
 }
 
@@ -107,10 +112,16 @@ unsigned TCPClientHandler::take(char* buffer, unsigned maxLength)
 
 int TCPClientHandler::readAvailable(char* buffer, unsigned maxLength)
 {
-    pull();
+    // A client reading byte by byte is served from the queue; the socket is asked only when
+    // the queue ran dry.
+    if (queued() == 0)
+        pull();
     const unsigned n = take(buffer, maxLength);
-    if (n == 0)
+    // Right after bytes the reader is at the end of an answer and waits for the next one by
+    // its own means: only a reader that asks again and again is paced.
+    if (n == 0 && !m_lastReadGotBytes)
         wxMilliSleep(1);
+    m_lastReadGotBytes = n > 0;
     return static_cast<int>(n);
 }
 

@@ -24,7 +24,8 @@ public:
 
     // What the connection took: every byte unless it broke or stalled for a second.
     int SendString(const char* data, int length) override;
-    // Never waits for the network; sleeps 1 ms before returning 0.
+    // Never waits for the network; sleeps 1 ms before returning 0, except right after a
+    // read that brought bytes.
     int readAvailable(char* buffer, unsigned maxLength) override;
     // Bytes already queued count as input.
     bool waitForInput(int ms) override;
@@ -61,4 +62,5 @@ private:
     std::deque<unsigned char> m_rxQueue;
     wxCriticalSection m_rxLock;
     int m_connectTimeoutMs;
+    bool m_lastReadGotBytes = false;
 };

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "gui/UserDialogBase.h"
 #include "platform/AddressText.h"
+#include "platform/IdleEvents.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -99,6 +100,7 @@ UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
     : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
 {
     clear();
+    IdleEvents::mark(this);
     // A tab brought forward shows its page; other roads to the screen are caught here.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();

@@ -31,6 +31,7 @@
 #include "parsers/MTConfigData.h"
 #include "platform/FirstShowSize.h"
 #include "platform/FolderLock.h"
+#include "platform/IdleEvents.h"
 #include "platform/wxKeyBind.h"
 #include "projects/ProjectHelper.h"
 #include "settings/CustomValueGaugeSettings.h"
@@ -233,6 +234,8 @@ void MyApp::initToolkit()
     // for each tool of every tool bar, up through the frame's handlers; a window that wants
     // them says so with wxWS_EX_PROCESS_UI_UPDATES. Opening a menu still updates it.
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    // Likewise idle events: the windows that handle them are marked where they are made.
+    IdleEvents::sendOnlyToMarked();
     initBitmapTypeNames();
     IconHelper::init();
     m_keyTimer = new wxTimer();

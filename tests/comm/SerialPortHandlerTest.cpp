@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -103,6 +104,95 @@ TYPED_TEST(SerialPortHandlerTest, FirstReadOpensTheLineAndGetsWhatTheDeviceSent)
     ASSERT_TRUE(this->pty.send("OK\r\n"));
     EXPECT_EQ(this->port->readFully(buffer, 4, 500), 4);
     EXPECT_EQ(std::string(buffer, 4), "OK\r\n");
+}
+
+TYPED_TEST(SerialPortHandlerTest, ByteByByteReadsGetEveryAnswerWholeAndInOrder)
+{
+    // How the device's bytes reach the line: one answer in pieces, two answers in one write,
+    // and a second answer sent while the first is still being read.
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> writes;
+        size_t readBetween;
+    } rows[] = {
+        {"an answer split over writes", {"QUOR ", "Tess", "ard k5"}, 0},
+        {"two answers in one write", {"QUOR Tessard k5QUOR Tessard k6"}, 0},
+        {"the next answer while one is read", {"QUOR Tessard k5", "QUOR Tessard k6"}, 7},
+    };
+    this->port->open();
+    for (const auto& row : rows)
+    {
+        std::string expected;
+        std::string got;
+        char byte = 0;
+        for (const std::string& write : row.writes)
+        {
+            expected += write;
+            ASSERT_TRUE(this->pty.send(write)) << row.name;
+            // Part of what came is read before the next write arrives.
+            const auto end = Clock::now() + std::chrono::seconds(2);
+            while (got.size() < row.readBetween && Clock::now() < end)
+            {
+                if (this->port->readAvailable(&byte, 1) == 1)
+                    got += byte;
+                else
+                    this->port->waitForInput(50);
+            }
+        }
+        const auto end = Clock::now() + std::chrono::seconds(2);
+        while (got.size() < expected.size() && Clock::now() < end)
+        {
+            // A byte already taken from the line but not yet read counts as input.
+            if (this->port->readAvailable(&byte, 1) == 1)
+                got += byte;
+            else
+                this->port->waitForInput(50);
+        }
+        EXPECT_EQ(got, expected) << row.name;
+        EXPECT_EQ(this->port->readAvailable(&byte, 1), 0) << row.name;
+    }
+}
+
+TYPED_TEST(SerialPortHandlerTest, InputTakenButNotYetReadIsInputToWaitsAndReads)
+{
+    this->port->open();
+    ASSERT_TRUE(this->pty.send("AB"));
+    ASSERT_TRUE(this->waitQueued(1));
+    EXPECT_EQ(this->queued, "A");
+    // The "B" came with the "A": no wait for it, and a plain read gets it.
+    const auto start = Clock::now();
+    EXPECT_TRUE(this->port->waitForInput(2000));
+    EXPECT_LT(msSince(start), 1000);
+    ASSERT_TRUE(this->pty.send("CD"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    char buffer[8];
+    EXPECT_EQ(this->port->readFully(buffer, 3, 200), 3);
+    EXPECT_EQ(std::string(buffer, 3), "BCD");
+}
+
+TYPED_TEST(SerialPortHandlerTest, PurgeAndCloseDropInputTakenButNotYetRead)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CommunicationBase&)> drop;
+    } rows[] = {
+        {"purge", [](CommunicationBase& port) { port.purge(); }},
+        {"close", [](CommunicationBase& port) { port.close(); }},
+    };
+    for (const auto& row : rows)
+    {
+        this->port->open();
+        ASSERT_TRUE(this->pty.send("stale"));
+        ASSERT_TRUE(this->waitQueued(1)) << row.name;
+        row.drop(*this->port);
+        this->port->open();
+        ASSERT_TRUE(this->pty.send("new"));
+        char buffer[8];
+        EXPECT_EQ(this->port->readFully(buffer, 3, 300), 3) << row.name;
+        EXPECT_EQ(std::string(buffer, 3), "new") << row.name;
+    }
 }
 
 TYPED_TEST(SerialPortHandlerTest, ReadOfASilentLineReturnsNothingWithinItsTimeOut)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,6 +40,19 @@ std::string collect(CommunicationBase& port, size_t count)
             got.append(buffer, static_cast<size_t>(n));
     }
     return got;
+}
+
+// How often the calling thread has given up the processor for a wait of its own.
+long voluntarySwitches()
+{
+    std::ifstream status("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
 }
 
 // A listener whose queue of waiting connections is full: a further connect is never
@@ -175,6 +189,33 @@ TEST_F(TCPClientHandlerTest, ReadOfASilentConnectionWaitsOnePassPerByte)
         got += port->read(buffer + got, 4 - got);
     EXPECT_EQ(got, 2);
     EXPECT_EQ(std::string(buffer, 2), "OK");
+}
+
+TEST_F(TCPClientHandlerTest, OnlyAReadAskingAgainWithoutBytesIsPaced)
+{
+    port->open();
+    ecu.sendBytes({'O', 'K'});
+    ASSERT_TRUE(port->waitForInput(2000));
+    char byte = 0;
+    std::string got;
+    for (const auto until = Clock::now() + std::chrono::seconds(5); got.size() < 2 && Clock::now() < until;)
+    {
+        if (port->readAvailable(&byte, 1) == 1)
+            got += byte;
+        else
+            port->waitForInput(100);
+    }
+    ASSERT_EQ(got, "OK");
+    // The read that finds the answer's end comes back without a pause; the one after it
+    // waits its 1 ms.
+    const long before = voluntarySwitches();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(port->readAvailable(&byte, 1), 0);
+    EXPECT_EQ(voluntarySwitches(), before);
+    const auto start = Clock::now();
+    EXPECT_EQ(port->readAvailable(&byte, 1), 0);
+    EXPECT_GE(msSince(start), 1);
+    EXPECT_GT(voluntarySwitches(), before);
 }
 
 TEST_F(TCPClientHandlerTest, PurgeDropsWhatCameAndAlwaysSucceeds)

@@ -1,3 +1,4 @@
+#include "platform/IdleEvents.h"
 #include "support/CaseProcesses.h"
 #include "support/XWindows.h"
 #include "support/TestLogTarget.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     installWxTestAssertHandler();
     // Log lines go to standard error, never into message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr());
+    // Idle events as the program sends them.
+    IdleEvents::sendOnlyToMarked();
     if (!wxTheApp->CallOnInit())
         return 2;
     std::setlocale(LC_ALL, "C");
