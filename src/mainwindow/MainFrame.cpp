@@ -181,6 +181,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The view menu is always built; a missing one only loses its items.
     wxMenu* view = viewMenu ? viewMenu : new wxMenu;
     auto* fixedTabMenu = new wxMenu;
+    openRecentFilesStore();
     createLayoutHandler(toolBarMenu, fixedTabMenu);
     fillViewMenu(view, toolBarMenu, fixedTabMenu);
 
@@ -536,7 +537,7 @@ void MainFrame::bindFrameEvents()
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
 }
 
-void MainFrame::openRecentStores()
+void MainFrame::openRecentFilesStore()
 {
     try
     {
@@ -545,11 +546,16 @@ void MainFrame::openRecentStores()
     catch (const wxSQLite3Exception& e)
     {
         // A damaged file is replaced on the way in; one that cannot be opened at all costs
-        // the recent-file menus, never the window.
-        const wxString text = "The recent-files database cannot be used: " + e.GetMessage();
-        Logger::log(Logger::LEVEL_ERROR, "MainFrame::MainFrame() " + text);
-        UserLog::log(UserLog::KIND_ERROR, text);
+        // the recent-file lists, never the window.
+        m_recentStoreTrouble = "The recent-files database cannot be used: " + e.GetMessage();
+        Logger::log(Logger::LEVEL_ERROR, "MainFrame::MainFrame() " + m_recentStoreTrouble);
     }
+}
+
+void MainFrame::openRecentStores()
+{
+    if (!m_recentStoreTrouble.empty())
+        UserLog::log(UserLog::KIND_ERROR, m_recentStoreTrouble);
     // The ECU names live beside the recent files unless the start-up chose a place.
     if (WorkingDirDb::getDatabaseDir().empty())
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));

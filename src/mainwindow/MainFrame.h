@@ -300,6 +300,9 @@ private:
     void afterWindowUp(std::function<void()> step);
     void createDirectors(QuorDeviceController* device);
     void bindFrameEvents();
+    // Before the start page is built, which lists the recent files; what went wrong is told
+    // by openRecentStores, once the log window exists.
+    void openRecentFilesStore();
     void openRecentStores();
     void initFrameLayout();
     void bindCommands();
@@ -534,6 +537,7 @@ private:
     bool m_optionsDone = false;
     bool m_devicesStarted = false;
     bool m_keepStepsForWindowUp = false;
+    wxString m_recentStoreTrouble;
     std::vector<std::function<void()>> m_stepsForWindowUp;
     FirmwareConfigManager* m_configManager = nullptr;
 

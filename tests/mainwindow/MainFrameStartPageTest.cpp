@@ -93,3 +93,24 @@ TEST_F(MainFrameStartPageTest, ThePageReachesTheWindowAndComesBackFresh)
     EXPECT_EQ(recentConfigLinks(fresh), std::min(recentBefore + 1, 5));
     EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
 }
+
+// Files opened in an earlier session are on the first page of the next start, in the order
+// last opened first, before any file is opened in this one.
+TEST_F(MainFrameStartPageTest, TheFirstPageListsTheFilesOfEarlierSessions)
+{
+    ASSERT_TRUE(loaded && opened);
+    RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    RecentQuorFiles::updateFile(writable.file("first.quorcfg"), false);
+    RecentQuorFiles::updateFile(writable.file("second.quorcfg"), false);
+    // A new program knows no store until its window opens one.
+    RecentQuorFiles::setDatabaseDir(wxString());
+    ASSERT_TRUE(RecentQuorFiles::getList(false, 5).empty());
+
+    start();
+    QuorWelcomeScreen* shown = page();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(recentConfigLinks(shown), 2);
+    const wxArrayString listed = RecentQuorFiles::getList(false, 5);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(listed[0].EndsWith("second.quorcfg")) << listed[0];
+}
