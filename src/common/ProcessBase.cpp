@@ -94,6 +94,10 @@ void ProcessBase::start(int priority)
         delete thread;
         return;
     }
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        ++m_shared->startCount;
+    }
     thread->SetPriority(static_cast<unsigned>(std::clamp(priority, 0, 100)));
     thread->Run();
 }
@@ -150,6 +154,12 @@ bool ProcessBase::isRunning() const
 {
     wxCriticalSectionLocker lock(m_critSect);
     return m_thread != nullptr;
+}
+
+unsigned ProcessBase::getStartCount() const
+{
+    wxCriticalSectionLocker lock(m_critSect);
+    return m_shared->startCount;
 }
 
 void ProcessBase::kill()

@@ -33,6 +33,9 @@ public:
     // Puts the derived process back to its initial state; runs before every start.
     virtual void reset() = 0;
     virtual bool isRunning() const;
+    // The threads this process has started so far. A short pass can end before its starter
+    // looks at isRunning: a start is told by this count having grown.
+    unsigned getStartCount() const;
     // Ends the thread: it runs no further pass and is forgotten. Returns once the pass under
     // way has returned, or after 5 s with the pass left behind as stuck.
     virtual void kill();
@@ -53,6 +56,7 @@ private:
         int abandonedPasses = 0;
         // Threads made for this process that have not ended; a thread ends after its object.
         int liveThreads = 0;
+        unsigned startCount = 0;
     };
     friend class CommunicationThread;
 

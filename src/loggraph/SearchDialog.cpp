@@ -266,20 +266,28 @@ void SearchDialog::startSearch()
     // A new pass object per search: it takes its range only when made.
     m_filterThread->removeObserver(this);
     delete m_filterThread;
-    m_filterThread = new LogHistoryProcessFilterThread(m_passHistory, first, last);
+    m_filterThread = newPass(first, last);
     m_filterThread->addObserver(this);
 
     enableControls(true);
     m_keepOpen = false;
     m_returnCode = SEARCH_DLG_FOUND;
-    m_filterThread->startFiltering();
-    if (!m_filterThread->isRunning())
+    // Asked of the start itself: a short pass may have ended, and said so, before isRunning
+    // could be asked.
+    if (!m_filterThread->startFiltering())
     {
         // No worker, so no end notice will come.
         Logger::logMessage(0, "SearchDialog::startSearch() the filter pass did not start");
         m_keepOpen = true;
         onSearchFinished();
+        wxMessageBox("The search could not start: no worker thread could be made.", "Message",
+                     wxOK | wxICON_WARNING, this);
     }
+}
+
+LogHistoryProcessFilterThread* SearchDialog::newPass(int first, int last)
+{
+    return new LogHistoryProcessFilterThread(m_passHistory, first, last);
 }
 
 void SearchDialog::requestEnd(bool keepOpen, int code)

@@ -81,6 +81,8 @@ public:
 
 protected:
     void buildControls(int recordCount);
+    // The pass object of one search, records first to last.
+    virtual LogHistoryProcessFilterThread* newPass(int first, int last);
     void startSearch();
     void requestEnd(bool keepOpen, int code);
     void onSearchFinished();

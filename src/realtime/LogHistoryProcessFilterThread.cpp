@@ -15,10 +15,10 @@ LogHistoryProcessFilterThread::~LogHistoryProcessFilterThread()
         stop();
 }
 
-void LogHistoryProcessFilterThread::startFiltering()
+bool LogHistoryProcessFilterThread::startFiltering()
 {
     if (m_history == nullptr || isRunning())
-        return;
+        return false;
     if (m_first == 0 && m_last == 0)
         m_last = m_history->getRecordCount(LogHistoryMgr::LHK_REALTIME) - 1;
     // Viewers and the managers are the GUI thread's: the worker only decodes and filters.
@@ -27,7 +27,9 @@ void LogHistoryProcessFilterThread::startFiltering()
         wxCriticalSectionLocker lock(m_critSect);
         m_stopped = false;
     }
+    const unsigned before = getStartCount();
     start(kPriority);
+    return getStartCount() != before;
 }
 
 bool LogHistoryProcessFilterThread::process()

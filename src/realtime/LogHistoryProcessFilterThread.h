@@ -20,7 +20,8 @@ public:
     LogHistoryProcessFilterThread(LogHistoryMgr* history, int first, int last);
     ~LogHistoryProcessFilterThread() override;
 
-    void startFiltering();
+    // True when a worker was started for the pass, though it may have ended already.
+    bool startFiltering();
     bool process() override;
     void finished() override;
     // Ends a running pass after the record it decodes; the object can be started again.

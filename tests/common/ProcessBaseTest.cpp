@@ -222,6 +222,7 @@ TEST_F(ProcessBaseTest, AProcessThatEndedCanBeStartedAgain)
         ASSERT_TRUE(waitFor([&] { return p.finishes == round && !p.isRunning(); })) << round;
         EXPECT_EQ(p.passes, round);
         EXPECT_EQ(p.resets, round);
+        EXPECT_EQ(p.getStartCount(), static_cast<unsigned>(round)) << "counted, though the thread is gone";
         ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
     }
 }
@@ -234,6 +235,7 @@ TEST_F(ProcessBaseTest, StartOnARunningProcessCreatesNoSecondThread)
     p.start(50);
     p.start(25);
     EXPECT_EQ(p.resets, 1);
+    EXPECT_EQ(p.getStartCount(), 1u);
     EXPECT_EQ(CommunicationThread::getThreadCount(), 1);
     EXPECT_EQ(CommunicationThread::getObjectCount(), 1);
     p.stop();
@@ -247,10 +249,12 @@ TEST_F(ProcessBaseTest, StartWhileTheStoppedFlagIsSetDoesNothing)
     p.start(50);
     EXPECT_FALSE(p.isRunning());
     EXPECT_EQ(p.resets, 0);
+    EXPECT_EQ(p.getStartCount(), 0u);
     EXPECT_EQ(CommunicationThread::getObjectCount(), 0);
     p.setStopped(false);
     p.start(50);
     EXPECT_TRUE(p.isRunning());
+    EXPECT_EQ(p.getStartCount(), 1u);
     p.stop();
 }
 
@@ -462,6 +466,7 @@ TEST_F(ProcessBaseTest, StartIsRefusedWhileAKilledPassStillRuns)
     EXPECT_FALSE(p.isRunning());
     EXPECT_TRUE(log().contains("ProcessBase::start() a killed thread is still in a pass!"));
     EXPECT_EQ(p.resets, 2);
+    EXPECT_EQ(p.getStartCount(), 1u) << "a refused start is not counted";
 
     gate.open();
     ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));

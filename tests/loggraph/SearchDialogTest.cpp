@@ -5,6 +5,7 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/DirHelper.h"
 #include "loggraph/SearchDialogHelp.h"
+#include "realtime/LogHistoryProcessFilterThread.h"
 
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -39,6 +40,33 @@ using namespace LogHistoryTestSupport;
 
 namespace
 {
+// A pass whose start returns only once its worker has ended it: what a short log on a busy
+// machine gives, the pass over and its end told before the starter looks again.
+class PassOverBeforeItsStartReturns : public LogHistoryProcessFilterThread
+{
+public:
+    using LogHistoryProcessFilterThread::LogHistoryProcessFilterThread;
+    void start(int priority) override
+    {
+        LogHistoryProcessFilterThread::start(priority);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ended = m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_over; });
+    }
+    void finished() override
+    {
+        LogHistoryProcessFilterThread::finished();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_over = true;
+        m_changed.notify_all();
+    }
+    bool ended = false;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_over = false;
+};
+
 class ProbedSearchDialog : public SearchDialog
 {
 public:
@@ -71,6 +99,16 @@ public:
     wxString startText() const { return m_startIndexText->GetValue(); }
     wxString endText() const { return m_endIndexText->GetValue(); }
     bool helpShown() const { return m_helpWindow != nullptr && m_helpWindow->IsShown(); }
+
+    LogHistoryProcessFilterThread* newPass(int first, int last) override
+    {
+        if (!passesEndBeforeTheirStartReturns)
+            return SearchDialog::newPass(first, last);
+        lastPass = new PassOverBeforeItsStartReturns(m_passHistory, first, last);
+        return lastPass;
+    }
+    bool passesEndBeforeTheirStartReturns = false;
+    PassOverBeforeItsStartReturns* lastPass = nullptr;
 };
 
 // A log history whose filter pass stops at a percentage until the test lets it go on: an
@@ -454,6 +492,40 @@ TEST_F(SearchDialogTest, CloseDuringAPassEndsClosedWithRangesAndOtherwiseSaysNot
         }
         m_dialogs.pop_back();
         delete dialog;
+    }
+}
+
+TEST_F(SearchDialogTest, APassOverBeforeItsStartReturnsStillEndsTheSearch)
+{
+    // Once taken for a pass that never started: the dialog gave up the search and stayed.
+    const struct
+    {
+        const char* expression;
+        Ranges ranges;
+    } rows[] = {{"map < 3", {{0, 3}}}, {"rpm > 5000", {}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.expression);
+        m_modals.shown.clear();
+        ProbedSearchDialog* dialog = make();
+        dialog->passesEndBeforeTheirStartReturns = true;
+        dialog->m_expressionBox->ChangeValue(row.expression);
+        ASSERT_TRUE(searchAndWait(dialog));
+        ASSERT_NE(dialog->lastPass, nullptr);
+        EXPECT_TRUE(dialog->lastPass->ended);
+        EXPECT_EQ(rangesOf(dialog->m_foundRanges), row.ranges);
+        if (row.ranges.empty())
+        {
+            ASSERT_EQ(m_modals.shown.size(), 1u);
+            EXPECT_EQ(m_modals.shown[0].message, "Not found any data for this expression");
+            EXPECT_TRUE(dialog->IsShown());
+        }
+        else
+        {
+            EXPECT_TRUE(m_modals.shown.empty());
+            EXPECT_FALSE(dialog->IsShown());
+            EXPECT_EQ(dialog->GetReturnCode(), SearchDialog::SEARCH_DLG_FOUND);
+        }
     }
 }
 

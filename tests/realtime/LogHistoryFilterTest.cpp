@@ -60,7 +60,7 @@ protected:
         LogHistoryProcessFilterThread thread(&rig.history, first, last);
         Told ended;
         thread.addObserver(&ended);
-        thread.startFiltering();
+        EXPECT_TRUE(thread.startFiltering()) << "a started pass says so, though it may be over already";
         ASSERT_TRUE(ended.waitFor(kFinished)) << "the pass never ended";
         for (int i = 0; i < 1000 && thread.isRunning(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -250,4 +250,16 @@ TEST_F(LogHistoryFilterTest, APassOverAnEmptyLogStillEnds)
     rig.history.unregisterLogFilter(&filter);
     EXPECT_TRUE(filter.records.empty());
     EXPECT_EQ(progress.lines(), (std::vector<wxString>{"0", "100"}));
+}
+
+TEST_F(LogHistoryFilterTest, WithoutAHistoryNoPassStartsAndTheStartSaysSo)
+{
+    LogHistoryProcessFilterThread thread(nullptr, 0, 0);
+    Told ended;
+    thread.addObserver(&ended);
+    EXPECT_FALSE(thread.startFiltering());
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_EQ(thread.getStartCount(), 0u);
+    EXPECT_TRUE(ended.lines().empty());
+    thread.removeObserver(&ended);
 }
