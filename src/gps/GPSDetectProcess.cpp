@@ -151,11 +151,20 @@ wxString GPSDetectProcess::readSample(CommunicationBase& port, int waitMs)
 
 wxString GPSDetectProcess::getPositionText(const wxString& sample)
 {
+    // The sample begins and ends wherever the receiver was: only a whole sentence is read, so
+    // that a cut or damaged one mixes no field into the fix.
     NMEAParse parser;
+    bool whole = false;
     for (const wxUniChar c : sample)
-        parser.parseChar(static_cast<uint8_t>(c.GetValue() & 0xFF));
+    {
+        if (parser.parseWholeGga(static_cast<uint8_t>(c.GetValue() & 0xFF)))
+        {
+            whole = true;
+            break;
+        }
+    }
     const GpsData& fix = parser.gpsdata;
-    if (fix.noofsatellite == 0)
+    if (!whole || fix.noofsatellite == 0)
         return "No satellite in use";
     const char north = fix.latitudeindicator ? fix.latitudeindicator : ' ';
     const char east = fix.longnitudeindicator ? fix.longnitudeindicator : ' ';

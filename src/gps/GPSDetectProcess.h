@@ -51,8 +51,9 @@ public:
     // One sample of an opened port: purge, wait, then what has arrived (at most kSampleSize
     // bytes, without waiting further), one character per byte.
     static wxString readSample(CommunicationBase& port, int waitMs = kSampleWaitMs);
-    // "Current position:\nN47.476208, E19.233717" (decimal degrees) from the first sentences
-    // of a sample at 4728.5725 N, 01914.0230 E, or "No satellite in use".
+    // "Current position:\nN47.476208, E19.233717" (decimal degrees) from the first whole GGA
+    // sentence with a matching checksum of a sample at 4728.5725 N, 01914.0230 E, or "No
+    // satellite in use" (none in use, or no such sentence).
     static wxString getPositionText(const wxString& sample);
 
     unsigned getTotal() const { return m_total; }

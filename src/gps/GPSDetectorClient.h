@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/CommunicationControllerClient.h"
+#include "gps/NMEAParse.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,8 +10,10 @@ class wxEvtHandler;
 
 // One try of a receiver search, on one port at one rate: sends nothing, collects what comes
 // until its buffer is full or its limits run out, then posts one GPSCommunicationEvent to the
-// listener: time-out, bytes without a GGA sentence, or found with the first complete
-// sentence's values. Driver's worker thread.
+// listener: time-out, bytes without a GGA sentence, or found with the values of the first
+// whole GGA sentence whose checksum matches. The bytes begin wherever the receiver was when
+// the port opened: a full buffer that holds a cut GGA sentence but no whole one listens on,
+// within the limits, for the next one. Driver's worker thread.
 class GPSDetectorClient : public CommunicationControllerClient
 {
 public:
@@ -41,7 +44,16 @@ public:
     void setCollected(const uint8_t* bytes, int length);
 
 private:
+    // Parses bytes as they come and keeps the first whole GGA sentence with a matching checksum.
+    void parse(const uint8_t* bytes, int length);
+    bool bufferHoldsGga() const;
+
     wxEvtHandler* m_listener;
+    NMEAParse m_parser;
+    GpsData m_fix = {};
+    bool m_haveFix = false;
+    // The buffer is full and holds a cut GGA sentence: the bytes go on to the parser alone.
+    bool m_awaitingWholeGga = false;
     int m_emptyReads = 0;
     int m_length = 0;
     int m_state = COLLECTING;

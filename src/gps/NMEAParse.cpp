@@ -382,6 +382,11 @@ int NMEAParse::parseChar(uint8_t c)
     }
 }
 
+bool NMEAParse::parseWholeGga(uint8_t c)
+{
+    return parseChar(c) == COMPLETE && gpsdata.sentencetype == kGGA && gpsdata.errorbyte == 0;
+}
+
 void NMEAParse::packFix(uint8_t* out) const
 {
     putBig(out, static_cast<uint32_t>(gpsdata.latitude), 4);

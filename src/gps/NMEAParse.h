@@ -63,6 +63,9 @@ public:
     virtual ~NMEAParse() = default;
 
     int parseChar(uint8_t c);
+    // parseChar; true when the character ended a whole GGA sentence whose checksum matched,
+    // the one sentence that tells a fix with its satellites.
+    bool parseWholeGga(uint8_t c);
     // Clears the record; the parser's state stays.
     void reset();
     void packFix(uint8_t* out) const;

@@ -7,6 +7,7 @@
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSCommunicationController.h"
 #include "gps/GPSCommunicationEvent.h"
+#include "gps/NMEAParse.h"
 #include "gui/ProgressBar.h"
 #include "toolbars/ProgramIcon.h"
 
@@ -197,7 +198,10 @@ void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
     m_foundLatitude = QUORLogBuffer::toDecimalDegrees(event.nmea.latitude);
     m_foundLongitude = QUORLogBuffer::toDecimalDegrees(event.nmea.longnitude);
     wxString message;
-    if (event.nmea.noofsatellite > 2)
+    // A receiver heard without one whole GGA sentence has told nothing about its satellites.
+    if (event.nmea.sentencetype != NMEAParse::kGGA)
+        message = "GPS found, but no complete position was received";
+    else if (event.nmea.noofsatellite > 2)
     {
         const char north = event.nmea.latitudeindicator ? event.nmea.latitudeindicator : ' ';
         const char east = event.nmea.longnitudeindicator ? event.nmea.longnitudeindicator : ' ';

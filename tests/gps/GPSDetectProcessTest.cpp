@@ -283,6 +283,12 @@ TEST(GPSDetectProcessTest, AStopDuringATryLetsItsNoticesOutAndSendsNoTotal)
 
 TEST(GPSDetectProcessTest, APositionTextComesFromTheSampleSentences)
 {
+    // 48.1173 S 11.516667 W, its GGA's checksum not matching a changed digit.
+    const auto damagedCycle = [] {
+        std::string cycle = GpsReceiverPersona::cycleAt("4807.0380", 'S', "01131.0000", 'W', 3);
+        cycle[cycle.find("4807")] = '5';
+        return cycle;
+    };
     struct Case
     {
         std::string sample;
@@ -296,6 +302,13 @@ TEST(GPSDetectProcessTest, APositionTextComesFromTheSampleSentences)
         {"$GPGGA,160339.000,4728.5725,N,0191", "No satellite in use"},
         {"", "No satellite in use"},
         {GpsReceiverPersona::cycleAt("4728.5725", 'N', "01914.0230", 'E', 0), "No satellite in use"},
+        // A sample ends wherever the receiver was: a cut sentence mixes none of its fields in.
+        {GpsReceiverPersona::cycle() + "$GPGGA,160340.000,4807.0380,S,0113", "Current position:\nN47.476208, E19.233717"},
+        // Nor does a damaged one, nor one cut at the sample's start.
+        {GpsReceiverPersona::cycle() + damagedCycle(), "Current position:\nN47.476208, E19.233717"},
+        {GpsReceiverPersona::cycle().substr(30) + GpsReceiverPersona::cycleAt("4807.0380", 'S', "01131.0000", 'W', 3),
+         "Current position:\nS48.117300, W11.516667"},
+        {damagedCycle(), "No satellite in use"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GPSDetectProcess::getPositionText(wxString(c.sample.c_str(), wxConvISO8859_1)), c.text) << c.sample;

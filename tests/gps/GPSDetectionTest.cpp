@@ -2,6 +2,7 @@
 
 #include "gps/GPSCommunicationEvent.h"
 #include "gps/GPSDetectorClient.h"
+#include "gps/NMEAParse.h"
 
 #include "comm/PassDriver.h"
 #include "ecusim/GpsReceiverPersona.h"
@@ -116,7 +117,7 @@ TEST(GPSDetectionTest, ASearchGoesPortByPortAndFindsTheReceiverAtItsRate)
     EXPECT_EQ(found.baudRate, 38400);
     EXPECT_DOUBLE_EQ(found.progress, 100.0);
     EXPECT_FALSE(found.singleTest);
-    // The record of the first complete sentence.
+    // The record of the first whole GGA sentence.
     EXPECT_EQ(found.nmea.latitude, 47285725);
     EXPECT_EQ(found.nmea.noofsatellite, 7);
     EXPECT_EQ(listener.events.back().code, GPSCommunicationEvent::GPS_DETECT_FOUND) << "nothing after the find";
@@ -354,4 +355,102 @@ TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn
     ASSERT_EQ(listener.events.size(), 1u);
     EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
     EXPECT_EQ(single.getMode(), GPSCommunicationController::MODE_IDLE);
+}
+
+// The port opens wherever the receiver is in its sentences: the fix is the first whole GGA
+// sentence whose checksum matches, never an RMC before it, a cut one or a damaged one.
+TEST(GPSDetectionTest, AFoundReceiversFixIsItsFirstWholeGgaSentenceWhereverTheBytesBegin)
+{
+    const std::string cycle = GpsReceiverPersona::cycleAt("4729.8800", 'N', "01902.4600", 'E', 8);
+    const size_t rmcStart = cycle.find("$GPRMC");
+    std::string damaged = GpsReceiverPersona::cycleAt("4807.0380", 'S', "01131.0000", 'W', 3);
+    damaged[damaged.find("4807")] = '5';
+    // Whole sentences of another kind, enough to fill the buffer on their own.
+    std::string others;
+    while (others.size() < GPSDetectorClient::kCapacity)
+        others += GpsReceiverPersona::sentence("GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
+    std::string repeated;
+    for (int i = 0; i < 6; ++i)
+        repeated += cycle;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"from a sentence's start", repeated},
+        {"the $ cut off", repeated.substr(1)},
+        {"inside the GGA's time", repeated.substr(12)},
+        {"inside the GGA's position", repeated.substr(30)},
+        {"at the RMC", repeated.substr(rmcStart)},
+        {"inside the RMC", repeated.substr(rmcStart + 20)},
+        {"a damaged GGA first", damaged + repeated},
+        // The buffer fills with a damaged GGA and other sentences: the next whole GGA is
+        // listened for.
+        {"no whole GGA in the buffer", damaged.substr(0, damaged.find("$GPRMC")) + others + repeated},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        DetectionListener listener;
+        GPSDetectorClient client(&listener.handler);
+        ManualClock clock;
+        client.setClock(clock.clock());
+        PassDriver driver(client);
+        driver.feed(PassDriver::Bytes(row.bytes.begin(), row.bytes.end()));
+        ASSERT_TRUE(driver.finished());
+        EventPump::forMs(20);
+        ASSERT_EQ(listener.events.size(), 1u);
+        const GPSCommunicationEvent& found = listener.events[0];
+        EXPECT_EQ(found.code, GPSCommunicationEvent::GPS_DETECT_FOUND);
+        EXPECT_EQ(found.nmea.sentencetype, NMEAParse::kGGA);
+        EXPECT_EQ(found.nmea.noofsatellite, 8);
+        EXPECT_EQ(found.nmea.latitude, 47298800);
+        EXPECT_EQ(found.nmea.latitudeindicator, 'N');
+        EXPECT_EQ(found.nmea.longnitude, 19024600);
+        EXPECT_EQ(found.nmea.errorbyte, 0);
+    }
+}
+
+// A receiver that never sends a whole GGA sentence in time is found, but with no fix: its
+// satellites are not judged from nothing, and the try does not end as a port that stayed shut.
+TEST(GPSDetectionTest, AReceiverWithoutAWholeGgaSentenceIsFoundWithoutAFix)
+{
+    const std::string cycle = GpsReceiverPersona::cycleAt("4729.8800", 'N', "01902.4600", 'E', 8);
+    std::string damaged = cycle;
+    damaged[damaged.find("4729")] = '5';
+    std::string bytes;
+    while (bytes.size() < 3 * GPSDetectorClient::kCapacity)
+        bytes += damaged;
+    const struct
+    {
+        const char* name;
+        bool collected;
+    } rows[] = {{"at its time limit", false}, {"from set bytes", true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        DetectionListener listener;
+        GPSDetectorClient client(&listener.handler);
+        if (row.collected)
+        {
+            client.setCollected(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+            client.finish();
+        }
+        else
+        {
+            ManualClock clock;
+            client.setClock(clock.clock());
+            PassDriver driver(client);
+            driver.feed(PassDriver::Bytes(bytes.begin(), bytes.end()));
+            EXPECT_FALSE(driver.finished()) << "a full buffer with a cut GGA listens on";
+            clock.advanceMs(GPSDetectorClient::kTimeLimitMs + 1);
+            driver.idle(1);
+            ASSERT_TRUE(driver.finished());
+        }
+        EventPump::forMs(20);
+        ASSERT_EQ(listener.events.size(), 1u);
+        EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_FOUND);
+        EXPECT_EQ(listener.events[0].nmea.sentencetype, -1);
+        EXPECT_EQ(listener.events[0].nmea.noofsatellite, 0);
+    }
 }

@@ -302,10 +302,14 @@ TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenIt
         const char* result;
         double foundLatitude;
         double foundLongitude;
+        // Every GGA sentence sent with a checksum that does not match.
+        bool damaged = false;
     };
     const Case cases[] = {
         {2, "4728.5725", 'N', "01914.0230", 'E', "GPS found, but to few satellites in view", 47.476208, 19.233717},
         {3, "4807.0380", 'S', "01131.0000", 'W', "GPS found.\nS 48.11730, W 11.51667", -48.1173, -11.516667},
+        // Heard, but its satellites never told: nothing is said of them.
+        {8, "4807.0380", 'S', "01131.0000", 'W', "GPS found, but no complete position was received", 0, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -314,7 +318,10 @@ TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenIt
         ASSERT_TRUE(noise.ok() && line.ok());
         auto garbage = receiverOn(noise, 0);
         auto receiver = receiverOn(line, 4800);
-        receiver->setCycle(GpsReceiverPersona::cycleAt(c.latitude, c.north, c.longitude, c.east, c.satellites));
+        std::string cycle = GpsReceiverPersona::cycleAt(c.latitude, c.north, c.longitude, c.east, c.satellites);
+        if (c.damaged)
+            cycle[cycle.find(c.latitude)] = '5';
+        receiver->setCycle(cycle);
         listPorts({noise.path(), line.path()});
         ProbeRecorder probes;
         run("enabled=1\nport=" + noise.path() + "\nbaudrate=1200\n", [&](GPSConfigDialog2& dialog) {
