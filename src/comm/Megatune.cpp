@@ -550,9 +550,12 @@ void Megatune::waitRealtime()
 
 void Megatune::completeFrame()
 {
+    // The rate, the time mark and the frame go in one event: one wake-up of the GUI thread
+    // a frame instead of two.
+    InputBatchEvent batch(0);
     const int rate = countPerSecond(m_rateSecond, m_rateCount);
     if (rate >= 0)
-        postValue(FRAME_RATE, static_cast<uint32_t>(rate));
+        batch.add(valuePacket(FRAME_RATE, static_cast<uint32_t>(rate)));
     if (m_outstandingPolls > 0)
         --m_outstandingPolls;
     const bool crcMode = m_config.realtimeCheckType == MegatuneConfig::CRC;
@@ -562,18 +565,20 @@ void Megatune::completeFrame()
         m_rxCrc = static_cast<uint16_t>(m_rxBuffer[end - 2] | (m_rxBuffer[end - 1] << 8));
         if (m_rxCrc != m_crc)
         {
+            postBatch(batch);
             realtimeCrcError();
             return;
         }
     }
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now() - m_startTime);
-    postValue(TIME_MARK, static_cast<uint32_t>(sinceStart.count()));
+    batch.add(valuePacket(TIME_MARK, static_cast<uint32_t>(sinceStart.count())));
     m_rxBuffer[0] = 0;
     m_rxBuffer[1] = 0;
     m_rxBuffer[2] = static_cast<uint8_t>(m_config.realtimePacketId);
     if (m_statistics)
         m_statistics->addPacket();
-    postPacket(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
+    batch.add(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
+    postBatch(batch);
     m_rxDataLength = 0;
     m_timeoutCount = 0;
     if (crcMode)
@@ -771,11 +776,23 @@ void Megatune::postPageTransfer(uint8_t step)
     postPacket(VORUPacket(0, PAGE_TRANSFER, 1, &step));
 }
 
-void Megatune::postValue(uint8_t type, uint32_t value)
+VORUPacket Megatune::valuePacket(uint8_t type, uint32_t value)
 {
     const uint8_t bytes[] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    postPacket(VORUPacket(0, type, 4, bytes));
+    return VORUPacket(0, type, 4, bytes);
+}
+
+void Megatune::postValue(uint8_t type, uint32_t value)
+{
+    postPacket(valuePacket(type, value));
+}
+
+void Megatune::postBatch(const InputBatchEvent& batch)
+{
+    if (m_target == nullptr || batch.getPackets().empty())
+        return;
+    m_target->AddPendingEvent(batch);
 }
 
 void Megatune::postEmpty(uint8_t type)

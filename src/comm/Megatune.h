@@ -18,6 +18,7 @@
 #include <memory>
 #include <unordered_set>
 
+class InputBatchEvent;
 class TimeoutListener;
 class VORUDescriptor;
 class VORUPacket;
@@ -164,8 +165,11 @@ private:
     // The page will never be read: the oldest request that holds it loses it.
     void dropPage(int page);
     void postPageTransfer(uint8_t step);
+    static VORUPacket valuePacket(uint8_t type, uint32_t value);
     void postValue(uint8_t type, uint32_t value);
     void postEmpty(uint8_t type);
+    // Queues the packets at the target as one event; an empty batch is not sent.
+    void postBatch(const InputBatchEvent& batch);
     // Counts one event in the second it happens in; the count of the second before, or -1
     // when the event came in the same second.
     int countPerSecond(int64_t& second, int32_t& count) const;

@@ -97,6 +97,7 @@ QuorDeviceController::QuorDeviceController(const CommunicationConfig& config)
     Bind(wxEVT_TIMER, &QuorDeviceController::OnStartDetection, this, kDetectionTimerId);
     Bind(wxEVT_QDC_START_TIMER, &QuorDeviceController::OnStartTimer, this);
     Bind(wxEVT_COMMUNICATION, &QuorDeviceController::OnCommunicationEvent, this);
+    Bind(wxEVT_INPUT_BATCH, &QuorDeviceController::OnInputBatch, this);
 }
 
 QuorDeviceController::~QuorDeviceController()
@@ -105,6 +106,7 @@ QuorDeviceController::~QuorDeviceController()
     Unbind(wxEVT_TIMER, &QuorDeviceController::OnStartDetection, this, kDetectionTimerId);
     Unbind(wxEVT_QDC_START_TIMER, &QuorDeviceController::OnStartTimer, this);
     Unbind(wxEVT_COMMUNICATION, &QuorDeviceController::OnCommunicationEvent, this);
+    Unbind(wxEVT_INPUT_BATCH, &QuorDeviceController::OnInputBatch, this);
     doUnbindPageReadFilter();
     m_detectionTimer.Stop();
 
@@ -348,6 +350,11 @@ void QuorDeviceController::OnStartEvent(wxCommandEvent& /*event*/)
         delete m_client;
         m_client = nullptr;
     }
+}
+
+void QuorDeviceController::OnInputBatch(InputBatchEvent& event)
+{
+    event.deliverTo(*this);
 }
 
 void QuorDeviceController::startDetecting()

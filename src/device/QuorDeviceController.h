@@ -19,6 +19,7 @@
 #include <memory>
 
 class CommunicationEvent;
+class InputBatchEvent;
 class InputEvent;
 class Megatune;
 class QuorDeviceControllerEvent;
@@ -154,6 +155,8 @@ private:
     void OnStartTimer(wxCommandEvent& event);
     void OnStartDetection(wxTimerEvent& event);
     void OnCommunicationEvent(CommunicationEvent& event);
+    // Hands the packets of a worker's batch to the controller's input handlers one by one.
+    void OnInputBatch(InputBatchEvent& event);
 
     void initCommunication();
     void clearCommBase();

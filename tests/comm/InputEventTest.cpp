@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(InputEventTest, FactoryEventHasAnEmptyPacketAndNoIndex)
 {
@@ -34,4 +35,42 @@ TEST(InputEventTest, CloneKeepsIndexAndOwnsACopyOfThePacket)
     const std::vector<uint8_t> after(clone->getPacket().getData(),
                                      clone->getPacket().getData() + clone->getPacket().getSize());
     EXPECT_EQ(after, before);
+}
+
+TEST(InputEventTest, BatchHandsEachPacketOnInOrderAsAnInputEventOfItsId)
+{
+    InputBatchEvent batch(3);
+    for (uint8_t type : {148, 147, 7})
+        batch.add(VORUPacket(0, type, 1, &type));
+    std::unique_ptr<wxEvent> raw(batch.Clone());
+    auto* queued = dynamic_cast<InputBatchEvent*>(raw.get());
+    ASSERT_NE(queued, nullptr);
+    batch.add(VORUPacket(0, 150, 0));
+
+    wxEvtHandler handler;
+    struct Seen
+    {
+        int type;
+        int payload;
+        int id;
+        int index;
+    };
+    std::vector<Seen> seen;
+    handler.Bind(wxEVT_INPUT, [&](InputEvent& event) {
+        const VORUPacket& packet = event.getPacket();
+        seen.push_back({packet.getType(), packet.getPayload() ? packet.getPayload()[0] : -1, event.GetId(),
+                        event.getIndex()});
+    });
+    queued->deliverTo(handler);
+
+    ASSERT_EQ(seen.size(), 3u) << "the clone keeps the packets added before it only";
+    const int types[] = {148, 147, 7};
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].type, types[i]);
+        EXPECT_EQ(seen[i].payload, types[i]);
+        EXPECT_EQ(seen[i].id, 3);
+        EXPECT_EQ(seen[i].index, -1);
+    }
 }

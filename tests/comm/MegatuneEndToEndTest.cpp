@@ -103,6 +103,7 @@ public:
     Target()
     {
         Bind(wxEVT_INPUT, [this](InputEvent& event) { packets.push_back(bytesOf(event.getPacket())); });
+        Bind(wxEVT_INPUT_BATCH, [this](InputBatchEvent& event) { event.deliverTo(*this); });
         Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
             if (event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PAGE_SYNCED)
                 progress.push_back(event.getPageIndex());

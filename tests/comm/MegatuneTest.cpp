@@ -679,6 +679,38 @@ TEST_F(MegatuneTest, FrameRateReportsTheFramesOfTheSecondBefore)
     EXPECT_EQ(bigEndianValue(rates[2]), 19u);
 }
 
+TEST_F(MegatuneTest, EachAnswerIsPostedAsOneEventWithItsRateAndTimeMarkBeforeTheFrame)
+{
+    using Posts = std::vector<std::vector<int>>;
+    const struct
+    {
+        const char* name;
+        bool damaged;
+        int msLater;
+        Posts posts;
+    } cases[] = {
+        {"a frame in the same second", false, 10, {{147, 7}}},
+        {"the first frame of a later second", false, 1000, {{148, 147, 7}}},
+        {"a damaged frame in the same second", true, 10, {{150}}},
+        {"a damaged first frame of a later second", true, 1000, {{148}, {150}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(k5Config(MegatuneConfig::CRC));
+        onTheTestsClock();
+        client->enableRealtime();
+        driver().pass();
+        // A first frame opens the count of its second, so the case's frame alone decides.
+        driver().feed(answer(100, true));
+        driver().pass();
+        recorder.clear();
+        clock.advanceMs(c.msLater);
+        driver().feed(c.damaged ? badCrcFrame(1) : answer(100, true, 1));
+        EXPECT_EQ(recorder.posts(), c.posts);
+    }
+}
+
 TEST_F(MegatuneTest, TimeMarkCountsMillisecondsSinceConstruction)
 {
     make(k5Config());

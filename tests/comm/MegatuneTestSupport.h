@@ -20,16 +20,33 @@ namespace MegatuneTestSupport
 {
 using Bytes = std::vector<uint8_t>;
 
-// Keeps the packets the client posts, from any thread, instead of queueing them.
+// Keeps the packets the client posts, from any thread, instead of queueing them; a batch
+// gives its packets in order. Each posted event is kept too, as the types it carried.
 class PacketRecorder : public wxEvtHandler
 {
 public:
     void QueueEvent(wxEvent* event) override
     {
+        std::vector<int> types;
         if (auto* input = dynamic_cast<InputEvent*>(event))
+        {
             m_packets.add(input->getPacket());
+            types.push_back(input->getPacket().getType());
+        }
+        if (auto* batch = dynamic_cast<InputBatchEvent*>(event))
+        {
+            for (const VORUPacket& packet : batch->getPackets())
+            {
+                m_packets.add(packet);
+                types.push_back(packet.getType());
+            }
+        }
+        m_posts.add(types);
         delete event;
     }
+
+    // One entry per posted event: the types of the packets it carried.
+    std::vector<std::vector<int>> posts() const { return m_posts.all(); }
 
     std::vector<VORUPacket> packets() const { return m_packets.all(); }
     // Packet types in order; the per-second rate reports (148) left out unless asked for, as
@@ -55,10 +72,15 @@ public:
         return result;
     }
     size_t count(int type) const { return ofType(type).size(); }
-    void clear() { m_packets.clear(); }
+    void clear()
+    {
+        m_packets.clear();
+        m_posts.clear();
+    }
 
 private:
     LockedList<VORUPacket> m_packets;
+    LockedList<std::vector<int>> m_posts;
 };
 
 inline Bytes payloadOf(const VORUPacket& packet)

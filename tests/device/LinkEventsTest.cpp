@@ -25,6 +25,7 @@ TEST(LinkEventsTest, EventsOfEveryAreaCloneWithTheirOwnTypes)
         int id;
     } cases[] = {
         {"InputEvent", wxEVT_INPUT, 0},
+        {"InputBatchEvent", wxEVT_INPUT_BATCH, 0},
         {"QuorDeviceControllerEvent", wxEVT_QUOR_DEVICE_CONTROLLER, 0},
         {"CommunicationEvent", wxEVT_COMMUNICATION, 0},
         {"SerialPortScannerEvent", wxEVT_SERIAL_PORT_SCANNER, 0},

@@ -5,6 +5,7 @@
 #include "comm/CommunicationControllerClient.h"
 #include "comm/CommunicationEvent.h"
 #include "comm/ECUInfo.h"
+#include "comm/InputEvent.h"
 #include "comm/PortScanner.h"
 #include "comm/QuorCommand.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace DeviceControllerTestSupport;
@@ -862,6 +864,29 @@ TEST_F(QuorDeviceControllerTest, ClosedPortPostsDisconnectedBeforeForwardingAndO
     EventPump::forMs(30);
     EXPECT_EQ(recorder.sequence(), "D12 C3 C1 C2 C4 C9");
     EXPECT_EQ(recorder.all()[0].deviceType, -1);
+}
+
+TEST_F(QuorDeviceControllerTest, AWorkersBatchReachesTheInputHandlersPacketByPacketInOrder)
+{
+    make(serialSettings(missingPty(), 19200));
+    std::vector<int> seen;
+    controller->Bind(wxEVT_INPUT, [&](InputEvent& event) {
+        seen.push_back(event.getPacket().getType());
+        event.Skip();
+    });
+    // As the link's worker posts: a frame with its rate and time mark, then a single packet.
+    std::thread worker([&] {
+        InputBatchEvent batch;
+        for (uint8_t type : {148, 147, 7})
+            batch.add(VORUPacket(0, type, 0));
+        controller->AddPendingEvent(batch);
+        InputEvent single;
+        single.setPacket(VORUPacket(0, 144, 0));
+        controller->AddPendingEvent(single);
+    });
+    worker.join();
+    ASSERT_TRUE(EventPump::until([&] { return seen.size() >= 4; }, 2000));
+    EXPECT_EQ(seen, (std::vector<int>{148, 147, 7, 144}));
 }
 
 // --- lost connections ---

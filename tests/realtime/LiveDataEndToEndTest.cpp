@@ -129,6 +129,7 @@ public:
                 m_manager.notifyViewers();
             }
         });
+        Bind(wxEVT_INPUT_BATCH, [this](InputBatchEvent& event) { event.deliverTo(*this); });
     }
 
     int frames = 0;
