@@ -432,6 +432,22 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             if (std::fabs(value - last) <= 0.001 && !force)
                 continue;
             box->text = text;
+            const auto stats = m_symbolStats.find(name);
+            wxString lines;
+            if (stats != m_symbolStats.end())
+            {
+                double maxValue = 0.0;
+                double minValue = 0.0;
+                readDouble(stats->second, "max", maxValue);
+                readDouble(stats->second, "min", minValue);
+                lines = "Max:\t" + formatNumber(format, maxValue) + "\nMin:\t" + formatNumber(format, minValue);
+            }
+            // A forced pass (new records, about once a second) mostly finds the boxes showing
+            // what they would show again: those keep their pictures.
+            const NumValueBoxes::Look look{
+                text, lines, colour.GetRGBA(), background.GetRGBA(), valueHeight, m_numberValueStroke, width};
+            if (box->getBitmap() != nullptr && box->drawn == look)
+                continue;
             if (canvas == nullptr)
             {
                 canvas = std::make_unique<wxAgg2>(std::max(width / 3, 1),
@@ -449,22 +465,16 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             }
             canvas->setFontSize(valueHeight);
             wxRealRect drawn = canvas->drawText(0, 1.7 * valueHeight, text, 0.0);
-            const auto stats = m_symbolStats.find(name);
             if (stats != m_symbolStats.end())
             {
-                double maxValue = 0.0;
-                double minValue = 0.0;
-                readDouble(stats->second, "max", maxValue);
-                readDouble(stats->second, "min", minValue);
                 canvas->setFontSize(0.6 * valueHeight);
-                const wxString lines =
-                    "Max:\t" + formatNumber(format, maxValue) + "\nMin:\t" + formatNumber(format, minValue);
                 const wxRealRect more =
                     canvas->drawText(drawn.x + drawn.width + 2.0, std::ceil(1.3 * valueHeight), lines, 0.0);
                 drawn = drawn.Union(more);
             }
             const wxRect covered = drawn.GetEnclosingRect();
             box->setBitmap(covered.GetWidth() > 0 && covered.GetHeight() > 0 ? canvas->getBitmap(covered) : nullptr);
+            box->drawn = look;
         }
     }
     updateTimeBox(*record);

@@ -19,11 +19,32 @@ public:
     void setBitmap(wxBitmap* bitmap);
     wxBitmap* getBitmap() const { return m_bitmap; }
 
+    // What a rendered picture is made of: the same again gives the same picture.
+    struct Look
+    {
+        wxString text;
+        // The statistics lines, empty without statistics.
+        wxString lines;
+        unsigned colour = 0;
+        unsigned background = 0;
+        double height = 0.0;
+        double stroke = 0.0;
+        int width = 0;
+        bool operator==(const Look& other) const
+        {
+            return text == other.text && lines == other.lines && colour == other.colour &&
+                   background == other.background && height == other.height && stroke == other.stroke &&
+                   width == other.width;
+        }
+    };
+
     double x = -1.0;
     double y = -1.0;
     double lastValue = -1000000.0;
     // The text last rendered.
     wxString text;
+    // What the bitmap shows; meaningless while there is none.
+    Look drawn;
 
 private:
     wxBitmap* m_bitmap = nullptr;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -294,6 +295,51 @@ TEST_F(GraphDrawingTest, ValueBoxesRenderOnChangeOrWhenForcedAndLogMissingSymbol
     EXPECT_EQ(graph->getTimeBox()->getTextItem(0).m_fontFile, "courbd.ttf");
     const wxString shipped = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/fonts/courbd.ttf";
     EXPECT_TRUE(wxFileExists(shipped)) << shipped;
+}
+
+TEST_F(GraphDrawingTest, AForcedPassRendersAgainOnlyTheBoxesWhosePictureChanges)
+{
+    setLanes({{valueSymbol("rpm", kDrawnRed), valueSymbol("a", kDrawnRed)}});
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.1f");
+    m_store->fields[{"a", "numformat"}] = wxString("%.1f");
+    MultiValueGraph* graph = makeShownGraph();
+    graph->drawBackdrop(wxString());
+    DoubleHash record = values({{"rpm", 1000.0}, {"a", 5.0}, {"time", 75.5}}, 7);
+    graph->m_cursorIdx = 7;
+    graph->updateValueBoxes(&record, false, true);
+    auto picture = [&](const char* name) { return graph->m_valueBoxes[name]->getBitmap(); };
+    ASSERT_NE(picture("rpm"), nullptr);
+    ASSERT_NE(picture("a"), nullptr);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        bool rpmAgain;
+        bool aAgain;
+    } cases[] = {
+        {"nothing", [] {}, false, false},
+        {"the value of rpm", [&] { record["rpm"] = 1000.5; }, true, false},
+        {"a value within the shown digits", [&] { record["a"] = 5.01; }, false, false},
+        {"statistics for a", [&] { graph->m_symbolStats["a"]["max"] = 9.0; }, false, true},
+        {"the maximum of a", [&] { graph->m_symbolStats["a"]["max"] = 9.5; }, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxBitmap* rpm = picture("rpm");
+        const wxBitmap* a = picture("a");
+        const wxImage rpmImage = boxImage(graph, "rpm");
+        c.change();
+        graph->updateValueBoxes(&record, false, true);
+        EXPECT_EQ(picture("rpm") != rpm, c.rpmAgain);
+        EXPECT_EQ(picture("a") != a, c.aAgain);
+        if (!c.rpmAgain)
+        {
+            EXPECT_TRUE(samePixels(boxImage(graph, "rpm"), rpmImage));
+        }
+    }
+    EXPECT_EQ(graph->m_valueBoxes["rpm"]->text, "(1000.5 )");
 }
 
 TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
