@@ -598,8 +598,8 @@ private:
     bool m_liveLengthPending = false;
     static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();
-    // What new records change of a view.
-    void takeInGrownHistory();
+    // What new records change of a view; the time ruler too when the columns were drawn again.
+    void takeInGrownHistory(bool columnsRedrawn);
     unsigned m_viewResets = 0;
     // Waits for the time between the cursor's record and the next column's.
     void schedulePlayStep();

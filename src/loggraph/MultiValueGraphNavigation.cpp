@@ -576,21 +576,23 @@ void MultiValueGraph::takeLiveLength()
     }
     // A hovered or selected symbol goes with a full reset, as it always did.
     if (m_hoverSymbol.empty() && m_selectedSymbol.empty())
-        takeInGrownHistory();
+        takeInGrownHistory(whole);
     else
         resetView();
     if (atEnd && count >= m_minRecordCount)
         followRecord(count - 1);
 }
 
-void MultiValueGraph::takeInGrownHistory()
+void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn)
 {
     // Only the records changed, about once a second: the theme, the layout, the backdrop, the
     // cursor and marker pictures and the shown columns stay as they are (a view of the whole
     // session has just drawn its columns again); what hangs on the record count is drawn anew.
+    // The ruler hangs on the columns only: a view that moves on draws it as it moves.
     refreshValueBoxes(true, true);
     drawSummaryBar(-1);
-    drawTimeRuler();
+    if (columnsRedrawn)
+        drawTimeRuler();
     buildSelectionBand();
     requestRedraw();
     updateScrollBar();

@@ -898,6 +898,51 @@ TEST_F(GraphNavigationTest, AReplayedRecordMovesTheCursorOnlyWhenItChangesInALoa
     EXPECT_EQ(graph->m_cursorIdx, 1200);
 }
 
+// New live records redraw what hangs on the record count; the time ruler, which hangs on the
+// shown columns, only when the view moves on with them.
+TEST_F(GraphNavigationTest, NewLiveRecordsDrawTheTimeRulerAgainOnlyWhenTheViewMoves)
+{
+    const struct
+    {
+        const char* where;
+        int cursor;
+        bool moves;
+    } rows[] = {{"the user looks back", 1000, false}, {"at the newest record", 4999, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.where);
+        m_log.fileName.clear();
+        MultiValueGraph* graph = graphOver(5000);
+        m_manager.registerViewer(graph);
+        graph->setMagnifyZoom(2, 1, true);
+        graph->jumpCursorTo(row.cursor);
+        const int first = graph->firstVisibleIndex();
+        ASSERT_GT(first, 1) << "a view of part of the session";
+        const wxBitmap* ruler = graph->getLayerBitmap(MultiValueGraph::LAYER_TIME_RULER);
+        const wxBitmap* summary = graph->getLayerBitmap(MultiValueGraph::LAYER_SUMMARY);
+        ASSERT_NE(ruler, nullptr);
+        m_log.fill(5100);
+        DoubleHash pushed;
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                graph->refresh(&pushed);
+                return graph->recordCount() == 5100;
+            },
+            5000));
+        EventPump::forMs(20);
+        EXPECT_EQ(graph->firstVisibleIndex() != first, row.moves);
+        EXPECT_EQ(graph->getLayerBitmap(MultiValueGraph::LAYER_TIME_RULER) != ruler, row.moves);
+        EXPECT_NE(graph->getLayerBitmap(MultiValueGraph::LAYER_SUMMARY), summary);
+        if (row.moves)
+        {
+            EXPECT_EQ(graph->lastVisibleIndex(), 5099);
+        }
+        m_manager.unregisterViewer(graph);
+        graph->Destroy();
+        EventPump::forMs(5);
+    }
+}
+
 // The link that fed the live history went: the value boxes say "N/A", as the gauges do, where
 // the cursor stood and at the newest record, and no record is made up; a record the user moves
 // to keeps its values, and the next records bring the values back. A log's records never turn
