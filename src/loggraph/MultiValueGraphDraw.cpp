@@ -505,7 +505,16 @@ void MultiValueGraph::updateTimeBox(const DoubleHash& record)
     const wxString text =
         "Time: " + formatTime(recordTimeMs(&record), false) + wxString::Format(", idx=%i", m_cursorIdx);
     const TextItem item(text, 0, 0, 15.0, wxRealPoint(0, 0), themeColour("textcolor"), 0.0, 0.0, "courbd.ttf", 0);
-    m_timeBox->setTextItem(item);
+    // New records pass here twice, the first time with the cursor's record as it was: the
+    // label is drawn only when its text item is another.
+    const TextItem shown = m_timeBox->getTextItem(0);
+    const bool same = shown.m_text == item.m_text && shown.m_colour == item.m_colour &&
+                      shown.m_height == item.m_height && shown.m_fontFile == item.m_fontFile &&
+                      shown.m_level == item.m_level && shown.m_align == item.m_align &&
+                      shown.m_weight == item.m_weight && shown.m_angle == item.m_angle &&
+                      shown.m_position == item.m_position && shown.m_style == item.m_style;
+    if (!same || m_timeBox->getBitmap(true) == nullptr)
+        m_timeBox->setTextItem(item);
     layoutChildren();
 }
 

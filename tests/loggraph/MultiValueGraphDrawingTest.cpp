@@ -342,6 +342,42 @@ TEST_F(GraphDrawingTest, AForcedPassRendersAgainOnlyTheBoxesWhosePictureChanges)
     EXPECT_EQ(graph->m_valueBoxes["rpm"]->text, "(1000.5 )");
 }
 
+TEST_F(GraphDrawingTest, TheTimeBoxIsDrawnAgainOnlyForAnotherText)
+{
+    setLanes({{valueSymbol("rpm", kDrawnRed)}});
+    MultiValueGraph* graph = makeShownGraph();
+    DoubleHash record = values({{"rpm", 1000.0}, {"time", 75.5}}, 7);
+    graph->m_cursorIdx = 7;
+    graph->updateTimeBox(record);
+    ASSERT_NE(graph->getTimeBox()->getBitmap(true), nullptr);
+    // A copy keeps the drawn picture's data alive, so a new drawing cannot take its place.
+    wxBitmap drawn = *graph->getTimeBox()->getBitmap(true);
+    const struct
+    {
+        const char* name;
+        double time;
+        int cursor;
+        bool again;
+    } cases[] = {
+        {"the same record", 75.5, 7, false},
+        {"another time", 76.0, 7, true},
+        {"another cursor", 76.0, 8, true},
+        {"the same again", 76.0, 8, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        record["time"] = c.time;
+        graph->m_cursorIdx = c.cursor;
+        graph->updateTimeBox(record);
+        const wxBitmap* now = graph->getTimeBox()->getBitmap(true);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->GetRefData() != drawn.GetRefData(), c.again);
+        drawn = *now;
+    }
+    EXPECT_EQ(graph->getTimeBox()->getText(0), "Time: 1:16.000, idx=8");
+}
+
 TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
 {
     // The rasterizer measures an empty text as its empty bounds, a width of about -2^32.
