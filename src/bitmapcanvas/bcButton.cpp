@@ -6,6 +6,7 @@
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBlur.h"
 #include "drawing/wxAggBrush.h"
+#include "drawing/wxAggFont.h"
 #include "drawing/wxAggPen.h"
 #include "drawing/wxHSLColor.h"
 #include "geometry/wxRealRect.h"
@@ -115,7 +116,6 @@ void bcButton::initButton()
     m_imageOffset = wxPoint(0, 0);
     m_textOffset = wxRealSize(0, 0);
     m_group = -1;
-    m_font.load(fontPath(), getPropertyDouble(PROP_FONT_SIZE), 0, 0);
     DrawWidget();
 }
 
@@ -315,13 +315,10 @@ void bcButton::OnKey(wxKeyEvent& event)
 
 bool bcButton::prepareFont(wxAgg2& context)
 {
-    const wxString path = fontPath();
-    const double size = getPropertyDouble(PROP_FONT_SIZE);
-    if (m_font.getName() != path)
-        m_font.load(path, size, 0, 0);
-    m_font.setSize(size);
-    context.setExternalFont(&m_font);
-    return m_font.isLoaded();
+    // The face the other buttons and labels of its file and size use, with their glyphs.
+    wxAggFont* font = wxAggFont::shared(fontPath(), getPropertyDouble(PROP_FONT_SIZE), 0);
+    context.setExternalFont(font);
+    return font != nullptr;
 }
 
 wxRect bcButton::getTextExtent()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "drawing/wxAggFont.h"
 #include "geometry/wxRealSize.h"
 
 #include <wx/bitmap.h>
@@ -124,7 +123,6 @@ private:
     wxPoint m_imageOffset{0, 0};
     wxRealSize m_textOffset{0, 0};
     int32_t m_group = -1;
-    wxAggFont m_font;
     std::map<int, wxImage> m_images;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(bcButton);

@@ -138,13 +138,10 @@ bool bcLabel::selectFont(wxAgg2& context, const wxString& path, double height, d
     const auto key = std::make_pair(path, height);
     auto it = m_fontCache.find(key);
     if (it == m_fontCache.end())
-    {
-        it = m_fontCache.emplace(key, wxAggFont()).first;
-        it->second.load(path, height, weight, 0.0);
-    }
-    if (!it->second.isLoaded())
+        it = m_fontCache.emplace(key, wxAggFont::shared(path, height, weight)).first;
+    if (it->second == nullptr)
         return false;
-    context.setExternalFont(&it->second);
+    context.setExternalFont(it->second);
     return true;
 }
 

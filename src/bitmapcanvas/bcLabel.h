@@ -107,8 +107,9 @@ private:
     void initItem(const TextItem& item, const wxSize& size, bool drawNow);
 
     std::map<uint8_t, TextItem> m_textItems;
-    // Path and height: one file at two heights is two faces.
-    std::map<std::pair<wxString, double>, wxAggFont> m_fontCache;
+    // Path and height: one file at two heights is two faces. The faces are the program's
+    // shared ones (wxAggFont::shared); null where the face did not load.
+    std::map<std::pair<wxString, double>, wxAggFont*> m_fontCache;
     BorderProviderBase* m_borderDrawer = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(bcLabel);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -188,6 +190,34 @@ wxAggFont::GlyphCache& wxAggFont::getGlyphCache()
     m_cachedSignatures.insert(signature);
     m_glyphCache->reset_last_glyph();
     return *m_glyphCache;
+}
+
+wxAggFont* wxAggFont::shared(const wxString& name, double height, double weight)
+{
+    struct Version
+    {
+        std::uintmax_t size;
+        std::filesystem::file_time_type modified;
+        std::unique_ptr<wxAggFont> font;
+    };
+    // Every version stays to the program's end, like the font files their faces read: a
+    // widget may still draw with the one it took before its file changed.
+    static auto* fonts = new std::map<std::tuple<wxString, double, double>, std::vector<Version>>;
+    std::error_code error;
+    const std::filesystem::path where(name.utf8_string());
+    const std::uintmax_t size = std::filesystem::file_size(where, error);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(where, error);
+    if (error)
+        return nullptr;
+    std::vector<Version>& versions = (*fonts)[std::make_tuple(name, height, weight)];
+    // A file changed on disk is read again, as by load.
+    if (!versions.empty() && versions.back().size == size && versions.back().modified == modified)
+        return versions.back().font.get();
+    auto font = std::make_unique<wxAggFont>();
+    if (!font->load(name, height, weight, 0.0))
+        return nullptr;
+    versions.push_back({size, modified, std::move(font)});
+    return versions.back().font.get();
 }
 
 bool wxAggFont::reload()

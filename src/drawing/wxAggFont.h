@@ -62,6 +62,12 @@ public:
     // gives no outline face.
     static bool openFace(Engine& engine, const wxString& name, double height, double width);
 
+    // One loaded font per file, height and weight for the widgets of the GUI thread, with its
+    // glyphs kept for all of them: each label loading and hinting its own copy of the face
+    // made the pages of many labels slow to build. Null when the face does not load (tried
+    // again at the next call). Callers must not change its sizes or weight.
+    static wxAggFont* shared(const wxString& name, double height, double weight);
+
 private:
     // Opens the face into the engine and sets it up; false when the file gives no face.
     bool loadFace(const wxString& name, double height, double width);

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -218,6 +219,34 @@ TEST_F(bcLabelTest, OneFontFileAtTwoHeightsIsTwoFaces)
     EXPECT_EQ(label->getFontCacheSize(), 2u);
     EXPECT_GT(large.height, small.height + 5);
     EXPECT_GT(large.width, small.width);
+}
+
+TEST_F(bcLabelTest, LabelsOfOneFaceDrawTheSameWhateverTheOthersDrewBefore)
+{
+    // The labels share the face and its glyphs: a turned or heavier text drawn in between
+    // must not change how the next label draws.
+    const auto text = [](double weight, double angle) {
+        return TextItem("Hg shared AV", 0, 0, 15, wxRealPoint(0, 0), *wxBLACK, weight, angle, "arial.ttf", 0);
+    };
+    const long style = kBare | bcLabel::BCL_STYLE_AUTO_SIZE;
+    auto* first = new bcLabel(host, 1, text(0, 0), wxPoint(0, 0), wxDefaultSize, style, true);
+    const wxImage alone = first->getImage()->Copy();
+    ASSERT_TRUE(inkOf(alone).any());
+    const struct
+    {
+        double weight, angle;
+    } between[] = {{0, 90}, {0, 33}, {1, 0}, {0.5, 180}};
+    for (const auto& other : between)
+    {
+        new bcLabel(host, 2, text(other.weight, other.angle), wxPoint(0, 0), wxDefaultSize, style, true);
+        auto* again = new bcLabel(host, 3, text(0, 0), wxPoint(0, 0), wxDefaultSize, style, true);
+        const wxImage& image = *again->getImage();
+        ASSERT_EQ(image.GetSize(), alone.GetSize()) << other.weight << " " << other.angle;
+        const size_t bytes = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+        EXPECT_EQ(std::memcmp(image.GetData(), alone.GetData(), bytes * 3), 0) << other.weight << " " << other.angle;
+        ASSERT_TRUE(image.HasAlpha() && alone.HasAlpha());
+        EXPECT_EQ(std::memcmp(image.GetAlpha(), alone.GetAlpha(), bytes), 0) << other.weight << " " << other.angle;
+    }
 }
 
 TEST_F(bcLabelTest, AMissingFontSkipsItsItemAndLogsTheItem)

@@ -294,3 +294,52 @@ TEST_F(wxAggFontTest, AFontFileChangedOnDiskIsReadAgain)
     regular.setSize(23);
     EXPECT_TRUE(drawsGlyphs(regular));
 }
+
+TEST_F(wxAggFontTest, SharedFontsAreOnePerFileHeightAndWeightAndFollowTheirFile)
+{
+    const TempDir dir;
+    const wxString path = dir.file("shared-a.ttf");
+    const wxString other = dir.file("shared-b.ttf");
+    // Not there yet: nothing, and asked again once it is there.
+    EXPECT_EQ(wxAggFont::shared(path, 12, 0), nullptr);
+    ASSERT_TRUE(wxCopyFile(kArial, path));
+    ASSERT_TRUE(wxCopyFile(kArial, other));
+    wxAggFont* const first = wxAggFont::shared(path, 12, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), path);
+    EXPECT_DOUBLE_EQ(first->getHeight(), 12.0);
+    EXPECT_DOUBLE_EQ(first->getWidth(), 12.0);
+    EXPECT_TRUE(drawsGlyphs(*first));
+
+    const struct
+    {
+        wxString name;
+        double height, weight;
+        bool same;
+    } rows[] = {
+        {path, 12, 0, true},
+        {path, 13, 0, false},
+        {path, 12, 0.5, false},
+        {other, 12, 0, false},
+    };
+    for (const auto& row : rows)
+    {
+        wxAggFont* const font = wxAggFont::shared(row.name, row.height, row.weight);
+        ASSERT_NE(font, nullptr) << row.name << " " << row.height << " " << row.weight;
+        EXPECT_EQ(font == first, row.same) << row.name << " " << row.height << " " << row.weight;
+        EXPECT_DOUBLE_EQ(font->getHeight(), row.height);
+        EXPECT_DOUBLE_EQ(font->getWeight(), row.weight);
+    }
+
+    // A file changed on disk gives a new font; the one taken before still draws.
+    const wxString bold = TestPaths::program("/fonts/arialbd.ttf");
+    ASSERT_TRUE(wxFileExists(bold));
+    const double regularWidth = alphabetWidth(*first);
+    ASSERT_TRUE(wxCopyFile(bold, path, true));
+    wxAggFont* const changed = wxAggFont::shared(path, 12, 0);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, first);
+    EXPECT_GT(alphabetWidth(*changed), regularWidth) << "drawn from the bytes the file had before";
+    EXPECT_TRUE(drawsGlyphs(*first));
+    EXPECT_EQ(wxAggFont::shared(path, 12, 0), changed);
+}
