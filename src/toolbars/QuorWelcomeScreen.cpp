@@ -54,9 +54,9 @@ wxWindow* welcomeWrap(BitmapCanvasWidgetBase* widget)
 bcButton* welcomeButton(QuorWelcomeScreen* page, int id, const wxString& label, const char* image,
                         const wxString& toolTip)
 {
+    // Made with the highlight: added afterwards, it drew each button a second time.
     auto* button = new bcButton(page, id, label, DrawHelper::GetImage(image), wxDefaultPosition, wxDefaultSize,
-                                kWelcomeButtonStyle);
-    button->addFlags(kHighlightOnHover);
+                                kWelcomeButtonStyle | kHighlightOnHover);
     if (!toolTip.empty())
         button->SetToolTip(toolTip, true);
     return button;
