@@ -51,11 +51,11 @@ wxWindow* welcomeWrap(BitmapCanvasWidgetBase* widget)
     return new bcWrapper(widget);
 }
 
-bcButton* welcomeButton(QuorWelcomeScreen* page, int id, const wxString& label, const char* image,
+bcButton* welcomeButton(QuorWelcomeScreen* page, int id, const wxString& label, const wxImage& image,
                         const wxString& toolTip)
 {
     // Made with the highlight: added afterwards, it drew each button a second time.
-    auto* button = new bcButton(page, id, label, DrawHelper::GetImage(image), wxDefaultPosition, wxDefaultSize,
+    auto* button = new bcButton(page, id, label, image, wxDefaultPosition, wxDefaultSize,
                                 kWelcomeButtonStyle | kHighlightOnHover);
     if (!toolTip.empty())
         button->SetToolTip(toolTip, true);
@@ -131,8 +131,11 @@ void QuorWelcomeScreen::createPage()
     outer->Add(content, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     outer->Add(30, 30);
 
-    content->Add(createButtonRows(), 0, wxEXPAND, 5);
-    addFileLists(content);
+    // Each picture the page shows several times is read once.
+    const wxImage logIcon = DrawHelper::GetImage("logfile-22.png");
+    const wxImage cfgIcon = DrawHelper::GetImage("cfgfile-22.png");
+    content->Add(createButtonRows(logIcon, cfgIcon), 0, wxEXPAND, 5);
+    addFileLists(content, logIcon, cfgIcon);
 
     SetSizer(outer);
     Refresh(false);
@@ -159,7 +162,7 @@ void QuorWelcomeScreen::addTitleRows(wxSizer* outer)
     outer->Add(welcomeWrap(new bcLinkLabel(this, site)), 0, wxALIGN_CENTER_HORIZONTAL, 0);
 }
 
-wxSizer* QuorWelcomeScreen::createButtonRows()
+wxSizer* QuorWelcomeScreen::createButtonRows(const wxImage& logIcon, const wxImage& cfgIcon)
 {
     // The open dialogs and the communication settings, each under its header.
     auto* top = new wxFlexGridSizer(3, 0, 0);
@@ -180,23 +183,21 @@ wxSizer* QuorWelcomeScreen::createButtonRows()
 
     auto* buttons = new wxFlexGridSizer(4, 0, 0);
     const int buttonFlags = wxALL | wxALIGN_CENTER_VERTICAL;
-    buttons->Add(welcomeWrap(welcomeButton(this, 0, "Open log", "logfile-22.png", "Standard open dialog for log opening")), 0, buttonFlags, 2);
-    buttons->Add(welcomeWrap(welcomeButton(this, 3, "To new window", "logfile-22.png", "Open log with separated frame")), 0, buttonFlags, 2);
-    buttons->Add(welcomeWrap(welcomeButton(this, 2, "Adv. open", "logfile-22.png", "Open advanced open dialog")), 0, buttonFlags, 2);
-    buttons->Add(welcomeWrap(welcomeButton(this, 1, "Open config", "cfgfile-22.png", "Standard open dialog for config opening")), 0, buttonFlags, 2);
+    buttons->Add(welcomeWrap(welcomeButton(this, 0, "Open log", logIcon, "Standard open dialog for log opening")), 0, buttonFlags, 2);
+    buttons->Add(welcomeWrap(welcomeButton(this, 3, "To new window", logIcon, "Open log with separated frame")), 0, buttonFlags, 2);
+    buttons->Add(welcomeWrap(welcomeButton(this, 2, "Adv. open", logIcon, "Open advanced open dialog")), 0, buttonFlags, 2);
+    buttons->Add(welcomeWrap(welcomeButton(this, 1, "Open config", cfgIcon, "Standard open dialog for config opening")), 0, buttonFlags, 2);
     auto* comm = new wxBoxSizer(wxHORIZONTAL);
-    comm->Add(welcomeWrap(welcomeButton(this, 4, "ECU", "ecu-22.png", wxString())), 0, buttonFlags, 2);
-    comm->Add(welcomeWrap(welcomeButton(this, 5, "GPS", "icon_sat-22.png", wxString())), 0, buttonFlags, 2);
+    comm->Add(welcomeWrap(welcomeButton(this, 4, "ECU", DrawHelper::GetImage("ecu-22.png"), wxString())), 0, buttonFlags, 2);
+    comm->Add(welcomeWrap(welcomeButton(this, 5, "GPS", DrawHelper::GetImage("icon_sat-22.png"), wxString())), 0, buttonFlags, 2);
     top->Add(buttons);
     top->Add(10, 10);
     top->Add(comm, 0, wxALIGN_RIGHT);
     return top;
 }
 
-void QuorWelcomeScreen::addFileLists(wxSizer* content)
+void QuorWelcomeScreen::addFileLists(wxSizer* content, const wxImage& logIcon, const wxImage& cfgIcon)
 {
-    const wxImage logIcon = DrawHelper::GetImage("logfile-22.png");
-    const wxImage cfgIcon = DrawHelper::GetImage("cfgfile-22.png");
     auto* recentHeader = new wxBoxSizer(wxHORIZONTAL);
     addWelcomeLine(this, recentHeader, true, 0);
     addWelcomeIcon(this, recentHeader, "open-48-history.png", wxRIGHT);

@@ -42,8 +42,8 @@ private:
     void createPage();
     // The page's parts top down: banner and version, the open and link buttons, the file lists.
     void addTitleRows(wxSizer* outer);
-    wxSizer* createButtonRows();
-    void addFileLists(wxSizer* content);
+    wxSizer* createButtonRows(const wxImage& logIcon, const wxImage& cfgIcon);
+    void addFileLists(wxSizer* content, const wxImage& logIcon, const wxImage& cfgIcon);
     void addSectionTitle(wxGridBagSizer* grid, int& row, const wxString& title, int column);
     void addFileEntry(wxGridBagSizer* grid, int& row, const wxString& path, const wxImage& icon, int column);
     void renderBackground();
