@@ -445,7 +445,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             // A forced pass (new records, about once a second) mostly finds the boxes showing
             // what they would show again: those keep their pictures.
             const NumValueBoxes::Look look{
-                text, lines, colour.GetRGBA(), background.GetRGBA(), valueHeight, m_numberValueStroke, width};
+                text, lines, colour, background, valueHeight, m_numberValueStroke, width};
             if (box->getBitmap() != nullptr && box->drawn == look)
                 continue;
             if (canvas == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/string.h>
 
 class wxBitmap;
@@ -25,8 +26,9 @@ public:
         wxString text;
         // The statistics lines, empty without statistics.
         wxString lines;
-        unsigned colour = 0;
-        unsigned background = 0;
+        // Either may be unset: a theme without the colour.
+        wxColour colour;
+        wxColour background;
         double height = 0.0;
         double stroke = 0.0;
         int width = 0;

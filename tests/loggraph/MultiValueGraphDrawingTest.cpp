@@ -378,6 +378,22 @@ TEST_F(GraphDrawingTest, TheTimeBoxIsDrawnAgainOnlyForAnotherText)
     EXPECT_EQ(graph->getTimeBox()->getText(0), "Time: 1:16.000, idx=8");
 }
 
+// A theme may leave the background unset: the boxes are drawn, and kept, all the same.
+TEST_F(GraphDrawingTest, ValueBoxesOnAThemeWithoutABackgroundAreDrawnAndKept)
+{
+    theme()->values.erase("bgcolor");
+    setLanes({{valueSymbol("rpm", kDrawnRed)}});
+    MultiValueGraph* graph = makeShownGraph();
+    graph->drawBackdrop(wxString());
+    DoubleHash record = values({{"rpm", 1000.0}, {"time", 75.5}}, 7);
+    graph->m_cursorIdx = 7;
+    graph->updateValueBoxes(&record, false, true);
+    const wxBitmap* first = graph->m_valueBoxes["rpm"]->getBitmap();
+    ASSERT_NE(first, nullptr);
+    graph->updateValueBoxes(&record, false, true);
+    EXPECT_EQ(graph->m_valueBoxes["rpm"]->getBitmap(), first);
+}
+
 TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
 {
     // The rasterizer measures an empty text as its empty bounds, a width of about -2^32.
