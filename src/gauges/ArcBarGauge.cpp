@@ -120,6 +120,8 @@ void ArcBarGauge::releaseStates()
     m_stateCount = 0;
     m_keptStates.clear();
     m_patches.clear();
+    m_stateCopies.clear();
+    m_patchCopies.clear();
 }
 
 const WidgetThemeTable& ArcBarGauge::theme() const
@@ -138,12 +140,14 @@ wxColour ArcBarGauge::namedColour(const wxString& name) const
 void ArcBarGauge::drawState(wxDC& dc, size_t index) const
 {
     const size_t kept = std::min(index / kKeptStateStep, m_keptStates.size() - 1);
+    m_stateCopies.resize(m_keptStates.size());
+    m_patchCopies.resize(m_patches.size());
     const wxBitmap& base = m_keptStates[kept];
     if (base.IsOk())
-        dc.DrawBitmap(base, 0, 0, true);
+        m_stateCopies[kept].draw(dc, base, 0, 0, true);
     for (size_t k = kept * kKeptStateStep + 1; k <= index && k < m_patches.size(); ++k)
         if (m_patches[k].picture.IsOk())
-            dc.DrawBitmap(m_patches[k].picture, m_patches[k].at.x, m_patches[k].at.y, true);
+            m_patchCopies[k].draw(dc, m_patches[k].picture, m_patches[k].at.x, m_patches[k].at.y, true);
 }
 
 wxBitmap ArcBarGauge::getStateBitmap(size_t index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/DisplayCopy.h"
 #include "widgets/QuorWidgetBase.h"
 #include "gauges/KeptTextLayout.h"
 #include "gauges/SegmentDesc.h"
@@ -130,6 +131,10 @@ private:
     std::vector<wxBitmap> m_keptStates;
     // Indexed by the lit position; the first is empty, as position 0 never lights.
     std::vector<SegmentPatch> m_patches;
+    // The kept states and the patches as the display keeps them, made as a paint first needs
+    // each; drawing them is what a paint of a window does.
+    mutable std::vector<DisplayCopy> m_stateCopies;
+    mutable std::vector<DisplayCopy> m_patchCopies;
     int16_t m_litCount = 0;
     int16_t m_shownLitCount = 0;
     double m_displayValue = 0.0;
