@@ -118,6 +118,33 @@ wxRect KeptTextLayout::inked(wxDC& dc, const wxString& text, const wxPoint& at)
     return wxRect(at.x + ink.x, at.y + ink.y, ink.width, ink.height).Inflate(1);
 }
 
+bool KeptTextLayout::measureAhead(const wxString& text, wxSize& extent, wxRect& ink,
+                                  const std::function<wxPoint(const wxSize&)>& place)
+{
+    // Underline and strike-through take the font's own attributes, which only a DC's font gives.
+    if (m_layout == nullptr || m_description == nullptr || m_underlined || m_struckThrough || text.empty() ||
+        text.find('\n') != wxString::npos)
+        return false;
+    if (text != m_text)
+    {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.length()));
+        m_text = text;
+    }
+    PangoRectangle inked;
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(m_layout, &inked, &logical);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(m_layout, &width, &height);
+    extent = wxSize(width, height);
+    const wxPoint at = place(extent);
+    ink = inked.width > 0 && inked.height > 0
+              ? wxRect(at.x + inked.x, at.y + inked.y, inked.width, inked.height).Inflate(1)
+              : wxRect();
+    return true;
+}
+
 void KeptTextLayout::draw(wxDC& dc, const wxString& text, const wxPoint& at)
 {
     PangoLayout* layout = prepare(dc, text);

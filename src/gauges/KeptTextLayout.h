@@ -4,6 +4,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxDC;
 struct _PangoLayout;
 struct _PangoFontDescription;
@@ -32,6 +34,12 @@ public:
     // The pixels draw(dc, text, at) can touch: the ink of the laid out glyphs and a pixel of
     // smoothing around it; where the DC draws itself, the extent and its height around it.
     wxRect inked(wxDC& dc, const wxString& text, const wxPoint& at);
+    // What measure and inked give for another text in the font, on the context and at the
+    // point of the last layout: its extent and its pixels placed by the extent. False with no
+    // such layout (none yet, or one the DC draws itself). The text stays laid out for the next
+    // measure or draw, which lay it out again only on another context or font.
+    bool measureAhead(const wxString& text, wxSize& extent, wxRect& ink,
+                      const std::function<wxPoint(const wxSize&)>& place);
     // How often the text was laid out anew (for a new text, font, transformation or font
     // options), for checks.
     unsigned layouts() const { return m_layouts; }

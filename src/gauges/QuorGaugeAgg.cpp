@@ -325,7 +325,90 @@ void QuorGaugeAgg::SetValue(double value)
     if (!m_backgroundDirty && shown == m_requestedMarks)
         return;
     m_requestedMarks = std::move(shown);
+    // On the plain face only the parts the value moved change: their old and new pixels are
+    // all a repaint needs.
+    MovingParts next;
+    if (m_shownPartsKnown && !m_backgroundDirty && movingParts(next))
+    {
+        ++m_repaintRequests;
+        ++m_partRepaints;
+        for (int part = 0; part < kMovingParts; ++part)
+            if (!next.same(m_shownParts, part))
+                for (const wxRect& box : {m_shownParts.boxes[part], next.boxes[part]})
+                    if (!box.IsEmpty())
+                        RefreshRect(box, false);
+        return;
+    }
     requestRepaint();
+}
+
+bool QuorGaugeAgg::MovingParts::same(const MovingParts& other, int part) const
+{
+    return boxes[part] == other.boxes[part] && texts[part] == other.texts[part] &&
+           std::equal(corners[part], corners[part] + 3, other.corners[part]);
+}
+
+bool QuorGaugeAgg::movingParts(MovingParts& parts)
+{
+    parts = MovingParts();
+    if (m_gd == nullptr || m_graphicsQuality == 2)
+        return false;
+    const auto needle = [this, &parts](int part, double value, double halfWidth) {
+        wxPoint* corners = parts.corners[part];
+        plainNeedleCorners(value, halfWidth, corners);
+        wxPoint low = corners[0];
+        wxPoint high = corners[0];
+        for (int i = 1; i < 3; ++i)
+        {
+            low = wxPoint(std::min(low.x, corners[i].x), std::min(low.y, corners[i].y));
+            high = wxPoint(std::max(high.x, corners[i].x), std::max(high.y, corners[i].y));
+        }
+        // The outline's half pixel, the offset and the smoothing reach less than this beyond
+        // the corners.
+        parts.boxes[part] = wxRect(low, high).Inflate(3);
+    };
+    needle(kValueNeedle, m_value, m_needleHalfWidth);
+    needle(kPeakMaxNeedle, m_peakMax, m_needleHalfWidth * 0.4);
+    needle(kPeakMinNeedle, m_peakMin, m_needleHalfWidth * 0.4);
+    if (m_valueTextHeight != 0.0)
+    {
+        const wxString text = valueText();
+        const auto place = [this](const wxSize& extent) {
+            return placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent);
+        };
+        wxSize extent;
+        if (!m_valueLayout.measureAhead(text, extent, parts.boxes[kValueText], place))
+            return false;
+        parts.texts[kValueText] = text;
+    }
+    if (!m_valueValid)
+        return true;
+    const double radius = peakLabelRadius();
+    const wxString valueShown = m_gd->formatValue(m_value);
+    const double peaks[] = {m_peakMax, m_peakMin};
+    for (int i = 0; i < 2; ++i)
+    {
+        const wxString label = m_gd->formatValue(peaks[i]);
+        if (label == valueShown)
+            continue;
+        const double a = valueToAngle(peaks[i]);
+        const auto place = [this, a, radius](const wxSize& extent) {
+            return wxPoint(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
+                           needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
+        };
+        const int part = kPeakMaxLabel + i;
+        wxSize extent;
+        if (!m_peakLayouts[i].measureAhead(label, extent, parts.boxes[part], place))
+            return false;
+        parts.texts[part] = label;
+    }
+    return true;
+}
+
+bool QuorGaugeAgg::outsidePaint(int part) const
+{
+    const wxRect& box = m_paintParts.boxes[part];
+    return m_paintRegion != nullptr && !box.IsEmpty() && m_paintRegion->Contains(box) == wxOutRegion;
 }
 
 std::vector<long> QuorGaugeAgg::shownMarks()
@@ -540,7 +623,8 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
     useTextFont(dc, m_valueTextHeight, theme().m_textValue);
     const wxString text = valueText();
     const wxSize extent = m_valueLayout.measure(dc, text);
-    m_valueLayout.draw(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
+    if (!outsidePaint(kValueText))
+        m_valueLayout.draw(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
     dc.SetFont(m_baseFont);
     m_lastPaint.value = true;
 }
@@ -678,7 +762,8 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         const double a = valueToAngle(peak);
         const wxPoint at(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
                          needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
-        layout.draw(dc, text, at);
+        if (!outsidePaint(kPeakMaxLabel + i))
+            layout.draw(dc, text, at);
         m_lastPaint.peakLabels.push_back(text);
         m_lastPaint.peakLabelRects.emplace_back(at, extent);
     }
@@ -713,9 +798,10 @@ void QuorGaugeAgg::drawNeedles(wxDC& dc, bool peaks)
         drawPeakLabels(dc);
         return;
     }
-    for (const auto& needle : needles)
-        if (peaks || &needle == &needles[2])
-            drawPlainNeedle(dc, needle.value, needle.halfWidth, needle.colour);
+    const int parts[] = {kPeakMaxNeedle, kPeakMinNeedle, kValueNeedle};
+    for (int i = 0; i < 3; ++i)
+        if ((peaks || i == 2) && !outsidePaint(parts[i]))
+            drawPlainNeedle(dc, needles[i].value, needles[i].halfWidth, needles[i].colour);
     drawPeakLabels(dc);
 }
 
@@ -758,31 +844,33 @@ bool QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
     if (cr == nullptr || dc.GetDeviceOrigin() != wxPoint() || dc.GetLogicalOrigin() != wxPoint() || scaleX != 1.0 ||
         scaleY != 1.0 || dc.GetSize() != face.GetSize())
     {
-        m_lastPeakKey.clear();
+        m_lastPeakKeySet = false;
         return false;
     }
     cairo_surface_t* surface = cairo_get_target(cr);
     const wxColour colour = theme().getMixedPointerColour();
     const double halfWidth = m_needleHalfWidth * 0.4;
-    std::vector<long> key = {static_cast<long>(m_faceRenders),
-                             target->OffsetEnabled() ? 1L : 0L,
-                             static_cast<long>(target->GetAntialiasMode()),
-                             static_cast<long>(colour.GetRGBA()),
-                             static_cast<long>(cairo_surface_get_type(surface)),
-                             static_cast<long>(cairo_surface_get_content(surface))};
+    PeakKey key = {static_cast<long>(m_faceRenders),
+                   target->OffsetEnabled() ? 1L : 0L,
+                   static_cast<long>(target->GetAntialiasMode()),
+                   static_cast<long>(colour.GetRGBA()),
+                   static_cast<long>(cairo_surface_get_type(surface)),
+                   static_cast<long>(cairo_surface_get_content(surface))};
     wxPoint corners[2][3];
     const double peaks[] = {m_peakMax, m_peakMin};
+    size_t at = 6;
     for (int i = 0; i < 2; ++i)
     {
         plainNeedleCorners(peaks[i], halfWidth, corners[i]);
         for (const wxPoint& corner : corners[i])
         {
-            key.push_back(corner.x);
-            key.push_back(corner.y);
+            key[at++] = corner.x;
+            key[at++] = corner.y;
         }
     }
-    const bool still = key == m_lastPeakKey;
+    const bool still = m_lastPeakKeySet && key == m_lastPeakKey;
     m_lastPeakKey = key;
+    m_lastPeakKeySet = true;
     if (!still)
         return false;
     // The outline's half pixel, the offset and the smoothing reach less than this beyond the
@@ -791,7 +879,7 @@ bool QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
     for (const auto& needle : corners)
         if (!ink.IsEmpty() && triangleMeetsRect(needle, ink))
             return false;
-    if (key != m_peakLayerKey || m_peakLayer == nullptr)
+    if (!m_peakLayerKeySet || key != m_peakLayerKey || m_peakLayer == nullptr)
     {
         if (m_peakLayer != nullptr)
             cairo_surface_destroy(m_peakLayer);
@@ -832,6 +920,7 @@ bool QuorGaugeAgg::peakLayer(wxDC& dc, const wxBitmap& face)
         m_peakLayer = layer;
         m_peakLayerSize = size;
         m_peakLayerKey = key;
+        m_peakLayerKeySet = true;
         ++m_peakLayerRenders;
     }
     ++m_peakLayerPaints;
@@ -885,7 +974,7 @@ void QuorGaugeAgg::render(wxDC& dc)
             if (peaksUnder)
                 drawPeakLayer(dc);
             else
-                dc.DrawBitmap(*face, 0, 0, false);
+                m_faceCopy.draw(dc, *face, 0, 0, false);
             m_lastPaint = m_facePaint;
             try
             {
@@ -936,6 +1025,7 @@ void QuorGaugeAgg::drawBezel(wxDC& dc, bool ring, bool cap)
 
 void QuorGaugeAgg::makeCapLayer(const wxGraphicsContext& target)
 {
+    m_capCopy.reset();
     if (m_capLayer != nullptr)
         cairo_surface_destroy(m_capLayer);
     m_capLayer = nullptr;
@@ -992,11 +1082,7 @@ void QuorGaugeAgg::drawCap(wxDC& dc)
         drawBezel(dc, false, true);
         return;
     }
-    cairo_save(cr);
-    cairo_set_source_surface(cr, m_capLayer, m_capBox.x, m_capBox.y);
-    cairo_rectangle(cr, m_capBox.x, m_capBox.y, m_capBox.width, m_capBox.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    m_capCopy.fill(cr, m_capLayer, m_capBox.x, m_capBox.y);
 }
 
 const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
@@ -1050,7 +1136,33 @@ const wxBitmap* QuorGaugeAgg::faceLayer(const wxSize& size, const wxFont& font)
 void QuorGaugeAgg::OnPaint(wxPaintEvent& /*event*/)
 {
     wxAutoBufferedPaintDC dc(this);
+    ++m_windowPaints;
+    const wxRegion update = GetUpdateRegion();
+    const bool whole = update.Contains(GetClientRect()) == wxInRegion;
+    // A part of the window: the moving parts outside it are left as they are.
+    if (!whole && !m_backgroundDirty && movingParts(m_paintParts))
+        m_paintRegion = &update;
+    const unsigned faces = m_faceRenders;
     render(dc);
+    m_paintRegion = nullptr;
+    if (!whole && faces != m_faceRenders)
+    {
+        // A face drawn anew shows only where this paint reached.
+        m_shownPartsKnown = false;
+        requestRepaint();
+        return;
+    }
+    MovingParts drawn;
+    const bool known = m_face.IsOk() && movingParts(drawn);
+    // A part that moved beyond what this paint updated still shows as it was.
+    if (known && !whole && m_shownPartsKnown)
+        for (int part = 0; part < kMovingParts; ++part)
+            if (!drawn.same(m_shownParts, part))
+                for (const wxRect& box : {m_shownParts.boxes[part], drawn.boxes[part]})
+                    if (!box.IsEmpty() && update.Contains(box) != wxInRegion)
+                        RefreshRect(box, false);
+    m_shownParts = drawn;
+    m_shownPartsKnown = known && (whole || m_shownPartsKnown);
 }
 
 void QuorGaugeAgg::OnSize(wxSizeEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/DisplayCopy.h"
 #include "gauges/KeptTextLayout.h"
 #include "widgets/QuorWidgetBase.h"
 
@@ -10,6 +11,7 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -101,9 +103,39 @@ public:
     unsigned getPeakLayerPaints() const { return m_peakLayerPaints; }
     unsigned getPeakLayerRenders() const { return m_peakLayerRenders; }
     const PaintRecord& getLastPaint() const { return m_lastPaint; }
+    // How many repaints asked for only the parts that a new value moved, and how many paints
+    // the window had.
+    unsigned getPartRepaints() const { return m_partRepaints; }
+    unsigned getWindowPaints() const { return m_windowPaints; }
 
 private:
+    // What a value moves on the plain face, in window pixels: the value's text, its needle,
+    // the two peak needles and the peak labels; an empty box where a part is not drawn.
+    enum MovingPart
+    {
+        kValueText,
+        kValueNeedle,
+        kPeakMaxNeedle,
+        kPeakMinNeedle,
+        kPeakMaxLabel,
+        kPeakMinLabel,
+        kMovingParts
+    };
+    struct MovingParts
+    {
+        wxRect boxes[kMovingParts];
+        // The texts of the value and the labels, and the needles' corners, by part.
+        wxString texts[kMovingParts];
+        wxPoint corners[kMovingParts][3];
+        bool same(const MovingParts& other, int part) const;
+    };
+
     void initState();
+    // The parts for the current state, their texts laid out as the last paint laid them out;
+    // false where that cannot be told without a paint.
+    bool movingParts(MovingParts& parts);
+    // Whether a paint limited to `m_paintRegion` leaves the part's pixels as they are.
+    bool outsidePaint(int part) const;
     // What a paint of the current state draws that a value moves: the value's text, each
     // needle's corners as the drawing resolves them, the peak labels' text and place.
     std::vector<long> shownMarks();
@@ -194,8 +226,11 @@ private:
     int32_t m_faceScale = 1;
     // What drawing the face recorded, given to every paint's record.
     PaintRecord m_facePaint;
+    // The face as the display keeps it for paints that draw it whole.
+    DisplayCopy m_faceCopy;
     // The cap's layer and where it lies; null without a cap or where none could be made.
     _cairo_surface* m_capLayer = nullptr;
+    DisplayCopy m_capCopy;
     wxRect m_capBox;
     // Made anew at the next paint: the face was drawn anew.
     bool m_capStale = true;
@@ -209,8 +244,12 @@ private:
     // colour, corners) and what the last paint's peaks were.
     _cairo_surface* m_peakLayer = nullptr;
     wxSize m_peakLayerSize;
-    std::vector<long> m_peakLayerKey;
-    std::vector<long> m_lastPeakKey;
+    // Face, offset, smoothing, colour, target's type and content, then both needles' corners.
+    using PeakKey = std::array<long, 18>;
+    PeakKey m_peakLayerKey{};
+    PeakKey m_lastPeakKey{};
+    bool m_peakLayerKeySet = false;
+    bool m_lastPeakKeySet = false;
     unsigned m_peakLayerPaints = 0;
     unsigned m_peakLayerRenders = 0;
     wxRealPoint m_needle[3];
@@ -230,6 +269,14 @@ private:
     KeptTextLayout m_peakLayouts[2];
     // The marks of the last repaint asked for.
     std::vector<long> m_requestedMarks;
+    // The parts as the window shows them, after a paint of the plain face that drew them.
+    MovingParts m_shownParts;
+    bool m_shownPartsKnown = false;
+    // While a window's paint draws: what it updates and the parts it draws.
+    const wxRegion* m_paintRegion = nullptr;
+    MovingParts m_paintParts;
+    unsigned m_partRepaints = 0;
+    unsigned m_windowPaints = 0;
 
     unsigned m_backgroundRenders = 0;
     unsigned m_zonesDrawn = 0;

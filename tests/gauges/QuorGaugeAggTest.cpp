@@ -752,3 +752,65 @@ TEST_F(NeedleGaugeTest, OnScreenKeptPeakNeedlesShowAsAGaugePaintedOnce)
     const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
     EXPECT_EQ(std::memcmp(shown.GetData(), drawn.GetData(), bytes), 0);
 }
+
+// A new value repaints only the parts it moved (the value's text, the needles, the peak
+// labels, each where it was and where it goes): after each sequence of values, painted as they
+// come, the screen shows the pixels of a gauge that paints the same values once.
+TEST_F(NeedleGaugeTest, OnScreenPartRepaintsShowAsAGaugePaintedOnce)
+{
+    const double kWithdrawn = -1e9;
+    const struct
+    {
+        const char* what;
+        long valueAngle;
+        std::vector<double> values;
+    } cases[] = {
+        {"rising through the value's text", 0, {100, 300, 480, 500, 520, 700, 990}},
+        {"falling to the start and beyond it", 0, {900, 600, 200, 0, -30, 10}},
+        {"swinging over the peaks and their labels", 0, {500, 100, 900, 120, 880, 500, 505, 110}},
+        {"text above, the needle through it", 180, {450, 550, 500, 510, 490, 505}},
+        {"withdrawn and back", 0, {300, 700, kWithdrawn, 700, 420, kWithdrawn, 415}},
+        {"small steps, some of them the same text", 0, {400, 400.01, 400.06, 400.2, 400.21}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_rpm->m_properties["ValueAngle"] = wxVariant(c.valueAngle);
+        m_rpm->m_properties["ValuePos"] = wxVariant(c.valueAngle == 0 ? 50L : 35L);
+        QuorGaugeAgg* kept = makeGauge(1);
+        QuorGaugeAgg* fresh = makeGauge(1);
+        kept->Move(0, 0);
+        fresh->Move(320, 0);
+        fresh->Hide();
+        ASSERT_TRUE(EventPump::until([&] { return kept->getWindowPaints() > 0; }, 3000));
+        for (const double value : c.values)
+        {
+            const unsigned paints = kept->getWindowPaints();
+            if (value == kWithdrawn)
+                m_manager.withdrawValues();
+            else
+                push("rpm", value);
+            EventPump::until([&] { return kept->getWindowPaints() != paints; }, 300);
+        }
+        EXPECT_GE(kept->getPartRepaints(), 2u);
+        EventPump::forMs(50);
+        // Read before the other gauge shows: showing a window paints its neighbours whole.
+        const wxImage shown = CanvasProbes::screenImage(kept);
+        fresh->Show();
+        fresh->Refresh();
+        ASSERT_TRUE(EventPump::until([&] { return fresh->getWindowPaints() > 0; }, 3000));
+        EventPump::forMs(100);
+        EXPECT_EQ(fresh->getPeakMax(), kept->getPeakMax());
+        EXPECT_EQ(fresh->getPeakMin(), kept->getPeakMin());
+        const wxImage drawn = CanvasProbes::screenImage(fresh);
+        ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+        int differ = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                differ += std::memcmp(shown.GetData() + (y * shown.GetWidth() + x) * 3,
+                                      drawn.GetData() + (y * drawn.GetWidth() + x) * 3, 3) != 0;
+        EXPECT_EQ(differ, 0);
+        kept->Hide();
+        fresh->Hide();
+    }
+}
