@@ -1140,7 +1140,8 @@ void QuorGaugeAgg::OnPaint(wxPaintEvent& /*event*/)
     const wxRegion update = GetUpdateRegion();
     const bool whole = update.Contains(GetClientRect()) == wxInRegion;
     // A part of the window: the moving parts outside it are left as they are.
-    if (!whole && !m_backgroundDirty && movingParts(m_paintParts))
+    const bool partsBefore = !whole && !m_backgroundDirty && movingParts(m_paintParts);
+    if (partsBefore)
         m_paintRegion = &update;
     const unsigned faces = m_faceRenders;
     render(dc);
@@ -1152,8 +1153,16 @@ void QuorGaugeAgg::OnPaint(wxPaintEvent& /*event*/)
         requestRepaint();
         return;
     }
+    // The state stays as it was while a paint with a known geometry draws.
     MovingParts drawn;
-    const bool known = m_face.IsOk() && movingParts(drawn);
+    bool known = false;
+    if (partsBefore)
+    {
+        drawn = m_paintParts;
+        known = m_face.IsOk();
+    }
+    else
+        known = m_face.IsOk() && movingParts(drawn);
     // A part that moved beyond what this paint updated still shows as it was.
     if (known && !whole && m_shownPartsKnown)
         for (int part = 0; part < kMovingParts; ++part)
