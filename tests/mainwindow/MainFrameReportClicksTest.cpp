@@ -297,6 +297,8 @@ TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePac
     {
         std::vector<wxString> cut;
         wxSize size;
+        bool shown = false;
+        bool secondPage = false;
         bool answered = false;
         wxString status;
         wxString package;
@@ -304,12 +306,13 @@ TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePac
         wxString wikiLabel;
     } seen;
     DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
-        DialogTestSupport::ModalGuard guard(*dialog, 40000, wxID_ABORT);
-        EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
+        DialogTestSupport::ModalGuard guard(*dialog, 60000, wxID_ABORT);
+        // A busy machine can take seconds to show and turn the page: each step is waited for.
+        seen.shown = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 10000);
         EventPump::forMs(100);
         seen.cut = cutTexts(dialog->getPage(0));
         CanvasDialogSupport::press(dialog->getNextButton());
-        EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 3000);
+        seen.secondPage = EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 10000);
         EventPump::forMs(100);
         for (const wxString& text : cutTexts(dialog->getPage(1)))
             seen.cut.push_back(text);
@@ -350,6 +353,8 @@ TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePac
     EXPECT_LE(seen.size.GetHeight(), 800);
     EXPECT_EQ(seen.usernameLabel, "Username (optional):");
     EXPECT_TRUE(seen.wikiLabel.StartsWith("QUOR wiki members page URL")) << seen.wikiLabel;
+    ASSERT_TRUE(seen.shown);
+    ASSERT_TRUE(seen.secondPage);
     ASSERT_TRUE(seen.answered) << seen.status;
     ASSERT_EQ(answers.boxes.size(), 1u);
     const wxString server = "http://127.0.0.1:" + wxString::Format("%d", port) + "/bugreport.php";
