@@ -68,6 +68,13 @@ protected:
         m_manager.addInput(nullptr);
     }
 
+    // The value text below the centre (0) or above it (180).
+    void placeValueText(long angle)
+    {
+        m_rpm->m_properties["ValueAngle"] = wxVariant(angle);
+        m_rpm->m_properties["ValuePos"] = wxVariant(angle == 0 ? 50L : 35L);
+    }
+
     QuorGaugeAgg* makeGauge(int quality, int side = 300)
     {
         SettingsDir::settings()->write("/graphics_quality_factor", static_cast<long>(quality));
@@ -703,8 +710,7 @@ TEST_F(NeedleGaugeTest, KeptPeakNeedlesShowAsAFreshGaugeDrawsThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_rpm->m_properties["ValueAngle"] = wxVariant(c.valueAngle);
-        m_rpm->m_properties["ValuePos"] = wxVariant(c.valueAngle == 0 ? 50L : 35L);
+        placeValueText(c.valueAngle);
         QuorGaugeAgg* kept = makeGauge(1);
         QuorGaugeAgg* fresh = makeGauge(1);
         for (const double value : c.values)
@@ -775,8 +781,7 @@ TEST_F(NeedleGaugeTest, OnScreenPartRepaintsShowAsAGaugePaintedOnce)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_rpm->m_properties["ValueAngle"] = wxVariant(c.valueAngle);
-        m_rpm->m_properties["ValuePos"] = wxVariant(c.valueAngle == 0 ? 50L : 35L);
+        placeValueText(c.valueAngle);
         QuorGaugeAgg* kept = makeGauge(1);
         QuorGaugeAgg* fresh = makeGauge(1);
         kept->Move(0, 0);
