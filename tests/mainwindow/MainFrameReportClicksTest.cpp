@@ -305,43 +305,47 @@ TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePac
         wxString usernameLabel;
         wxString wikiLabel;
     } seen;
-    DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
-        DialogTestSupport::ModalGuard guard(*dialog, 60000, wxID_ABORT);
-        // A busy machine can take seconds to show and turn the page: each step is waited for.
-        seen.shown = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 10000);
-        EventPump::forMs(100);
-        seen.cut = cutTexts(dialog->getPage(0));
-        CanvasDialogSupport::press(dialog->getNextButton());
-        seen.secondPage = EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 10000);
-        EventPump::forMs(100);
-        for (const wxString& text : cutTexts(dialog->getPage(1)))
-            seen.cut.push_back(text);
-        seen.size = dialog->GetSize();
-        // Each text box of the row grid has a shown label in the cell before it.
-        wxWindow* before = nullptr;
-        for (wxSizerItem* cell : dialog->getUsernameText()->GetContainingSizer()->GetChildren())
-        {
-            wxWindow* window = cell->GetWindow();
-            for (wxTextCtrl* text : {dialog->getUsernameText(), dialog->getWikiUrlText()})
-                if (window == text && before)
-                    for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(dialog->getPage(1)))
-                        if (label->getWrapper() == before && before->GetSize().GetWidth() > 8 && before->IsShown())
-                            (text == dialog->getUsernameText() ? seen.usernameLabel : seen.wikiLabel) =
-                                label->getText(0);
-            before = window;
-        }
-        dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
-        CanvasDialogSupport::pressLabelled(dialog->getPage(1), "Create and Send");
-        seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 20000);
-        seen.status = dialog->getStatusLabel()->getText(0);
-        // The status line shows the outcome whole.
-        EventPump::forMs(100);
-        for (const wxString& text : cutTexts(dialog->getNextButton()->getParent()))
-            seen.cut.push_back(text);
-        seen.package = dialog->getPackagePath();
-        if (dialog->IsModal())
-            dialog->EndModal(4);
-    });
+    // The start-up device search may put up its progress window as the dialog opens; an action
+    // started inside that window's yield pumps nothing, and Next's click would wait it out.
+    DialogTestSupport::WhenModal<ErrorReportDialog> drive(
+        [&](ErrorReportDialog* dialog) {
+            DialogTestSupport::ModalGuard guard(*dialog, 60000, wxID_ABORT);
+            // A busy machine can take seconds to show and turn the page: each step is waited for.
+            seen.shown = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 10000);
+            EventPump::forMs(100);
+            seen.cut = cutTexts(dialog->getPage(0));
+            CanvasDialogSupport::press(dialog->getNextButton());
+            seen.secondPage = EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 10000);
+            EventPump::forMs(100);
+            for (const wxString& text : cutTexts(dialog->getPage(1)))
+                seen.cut.push_back(text);
+            seen.size = dialog->GetSize();
+            // Each text box of the row grid has a shown label in the cell before it.
+            wxWindow* before = nullptr;
+            for (wxSizerItem* cell : dialog->getUsernameText()->GetContainingSizer()->GetChildren())
+            {
+                wxWindow* window = cell->GetWindow();
+                for (wxTextCtrl* text : {dialog->getUsernameText(), dialog->getWikiUrlText()})
+                    if (window == text && before)
+                        for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(dialog->getPage(1)))
+                            if (label->getWrapper() == before && before->GetSize().GetWidth() > 8 && before->IsShown())
+                                (text == dialog->getUsernameText() ? seen.usernameLabel : seen.wikiLabel) =
+                                    label->getText(0);
+                before = window;
+            }
+            dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
+            CanvasDialogSupport::pressLabelled(dialog->getPage(1), "Create and Send");
+            seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 20000);
+            seen.status = dialog->getStatusLabel()->getText(0);
+            // The status line shows the outcome whole.
+            EventPump::forMs(100);
+            for (const wxString& text : cutTexts(dialog->getNextButton()->getParent()))
+                seen.cut.push_back(text);
+            seen.package = dialog->getPackagePath();
+            if (dialog->IsModal())
+                dialog->EndModal(4);
+        },
+        true);
     wxCommandEvent event(wxEVT_MENU, item);
     frame->ProcessWindowEvent(event);
 
