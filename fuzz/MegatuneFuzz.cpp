@@ -37,9 +37,26 @@ public:
 
     void QueueEvent(wxEvent* event) override
     {
-        auto* input = dynamic_cast<InputEvent*>(event);
-        fuzzCheck(input != nullptr);
-        const VORUPacket& packet = input->getPacket();
+        if (auto* batch = dynamic_cast<InputBatchEvent*>(event))
+        {
+            // A frame's batch: its rate and time mark, then the frame, or the rate alone before
+            // a damaged frame's notice.
+            fuzzCheck(!batch->getPackets().empty() && batch->getPackets().size() <= 3);
+            for (const VORUPacket& packet : batch->getPackets())
+                checkPacket(packet);
+        }
+        else
+        {
+            auto* input = dynamic_cast<InputEvent*>(event);
+            fuzzCheck(input != nullptr);
+            checkPacket(input->getPacket());
+        }
+        delete event;
+    }
+
+private:
+    void checkPacket(const VORUPacket& packet) const
+    {
         fuzzCheck(packet.getSize() == packet.getLength() + 6u);
         fuzzCheck(packet.getAddress() == 0);
         switch (packet.getType())
@@ -64,10 +81,8 @@ public:
             fuzzCheck(packet.getType() == 5 || packet.getType() == 13 || packet.getType() == 14);
             break;
         }
-        delete event;
     }
 
-private:
     int m_realtimeLength;
 };
 
