@@ -21,6 +21,7 @@
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/NumValueBoxes.h"
 #include "loggraph/StripMemo.h"
+#include "platform/ScrollBarInPlace.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -582,9 +583,32 @@ void MultiValueGraph::layoutChildren()
 
 void MultiValueGraph::updateScrollBar()
 {
+    if (m_scrollBarHolds > 0)
+    {
+        m_scrollBarHeld = true;
+        return;
+    }
     const int first = m_columns.empty() ? -1 : m_columns.front()->recordIndex;
     const int last = m_columns.empty() ? -1 : m_columns.back()->recordIndex;
-    m_scrollBar->SetScrollbar(first, last - first, recordCount(), last - first, true);
+    const int count = recordCount();
+    // The bar keeps what it shows when it shows these already.
+    if (m_scrollBar->GetThumbPosition() == first && m_scrollBar->GetThumbSize() == last - first &&
+        m_scrollBar->GetRange() == count && m_scrollBar->GetPageSize() == last - first)
+        return;
+    ScrollBarInPlace::set(m_scrollBar, first, last - first, count, last - first);
+}
+
+MultiValueGraph::ScrollBarHold::ScrollBarHold(MultiValueGraph& graph) : m_graph(graph)
+{
+    ++m_graph.m_scrollBarHolds;
+}
+
+MultiValueGraph::ScrollBarHold::~ScrollBarHold()
+{
+    if (--m_graph.m_scrollBarHolds > 0 || !m_graph.m_scrollBarHeld)
+        return;
+    m_graph.m_scrollBarHeld = false;
+    m_graph.updateScrollBar();
 }
 
 void MultiValueGraph::InitGauge()

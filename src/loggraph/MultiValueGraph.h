@@ -609,6 +609,18 @@ private:
     MVG_ToolbarPanel* m_toolbar = nullptr;
     bcButton* m_toolbarButton = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
+    // While held, the bar is set once, when the last hold ends, with the values then: a step
+    // that sets it several times sets it only once.
+    struct ScrollBarHold
+    {
+        explicit ScrollBarHold(MultiValueGraph& graph);
+        ~ScrollBarHold();
+        ScrollBarHold(const ScrollBarHold&) = delete;
+        ScrollBarHold& operator=(const ScrollBarHold&) = delete;
+        MultiValueGraph& m_graph;
+    };
+    int m_scrollBarHolds = 0;
+    bool m_scrollBarHeld = false;
     bcLabel* m_helpLabel = nullptr;
     // The card is drawn when first shown: most graphs never show it.
     bool m_helpBuilt = false;

@@ -513,9 +513,13 @@ void MultiValueGraph::updateTimeBox(const DoubleHash& record)
                       shown.m_level == item.m_level && shown.m_align == item.m_align &&
                       shown.m_weight == item.m_weight && shown.m_angle == item.m_angle &&
                       shown.m_position == item.m_position && shown.m_style == item.m_style;
-    if (!same || m_timeBox->getBitmap(true) == nullptr)
-        m_timeBox->setTextItem(item);
-    layoutChildren();
+    if (same && m_timeBox->getBitmap(true) != nullptr)
+        return;
+    const wxRealSize before = m_timeBox->getSize();
+    m_timeBox->setTextItem(item);
+    // The scroll bar ends where the box begins: moved or resized, GTK lays the window out again.
+    if (m_timeBox->getSize() != before)
+        layoutChildren();
 }
 
 // ---- Cursor, selection, summary bar and status line ----

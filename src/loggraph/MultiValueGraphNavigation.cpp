@@ -548,6 +548,8 @@ bool MultiValueGraph::showsWithdrawnValues() const
 void MultiValueGraph::takeLiveLength()
 {
     m_liveLengthPending = false;
+    // The view's steps below each set the scroll bar; the newest record's place is what shows.
+    const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
         return;
     const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);

@@ -12,7 +12,9 @@
 #include "support/FreshHotKeyTree.h"
 #include "support/ModalRecorder.h"
 
+#include <gtk/gtk.h>
 #include <wx/combobox.h>
+#include <wx/scrolbar.h>
 
 #include <algorithm>
 #include <functional>
@@ -937,6 +939,67 @@ TEST_F(GraphNavigationTest, NewLiveRecordsDrawTheTimeRulerAgainOnlyWhenTheViewMo
         {
             EXPECT_EQ(graph->lastVisibleIndex(), 5099);
         }
+        m_manager.unregisterViewer(graph);
+        graph->Destroy();
+        EventPump::forMs(5);
+    }
+}
+
+// Each second's new live records: the scroll bar follows the newest record or stays where the
+// user looked back, and the main window is not laid out again for it (GTK would, for a scroll
+// bar changed its own way, and then paint all of it again).
+TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindowOut)
+{
+    const struct
+    {
+        const char* where;
+        int cursor;
+        bool follows;
+    } rows[] = {{"at the newest record", 4999, true}, {"the user looks back", 1000, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.where);
+        m_log.fileName.clear();
+        MultiValueGraph* graph = graphOver(5000);
+        m_manager.registerViewer(graph);
+        graph->Show();
+        graph->setMagnifyZoom(2, 1, true);
+        graph->jumpCursorTo(row.cursor);
+        EventPump::forMs(300);
+        const int first = graph->firstVisibleIndex();
+        const int cursor = graph->m_cursorIdx;
+        int layouts = 0;
+        const auto counted = [](GtkWidget*, GdkRectangle*, gpointer counter) { ++*static_cast<int*>(counter); };
+        const gulong handler = g_signal_connect(m_frame->GetHandle(), "size-allocate",
+                                                G_CALLBACK(+counted), &layouts);
+        const wxScrollBar* bar = graph->getScrollBar();
+        // A second's records at the line's rate, three times over.
+        for (int count = 5019; count <= 5057; count += 19)
+        {
+            m_log.fill(count);
+            DoubleHash pushed;
+            ASSERT_TRUE(EventPump::until(
+                [&] {
+                    graph->refresh(&pushed);
+                    return graph->recordCount() == count;
+                },
+                5000));
+            EventPump::forMs(50);
+            if (row.follows)
+            {
+                EXPECT_EQ(graph->lastVisibleIndex(), count - 1);
+            }
+            else
+            {
+                EXPECT_EQ(graph->firstVisibleIndex(), first);
+                EXPECT_EQ(graph->m_cursorIdx, cursor);
+            }
+            EXPECT_EQ(bar->GetThumbPosition(), graph->firstVisibleIndex());
+            EXPECT_EQ(bar->GetThumbSize(), graph->lastVisibleIndex() - graph->firstVisibleIndex());
+            EXPECT_EQ(bar->GetRange(), count);
+        }
+        g_signal_handler_disconnect(m_frame->GetHandle(), handler);
+        EXPECT_EQ(layouts, 0);
         m_manager.unregisterViewer(graph);
         graph->Destroy();
         EventPump::forMs(5);
