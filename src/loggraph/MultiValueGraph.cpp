@@ -817,8 +817,24 @@ void MultiValueGraph::OnTimer(wxTimerEvent& event)
     if (event.GetId() != ID_REFRESH_TIMER)
         return;
     if (m_needsRedraw)
-        Refresh(false);
+        refreshAroundToolbar();
     m_needsRedraw = false;
+}
+
+void MultiValueGraph::refreshAroundToolbar()
+{
+    // The tool bar is a window of its own over the graph that draws its own controls when
+    // they change: a paint of the graph that took it in would have GTK draw all its buttons again.
+    const wxRect bar = m_toolbar->IsShown() ? m_toolbar->GetRect() : wxRect();
+    if (bar.IsEmpty())
+    {
+        Refresh(false);
+        return;
+    }
+    wxRegion around(wxRect(wxPoint(0, 0), GetClientSize()));
+    around.Subtract(bar);
+    for (wxRegionIterator part(around); part; ++part)
+        RefreshRect(part.GetRect(), false);
 }
 
 void MultiValueGraph::requestRedraw()

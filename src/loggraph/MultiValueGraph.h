@@ -425,6 +425,8 @@ protected:
     void OnTimer(wxTimerEvent& event);
     // Instead of painting: the repaint tick draws the layers within one refresh period.
     void requestRedraw();
+    // The graph's own area again, not the tool bar window over it.
+    void refreshAroundToolbar();
     void OnPaint(wxPaintEvent& event);
     void OnToolbarButton(wxCommandEvent& event);
     void OnUpdateViewer(UpdateViewerEvent& event);

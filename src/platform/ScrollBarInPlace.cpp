@@ -33,7 +33,6 @@ void ScrollBarInPlace::set(wxScrollBar* bar, int position, int thumbSize, int ra
     g_signal_handlers_block_matched(adjustment, matching, 0, 0, nullptr, nullptr, widget);
     bar->SetScrollbar(position, thumbSize, range, pageSize, true);
     g_signal_handlers_unblock_matched(adjustment, matching, 0, 0, nullptr, nullptr, widget);
-    // Its allocation places the slider from the adjustment's values.
+    // Its allocation places the slider from the adjustment's values; the toolkit draws it again.
     gtk_widget_queue_allocate(widget);
-    gtk_widget_queue_draw(widget);
 }

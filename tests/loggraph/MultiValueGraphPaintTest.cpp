@@ -1,5 +1,9 @@
 #include "MultiValueGraphFixture.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "support/PixelColour.h"
+
+#include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -274,4 +278,66 @@ TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
     ASSERT_TRUE(grow(graph, 230));
     EXPECT_EQ(graph->getViewResets(), resets + 1);
     EXPECT_TRUE(graph->m_selectedSymbol.empty());
+}
+
+// The tool bar is a window over the graph that draws its own controls: the graph's redraws,
+// which new live records bring every second, leave them alone; their own changes draw them, and
+// the graph paints where a hidden tool bar was.
+TEST_F(GraphPaintTest, RedrawsOfTheGraphLeaveTheToolBarsControlsAlone)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    m_log.fileName.clear();
+    MultiValueGraph* graph = makeShownGraph();
+    ASSERT_TRUE(graph->isInitialized());
+    graph->Show();
+    MVG_ToolbarPanel* toolbar = graph->getToolbar();
+    ASSERT_TRUE(toolbar->IsShown());
+    EventPump::forMs(300);
+    const wxRect bar = toolbar->GetRect();
+    int buttonDraws = 0;
+    const auto drawn = [](GtkWidget*, cairo_t*, gpointer counter) -> gboolean {
+        ++*static_cast<int*>(counter);
+        return FALSE;
+    };
+    GtkWidget* button = toolbar->getZoomInButton()->GetHandle();
+    const gulong handler = g_signal_connect(button, "draw", G_CALLBACK(+drawn), &buttonDraws);
+    wxRegion painted;
+    graph->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.Union(graph->GetUpdateRegion());
+        event.Skip();
+    });
+    const wxRect below(0, bar.GetBottom() + 1, graph->GetClientSize().GetWidth(), 40);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool buttonsDrawn;
+        bool barAreaPainted;
+    };
+    const Case cases[] = {
+        {"new live records", [&] { ASSERT_TRUE(grow(graph, 230)); }, false, false},
+        {"a tool disabled", [&] { toolbar->getZoomInButton()->Enable(false); }, true, false},
+        {"new live records again", [&] { ASSERT_TRUE(grow(graph, 260)); }, false, false},
+        {"the tool bar hidden", [&] { graph->toggleToolbar(); }, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        buttonDraws = 0;
+        painted.Clear();
+        c.change();
+        EventPump::forMs(150);
+        EXPECT_EQ(buttonDraws > 0, c.buttonsDrawn);
+        if (c.barAreaPainted)
+        {
+            EXPECT_EQ(painted.Contains(bar), wxInRegion);
+        }
+        if (!c.buttonsDrawn)
+        {
+            EXPECT_EQ(painted.Contains(below), wxInRegion) << "the lanes under the tool bar";
+        }
+        // A control's change may be drawn over a few frames.
+        EventPump::forMs(400);
+    }
+    g_signal_handler_disconnect(button, handler);
 }

@@ -391,25 +391,38 @@ TEST_F(MultiValueGraphTest, LiveDataDisablesTheRefreshButton)
 
 namespace
 {
-// Counts the whole-window repaints the graph asks for; the drawn button and labels repaint
-// their own rectangles.
+// Counts the repaints of the graph's area it asks for: the repaint timer's, in the parts around
+// the tool bar, and any whole-window one; the drawn button and labels repaint their own
+// rectangles.
 class RefreshCountingGraph : public MultiValueGraph
 {
 public:
     using MultiValueGraph::MultiValueGraph;
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
     {
-        if (rect == nullptr)
+        if (m_ticking)
+            ticked.Union(rect != nullptr ? *rect : wxRect(wxPoint(0, 0), GetClientSize()));
+        else if (rect == nullptr)
             ++refreshes;
         MultiValueGraph::Refresh(eraseBackground, rect);
     }
+    // A tick that refreshes counts once, whatever parts it refreshes; `ticked` is their area.
     void tick(int timerId)
     {
         wxTimer timer(this, timerId);
         wxTimerEvent event(timer);
+        ticked.Clear();
+        m_ticking = true;
         OnTimer(event);
+        m_ticking = false;
+        if (!ticked.IsEmpty())
+            ++refreshes;
     }
     int refreshes = 0;
+    wxRegion ticked;
+
+private:
+    bool m_ticking = false;
 };
 } // namespace
 
@@ -427,6 +440,14 @@ TEST_F(MultiValueGraphTest, TheRepaintTimerRefreshesOnlyWhenARedrawIsDue)
     graph->tick(MultiValueGraph::ID_REFRESH_TIMER);
     EXPECT_EQ(graph->refreshes, 1);
     EXPECT_FALSE(graph->m_needsRedraw);
+    // The graph's whole area but the tool bar window over it, which draws its own controls.
+    const wxRect bar = graph->getToolbar()->GetRect();
+    ASSERT_TRUE(graph->getToolbar()->IsShown());
+    wxRegion expected(wxRect(wxPoint(0, 0), graph->GetClientSize()));
+    expected.Subtract(bar);
+    wxRegion difference = graph->ticked;
+    difference.Xor(expected);
+    EXPECT_TRUE(difference.IsEmpty());
     graph->tick(MultiValueGraph::ID_REFRESH_TIMER);
     EXPECT_EQ(graph->refreshes, 1);
 
