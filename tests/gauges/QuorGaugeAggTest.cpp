@@ -25,6 +25,16 @@
 
 namespace
 {
+// Pixels of two pictures of one size whose colours differ.
+int differingPixels(const wxImage& a, const wxImage& b)
+{
+    int differ = 0;
+    const int pixels = a.GetWidth() * a.GetHeight();
+    for (int i = 0; i < pixels; ++i)
+        differ += std::memcmp(a.GetData() + i * 3, b.GetData() + i * 3, 3) != 0;
+    return differ;
+}
+
 const double kDegree = 0.01745329;
 
 // A live input that provides only the names it was given.
@@ -676,12 +686,7 @@ TEST_F(NeedleGaugeTest, AKeptPictureIsTheOneAFreshGaugeDraws)
         const wxImage drawn = paint(fresh).ConvertToImage();
         ASSERT_EQ(shown.GetSize(), drawn.GetSize());
         ASSERT_EQ(shown.GetSize(), wxSize(c.newSide, c.newSide));
-        int differ = 0;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                differ += std::memcmp(shown.GetData() + (y * shown.GetWidth() + x) * 3,
-                                      drawn.GetData() + (y * drawn.GetWidth() + x) * 3, 3) != 0;
-        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(differingPixels(shown, drawn), 0);
     }
 }
 
@@ -809,12 +814,7 @@ TEST_F(NeedleGaugeTest, OnScreenPartRepaintsShowAsAGaugePaintedOnce)
         EXPECT_EQ(fresh->getPeakMin(), kept->getPeakMin());
         const wxImage drawn = CanvasProbes::screenImage(fresh);
         ASSERT_EQ(shown.GetSize(), drawn.GetSize());
-        int differ = 0;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                differ += std::memcmp(shown.GetData() + (y * shown.GetWidth() + x) * 3,
-                                      drawn.GetData() + (y * drawn.GetWidth() + x) * 3, 3) != 0;
-        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(differingPixels(shown, drawn), 0);
         kept->Hide();
         fresh->Hide();
     }
