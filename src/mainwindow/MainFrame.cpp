@@ -348,9 +348,14 @@ void MainFrame::createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
 
     m_frameLayoutHandler->setToolBarMenu(toolBarMenu);
     m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
+    // The tool bars' pictures are read on a worker thread while the two tabs are built.
+    const bool layoutOpen = openFrameLayout();
+    if (layoutOpen)
+        m_frameLayoutHandler->readPicturesAhead();
     m_frameLayoutHandler->initLogTab();
     m_frameLayoutHandler->initStartTab();
-    initFrameLayout();
+    if (layoutOpen)
+        m_frameLayoutHandler->LoadFromSQL();
 
     m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
     m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);

@@ -304,6 +304,8 @@ private:
     // by openRecentStores, once the log window exists.
     void openRecentFilesStore();
     void openRecentStores();
+    // Opens the device's layout store; false when there is none.
+    bool openFrameLayout();
     void initFrameLayout();
     void bindCommands();
     void OnCommand(wxCommandEvent& event);

@@ -83,6 +83,12 @@ wxString gaugeLayoutStore(ConfigFile* settings, int device, bool gaugesFile)
 
 void MainFrame::initFrameLayout()
 {
+    if (openFrameLayout())
+        m_frameLayoutHandler->LoadFromSQL();
+}
+
+bool MainFrame::openFrameLayout()
+{
     const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
     ConfigFile* config = getConfigFile(0);
     wxString name = DeviceConfigHelper::getLayoutFile(config, device);
@@ -98,7 +104,7 @@ void MainFrame::initFrameLayout()
     }
     Logger::logMessage(0, "MainFrame::initFrameLayout() - device: %d, file: %s", device, name);
     if (name.empty() || !m_frameLayoutHandler || name.Contains("/") || name.Contains("\\"))
-        return;
+        return false;
     const wxString path = dir + name;
     wxString store = path;
     bool inMemory = false;
@@ -116,8 +122,7 @@ void MainFrame::initFrameLayout()
             inMemory = true;
         }
     }
-    if (m_frameLayoutHandler->openLayoutStore(store, inMemory))
-        m_frameLayoutHandler->LoadFromSQL();
+    return m_frameLayoutHandler->openLayoutStore(store, inMemory);
 }
 
 void MainFrame::OnGaugeGroupTest(wxCommandEvent&)

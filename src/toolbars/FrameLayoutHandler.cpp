@@ -31,6 +31,7 @@
 #include "toolbars/TbTbSerialMode.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "toolbars/TbTbStop.h"
+#include "toolbars/ToolPictureReader.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
@@ -373,8 +374,20 @@ QuorToolBarToolBase* FrameLayoutHandler::createTool(wxToolBar* toolBar, const wx
         Logger::logMessage(0, "FrameLayoutHandler::createTool() no tool for the key %s", key);
         return nullptr;
     }
-    const int toolId = wxNewId();
-    std::unique_ptr<QuorToolBarToolBase> tool(maker->second(this, toolId, param));
+    std::unique_ptr<QuorToolBarToolBase> tool;
+    int toolId = -1;
+    if (const auto made = m_madeAhead.find(itemId);
+        made != m_madeAhead.end() && made->second.key == key && made->second.param == param)
+    {
+        tool = std::move(made->second.tool);
+        toolId = tool->getToolId();
+        m_madeAhead.erase(made);
+    }
+    else
+    {
+        toolId = wxNewId();
+        tool.reset(maker->second(this, toolId, param));
+    }
     // The read, write and burn buttons also watch a live value.
     if (auto* viewer = dynamic_cast<TbTbStaticControl*>(tool.get()); viewer != nullptr && m_rtDataMgr != nullptr)
     {
@@ -391,6 +404,7 @@ QuorToolBarToolBase* FrameLayoutHandler::createTool(wxToolBar* toolBar, const wx
     toolBar->Bind(wxEVT_COMMAND_TOOL_ENTER, &QuorToolBarToolBase::onToolBarEnter, raw);
     tool->setToolBar(toolBar);
     tool->setToolId(toolId);
+    tool->setPictureReader(m_pictureReader.get());
     tool->initTool();
     for (int code : tool->getNeeds())
         m_needs.push_back({raw, raw, code});
@@ -532,13 +546,14 @@ bool FrameLayoutHandler::LoadFromSQL()
         Logger::logMessage(0, "FrameLayoutHandler::LoadFromSQL() %s", e.GetMessage());
         return false;
     }
+    if (!m_readAhead)
+        readPicturesAhead();
     bool ok = true;
     for (const StoredBar& bar : bars)
     {
         auto* toolBar = new wxToolBar(m_window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, bar.name);
-        // Sizes outside what a tool bar can show fall back to the usual one.
-        const int size = bar.bitmapSize >= 8 && bar.bitmapSize <= 256 ? bar.bitmapSize : 24;
+        const int size = barBitmapSize(bar.bitmapSize);
         toolBar->SetToolBitmapSize(wxSize(size, size));
         m_toolBarList.push_back(toolBar);
         m_toolBarNames[toolBar] = bar.name;
@@ -573,10 +588,64 @@ bool FrameLayoutHandler::LoadFromSQL()
         }
         SendObject(kToolBarRealisedCode, nullptr, wxEmptyString);
     }
+    // Rows the bars did not take; a later load makes its tools again.
+    m_madeAhead.clear();
+    m_readAhead = false;
     if (m_manager && !bars.empty())
         m_manager->Update();
     updateToolBarMenu();
     return ok;
+}
+
+int FrameLayoutHandler::barBitmapSize(int stored)
+{
+    return stored >= 8 && stored <= 256 ? stored : 24;
+}
+
+void FrameLayoutHandler::readPicturesAhead()
+{
+    m_madeAhead.clear();
+    m_readAhead = true;
+    if (!isLayoutStoreOpen())
+        return;
+    std::vector<ToolPictureReader::Request> requests;
+    try
+    {
+        // In the order LoadFromSQL places them, so the tools' ids still follow the placing.
+        wxSQLite3ResultSet bars = m_layoutDb->ExecuteQuery("select id, bitmap_size from toolbars order by id;");
+        while (bars.NextRow())
+        {
+            const int size = barBitmapSize(bars.GetInt("bitmap_size", 24));
+            wxSQLite3ResultSet items = m_layoutDb->ExecuteQuery(
+                wxString::Format("select * from items where toolbar_id=%i;", bars.GetInt("id")));
+            while (items.NextRow())
+            {
+                if (wxSqliteHelper::ReadText(items, "type") != "Icon")
+                    continue;
+                const wxString key = wxSqliteHelper::ReadText(items, "name");
+                const auto maker = layoutToolMakers().find(key);
+                if (maker == layoutToolMakers().end())
+                    continue;
+                const wxString param = wxSqliteHelper::ReadText(items, "param1");
+                MadeTool& made = m_madeAhead[items.GetInt("id")];
+                made.key = key;
+                made.param = param;
+                made.tool.reset(maker->second(this, wxNewId(), param));
+                for (ToolPictureReader::Request& request : made.tool->pictureRequests(wxSize(size, size)))
+                    requests.push_back(std::move(request));
+            }
+        }
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        // LoadFromSQL meets the same error and reports it.
+        m_madeAhead.clear();
+        return;
+    }
+    auto reader = std::make_unique<ToolPictureReader>(requests);
+    for (const auto& entry : m_toolsById)
+        entry.second->setPictureReader(reader.get());
+    m_pictureReader = std::move(reader);
 }
 
 int FrameLayoutHandler::AddToolBarIconWithParam(const wxString& toolBarName, const wxString& key,

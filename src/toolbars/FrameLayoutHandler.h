@@ -18,6 +18,7 @@ class QuorContext;
 class QuorDeviceControllerEvent;
 class QuorFlagWidget;
 class QuorToolBarToolBase;
+class ToolPictureReader;
 class RTDataMgrFacade;
 class wxControl;
 class wxAuiMDIParentFrame;
@@ -116,6 +117,10 @@ public:
     // In memory, the file is only read: what is changed is kept until the program ends.
     bool openLayoutStore(const wxString& path, bool inMemory = false);
     bool isLayoutStoreOpen() const;
+    // Makes the tools of the store's icon rows and starts reading their pictures on a worker
+    // thread, for the bars LoadFromSQL builds next; the window's other parts are built meanwhile.
+    // Nothing without a store; a store error leaves it all to LoadFromSQL.
+    void readPicturesAhead();
     // Builds every stored tool bar; false without a store or on a store error (logged).
     bool LoadFromSQL();
     // Places the tool of the key on the bar; null for an unknown key.
@@ -174,6 +179,8 @@ private:
     // Takes the flags off the live data before their bars go.
     void releaseFlags();
     void fitPane(wxToolBar* toolBar);
+    // A bar's picture size: sizes outside what a tool bar can show fall back to the usual one.
+    static int barBitmapSize(int stored);
 
     wxWindow* m_window;
     QuorContext* m_context;
@@ -186,8 +193,20 @@ private:
     wxMenu* m_fixedTabMenu = nullptr;
     wxWindow* m_logPane = nullptr;
     std::unique_ptr<wxSQLite3Database> m_layoutDb;
+    // Declared before the tools, which ask it, so that it outlives them.
+    std::unique_ptr<ToolPictureReader> m_pictureReader;
     // Tool id to tool; ids from wxNewId grow, so the order is the placing order.
     std::map<int, std::unique_ptr<QuorToolBarToolBase>> m_toolsById;
+    // Tools made ahead of their bars, by their store row, with the key and parameter they were
+    // made for.
+    struct MadeTool
+    {
+        wxString key;
+        wxString param;
+        std::unique_ptr<QuorToolBarToolBase> tool;
+    };
+    std::map<int, MadeTool> m_madeAhead;
+    bool m_readAhead = false;
     std::vector<QtbtNeedObj> m_needs;
     std::vector<wxToolBar*> m_toolBarList;
     std::map<wxToolBar*, wxString> m_toolBarNames;

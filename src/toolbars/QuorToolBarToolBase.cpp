@@ -124,6 +124,18 @@ void QuorToolBarToolBase::loadStateBitmaps()
     }
 }
 
+std::vector<ToolPictureReader::Request> QuorToolBarToolBase::pictureRequests(const wxSize& size) const
+{
+    std::vector<ToolPictureReader::Request> requests;
+    for (const auto& [state, files] : m_bitmapFiles)
+    {
+        // The small file of a narrow bar is read straight into its bitmap.
+        if (files.size() == 1 || (files.size() == 2 && size.GetWidth() > kSmallLimit))
+            requests.push_back({files[0], size});
+    }
+    return requests;
+}
+
 wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize& size, bool smallAllowed,
                                               const wxString& smallPath, int smallLimit) const
 {
@@ -134,15 +146,20 @@ wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize
     // Several tools show the same pictures, and each state's picture is read and scaled for the
     // bar: a file unchanged since it was last read at this size is not read again. The copies
     // share the picture until one of them is drawn on.
-    const wxFileName name(file);
-    const wxDateTime changed = name.FileExists() ? name.GetModificationTime() : wxDateTime();
     const wxString key = wxString::Format("%d %d ", small ? -1 : size.GetWidth(), small ? -1 : size.GetHeight()) + file;
-    const long long stamp = changed.IsValid() ? changed.GetValue().GetValue() : -1LL;
     // One picture a file and size: a file changed since replaces what was read of it.
     static std::map<wxString, std::pair<long long, wxBitmap>> loaded;
-    if (changed.IsValid())
-        if (const auto found = loaded.find(key); found != loaded.end() && found->second.first == stamp)
-            return new wxBitmap(found->second.second);
+    // A picture read ahead was read during this start, with its file's stamp then.
+    wxImage image;
+    long long stamp = -1;
+    const bool readAhead = !small && m_pictureReader != nullptr && m_pictureReader->take(path, size, image, stamp);
+    if (!readAhead)
+    {
+        stamp = ToolPictureReader::fileStamp(file);
+        if (stamp >= 0)
+            if (const auto found = loaded.find(key); found != loaded.end() && found->second.first == stamp)
+                return new wxBitmap(found->second.second);
+    }
     auto bitmap = std::make_unique<wxBitmap>();
     if (small)
     {
@@ -151,20 +168,15 @@ wxBitmap* QuorToolBarToolBase::loadToolBitmap(const wxString& path, const wxSize
     }
     else
     {
-        wxImage image;
-        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        if (!readAhead)
+            image = ToolPictureReader::readScaled(path, size);
+        if (!image.IsOk())
             return nullptr;
-        if (image.GetWidth() != size.GetWidth())
-        {
-            if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
-                return nullptr;
-            image.Rescale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_BICUBIC);
-        }
         bitmap = std::make_unique<wxBitmap>(image);
         if (!bitmap->IsOk())
             return nullptr;
     }
-    if (changed.IsValid())
+    if (stamp >= 0)
         loaded[key] = {stamp, *bitmap};
     return bitmap.release();
 }

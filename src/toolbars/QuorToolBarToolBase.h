@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/SendObjectBase.h"
+#include "toolbars/ToolPictureReader.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class DeferredAuiManager;
 class wxBitmap;
@@ -52,6 +54,8 @@ public:
     void setToolBar(wxToolBar* toolBar) { m_toolBar = toolBar; }
     DeferredAuiManager* getAuiManager() const { return m_auiManager; }
     void setAuiManager(DeferredAuiManager* manager) { m_auiManager = manager; }
+    // Pictures read ahead are taken from there; not owned, null for none.
+    void setPictureReader(ToolPictureReader* reader) { m_pictureReader = reader; }
     wxBitmap* getNormalBitmap() const { return m_normalBitmap; }
     wxBitmap* getDisabledBitmap() const { return m_disabledBitmap; }
     const wxArrayInt& getNeeds() const { return m_neededTypes; }
@@ -79,6 +83,8 @@ public:
     // Every state's picture is to be read at the tool bar's present size, each when it is
     // first wanted; nothing without a tool bar.
     void loadStateBitmaps();
+    // The files its states read through a scaled picture on a bar of the size, to be read ahead.
+    std::vector<ToolPictureReader::Request> pictureRequests(const wxSize& size) const;
     // Null when the file does not load.
     wxBitmap* loadToolBitmap(const wxString& path, const wxSize& size, bool smallAllowed,
                              const wxString& smallPath = wxString(), int smallLimit = kSmallLimit) const;
@@ -113,6 +119,7 @@ private:
     mutable std::set<int> m_unread;
     wxSize m_readSize;
     DeferredAuiManager* m_auiManager = nullptr;
+    ToolPictureReader* m_pictureReader = nullptr;
     int m_state = -1;
     wxArrayInt m_neededTypes;
 

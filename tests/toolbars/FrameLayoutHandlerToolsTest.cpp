@@ -7,6 +7,7 @@
 #include "toolbars/TbTbDevices.h"
 #include "toolbars/TbTbECUState.h"
 #include "toolbars/TbTbInputSource.h"
+#include "toolbars/ToolPictureReader.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -255,6 +256,80 @@ TEST_F(ToolBarLayoutTest, AStatesPictureIsReadWhenFirstWantedAtTheSizeOfTheLoad)
     tool.setStateBitmap(0, new wxBitmap(blue));
     EXPECT_EQ(tool.getStateBitmap(0)->GetSize(), wxSize(48, 48));
     toolBar->Destroy();
+}
+
+TEST_F(ToolBarLayoutTest, TheShippedBarsShowTheirToolsFirstPicturesScaledToTheirSize)
+{
+    ASSERT_TRUE(layout->openLayoutStore(wxString(TestPaths::programDir()) + "/config/ToolbarLayout-k5.s3db", true));
+    layout->readPicturesAhead();
+    ASSERT_TRUE(layout->LoadFromSQL());
+    struct Shown
+    {
+        const char* bar;
+        size_t position;
+        const char* file;
+    };
+    const Shown shown[] = {
+        {"Main", 0, "tbEcuState48-offline.png"},  {"Main", 1, "tbDeviceNone_48.png"},
+        {"Main", 2, "tbInputEcu48.png"},          {"Main", 3, "tbSerialModeOn48.png"},
+        {"Main", 5, "tbRead48-active.png"},       {"Main", 6, "tbWrite48-active.png"},
+        {"Main", 7, "tbBurn48-active.png"},       {"Main", 8, "check-48-grey.png"},
+        {"Main", 10, "tbIsLogging48-false.png"},  {"Main", 11, "tbIsAdvLogging48-false.png"},
+        {"Main", 13, "tbPlayActive48.png"},       {"Main", 14, "tbPauseActive48.png"},
+        {"Main", 15, "tbStopActive48.png"},       {"Main", 16, "tbPlaySpeed148.png"},
+        {"Main", 17, "tbRepeatInactive48.png"},   {"Main", 19, "tbGPS48-offline.png"},
+        {"Main", 20, "tbEditMode48-off.png"},     {"Gauge Groups", 0, "tbGaugeGroup48-off.png"},
+        {"Gauge Groups", 2, "tbGaugeGroup48-off.png"},
+    };
+    for (const Shown& s : shown)
+    {
+        SCOPED_TRACE(testing::Message() << s.bar << " " << s.position << " " << s.file);
+        wxToolBar* toolBar = layout->getToolBar(s.bar);
+        ASSERT_NE(toolBar, nullptr);
+        ASSERT_EQ(toolBar->GetToolBitmapSize(), wxSize(24, 24));
+        wxToolBarToolBase* item = toolBar->GetToolByPos(static_cast<int>(s.position));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(samePixels(shownImage(toolBar, item->GetId()),
+                               shippedIcon(s.file).Scale(24, 24, wxIMAGE_QUALITY_BICUBIC)));
+    }
+    // The other states were read ahead too: the first change shows the right one.
+    wxToolBar* main = layout->getToolBar("Main");
+    QuorToolBarToolBase* ecuState = layout->getTool(main->GetToolByPos(0)->GetId());
+    ASSERT_NE(ecuState, nullptr);
+    ecuState->setState(TbTbECUState::STATE_RUNTIME, true);
+    EXPECT_TRUE(samePixels(shownImage(main, ecuState->getToolId()),
+                           shippedIcon("tbEcuState48-rt.png").Scale(24, 24, wxIMAGE_QUALITY_BICUBIC)));
+}
+
+TEST_F(ToolBarLayoutTest, PicturesReadAheadAreTheSameAndAFailedFileStillGivesNone)
+{
+    const wxImage red = solid(220, 0, 0);
+    const wxImage blue = solid(0, 0, 220);
+    ASSERT_TRUE(writeProbePictures(red, blue));
+    for (int width : {16, 32, 48})
+    {
+        SCOPED_TRACE(width);
+        wxToolBar* toolBar = bar(width);
+        PictureProbeTool tool(wxNewId());
+        ToolPictureReader reader(tool.pictureRequests(wxSize(width, width)));
+        ASSERT_TRUE(EventPump::until([&] { return reader.finished(); }, 20000));
+        tool.setToolBar(toolBar);
+        tool.setPictureReader(&reader);
+        tool.initTool();
+        EXPECT_EQ(tool.getStateBitmap(2), nullptr) << "a failed load stores no picture";
+        ASSERT_NE(tool.getStateBitmap(1), nullptr);
+        const wxImage blueShown = width == 48 ? blue : blue.Scale(width, width, wxIMAGE_QUALITY_BICUBIC);
+        EXPECT_TRUE(samePixels(tool.getStateBitmap(1)->ConvertToImage(), blueShown));
+        if (width > QuorToolBarToolBase::kSmallLimit)
+        {
+            ASSERT_NE(tool.getStateBitmap(0), nullptr);
+            const wxImage redShown = width == 48 ? red : red.Scale(width, width, wxIMAGE_QUALITY_BICUBIC);
+            EXPECT_TRUE(samePixels(tool.getStateBitmap(0)->ConvertToImage(), redShown));
+        }
+        else
+            EXPECT_EQ(tool.getStateBitmap(0), nullptr) << "the small file, which is missing, is read at 16";
+        toolBar->Destroy();
+    }
 }
 
 TEST_F(ToolBarLayoutTest, UnknownKeysPlaceNothingAndKnownOnesGetTheirHelp)
