@@ -12,9 +12,11 @@
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
-wxHotKeyProfileManager::wxHotKeyProfileManager(wxWindow* parent, wxMenu* menu) : m_menu(menu), m_parent(parent)
+wxHotKeyProfileManager::wxHotKeyProfileManager(wxWindow* parent, wxMenu* menu, size_t position)
+    : m_menu(menu), m_position(position), m_parent(parent)
 {
     const wxString dir = DirHelper::getDir(DirHelper::DIR_HOTKEYS, true);
     m_profilesDbFile = dir + "profiles.db";
@@ -76,7 +78,11 @@ bool wxHotKeyProfileManager::BuildMenu()
         m_entries[id] = target;
         Bind(wxEVT_MENU, &wxHotKeyProfileManager::OnMenu, this, id);
     }
-    m_menu->Append(wxNewId(), "Hotkey config", submenu, wxEmptyString);
+    const size_t at = std::min(m_position, m_menu->GetMenuItemCount());
+    m_menu->Insert(at, wxNewId(), "Hotkey config", submenu, wxEmptyString);
+    // The item after it came without a separator while this one was missing.
+    if (at + 1 < m_menu->GetMenuItemCount() && !m_menu->FindItemByPosition(at + 1)->IsSeparator())
+        m_menu->InsertSeparator(at + 1);
     return true;
 }
 

@@ -14,10 +14,12 @@ class wxWindow;
 class wxHotKeyProfileManager : public wxEvtHandler
 {
 public:
-    wxHotKeyProfileManager(wxWindow* parent, wxMenu* menu);
+    // The submenu goes in at that position of the menu, between separators as it would stand
+    // had it been appended there while the menu was built.
+    wxHotKeyProfileManager(wxWindow* parent, wxMenu* menu, size_t position);
     ~wxHotKeyProfileManager() override;
 
-    // Appends the submenu; false, with the reason in the user log, when the hot-key stores
+    // Puts the submenu in; false, with the reason in the user log, when the hot-key stores
     // cannot be read, and then nothing is appended.
     bool BuildMenu();
     void OnMenu(wxCommandEvent& event);
@@ -33,6 +35,7 @@ private:
     };
 
     wxMenu* m_menu;
+    size_t m_position;
     wxWindow* m_parent;
     wxString m_profilesDbFile;
     wxString m_targetsDbFile;

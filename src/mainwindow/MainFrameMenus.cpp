@@ -105,9 +105,16 @@ void MainFrame::createMenuBar()
     {
         auto* items = new wxMenu;
         appendMenuRows(items, menu.path, [&](wxMenu* into, const MainFrameCommand& row) {
-            if (wxString(row.label) == "Hotkey config" && !m_hotKeyProfileManager)
-                // Its constructor appends the submenu.
-                m_hotKeyProfileManager = new wxHotKeyProfileManager(this, into);
+            if (wxString(row.label) != "Hotkey config")
+                return;
+            // Reading the hot-key stores took about a millisecond of the start: the submenu
+            // comes once the window is up, before anyone can open its menu. Its
+            // constructor puts it in.
+            const size_t position = into->GetMenuItemCount();
+            afterWindowUp([this, into, position] {
+                if (!m_hotKeyProfileManager)
+                    m_hotKeyProfileManager = new wxHotKeyProfileManager(this, into, position);
+            });
         });
         bar->Append(items, menu.title);
     }

@@ -1,14 +1,17 @@
 // The Preferences menu's "Hotkey config" in the running main window on a fresh writable tree:
 // one entry per hot-key target between two separators, each opening an editor window on its
 // own target, and a hot-key store that cannot be read costing only the submenu.
+#include "gui/DebugPanel.h"
+#include "gui/UserLogWindow.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
+#include "mainwindow/MainFrame.h"
+#include "toolbars/FrameLayoutHandler.h"
 
 #include "support/EventPump.h"
 #include "support/SampleK5Window.h"
 #include "support/SqlScript.h"
-#include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,19 @@ protected:
         for (wxMenuItem* item : hotKeyMenu()->GetMenuItems())
             labels.push_back(item->GetItemLabelText().ToStdString());
         return labels;
+    }
+    // What the main window's log shows.
+    wxString logText() const
+    {
+        auto* pane = dynamic_cast<DebugPanel*>(frame->getFrameLayoutHandler()->getLogPane());
+        return pane ? pane->getLogWindow()->ToText() : wxString();
+    }
+    // The window and the steps it keeps for its first turns of the event loop, which put the
+    // submenu in; a store that cannot be read says so in the window's log instead.
+    void startUp()
+    {
+        start();
+        EXPECT_TRUE(EventPump::until([&] { return hotKeyPosition() >= 0 || logText().Contains("hot-key store"); }));
     }
     int entryId(size_t index) const { return hotKeyMenu()->FindItemByPosition(index)->GetId(); }
     bool handlerOnChain() const
@@ -108,7 +124,7 @@ protected:
 TEST_F(MainFrameHotKeysTest, TheShippedTargetsStandInTitleOrderBetweenTwoSeparators)
 {
     ASSERT_TRUE(loaded);
-    start();
+    startUp();
     const int position = hotKeyPosition();
     ASSERT_GT(position, 0);
     EXPECT_TRUE(preferences()->FindItemByPosition(position - 1)->IsSeparator());
@@ -139,7 +155,7 @@ TEST_F(MainFrameHotKeysTest, EachEntryOpensItsOwnTargetWhateverItsTitleHolds)
 {
     ASSERT_TRUE(loaded);
     writeStores({{1, "Same"}, {2, "Same"}, {3, "A&B"}, {4, "AB"}});
-    start();
+    startUp();
     ASSERT_EQ(entries(), (std::vector<std::string>{"A&B", "AB", "Same", "Same"}));
     command(entryId(2));
     command(entryId(3));
@@ -162,7 +178,7 @@ TEST_F(MainFrameHotKeysTest, AnEmptyTargetTableGivesAnEmptySubmenu)
 {
     ASSERT_TRUE(loaded);
     writeStores({});
-    start();
+    startUp();
     ASSERT_NE(hotKeyMenu(), nullptr);
     EXPECT_EQ(hotKeyMenu()->GetMenuItemCount(), 0u);
     EXPECT_TRUE(handlerOnChain());
@@ -173,11 +189,10 @@ TEST_F(MainFrameHotKeysTest, AProfileStoreThatCannotBeOpenedCostsOnlyTheSubmenu)
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(wxMkdir(hotKeyDir() + "profiles.db"));
     {
-        UserLogLines userLog;
-        start();
+        startUp();
         EXPECT_EQ(hotKeyPosition(), -1);
         EXPECT_FALSE(handlerOnChain());
-        EXPECT_FALSE(userLog.lines.empty());
+        EXPECT_TRUE(logText().Contains("Cannot open the hot-key store " + hotKeyDir() + "profiles.db")) << logText();
         // No separators left standing side by side.
         const wxMenuItemList& items = preferences()->GetMenuItems();
         bool lastWasSeparator = true;

@@ -146,6 +146,8 @@ TEST_F(MainFrameReadableTextsTest, TheHotKeyEditorsWarningIsSpelledRight)
 {
     ASSERT_TRUE(loaded);
     start();
+    // The submenu comes in the window's first turns of the event loop.
+    EventPump::until([&] { return subMenuItem("Preferences", "Hotkey config", "Graph") != wxNOT_FOUND; });
     const int graph = subMenuItem("Preferences", "Hotkey config", "Graph");
     ASSERT_NE(graph, wxNOT_FOUND);
     command(graph);
