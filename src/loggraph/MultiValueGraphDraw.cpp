@@ -416,34 +416,44 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             box->y = laneTop + 8;
             if (positionsOnly && !force)
                 continue;
-            wxString format;
-            wxString unit;
-            symbolFormat(symbol, format, unit);
             // The newest record of a link that went is no live reading: the box says so, as
             // the gauges do, and the next value is rendered anew.
             const double value = withdrawn ? RTDataMgrBase::kNoValue : (*record)[name];
-            const auto shiftFound = m_symbolShifts.find(name);
-            const int shift = shiftFound != m_symbolShifts.end() ? shiftFound->second : 0;
-            const wxString text =
-                valueBoxText(withdrawn ? wxString("N/A") : formatNumber(format, value), unit, symbol, shift);
-            const wxColour colour = getSymbolColour(symbol);
             const double last = box->lastValue;
             box->lastValue = value;
             if (std::fabs(value - last) <= 0.001 && !force)
                 continue;
-            box->text = text;
+            NumValueBoxes::Source source;
+            source.value = value;
+            source.withdrawn = withdrawn;
+            const auto shiftFound = m_symbolShifts.find(name);
+            source.shift = shiftFound != m_symbolShifts.end() ? shiftFound->second : 0;
+            source.scaled = readDouble(symbol, "scale", source.scale);
             const auto stats = m_symbolStats.find(name);
-            wxString lines;
-            if (stats != m_symbolStats.end())
+            source.hasStats = stats != m_symbolStats.end();
+            if (source.hasStats)
             {
-                double maxValue = 0.0;
-                double minValue = 0.0;
-                readDouble(stats->second, "max", maxValue);
-                readDouble(stats->second, "min", minValue);
-                lines = "Max:\t" + formatNumber(format, maxValue) + "\nMin:\t" + formatNumber(format, minValue);
+                readDouble(stats->second, "max", source.maxValue);
+                readDouble(stats->second, "min", source.minValue);
             }
-            // A forced pass (new records, about once a second) mostly finds the boxes showing
-            // what they would show again: those keep their pictures.
+            symbolFormat(symbol, source.format, source.unit);
+            const wxColour colour = getSymbolColour(symbol);
+            const NumValueBoxes::Look& shown = box->drawn;
+            // A forced pass (new records, about once a second) mostly finds the boxes as they
+            // were: what their texts come from tells so before anything is formatted.
+            if (box->getBitmap() != nullptr && box->formatted == source && shown.colour == colour &&
+                shown.background == background && shown.height == valueHeight &&
+                shown.stroke == m_numberValueStroke && shown.width == width)
+                continue;
+            const wxString text = valueBoxText(withdrawn ? wxString("N/A") : formatNumber(source.format, value),
+                                               source.unit, symbol, source.shift);
+            box->text = text;
+            box->formatted = source;
+            wxString lines;
+            if (source.hasStats)
+                lines = "Max:\t" + formatNumber(source.format, source.maxValue) + "\nMin:\t" +
+                        formatNumber(source.format, source.minValue);
+            // Values that differ may still read the same: those keep their pictures.
             const NumValueBoxes::Look look{
                 text, lines, colour, background, valueHeight, m_numberValueStroke, width};
             if (box->getBitmap() != nullptr && box->drawn == look)
@@ -465,7 +475,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             }
             canvas->setFontSize(valueHeight);
             wxRealRect drawn = canvas->drawText(0, 1.7 * valueHeight, text, 0.0);
-            if (stats != m_symbolStats.end())
+            if (source.hasStats)
             {
                 canvas->setFontSize(0.6 * valueHeight);
                 const wxRealRect more =
@@ -869,11 +879,7 @@ void MultiValueGraph::paintMarkers(wxDC& dc, int first, int last, int cw)
 void MultiValueGraph::paintValueBoxes(wxDC& dc)
 {
     for (const auto& entry : m_valueBoxes)
-    {
-        const wxBitmap* bitmap = entry.second->getBitmap();
-        if (bitmap != nullptr && bitmap->IsOk())
-            dc.DrawBitmap(*bitmap, static_cast<int>(entry.second->x), static_cast<int>(entry.second->y), true);
-    }
+        entry.second->paint(dc);
 }
 
 void MultiValueGraph::paintSelectionBand(wxDC& dc, int first, int last, int cw)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "drawing/DisplayCopy.h"
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
 class wxBitmap;
+class wxDC;
 
 // The value box of one symbol of the log graph: the last rendered picture of the symbol's
 // value at the cursor, where it stands and the value it shows, so that an unchanged value
@@ -19,6 +22,33 @@ public:
     // Takes the bitmap over; the one it replaces goes.
     void setBitmap(wxBitmap* bitmap);
     wxBitmap* getBitmap() const { return m_bitmap; }
+    // The picture at (x, y), from its copy on the display while it stays the same: the graph
+    // paints every box again whenever any part of it changes.
+    void paint(wxDC& dc);
+    const DisplayCopy& getCopy() const { return m_copy; }
+
+    // What the texts are formatted from: the same again gives the same text and lines, so
+    // that nothing needs formatting to find a box unchanged.
+    struct Source
+    {
+        double value = 0.0;
+        bool withdrawn = false;
+        int shift = 0;
+        bool scaled = false;
+        double scale = 1.0;
+        bool hasStats = false;
+        double maxValue = 0.0;
+        double minValue = 0.0;
+        wxString format;
+        wxString unit;
+        bool operator==(const Source& other) const
+        {
+            return value == other.value && withdrawn == other.withdrawn && shift == other.shift &&
+                   scaled == other.scaled && scale == other.scale && hasStats == other.hasStats &&
+                   maxValue == other.maxValue && minValue == other.minValue && format == other.format &&
+                   unit == other.unit;
+        }
+    };
 
     // What a rendered picture is made of: the same again gives the same picture.
     struct Look
@@ -47,7 +77,10 @@ public:
     wxString text;
     // What the bitmap shows; meaningless while there is none.
     Look drawn;
+    // What text and drawn.lines were formatted from; meaningless while there is no bitmap.
+    Source formatted;
 
 private:
     wxBitmap* m_bitmap = nullptr;
+    DisplayCopy m_copy;
 };

@@ -394,6 +394,54 @@ TEST_F(GraphDrawingTest, ValueBoxesOnAThemeWithoutABackgroundAreDrawnAndKept)
     EXPECT_EQ(graph->m_valueBoxes["rpm"]->getBitmap(), first);
 }
 
+// A box's text and lines come from the value, the statistics, the symbol's shift and scale and
+// whether the link went: a change of any of them shows, whatever else stays.
+TEST_F(GraphDrawingTest, EachPartABoxTextComesFromRendersItAgainWhenItChanges)
+{
+    setLanes({{valueSymbol("rpm", kDrawnRed), valueSymbol("a", kDrawnRed)}});
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.1f");
+    m_store->fields[{"a", "numformat"}] = wxString("%.1f");
+    m_log.fileName.clear();
+    MultiValueGraph* graph = makeShownGraph();
+    graph->drawBackdrop(wxString());
+    DoubleHash record = values({{"rpm", 1000.0}, {"a", 5.0}, {"time", 75.5}}, 7);
+    graph->m_cursorIdx = 7;
+    graph->m_symbolStats["a"]["max"] = 9.0;
+    graph->m_symbolStats["a"]["min"] = 1.0;
+    graph->updateValueBoxes(&record, false, true);
+    auto box = [&](const char* name) { return graph->m_valueBoxes[name]; };
+    ASSERT_NE(box("rpm")->getBitmap(), nullptr);
+    ASSERT_NE(box("a")->getBitmap(), nullptr);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* rpmText;
+        const char* aText;
+        bool aAgain;
+    } cases[] = {
+        {"the minimum of a", [&] { graph->m_symbolStats["a"]["min"] = -2.5; }, "(1000.0 )", "(5.0 )", true},
+        {"the shift of rpm", [&] { graph->m_symbolShifts["rpm"] = 10; }, "(1000.0 )-10px", "(5.0 )", false},
+        {"the scale of a", [&] { (*graph->findProfileSymbol("a"))["scale"] = 2.0; }, "(1000.0 )-10px",
+         "(5.0 )x2.0", true},
+        {"the link", [&] { graph->withdrawValues(); }, "(N/A )-10px", "(N/A )x2.0", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxImage rpm = boxImage(graph, "rpm");
+        const wxImage a = boxImage(graph, "a");
+        const wxString rpmText = box("rpm")->text;
+        c.change();
+        graph->updateValueBoxes(&record, false, true);
+        EXPECT_EQ(box("rpm")->text, c.rpmText);
+        EXPECT_EQ(box("a")->text, c.aText);
+        EXPECT_EQ(samePixels(boxImage(graph, "rpm"), rpm), rpmText == c.rpmText);
+        EXPECT_EQ(samePixels(boxImage(graph, "a"), a), !c.aAgain);
+    }
+}
+
 TEST_F(GraphDrawingTest, AnEmptyTitleTakesNoWidthAndItsValueBoxStandsInItsSlot)
 {
     // The rasterizer measures an empty text as its empty bounds, a width of about -2^32.

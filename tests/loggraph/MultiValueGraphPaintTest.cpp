@@ -1,5 +1,6 @@
 #include "MultiValueGraphFixture.h"
 #include "loggraph/MVG_ToolbarPanel.h"
+#include "loggraph/NumValueBoxes.h"
 #include "support/PixelColour.h"
 
 #include <gtk/gtk.h>
@@ -340,4 +341,45 @@ TEST_F(GraphPaintTest, RedrawsOfTheGraphLeaveTheToolBarsControlsAlone)
         EventPump::forMs(400);
     }
     g_signal_handler_disconnect(button, handler);
+}
+
+// The graph paints the whole of itself at every change: a value box whose picture stays is
+// drawn from the copy it left on the display, which shows what the picture shows, and only a
+// new picture is sent again.
+TEST_F(GraphPaintTest, AValueBoxIsSentToTheDisplayOnlyWhenItsPictureChanges)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.1f");
+    m_log.fileName.clear();
+    m_log.fill(200);
+    MultiValueGraph* graph = makeShownGraph();
+    const wxImage first = shoot(graph);
+    ASSERT_TRUE(first.IsOk());
+    const NumValueBoxes* box = graph->m_valueBoxes["rpm"];
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getBitmap(), nullptr);
+    const unsigned copies = box->getCopy().copies();
+    const unsigned draws = box->getCopy().copyDraws();
+    EXPECT_GE(copies, 1u);
+    for (int i = 0; i < 3; ++i)
+    {
+        graph->Refresh(false);
+        graph->Update();
+        EventPump::forMs(30);
+    }
+    EXPECT_EQ(box->getCopy().copies(), copies);
+    EXPECT_GE(box->getCopy().copyDraws(), draws + 3);
+    const wxImage again = shoot(graph);
+    ASSERT_EQ(again.GetSize(), first.GetSize());
+    const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
+    EXPECT_EQ(0, std::memcmp(first.GetData(), again.GetData(), bytes));
+
+    // The newest record's value differs.
+    const wxString text = box->text;
+    ASSERT_TRUE(grow(graph, 230));
+    ASSERT_EQ(graph->m_valueBoxes["rpm"], box);
+    EXPECT_NE(box->text, text);
+    const wxImage grown = shoot(graph);
+    EXPECT_EQ(box->getCopy().copies(), copies + 1);
+    graph->Destroy();
 }
