@@ -583,6 +583,14 @@ void MultiValueGraph::takeLiveLength()
         resetView();
     if (atEnd && count >= m_minRecordCount)
         followRecord(count - 1);
+    // The time box and the status line have asked for their paint at once: the rest of the
+    // graph goes into the same paint, not into a second one a tick later.
+    if (m_needsRedraw && m_refreshTimer.IsRunning())
+    {
+        m_refreshTimer.Stop();
+        m_needsRedraw = false;
+        refreshAroundToolbar();
+    }
 }
 
 void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn)

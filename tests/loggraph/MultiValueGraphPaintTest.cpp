@@ -383,3 +383,43 @@ TEST_F(GraphPaintTest, AValueBoxIsSentToTheDisplayOnlyWhenItsPictureChanges)
     EXPECT_EQ(box->getCopy().copies(), copies + 1);
     graph->Destroy();
 }
+
+// A second's new live records change the curves, the summary bar, the value boxes, the time
+// box and the status line together: the graph shows them in one paint.
+TEST_F(GraphPaintTest, NewLiveRecordsArePaintedInOnePass)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    m_log.fileName.clear();
+    const struct
+    {
+        const char* what;
+        int records;
+        int cursor;
+    } cases[] = {
+        {"a short session shown whole", 200, -1},
+        {"a long session followed at its end", 2000, 1999},
+        {"a view the user took back", 2000, 600},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_log.fill(c.records);
+        MultiValueGraph* graph = makeShownGraph();
+        if (c.cursor >= 0)
+        {
+            graph->setMagnifyZoom(2, 1, true);
+            graph->jumpCursorTo(c.cursor);
+        }
+        ASSERT_TRUE(shoot(graph).IsOk());
+        int paints = 0;
+        graph->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        ASSERT_TRUE(grow(graph, c.records + 25));
+        EventPump::forMs(300);
+        EXPECT_EQ(paints, 1);
+        graph->Destroy();
+        EventPump::forMs(20);
+    }
+}
