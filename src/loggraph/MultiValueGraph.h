@@ -539,6 +539,8 @@ private:
     void fetchIndexes(int from, int to, std::vector<int>& indexes) const;
     // Every column replaced by those rendered for the records from..to.
     void replaceColumns(int from, int to);
+    // The same for a view that moves at its zoom: the columns it still shows stay as they are.
+    void moveColumns(int from, int to);
     void deleteAllColumns();
     // The log history follows the cursor when the toolbar's toggle asks for it.
     void seekLogToCursor();

@@ -742,3 +742,56 @@ void MultiValueGraph::replaceColumns(int from, int to)
     fetchIndexes(from, to, indexes);
     renderFetched(indexes);
 }
+
+void MultiValueGraph::moveColumns(int from, int to)
+{
+    std::vector<int> indexes;
+    fetchIndexes(from, to, indexes);
+    // The first index only leads in; the columns are those after it. The shown columns that
+    // stand where the new ones would are those very columns: a column is drawn from its record
+    // and the one a step before, at the view's column width.
+    const auto wanted = indexes.size() < 2 ? indexes.end() : indexes.begin() + 1;
+    const auto begin = m_columns.empty()
+                           ? indexes.end()
+                           : std::lower_bound(wanted, indexes.end(), m_columns.front()->recordIndex);
+    const auto end = m_columns.empty() ? indexes.end()
+                                       : std::upper_bound(begin, indexes.end(), m_columns.back()->recordIndex);
+    const auto keptFrom = begin == end ? m_columns.end()
+                                       : std::lower_bound(m_columns.begin(), m_columns.end(), *begin,
+                                                          [](const GraphColumn* column, int index) {
+                                                              return column->recordIndex < index;
+                                                          });
+    const auto count = static_cast<size_t>(end - begin);
+    bool kept = begin != end && static_cast<size_t>(m_columns.end() - keptFrom) >= count;
+    for (size_t k = 0; kept && k < count; ++k)
+        kept = keptFrom[static_cast<long>(k)]->recordIndex == begin[static_cast<long>(k)];
+    if (!kept)
+    {
+        renderFetched(indexes);
+        return;
+    }
+    // The old records go first, so that the new ones take their blocks.
+    const auto keptTo = keptFrom + static_cast<long>(count);
+    for (auto it = keptTo; it != m_columns.end(); ++it)
+        delete *it;
+    m_columns.erase(keptTo, m_columns.end());
+    for (auto it = m_columns.begin(); it != keptFrom; ++it)
+        delete *it;
+    m_columns.erase(m_columns.begin(), keptFrom);
+    auto render = [this](const std::vector<int>& some, std::vector<GraphColumn*>& fresh) {
+        if (some.size() < 2 || m_logHistory == nullptr)
+            return;
+        renderRecords(
+            [this, &some](const RecordReader& reader) {
+                m_logHistory->visitRecordsAt(some, [&reader](const DoubleHash* record) { reader(record, nullptr); });
+            },
+            &fresh);
+    };
+    // In front the records up to the first kept column's; behind from the last kept one's on.
+    std::vector<GraphColumn*> front;
+    render(std::vector<int>(indexes.begin(), begin), front);
+    std::vector<GraphColumn*> back;
+    render(std::vector<int>(end - 1, indexes.end()), back);
+    m_columns.insert(m_columns.begin(), front.begin(), front.end());
+    m_columns.insert(m_columns.end(), back.begin(), back.end());
+}

@@ -411,7 +411,7 @@ bool MultiValueGraph::scrollTo(int target)
         target = target < first ? first - r : first + r;
     target = std::min(target, count - 1 - (last - first));
     target = std::max(target, r);
-    replaceColumns(target, last + (target - first));
+    moveColumns(target, last + (target - first));
     composeColumnLayer(true);
     drawTimeRuler();
     updateScrollBar();

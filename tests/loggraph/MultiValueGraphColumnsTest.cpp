@@ -425,3 +425,80 @@ TEST_F(GraphColumnsTest, ALayerDrawnAgainEqualsAFreshOne)
         EXPECT_EQ(differing, 0);
     }
 }
+
+// A scroll at the view's zoom keeps the columns it still shows and draws only those that come
+// into the view; the columns then are those a view drawn whole at the same place has. A scroll
+// off the columns' spacing draws them all anew.
+TEST_F(GraphColumnsTest, AScrollKeepsTheColumnsItStillShowsAndDrawsTheNewOnesAsAWholeViewDoes)
+{
+    setLanes({{valueSymbol("rpm", kRed)}}, 0.25);
+    m_store->ranges["rpm"] = {0.0, 100.0};
+    m_log.fill(3000);
+    for (size_t i = 0; i < m_log.records.size(); ++i)
+        m_log.records[i]["rpm"] = static_cast<double>((i * 37) % 100);
+    const struct
+    {
+        const char* what;
+        int resolution;
+        int by;
+        bool keeps;
+    } cases[] = {
+        {"forward by a few records", 1, 37, true},
+        {"back by a few records", 1, -25, true},
+        {"forward by whole steps of a coarser zoom", 3, 30, true},
+        {"back by whole steps of a coarser zoom", 3, -12, true},
+        {"forward off the steps of a coarser zoom", 3, 31, false},
+        {"further than the view", 1, 1000, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MultiValueGraph* graph = makeShownGraph();
+        ASSERT_TRUE(graph->setMagnifyZoom(2, c.resolution, true) || graph->m_resolution == c.resolution);
+        graph->jumpCursorTo(900);
+        const int first = graph->firstVisibleIndex();
+        std::map<int, const GraphColumn*> before;
+        for (const GraphColumn* column : graph->getColumns())
+            before[column->recordIndex] = column;
+        ASSERT_TRUE(graph->scrollTo(first + c.by));
+        const int from = graph->firstVisibleIndex();
+        const int to = graph->lastVisibleIndex();
+        ASSERT_EQ(from, first + c.by);
+        int kept = 0;
+        for (const GraphColumn* column : graph->getColumns())
+        {
+            const auto shown = before.find(column->recordIndex);
+            kept += shown != before.end() && shown->second == column ? 1 : 0;
+        }
+        if (c.keeps)
+        {
+            EXPECT_EQ(kept, static_cast<int>(graph->getColumns().size()) - std::abs(c.by) / c.resolution);
+        }
+        else
+        {
+            EXPECT_EQ(kept, 0);
+        }
+        std::vector<std::pair<int, wxImage>> scrolled;
+        for (const GraphColumn* column : graph->getColumns())
+            scrolled.emplace_back(column->recordIndex, column->getStrip("rpm"));
+        graph->rebuildColumns();
+        const std::vector<GraphColumn*>& whole = graph->getColumns();
+        ASSERT_EQ(scrolled.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(scrolled[i].first, whole[i]->recordIndex);
+            const wxImage strip = whole[i]->getStrip("rpm");
+            ASSERT_EQ(scrolled[i].second.IsOk(), strip.IsOk());
+            if (!strip.IsOk())
+                continue;
+            ASSERT_EQ(scrolled[i].second.GetSize(), strip.GetSize());
+            const size_t pixels = static_cast<size_t>(strip.GetWidth()) * strip.GetHeight();
+            EXPECT_EQ(0, std::memcmp(scrolled[i].second.GetData(), strip.GetData(), pixels * 3));
+            EXPECT_EQ(0, std::memcmp(scrolled[i].second.GetAlpha(), strip.GetAlpha(), pixels));
+        }
+        EXPECT_EQ(graph->firstVisibleIndex(), from);
+        EXPECT_EQ(graph->lastVisibleIndex(), to);
+        graph->Destroy();
+    }
+}

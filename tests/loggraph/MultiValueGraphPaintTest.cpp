@@ -221,19 +221,41 @@ TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
         int records;
         int grown;
         std::function<void(MultiValueGraph*)> view;
+        bool followed;
     };
     const Case cases[] = {
-        {"a short session shown whole", 200, 230, [](MultiValueGraph*) {}},
+        {"a short session shown whole", 200, 230, [](MultiValueGraph*) {}, false},
         {"a long session followed at its end", 2000, 2030,
          [](MultiValueGraph* graph) {
              graph->setMagnifyZoom(2, 1, true);
              graph->jumpCursorTo(1999);
-         }},
+         },
+         true},
+        // The view moves on by whole steps of its zoom, or off them.
+        {"a long session followed at a coarser zoom", 2000, 2030,
+         [](MultiValueGraph* graph) {
+             graph->setMagnifyZoom(2, 3, true);
+             // A jump moves the view by the cursor's move: the second reaches the end.
+             graph->jumpCursorTo(1999);
+             graph->jumpCursorTo(1999);
+             ASSERT_EQ(graph->lastVisibleIndex(), 1999);
+         },
+         true},
+        {"a long session followed at a coarser zoom, off its steps", 2000, 2031,
+         [](MultiValueGraph* graph) {
+             graph->setMagnifyZoom(2, 3, true);
+             // A jump moves the view by the cursor's move: the second reaches the end.
+             graph->jumpCursorTo(1999);
+             graph->jumpCursorTo(1999);
+             ASSERT_EQ(graph->lastVisibleIndex(), 1999);
+         },
+         true},
         {"a view the user took back", 2000, 2030,
          [](MultiValueGraph* graph) {
              graph->setMagnifyZoom(2, 1, true);
              graph->jumpCursorTo(600);
-         }},
+         },
+         false},
     };
     for (const Case& c : cases)
     {
@@ -250,7 +272,7 @@ TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
         EXPECT_EQ(graph->getViewResets(), resets);
         if (c.records < 1000)
             EXPECT_EQ(graph->lastVisibleIndex(), c.grown - 1);
-        else if (cursor == 1999)
+        else if (c.followed)
             EXPECT_GT(graph->m_cursorIdx, 2020);
         else
         {
