@@ -241,10 +241,21 @@ wxRect ArcBarGauge::getValueTextRect() const
     const int points = m_valueFont.GetPointSize();
     if (m_measuredPoints != points || m_measuredText != m_valueText)
     {
-        int width = 0;
-        int height = 0;
-        GetTextExtent(m_valueText, &width, &height, nullptr, nullptr, &m_valueFont);
-        m_valueTextExtent = wxSize(width, height);
+        // The layout the last paint drew the value with measures a new text of the same font
+        // as the window would, without laying it out through the window's own context again.
+        wxSize extent;
+        wxRect ink;
+        const auto place = [this](const wxSize& size) {
+            return wxPoint(m_textCentreX - size.GetWidth() / 2, m_textBottom - size.GetHeight());
+        };
+        if (m_measuredPoints != points || !m_valueLayout.measureAhead(m_valueText, extent, ink, place))
+        {
+            int width = 0;
+            int height = 0;
+            GetTextExtent(m_valueText, &width, &height, nullptr, nullptr, &m_valueFont);
+            extent = wxSize(width, height);
+        }
+        m_valueTextExtent = extent;
         m_measuredText = m_valueText;
         m_measuredPoints = points;
     }

@@ -140,8 +140,8 @@ private:
     double m_displayValue = 0.0;
     wxFont m_valueFont;
     wxString m_valueText;
-    // The value's text, laid out once per change.
-    KeptTextLayout m_valueLayout;
+    // The value's text, laid out once per change; measuring a new text lays it out.
+    mutable KeptTextLayout m_valueLayout;
     // The measured extent of the value text and what it was measured for: measuring asks the
     // toolkit's style every time, and a frame mostly brings the text it had.
     mutable wxSize m_valueTextExtent;

@@ -1,5 +1,6 @@
 #include "gauges/ArcBarGauge.h"
 
+#include "../bitmapcanvas/CanvasProbes.h"
 #include "../widgets/GaugeWidgetFixture.h"
 #include "ShowThrough.h"
 
@@ -10,6 +11,7 @@
 #include <wx/region.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -424,5 +426,64 @@ TEST_F(ArcBarGaugeTest, EveryPixelIsPaintedOverWhatLayUnderIt)
         ArcBarGauge* gauge = makeGauge(300, quality);
         push("rpm", 500);
         EXPECT_EQ(pixelsShowingThrough(gauge, under), 0);
+    }
+}
+
+// On screen, a gauge that painted every value as it came, each new text measured by the
+// layout the one before was drawn with, shows the pixels of a gauge that paints the last
+// value once, its text measured by the window.
+TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnce)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+    } cases[] = {
+        {"texts growing and shrinking", {5, 500, 12345, 7, 888.8, 60}},
+        {"texts of one width", {100, 200, 300, 400}},
+        {"the same text again", {250, 250.01, 250.02}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ArcBarGauge* kept = makeGauge();
+        ArcBarGauge* fresh = makeGauge();
+        kept->Move(0, 0);
+        fresh->Move(320, 0);
+        fresh->Hide();
+        kept->Show();
+        unsigned keptPaints = 0;
+        unsigned freshPaints = 0;
+        kept->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            ++keptPaints;
+            event.Skip();
+        });
+        fresh->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+            ++freshPaints;
+            event.Skip();
+        });
+        ASSERT_TRUE(EventPump::until([&] { return keptPaints > 0; }, 3000));
+        for (const double value : c.values)
+        {
+            const unsigned paints = keptPaints;
+            push("rpm", value);
+            EventPump::until([&] { return keptPaints != paints; }, 300);
+        }
+        EventPump::forMs(50);
+        // Read before the other gauge shows: showing a window paints its neighbours whole.
+        const wxImage shown = CanvasProbes::screenImage(kept);
+        fresh->Show();
+        fresh->Refresh();
+        ASSERT_TRUE(EventPump::until([&] { return freshPaints > 0; }, 3000));
+        EventPump::forMs(100);
+        EXPECT_EQ(kept->getValueText(), fresh->getValueText());
+        EXPECT_EQ(kept->getValueTextRect(), fresh->getValueTextRect());
+        const wxImage drawn = CanvasProbes::screenImage(fresh);
+        ASSERT_TRUE(shown.IsOk());
+        ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+        const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
+        EXPECT_EQ(std::memcmp(shown.GetData(), drawn.GetData(), bytes), 0);
+        kept->Hide();
+        fresh->Hide();
     }
 }
