@@ -10,6 +10,7 @@
 #include "common/Logger.h"
 #include "common/ThreadProcessFunc.h"
 #include "drawing/wxAgg.h"
+#include "drawing/wxAgg2.h"
 #include "events/GeneralEvent.h"
 #include "events/UpdateViewerEvent.h"
 #include "gaugestores/MultiGraphDescManager.h"

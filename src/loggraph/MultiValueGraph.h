@@ -602,8 +602,9 @@ private:
     bool m_liveLengthPending = false;
     static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();
-    // What new records change of a view; the time ruler too when the columns were drawn again.
-    void takeInGrownHistory(bool columnsRedrawn);
+    // What new records change of a view; the time ruler too when the columns were drawn again,
+    // the summary bar unless the cursor's move after draws it.
+    void takeInGrownHistory(bool columnsRedrawn, bool summaryBar);
     unsigned m_viewResets = 0;
     // Waits for the time between the cursor's record and the next column's.
     void schedulePlayStep();
@@ -629,6 +630,11 @@ private:
     // The card is drawn when first shown: most graphs never show it.
     bool m_helpBuilt = false;
     bcLabel* m_timeBox = nullptr;
+    // The time ruler's and the summary bar's canvases, drawn into again while their sizes stay.
+    std::unique_ptr<wxAgg2> m_rulerCanvas;
+    std::unique_ptr<wxAgg2> m_summaryCanvas;
+    // How often the summary bar was drawn.
+    unsigned m_summaryDraws = 0;
     // The status line at the bottom edge with its margin.
     void placeStatusBar();
     // The theme colour, the null colour when the theme or the key is missing.

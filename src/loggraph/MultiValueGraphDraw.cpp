@@ -38,6 +38,35 @@ constexpr double kSmallestReadableText = 9.0;
 // The contrast small text needs against its background.
 constexpr double kReadableContrast = 4.5;
 
+// A canvas kept from one drawing to the next, clear and with the pen, brush and font it was
+// made with for each: making one and loading its face cost more than the ruler's few lines.
+class KeptCanvas
+{
+public:
+    KeptCanvas(std::unique_ptr<wxAgg2>& kept, int width, int height) : m_canvas(kept)
+    {
+        const wxColour clear(0, 0, 0, 0);
+        if (kept == nullptr || !kept->isValid())
+            kept = std::make_unique<wxAgg2>(width, height, clear);
+        else if (kept->getWidth() != width || kept->getHeight() != height)
+            kept->resize(width, height, clear);
+        else
+            kept->setBackground(clear);
+        kept->saveState();
+    }
+    ~KeptCanvas()
+    {
+        m_canvas->restoreState();
+        m_canvas->setExternalFont(nullptr);
+    }
+    KeptCanvas(const KeptCanvas&) = delete;
+    KeptCanvas& operator=(const KeptCanvas&) = delete;
+    wxAgg2* operator->() const { return m_canvas.get(); }
+
+private:
+    std::unique_ptr<wxAgg2>& m_canvas;
+};
+
 // A measured title width, or none where the measure is not a width within the graph.
 double soundTitleWidth(double measured, int graphWidth)
 {
@@ -276,14 +305,16 @@ void MultiValueGraph::drawTimeRuler()
     const int step = timeRulerStep(last - first, theme.getLong("timeruler_majordiv", 5));
     if (step == 0)
         return;
-    wxAgg2 canvas(width, bandHeight, wxColour(0, 0, 0, 0));
+    const KeptCanvas canvas(m_rulerCanvas, width, bandHeight);
     const int x0 = m_columns.front()->x;
     int tick = firstTimeRulerTick(first, last, step, x0 > 0);
     // The ruler lies over the graph's background: black on the dark themes and 11 px did not read.
-    canvas.setPenColour(readableOn(theme.getColour("textcolor", wxNullColour), themeColour("bgcolor")));
-    const bool hasFont =
-        canvas.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", kRulerTextHeight, 0.0, 0.0);
-    canvas.setPenWidth(1.0);
+    canvas->setPenColour(readableOn(theme.getColour("textcolor", wxNullColour), themeColour("bgcolor")));
+    wxAggFont* font =
+        wxAggFont::shared(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", kRulerTextHeight, 0.0);
+    canvas->setExternalFont(font);
+    const bool hasFont = font != nullptr;
+    canvas->setPenWidth(1.0);
     // The record times once, as every tick walks the columns.
     std::vector<int> times(n);
     for (int i = 0; i < n; ++i)
@@ -291,7 +322,7 @@ void MultiValueGraph::drawTimeRuler()
     for (long long t = tick; t < last; t += step)
     {
         const wxString label = formatTime(static_cast<int>(t), true);
-        const double labelWidth = hasFont ? canvas.getTextExtent(label, 0.0, 0.0, 0.0).width : 0.0;
+        const double labelWidth = hasFont ? canvas->getTextExtent(label, 0.0, 0.0, 0.0).width : 0.0;
         long long best = static_cast<long long>(last) + 1000;
         int k = 0;
         for (int i = 0; i < n; ++i)
@@ -304,20 +335,20 @@ void MultiValueGraph::drawTimeRuler()
         }
         const double x = x0 + static_cast<double>(width - x0) * k / n;
         const double lineX = std::ceil(x) + 0.5;
-        canvas.drawLine(lineX, 13.2, lineX, m_timeRulerBarSize);
+        canvas->drawLine(lineX, 13.2, lineX, m_timeRulerBarSize);
         if (hasFont)
-            canvas.drawText(timeRulerLabelX(x, labelWidth, width), 12.0, label, 0.0);
+            canvas->drawText(timeRulerLabelX(x, labelWidth, width), 12.0, label, 0.0);
     }
     if (verticalLines)
     {
-        canvas.setPenColour(theme.getColour("verticallines_color", wxColour(128, 128, 128, 255)));
+        canvas->setPenColour(theme.getColour("verticallines_color", wxColour(128, 128, 128, 255)));
         for (const GraphColumn* column : m_columns)
         {
             if (column->x >= 0 && column->x <= width)
-                canvas.drawLine(column->x + 0.5, m_timeRulerBarSize, column->x + 0.5, bandHeight);
+                canvas->drawLine(column->x + 0.5, m_timeRulerBarSize, column->x + 0.5, bandHeight);
         }
     }
-    setLayerBitmap(LAYER_TIME_RULER, canvas.getBitmap(wxDefaultRect));
+    setLayerBitmap(LAYER_TIME_RULER, canvas->getBitmap(wxDefaultRect));
 }
 
 // ---- Value boxes and the time box ----
@@ -583,6 +614,7 @@ bool MultiValueGraph::hasValue(const DoubleHash& record, const wxString& name)
 
 void MultiValueGraph::drawSummaryBar(int highlighted)
 {
+    ++m_summaryDraws;
     m_summaryMarkerRects.clear();
     const int count = recordCount();
     const int width = GetClientSize().GetWidth();
@@ -598,8 +630,8 @@ void MultiValueGraph::drawSummaryBar(int highlighted)
     const int yb = m_graphRect.GetY() + m_graphRect.GetHeight() - 1 + m_cellSeparator;
     const double w = width;
     const double hs = barHeight;
-    wxAgg2 canvas(width, barHeight, wxColour(0, 0, 0, 0));
-    canvas.getPen()->setLineCap(0);
+    const KeptCanvas canvas(m_summaryCanvas, width, barHeight);
+    canvas->getPen()->setLineCap(0);
     // Without records no position is defined: the frame alone.
     if (count > 0)
     {
@@ -616,50 +648,50 @@ void MultiValueGraph::drawSummaryBar(int highlighted)
                                                     : colour;
             for (const int m : records->second)
             {
-                canvas.setPenColour(m == highlighted ? inverted : colour);
+                canvas->setPenColour(m == highlighted ? inverted : colour);
                 const double xm = w * (m / n);
                 m_summaryMarkerRects[m] = wxRect(static_cast<int>(std::trunc(xm)) - 1, yb,
                                                  static_cast<int>(std::ceil(markerWidth)) + 2, barHeight);
                 const double lineX = xm - markerWidth * 0.5;
-                canvas.drawLine(lineX, 0.5, lineX, hs - 1.0);
+                canvas->drawLine(lineX, 0.5, lineX, hs - 1.0);
                 if (m == highlighted)
                 {
-                    canvas.setPenColour(colour);
+                    canvas->setPenColour(colour);
                     m_toolTip->setProperty(kToolTipMarkerX, wxVariant(xm));
                 }
             }
         }
-        canvas.setPenColour(theme.getColour("cursorcolor", wxNullColour));
+        canvas->setPenColour(theme.getColour("cursorcolor", wxNullColour));
         const double xc = w * (m_cursorIdx / n);
-        canvas.drawLine(xc - 0.5, 0.5, xc - 0.5, hs - 1.0);
+        canvas->drawLine(xc - 0.5, 0.5, xc - 0.5, hs - 1.0);
     }
     const wxColour frame = theme.getColour("fgcolor", wxNullColour);
-    canvas.setPenColour(frame);
-    canvas.setPenWidth(1.0);
-    canvas.drawRect(0.5, 0.5, w - 1.0, hs - 1.0);
+    canvas->setPenColour(frame);
+    canvas->setPenWidth(1.0);
+    canvas->drawRect(0.5, 0.5, w - 1.0, hs - 1.0);
     if (count > 0)
     {
         const double n = count;
-        canvas.setTransparentPen();
-        canvas.setBrushColour(wxColour(180, 0, 0, 200));
-        canvas.getBrush()->setStyle(0);
+        canvas->setTransparentPen();
+        canvas->setBrushColour(wxColour(180, 0, 0, 200));
+        canvas->getBrush()->setStyle(0);
         for (size_t i = 0; i < m_searchResults.GetCount(); ++i)
         {
             const RangeList::Range& range = m_searchResults.Item(i);
             const double x = (range.begin / n) * w;
             const double hitWidth = std::max((range.end / n) * w - x, 1.0);
-            canvas.drawRect(x, 0.0, hitWidth, hs);
+            canvas->drawRect(x, 0.0, hitWidth, hs);
         }
         if (m_selectionIdx != -1)
         {
             const int lo = std::min(m_cursorIdx, m_selectionIdx);
             const int hi = std::max(m_cursorIdx, m_selectionIdx);
-            canvas.setBrushColour(theme.getColour("selectcolor", wxNullColour));
+            canvas->setBrushColour(theme.getColour("selectcolor", wxNullColour));
             const double x = (lo / n) * w;
-            canvas.drawRect(x, 0.5, (hi / n) * w - x, hs - 1.0);
+            canvas->drawRect(x, 0.5, (hi / n) * w - x, hs - 1.0);
         }
     }
-    setLayerBitmap(LAYER_SUMMARY, canvas.getBitmap(wxDefaultRect));
+    setLayerBitmap(LAYER_SUMMARY, canvas->getBitmap(wxDefaultRect));
 }
 
 void MultiValueGraph::makeCursorBitmap()

@@ -577,12 +577,17 @@ void MultiValueGraph::takeLiveLength()
         initView();
     }
     // A hovered or selected symbol goes with a full reset, as it always did.
+    const bool follows = atEnd && count >= m_minRecordCount;
+    const unsigned summaries = m_summaryDraws;
     if (m_hoverSymbol.empty() && m_selectedSymbol.empty())
-        takeInGrownHistory(whole);
+        takeInGrownHistory(whole, !follows);
     else
         resetView();
-    if (atEnd && count >= m_minRecordCount)
+    // Moving the cursor draws the summary bar again; when it did not move, the count did.
+    if (follows)
         followRecord(count - 1);
+    if (m_summaryDraws == summaries)
+        drawSummaryBar(-1);
     // The time box and the status line have asked for their paint at once: the rest of the
     // graph goes into the same paint, not into a second one a tick later.
     if (m_needsRedraw && m_refreshTimer.IsRunning())
@@ -593,14 +598,15 @@ void MultiValueGraph::takeLiveLength()
     }
 }
 
-void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn)
+void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn, bool summaryBar)
 {
     // Only the records changed, about once a second: the theme, the layout, the backdrop, the
     // cursor and marker pictures and the shown columns stay as they are (a view of the whole
     // session has just drawn its columns again); what hangs on the record count is drawn anew.
     // The ruler hangs on the columns only: a view that moves on draws it as it moves.
     refreshValueBoxes(true, true);
-    drawSummaryBar(-1);
+    if (summaryBar)
+        drawSummaryBar(-1);
     if (columnsRedrawn)
         drawTimeRuler();
     buildSelectionBand();

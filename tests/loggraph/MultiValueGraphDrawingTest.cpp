@@ -723,3 +723,61 @@ TEST_F(GraphDrawingTest, TimeRulerAndCaptionTextStandOverNinePixelsAndReadOnTheT
         graph->Hide();
     }
 }
+
+// The time ruler and the summary bar draw into canvases they keep: drawn again after other
+// sizes, markers, hits, a selection and a highlighted marker, each shows what its first
+// drawing of the same state showed.
+TEST_F(GraphDrawingTest, TheRulerAndTheSummaryBarDrawnAgainShowWhatTheirFirstDrawingShowed)
+{
+    m_log.fill(600);
+    theme()->values["summarybar_usermarker_width"] = 1.0;
+    theme()->values["summarybar_staticmarker_width"] = 3.0;
+    theme()->values["verticallines_height"] = wxString("10");
+    MultiValueGraph* graph = makeShownGraph();
+    ASSERT_GE(graph->getColumns().size(), 2u);
+    graph->m_dataWidthLimitForVerticalLines = 1000;
+    const int barSize = graph->m_summaryBarSize;
+    const int cursor = graph->m_cursorIdx;
+    const auto draw = [&] {
+        graph->drawTimeRuler();
+        graph->drawSummaryBar(-1);
+        return std::make_pair(layer(graph, MultiValueGraph::LAYER_TIME_RULER),
+                              layer(graph, MultiValueGraph::LAYER_SUMMARY));
+    };
+    const auto first = draw();
+    ASSERT_TRUE(first.first.IsOk());
+    ASSERT_TRUE(first.second.IsOk());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"vertical lines under the ruler", [&] { graph->m_dataWidthLimitForVerticalLines = 0; }},
+        {"a taller summary bar", [&] { graph->m_summaryBarSize = barSize + 7; }},
+        {"markers, one highlighted",
+         [&] {
+             graph->m_markerRecords[1] = wxArrayInt();
+             graph->m_markerRecords[1].Add(100);
+             graph->m_markerRecords[2] = wxArrayInt();
+             graph->m_markerRecords[2].Add(300);
+             graph->drawSummaryBar(300);
+         }},
+        {"search hits", [&] { graph->m_searchResults.Add(RangeList::Range(200, 260)); }},
+        {"a selection", [&] { graph->m_selectionIdx = cursor > 50 ? cursor - 50 : cursor + 50; }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        draw();
+    }
+    graph->m_dataWidthLimitForVerticalLines = 1000;
+    graph->m_summaryBarSize = barSize;
+    graph->m_markerRecords.clear();
+    graph->m_searchResults.Empty();
+    graph->m_selectionIdx = -1;
+    const auto again = draw();
+    EXPECT_TRUE(samePixels(again.first, first.first));
+    EXPECT_TRUE(samePixels(again.second, first.second));
+}
