@@ -74,6 +74,9 @@ bool AggStatusLine::setItem(const wxString& name, const wxString& style, const w
     Item* item = find(name);
     if (item == nullptr || item->styles.count(style) == 0)
         return false;
+    // The graph sets its selection item at every cursor move, mostly to what it shows.
+    if (item->bitmap != nullptr && item->style == style && item->text == text)
+        return true;
     item->style = style;
     item->text = text;
     render(*item);
@@ -114,6 +117,7 @@ wxRect AggStatusLine::getItemRect(const wxString& name) const
 
 void AggStatusLine::render(Item& item)
 {
+    ++m_renders;
     item.bitmap.reset();
     const int height = itemHeight();
     if (height <= 0)

@@ -38,7 +38,8 @@ public:
     int getMargin() const { return m_margin; }
 
     void addItem(const wxString& name, int alignment, const StyleTable& styles);
-    // Only a style the item has; false for an unknown item or style.
+    // Only a style the item has; false for an unknown item or style. An item that shows that
+    // text in that style already is left as it is.
     bool setItem(const wxString& item, const wxString& style, const wxString& text);
     bool setItemText(const wxString& item, const wxString& text);
     bool hasItem(const wxString& item) const { return find(item) != nullptr; }
@@ -48,6 +49,8 @@ public:
     wxRect getItemRect(const wxString& item) const;
 
     void paint(wxDC& dc) const;
+    // How often an item's picture was drawn, for checks.
+    unsigned renders() const { return m_renders; }
 
 private:
     struct Item
@@ -73,4 +76,5 @@ private:
     int m_margin = 1;
     AggStatusStyle m_defaultStyle;
     std::vector<std::unique_ptr<Item>> m_items;
+    unsigned m_renders = 0;
 };

@@ -11,6 +11,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cstring>
+#include <string>
+
 namespace
 {
 AggStatusLine::StyleTable twoStyles()
@@ -98,4 +101,54 @@ TEST_F(AggStatusLineTest, AnItemIsPaintedInItsCurrentStyle)
     EXPECT_NEAR(image.GetRed(x, y), 128, 20);
     EXPECT_NEAR(image.GetGreen(x, y), 128, 20);
     EXPECT_EQ(image.GetRed(item.GetRight() + 5, y), 0);
+}
+
+// Setting an item to what it shows already draws nothing again; another text or style does,
+// and the line paints what a line set once to the last text and style paints.
+TEST_F(AggStatusLineTest, AnItemSetToWhatItShowsIsNotDrawnAgain)
+{
+    AggStatusLine line;
+    line.setRect(wxRect(0, 0, 300, 24));
+    line.setMargin(2);
+    line.addItem("time_selected", AggStatusLine::ALIGN_LEFT, twoStyles());
+    line.setItem("time_selected", "disabled", "No selection");
+    const struct
+    {
+        const char* style;
+        const char* text;
+        bool drawn;
+    } steps[] = {
+        {"disabled", "No selection", false},
+        {"enabled", "No selection", true},
+        {"enabled", "0:01.000 -> 0:02.000 = 0:01.000", true},
+        {"enabled", "0:01.000 -> 0:02.000 = 0:01.000", false},
+        {"disabled", "No selection", true},
+    };
+    const auto painted = [](const AggStatusLine& shown) {
+        wxBitmap target(300, 24, 24);
+        {
+            wxMemoryDC dc(target);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            shown.paint(dc);
+        }
+        return target.ConvertToImage();
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.style) + " " + step.text);
+        const unsigned renders = line.renders();
+        EXPECT_TRUE(line.setItem("time_selected", step.style, step.text));
+        EXPECT_EQ(line.renders() != renders, step.drawn);
+        EXPECT_EQ(line.getItemStyle("time_selected"), step.style);
+        EXPECT_EQ(line.getItemText("time_selected"), step.text);
+        AggStatusLine once;
+        once.setRect(wxRect(0, 0, 300, 24));
+        once.setMargin(2);
+        once.addItem("time_selected", AggStatusLine::ALIGN_LEFT, twoStyles());
+        once.setItem("time_selected", step.style, step.text);
+        const wxImage shown = painted(line);
+        const wxImage expected = painted(once);
+        EXPECT_EQ(0, std::memcmp(shown.GetData(), expected.GetData(), 300 * 24 * 3));
+    }
 }
