@@ -633,6 +633,11 @@ private:
     // The time ruler's and the summary bar's canvases, drawn into again while their sizes stay.
     std::unique_ptr<wxAgg2> m_rulerCanvas;
     std::unique_ptr<wxAgg2> m_summaryCanvas;
+    // The value boxes' scratch canvas with the height and stroke of its face.
+    wxAgg2* valueBoxCanvas(int width, int height, double fontHeight);
+    std::unique_ptr<wxAgg2> m_boxCanvas;
+    std::pair<double, double> m_boxCanvasFont{-1.0, -1.0};
+    bool m_boxCanvasHasFont = false;
     // How often the summary bar was drawn.
     unsigned m_summaryDraws = 0;
     // The status line at the bottom edge with its margin.

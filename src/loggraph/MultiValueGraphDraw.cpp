@@ -415,9 +415,9 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
     const unsigned laneHeight = nodeCount > 0 && lanesHeight > 0
                                     ? static_cast<unsigned>(lanesHeight) / static_cast<unsigned>(nodeCount)
                                     : 0u;
-    // One scratch canvas for every box of the pass, made only when a box is rendered.
-    std::unique_ptr<wxAgg2> canvas;
-    bool hasFont = false;
+    // One scratch canvas for every box, made when a box is first rendered and kept with its
+    // face while the boxes' size and font stay.
+    wxAgg2* canvas = nullptr;
     const wxColour background = themeColour("bgcolor");
     const double valueHeight = m_numberValueHeight;
     const bool withdrawn = showsWithdrawnValues();
@@ -490,16 +490,11 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             if (box->getBitmap() != nullptr && box->drawn == look)
                 continue;
             if (canvas == nullptr)
-            {
-                canvas = std::make_unique<wxAgg2>(std::max(width / 3, 1),
-                                                  std::max(static_cast<int>(std::ceil(3 * valueHeight)), 1),
-                                                  wxColour(0, 0, 0, 0));
-                hasFont = canvas->setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", valueHeight,
-                                          m_numberValueStroke, 0.0);
-            }
+                canvas = valueBoxCanvas(std::max(width / 3, 1), std::max(static_cast<int>(std::ceil(3 * valueHeight)), 1),
+                                        valueHeight);
             canvas->setPenColour(colour);
             canvas->setBackground(background);
-            if (!hasFont)
+            if (!m_boxCanvasHasFont)
             {
                 box->setBitmap(nullptr);
                 continue;
@@ -519,6 +514,25 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
         }
     }
     updateTimeBox(*record);
+}
+
+wxAgg2* MultiValueGraph::valueBoxCanvas(int width, int height, double fontHeight)
+{
+    if (m_boxCanvas == nullptr || !m_boxCanvas->isValid() || m_boxCanvas->getWidth() != width ||
+        m_boxCanvas->getHeight() != height)
+    {
+        m_boxCanvas = std::make_unique<wxAgg2>(width, height, wxColour(0, 0, 0, 0));
+        m_boxCanvasFont = {-1.0, -1.0};
+    }
+    // The face is loaded again only for another height or stroke.
+    const std::pair<double, double> font(fontHeight, m_numberValueStroke);
+    if (font != m_boxCanvasFont || !m_boxCanvasHasFont)
+    {
+        m_boxCanvasHasFont = m_boxCanvas->setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf",
+                                                  fontHeight, m_numberValueStroke, 0.0);
+        m_boxCanvasFont = font;
+    }
+    return m_boxCanvas.get();
 }
 
 void MultiValueGraph::refreshValueBoxes(bool positionsOnly, bool force)

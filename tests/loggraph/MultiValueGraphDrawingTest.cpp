@@ -781,3 +781,52 @@ TEST_F(GraphDrawingTest, TheRulerAndTheSummaryBarDrawnAgainShowWhatTheirFirstDra
     EXPECT_TRUE(samePixels(again.first, first.first));
     EXPECT_TRUE(samePixels(again.second, first.second));
 }
+
+// The boxes are drawn on a canvas the graph keeps with its face: a box drawn after others,
+// with and without statistics lines, shows what the first box a fresh graph draws shows.
+TEST_F(GraphDrawingTest, ABoxDrawnAfterOthersShowsWhatAFreshGraphsBoxShows)
+{
+    setLanes({{valueSymbol("rpm", kDrawnRed), valueSymbol("a", kDrawnRed)}});
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.1f");
+    m_store->fields[{"a", "numformat"}] = wxString("%.1f");
+    const auto prepare = [&](MultiValueGraph* graph) {
+        graph->drawBackdrop(wxString());
+        graph->m_cursorIdx = 7;
+    };
+    MultiValueGraph* graph = makeShownGraph();
+    prepare(graph);
+    for (const double value : {10.0, 2222.5, 3.0})
+    {
+        DoubleHash record = values({{"rpm", value}, {"a", value / 2}, {"time", 75.5}}, 7);
+        graph->m_symbolStats["a"]["max"] = value;
+        graph->m_symbolStats["a"]["min"] = -value;
+        graph->updateValueBoxes(&record, false, true);
+    }
+    DoubleHash last = values({{"rpm", 1000.0}, {"a", 5.0}, {"time", 75.5}}, 7);
+    graph->m_symbolStats["a"]["max"] = 9.0;
+    graph->m_symbolStats["a"]["min"] = 1.0;
+    graph->updateValueBoxes(&last, false, true);
+
+    MultiValueGraph* fresh = makeShownGraph();
+    prepare(fresh);
+    fresh->m_symbolStats["a"]["max"] = 9.0;
+    fresh->m_symbolStats["a"]["min"] = 1.0;
+    fresh->updateValueBoxes(&last, false, true);
+    for (const char* name : {"rpm", "a"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(boxImage(fresh, name).IsOk());
+        EXPECT_TRUE(samePixels(boxImage(graph, name), boxImage(fresh, name)));
+    }
+
+    // A bolder stroke: the kept face follows it.
+    graph->m_numberValueStroke += 1.0;
+    graph->updateValueBoxes(&last, false, true);
+    MultiValueGraph* bolder = makeShownGraph();
+    prepare(bolder);
+    bolder->m_numberValueStroke = graph->m_numberValueStroke;
+    bolder->m_symbolStats = graph->m_symbolStats;
+    bolder->updateValueBoxes(&last, false, true);
+    EXPECT_FALSE(samePixels(boxImage(bolder, "rpm"), boxImage(fresh, "rpm")));
+    EXPECT_TRUE(samePixels(boxImage(graph, "rpm"), boxImage(bolder, "rpm")));
+}
