@@ -469,16 +469,32 @@ TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnc
             push("rpm", value);
             EventPump::until([&] { return keptPaints != paints; }, 300);
         }
-        EventPump::forMs(50);
+        // The screen is read over a connection of its own: what the gauges sent may still be on
+        // its way to the server, so a picture counts once two reads agree.
+        const auto settled = [](wxWindow* window) {
+            wxImage last = CanvasProbes::screenImage(window);
+            for (int i = 0; i < 20; ++i)
+            {
+                EventPump::forMs(50);
+                wxImage now = CanvasProbes::screenImage(window);
+                const bool same = now.GetSize() == last.GetSize() &&
+                                  std::memcmp(now.GetData(), last.GetData(),
+                                              static_cast<size_t>(now.GetWidth()) * now.GetHeight() * 3) == 0;
+                last = now;
+                if (same)
+                    break;
+            }
+            return last;
+        };
         // Read before the other gauge shows: showing a window paints its neighbours whole.
-        const wxImage shown = CanvasProbes::screenImage(kept);
+        const wxImage shown = settled(kept);
         fresh->Show();
         fresh->Refresh();
         ASSERT_TRUE(EventPump::until([&] { return freshPaints > 0; }, 3000));
         EventPump::forMs(100);
         EXPECT_EQ(kept->getValueText(), fresh->getValueText());
         EXPECT_EQ(kept->getValueTextRect(), fresh->getValueTextRect());
-        const wxImage drawn = CanvasProbes::screenImage(fresh);
+        const wxImage drawn = settled(fresh);
         ASSERT_TRUE(shown.IsOk());
         ASSERT_EQ(shown.GetSize(), drawn.GetSize());
         const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
