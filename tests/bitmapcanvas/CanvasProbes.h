@@ -250,7 +250,8 @@ inline bool focusFrame(wxTopLevelWindow* frame)
 
 // The colour on the screen at the point, as X has it (no compositor under Xvfb).
 wxColour screenPixelAt(const wxPoint& screen);
-// The window's client area on the screen in one read; black where X gives nothing.
+// The window's client area on the screen in one read; black where X gives nothing. A window
+// of another program lying over it is waited out first (the test programs share a display).
 wxImage screenImage(wxWindow* window);
 
 inline wxColour screenPixel(wxWindow* host, const wxPoint& client)
