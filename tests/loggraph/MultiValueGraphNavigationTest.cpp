@@ -113,6 +113,40 @@ protected:
         return graph;
     }
 
+    // A live session of 5000 records that the manager feeds, magnified twice, the cursor where
+    // the user left it; on screen, it also paints.
+    MultiValueGraph* liveGraphAt(int cursor, bool onScreen)
+    {
+        m_log.fileName.clear();
+        MultiValueGraph* graph = graphOver(5000);
+        m_manager.registerViewer(graph);
+        if (onScreen)
+            graph->Show();
+        graph->setMagnifyZoom(2, 1, true);
+        graph->jumpCursorTo(cursor);
+        return graph;
+    }
+
+    // The live history grows to count records; whether the graph took them in time.
+    bool liveRecordsReach(MultiValueGraph* graph, int count)
+    {
+        m_log.fill(count);
+        DoubleHash pushed;
+        return EventPump::until(
+            [&] {
+                graph->refresh(&pushed);
+                return graph->recordCount() == count;
+            },
+            5000);
+    }
+
+    void closeLiveGraph(MultiValueGraph* graph)
+    {
+        m_manager.unregisterViewer(graph);
+        graph->Destroy();
+        EventPump::forMs(5);
+    }
+
     static bool sendKey(MultiValueGraph* graph, wxEventType type, int code, int modifiers, bool shift)
     {
         wxKeyEvent event(type);
@@ -913,24 +947,13 @@ TEST_F(GraphNavigationTest, NewLiveRecordsDrawTheTimeRulerAgainOnlyWhenTheViewMo
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.where);
-        m_log.fileName.clear();
-        MultiValueGraph* graph = graphOver(5000);
-        m_manager.registerViewer(graph);
-        graph->setMagnifyZoom(2, 1, true);
-        graph->jumpCursorTo(row.cursor);
+        MultiValueGraph* graph = liveGraphAt(row.cursor, false);
         const int first = graph->firstVisibleIndex();
         ASSERT_GT(first, 1) << "a view of part of the session";
         const wxBitmap* ruler = graph->getLayerBitmap(MultiValueGraph::LAYER_TIME_RULER);
         const wxBitmap* summary = graph->getLayerBitmap(MultiValueGraph::LAYER_SUMMARY);
         ASSERT_NE(ruler, nullptr);
-        m_log.fill(5100);
-        DoubleHash pushed;
-        ASSERT_TRUE(EventPump::until(
-            [&] {
-                graph->refresh(&pushed);
-                return graph->recordCount() == 5100;
-            },
-            5000));
+        ASSERT_TRUE(liveRecordsReach(graph, 5100));
         EventPump::forMs(20);
         EXPECT_EQ(graph->firstVisibleIndex() != first, row.moves);
         EXPECT_EQ(graph->getLayerBitmap(MultiValueGraph::LAYER_TIME_RULER) != ruler, row.moves);
@@ -939,9 +962,7 @@ TEST_F(GraphNavigationTest, NewLiveRecordsDrawTheTimeRulerAgainOnlyWhenTheViewMo
         {
             EXPECT_EQ(graph->lastVisibleIndex(), 5099);
         }
-        m_manager.unregisterViewer(graph);
-        graph->Destroy();
-        EventPump::forMs(5);
+        closeLiveGraph(graph);
     }
 }
 
@@ -959,12 +980,7 @@ TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindow
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.where);
-        m_log.fileName.clear();
-        MultiValueGraph* graph = graphOver(5000);
-        m_manager.registerViewer(graph);
-        graph->Show();
-        graph->setMagnifyZoom(2, 1, true);
-        graph->jumpCursorTo(row.cursor);
+        MultiValueGraph* graph = liveGraphAt(row.cursor, true);
         EventPump::forMs(300);
         const int first = graph->firstVisibleIndex();
         const int cursor = graph->m_cursorIdx;
@@ -976,14 +992,7 @@ TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindow
         // A second's records at the line's rate, three times over.
         for (int count = 5019; count <= 5057; count += 19)
         {
-            m_log.fill(count);
-            DoubleHash pushed;
-            ASSERT_TRUE(EventPump::until(
-                [&] {
-                    graph->refresh(&pushed);
-                    return graph->recordCount() == count;
-                },
-                5000));
+            ASSERT_TRUE(liveRecordsReach(graph, count));
             EventPump::forMs(50);
             if (row.follows)
             {
@@ -1000,9 +1009,7 @@ TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindow
         }
         g_signal_handler_disconnect(m_frame->GetHandle(), handler);
         EXPECT_EQ(layouts, 0);
-        m_manager.unregisterViewer(graph);
-        graph->Destroy();
-        EventPump::forMs(5);
+        closeLiveGraph(graph);
     }
 }
 
