@@ -149,19 +149,17 @@ TEST_F(MainFrameReportClicksTest, ThePointerCreatesSendsAndClosesAReportOfEachKi
         bool forced = false;
         // The start-up search may put up its progress window as the dialog opens; the clicks
         // start once that window's yield is over, as a user's do.
-        DialogTestSupport::WhenModal<ErrorReportDialog> drive(
-            [&](ErrorReportDialog* dialog) {
-                seen.onScreen = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
-                EventPump::forMs(200);
-                seen.nextClicked = clickOn(dialog->getNextButton());
-                seen.pageAfterNext = dialog->getCurrentPage();
-                dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
-                seen.sendClicked = clickOn(buttonLabelled(dialog->getPage(1), "Create and Send"));
-                seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 15000);
-                seen.package = dialog->getPackagePath();
-                seen.closeClicked = clickOn(buttonLabelled(dialog->getNextButton()->getParent(), "Close"));
-            },
-            true);
+        DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
+            seen.onScreen = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 5000);
+            EventPump::forMs(200);
+            seen.nextClicked = clickOn(dialog->getNextButton());
+            seen.pageAfterNext = dialog->getCurrentPage();
+            dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
+            seen.sendClicked = clickOn(buttonLabelled(dialog->getPage(1), "Create and Send"));
+            seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 15000);
+            seen.package = dialog->getPackagePath();
+            seen.closeClicked = clickOn(buttonLabelled(dialog->getNextButton()->getParent(), "Close"));
+        });
         wxTimer guard;
         guard.Bind(wxEVT_TIMER, [&forced](wxTimerEvent&) {
             for (wxWindow* w : wxTopLevelWindows)
@@ -307,45 +305,43 @@ TEST_F(MainFrameReportNoServerTest, ASendThatNoServerAnswersSaysSoAndKeepsThePac
     } seen;
     // The start-up device search may put up its progress window as the dialog opens; an action
     // started inside that window's yield pumps nothing, and Next's click would wait it out.
-    DialogTestSupport::WhenModal<ErrorReportDialog> drive(
-        [&](ErrorReportDialog* dialog) {
-            DialogTestSupport::ModalGuard guard(*dialog, 60000, wxID_ABORT);
-            // A busy machine can take seconds to show and turn the page: each step is waited for.
-            seen.shown = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 10000);
-            EventPump::forMs(100);
-            seen.cut = cutTexts(dialog->getPage(0));
-            CanvasDialogSupport::press(dialog->getNextButton());
-            seen.secondPage = EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 10000);
-            EventPump::forMs(100);
-            for (const wxString& text : cutTexts(dialog->getPage(1)))
-                seen.cut.push_back(text);
-            seen.size = dialog->GetSize();
-            // Each text box of the row grid has a shown label in the cell before it.
-            wxWindow* before = nullptr;
-            for (wxSizerItem* cell : dialog->getUsernameText()->GetContainingSizer()->GetChildren())
-            {
-                wxWindow* window = cell->GetWindow();
-                for (wxTextCtrl* text : {dialog->getUsernameText(), dialog->getWikiUrlText()})
-                    if (window == text && before)
-                        for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(dialog->getPage(1)))
-                            if (label->getWrapper() == before && before->GetSize().GetWidth() > 8 && before->IsShown())
-                                (text == dialog->getUsernameText() ? seen.usernameLabel : seen.wikiLabel) =
-                                    label->getText(0);
-                before = window;
-            }
-            dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
-            CanvasDialogSupport::pressLabelled(dialog->getPage(1), "Create and Send");
-            seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 20000);
-            seen.status = dialog->getStatusLabel()->getText(0);
-            // The status line shows the outcome whole.
-            EventPump::forMs(100);
-            for (const wxString& text : cutTexts(dialog->getNextButton()->getParent()))
-                seen.cut.push_back(text);
-            seen.package = dialog->getPackagePath();
-            if (dialog->IsModal())
-                dialog->EndModal(4);
-        },
-        true);
+    DialogTestSupport::WhenModal<ErrorReportDialog> drive([&](ErrorReportDialog* dialog) {
+        DialogTestSupport::ModalGuard guard(*dialog, 60000, wxID_ABORT);
+        // A busy machine can take seconds to show and turn the page: each step is waited for.
+        seen.shown = EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 10000);
+        EventPump::forMs(100);
+        seen.cut = cutTexts(dialog->getPage(0));
+        CanvasDialogSupport::press(dialog->getNextButton());
+        seen.secondPage = EventPump::until([dialog] { return dialog->getCurrentPage() == 1; }, 10000);
+        EventPump::forMs(100);
+        for (const wxString& text : cutTexts(dialog->getPage(1)))
+            seen.cut.push_back(text);
+        seen.size = dialog->GetSize();
+        // Each text box of the row grid has a shown label in the cell before it.
+        wxWindow* before = nullptr;
+        for (wxSizerItem* cell : dialog->getUsernameText()->GetContainingSizer()->GetChildren())
+        {
+            wxWindow* window = cell->GetWindow();
+            for (wxTextCtrl* text : {dialog->getUsernameText(), dialog->getWikiUrlText()})
+                if (window == text && before)
+                    for (bcLabel* label : CanvasDialogSupport::widgetsOf<bcLabel>(dialog->getPage(1)))
+                        if (label->getWrapper() == before && before->GetSize().GetWidth() > 8 && before->IsShown())
+                            (text == dialog->getUsernameText() ? seen.usernameLabel : seen.wikiLabel) =
+                                label->getText(0);
+            before = window;
+        }
+        dialog->getMessageText()->ChangeValue("Idle hunts after a warm start");
+        CanvasDialogSupport::pressLabelled(dialog->getPage(1), "Create and Send");
+        seen.answered = EventPump::until([&] { return !answers.boxes.empty() && !dialog->isSending(); }, 20000);
+        seen.status = dialog->getStatusLabel()->getText(0);
+        // The status line shows the outcome whole.
+        EventPump::forMs(100);
+        for (const wxString& text : cutTexts(dialog->getNextButton()->getParent()))
+            seen.cut.push_back(text);
+        seen.package = dialog->getPackagePath();
+        if (dialog->IsModal())
+            dialog->EndModal(4);
+    });
     wxCommandEvent event(wxEVT_MENU, item);
     frame->ProcessWindowEvent(event);
 

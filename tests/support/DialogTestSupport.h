@@ -66,23 +66,20 @@ private:
     int m_answer;
 };
 
-// Runs the action once on the first modal dialog of the class that comes up. An action that
-// pumps events (EventPump) must not start inside another yield, a progress window's say: its
-// own yields would do nothing and the dialog would get no clicks; outsideYield waits for that
-// yield to end.
+// Runs the action once on the first modal dialog of the class that comes up. The timer ticks
+// inside yields too, and one of the dialog's loop can be running then: the device search that
+// starts with the main window yields in its progress window, which may open while the dialog
+// does. An action begun inside that yield could not pump events (EventPump) until it returned
+// and the dialog would get none of its clicks, so it waits until the yield is over, where the
+// loop handles a user's click too.
 template <class Dialog = wxDialog>
 class WhenModal : public wxTimer
 {
 public:
-    explicit WhenModal(std::function<void(Dialog*)> action, bool outsideYield = false)
-        : m_action(std::move(action)),
-          m_outsideYield(outsideYield)
-    {
-        Start(20);
-    }
+    explicit WhenModal(std::function<void(Dialog*)> action) : m_action(std::move(action)) { Start(20); }
     void Notify() override
     {
-        if (m_outsideYield && wxEventLoopBase::GetActive() && wxEventLoopBase::GetActive()->IsYielding())
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding())
             return;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<Dialog*>(w))
@@ -96,7 +93,6 @@ public:
 
 private:
     std::function<void(Dialog*)> m_action;
-    bool m_outsideYield;
 };
 
 inline std::vector<wxButton*> buttonsOf(wxWindow* window)
