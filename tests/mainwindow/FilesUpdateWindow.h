@@ -22,11 +22,12 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,16 @@ public:
     NoticeWatch() { Start(10); }
     void Notify() override
     {
-        // By the windows alive now: a new notice may take the place of one that went.
-        std::set<void*> live;
+        // Known by weak references: a notice that went between two ticks can leave its address
+        // to the next one, which is new all the same.
+        std::vector<wxWeakRef<InfoWindow>> live;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* notice = dynamic_cast<InfoWindow*>(w))
             {
-                live.insert(notice);
-                if (!m_live.count(notice))
+                live.emplace_back(notice);
+                const bool known = std::any_of(m_live.begin(), m_live.end(),
+                                               [notice](const wxWeakRef<InfoWindow>& was) { return was == notice; });
+                if (!known)
                     seen.push_back({static_cast<wxStaticText*>(notice->getTitleText())->GetLabel(),
                                     notice->getMessage(),
                                     notice->getKind()});
@@ -84,7 +88,7 @@ public:
     std::vector<Notice> seen;
 
 private:
-    std::set<void*> m_live;
+    std::vector<wxWeakRef<InfoWindow>> m_live;
 };
 
 // Names the ECU, lets the updater's own dialogs and the settings dialog show for real, and
