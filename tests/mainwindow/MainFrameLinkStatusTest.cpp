@@ -22,6 +22,7 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "ecusim/SampleEcuTools.h"
+#include "support/DialogTestSupport.h"
 #include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -469,7 +470,8 @@ TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold
     notices.Notify();
     notices.seen.clear();
 
-    // Run from the event loop, so that a modal window is handled inside its own loop.
+    // Run from the event loop, so that a modal window is handled inside its own loop, and not
+    // inside a yield, where the pumping below would run nothing.
     const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     bool done = false;
     long long tookMs = -1;
@@ -478,7 +480,7 @@ TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold
     wxTimer look;
     look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxTopLevelWindow* shown = newWindow(before);
-        if (shown == nullptr || done)
+        if (shown == nullptr || done || DialogTestSupport::insideAYield())
             return;
         look.Stop();
         title = shown->GetTitle();

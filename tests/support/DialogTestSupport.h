@@ -66,12 +66,19 @@ private:
     int m_answer;
 };
 
-// Runs the action once on the first modal dialog of the class that comes up. The timer ticks
-// inside yields too, and one of the dialog's loop can be running then: the device search that
-// starts with the main window yields in its progress window, which may open while the dialog
-// does. An action begun inside that yield could not pump events (EventPump) until it returned
-// and the dialog would get none of its clicks, so it waits until the yield is over, where the
-// loop handles a user's click too.
+// Whether the running loop is inside a yield. Timers tick there too, and one can be running
+// while a dialog is open: the device search that starts with the main window yields in its
+// progress window, which may open as the dialog does. A timer's action that pumps events
+// (EventPump) could run none of them until that yield returned, and the dialog would get none
+// of its clicks; it waits for a tick outside, where the loop handles a user's click too.
+inline bool insideAYield()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop != nullptr && loop->IsYielding();
+}
+
+// Runs the action once on the first modal dialog of the class that comes up, at a tick outside
+// a yield.
 template <class Dialog = wxDialog>
 class WhenModal : public wxTimer
 {
@@ -79,7 +86,7 @@ public:
     explicit WhenModal(std::function<void(Dialog*)> action) : m_action(std::move(action)) { Start(20); }
     void Notify() override
     {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding())
+        if (insideAYield())
             return;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<Dialog*>(w))
