@@ -13,6 +13,7 @@
 
 #include "support/HttpTestServer.h"
 #include "support/SampleK5Window.h"
+#include "support/ShownNotices.h"
 #include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
@@ -22,75 +23,15 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
-#include <wx/weakref.h>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace FilesUpdate
 {
-struct Notice
-{
-    wxString title;
-    wxString message;
-    InfoWindow::Kind kind;
-};
-
-// Every notice that shows, once each, while it lives.
-class NoticeWatch : public wxTimer
-{
-public:
-    NoticeWatch() { Start(10); }
-    void Notify() override
-    {
-        // Known by weak references: a notice that went between two ticks can leave its address
-        // to the next one, which is new all the same.
-        std::vector<wxWeakRef<InfoWindow>> live;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* notice = dynamic_cast<InfoWindow*>(w))
-            {
-                live.emplace_back(notice);
-                const bool known = std::any_of(m_live.begin(), m_live.end(),
-                                               [notice](const wxWeakRef<InfoWindow>& was) { return was == notice; });
-                if (!known)
-                    seen.push_back({static_cast<wxStaticText*>(notice->getTitleText())->GetLabel(),
-                                    notice->getMessage(),
-                                    notice->getKind()});
-            }
-        m_live.swap(live);
-    }
-    size_t count(const wxString& message) const
-    {
-        size_t n = 0;
-        for (const Notice& notice : seen)
-            n += notice.message == message;
-        return n;
-    }
-    const Notice* find(const wxString& message) const
-    {
-        for (const Notice& notice : seen)
-            if (notice.message == message)
-                return &notice;
-        return nullptr;
-    }
-    std::string messages() const
-    {
-        std::string all;
-        for (const Notice& notice : seen)
-            all += " [" + notice.message.ToStdString() + "]";
-        return all;
-    }
-
-    std::vector<Notice> seen;
-
-private:
-    std::vector<wxWeakRef<InfoWindow>> m_live;
-};
-
 // Names the ECU, lets the updater's own dialogs and the settings dialog show for real, and
 // records every message box, answering it with OK.
 class UpdaterDialogs : public NameTheEcuHook
@@ -244,7 +185,7 @@ protected:
     TempDir program;
     HttpTestServer web;
     UpdaterDialogs dialogs;
-    NoticeWatch notices;
+    ShownNotices notices;
     ModalWatchdog watchdog;
 };
 }

@@ -237,7 +237,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
 
     ASSERT_TRUE(EventPump::until(
         [&] {
-            for (const Notice& n : notices.seen)
+            for (const ShownNotices::Notice& n : notices.seen)
                 if (n.message.StartsWith("5 of 6 files could not be updated:"))
                     return true;
             return false;
@@ -293,7 +293,7 @@ TEST_F(MainFrameFilesUpdateTest, AnAutomaticCheckOfTheSettledListShowsNothingMor
     ASSERT_TRUE(noticeShows("Checking for file updates..."));
     EventPump::forMs(1500);
     // The window's own notices aside, the checking notice is all.
-    for (const Notice& notice : notices.seen)
+    for (const ShownNotices::Notice& notice : notices.seen)
         EXPECT_TRUE(notice.message == "Checking for file updates..." || notice.message.StartsWith("ECU "))
             << notice.message;
     EXPECT_TRUE(notices.find("Checking for file updates...")->kind == InfoWindow::KIND_INFORMATION);

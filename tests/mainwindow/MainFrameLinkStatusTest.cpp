@@ -26,6 +26,7 @@
 #include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
+#include "support/ShownNotices.h"
 
 #include <wx/dialog.h>
 #include <wx/filefn.h>
@@ -388,30 +389,6 @@ protected:
     }
 };
 
-// Warning and error notices that show while it lives: title and message, each once.
-class Notices : public wxTimer
-{
-public:
-    Notices() { Start(10); }
-    void Notify() override
-    {
-        std::set<void*> live;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* notice = dynamic_cast<InfoWindow*>(w))
-            {
-                live.insert(notice);
-                if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
-                    seen.push_back(static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
-                                   notice->getMessage());
-            }
-        m_live.swap(live);
-    }
-    std::vector<wxString> seen;
-
-private:
-    std::set<void*> m_live;
-};
-
 class MainFrameLinkUnderWindowTest : public MainFrameLinkStatusTest,
                                      public ::testing::WithParamInterface<EcuWindow>
 {
@@ -450,7 +427,7 @@ protected:
 
     EcuWindowAnswers answers;
     SampleEcuTools tools;
-    Notices notices;
+    ShownNotices notices;
 };
 } // namespace
 
@@ -491,7 +468,7 @@ TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold
         if (EventPump::until([&] { return showsNoLink(); }, 10000))
             tookMs = (wxGetLocalTimeMillis() - killed).GetValue();
         seenThen = said();
-        EventPump::until([&] { return !notices.seen.empty(); }, 5000);
+        EventPump::until([&] { return !notices.warningsAndErrors().empty(); }, 5000);
         done = true;
         auto* dialog = dynamic_cast<wxDialog*>(shown);
         if (dialog != nullptr && dialog->IsModal())
@@ -505,7 +482,7 @@ TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold
     SCOPED_TRACE("window \"" + title.ToStdString() + "\"");
     EXPECT_GE(tookMs, 0) << "still " << seenThen;
     EXPECT_LE(tookMs, 1000) << seenThen;
-    EXPECT_FALSE(notices.seen.empty()) << "the user was told nothing";
+    EXPECT_FALSE(notices.warningsAndErrors().empty()) << "the user was told nothing";
 
     // The window gone, nothing turns live again.
     int live = 0;

@@ -15,6 +15,7 @@
 
 #include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
+#include "support/ShownNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -50,31 +51,6 @@ const Tool kTools[] = {
     {"Display", "Display settings"},
     {"Display", "Display demo mode"},
     {"Tuning", "Fuel table (VE)"},
-};
-
-// The error and warning notices that show while it lives, each once: title and message.
-class ErrorNotices : public wxTimer
-{
-public:
-    ErrorNotices() { Start(10); }
-    void Notify() override
-    {
-        std::set<void*> live;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* notice = dynamic_cast<InfoWindow*>(w))
-            {
-                live.insert(notice);
-                if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
-                    seen += " [" + static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
-                            notice->getMessage() + "]";
-            }
-        m_live.swap(live);
-    }
-
-    wxString seen;
-
-private:
-    std::set<void*> m_live;
 };
 
 class SampleToolsK5Test : public SampleK5Window
@@ -155,7 +131,7 @@ protected:
     double live(const char* name) { return readings.value(name); }
 
     NameTheEcuHook answers;
-    ErrorNotices notices;
+    ShownNotices notices;
     LiveSymbolReadings readings{{"tps", "tpsADC", "stallO2", "iacPos"}};
 };
 } // namespace
@@ -172,7 +148,7 @@ TEST_F(SampleToolsK5Test, EveryToolIsEnabledAndOpensItsWindowWithoutAQuestion)
         close(window);
     }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheLiveVeAnalyzerRunsOverTheFuelTable)
@@ -184,7 +160,7 @@ TEST_F(SampleToolsK5Test, TheLiveVeAnalyzerRunsOverTheFuelTable)
     // The sample's fuel table is 12 x 12 over rpm and manifold pressure.
     EXPECT_TRUE(analyzer->isUsable());
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
@@ -218,7 +194,7 @@ TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
         close(window);
     }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
@@ -243,7 +219,7 @@ TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
     EXPECT_GE(live("iacPos"), 35.0);
     EXPECT_LE(live("iacPos"), 60.0);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
@@ -266,7 +242,7 @@ TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
     EXPECT_NE(panel->getToothWidthLabel()->GetForegroundColour(), *wxRED);
     close(window);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
@@ -284,5 +260,5 @@ TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
         EXPECT_EQ(rows.count(name), 1u) << name;
     close(window);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
-    EXPECT_EQ(notices.seen.ToStdString(), "");
+    EXPECT_EQ(notices.warningsAndErrors().ToStdString(), "");
 }
