@@ -11,11 +11,13 @@ import argparse
 import os
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from start_vs_bare import stop  # noqa: E402
 
 REPORT = b"start: main window up at "
 
@@ -71,13 +73,7 @@ def shots(program, display, delays, rows):
                 taken.append(subprocess.run(["import", "-display", display, "-window", "root", "-crop", crop, "ppm:-"],
                                             env=env, capture_output=True, check=True, timeout=20).stdout)
         finally:
-            if proc.poll() is None:
-                proc.send_signal(signal.SIGTERM)
-            try:
-                proc.wait(20)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop(proc)
         drain.wait()
         return taken
     finally:

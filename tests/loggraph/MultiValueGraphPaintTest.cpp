@@ -223,6 +223,13 @@ TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
         std::function<void(MultiValueGraph*)> view;
         bool followed;
     };
+    const auto followedAtACoarserZoom = [](MultiValueGraph* graph) {
+        graph->setMagnifyZoom(2, 3, true);
+        // A jump moves the view by the cursor's move: the second reaches the end.
+        graph->jumpCursorTo(1999);
+        graph->jumpCursorTo(1999);
+        ASSERT_EQ(graph->lastVisibleIndex(), 1999);
+    };
     const Case cases[] = {
         {"a short session shown whole", 200, 230, [](MultiValueGraph*) {}, false},
         {"a long session followed at its end", 2000, 2030,
@@ -232,24 +239,8 @@ TEST_F(GraphPaintTest, GrowingLiveRecordsShowWhatAFullResetShowsWithoutOne)
          },
          true},
         // The view moves on by whole steps of its zoom, or off them.
-        {"a long session followed at a coarser zoom", 2000, 2030,
-         [](MultiValueGraph* graph) {
-             graph->setMagnifyZoom(2, 3, true);
-             // A jump moves the view by the cursor's move: the second reaches the end.
-             graph->jumpCursorTo(1999);
-             graph->jumpCursorTo(1999);
-             ASSERT_EQ(graph->lastVisibleIndex(), 1999);
-         },
-         true},
-        {"a long session followed at a coarser zoom, off its steps", 2000, 2031,
-         [](MultiValueGraph* graph) {
-             graph->setMagnifyZoom(2, 3, true);
-             // A jump moves the view by the cursor's move: the second reaches the end.
-             graph->jumpCursorTo(1999);
-             graph->jumpCursorTo(1999);
-             ASSERT_EQ(graph->lastVisibleIndex(), 1999);
-         },
-         true},
+        {"a long session followed at a coarser zoom", 2000, 2030, followedAtACoarserZoom, true},
+        {"a long session followed at a coarser zoom, off its steps", 2000, 2031, followedAtACoarserZoom, true},
         {"a view the user took back", 2000, 2030,
          [](MultiValueGraph* graph) {
              graph->setMagnifyZoom(2, 1, true);

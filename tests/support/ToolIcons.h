@@ -35,6 +35,14 @@ inline bool sameImage(const wxImage& shownImage, const wxImage& expected)
                        size_t(shownImage.GetWidth()) * shownImage.GetHeight() * 3) == 0;
 }
 
+// Same size, colours and alpha (or the lack of it).
+inline bool samePicture(const wxImage& a, const wxImage& b)
+{
+    if (!sameImage(a, b) || a.HasAlpha() != b.HasAlpha())
+        return false;
+    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), size_t(a.GetWidth()) * a.GetHeight()) == 0;
+}
+
 // A tool picture of the icons folder at the size a tool shows it: what the tool's bitmap must
 // equal. Invalid when the file is missing.
 inline wxImage toolIconAt(const wxString& name, int size)

@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/ToolIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,6 @@
 
 namespace
 {
-bool samePixels(const wxImage& a, const wxImage& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const size_t pixels = size_t(a.GetWidth()) * a.GetHeight();
-    if (std::memcmp(a.GetData(), b.GetData(), pixels * 3) != 0)
-        return false;
-    if (a.HasAlpha() != b.HasAlpha())
-        return false;
-    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0;
-}
-
 wxImage shownImage(wxToolBar* bar, int id)
 {
     wxToolBarToolBase* tool = bar->FindById(id);
@@ -190,7 +179,7 @@ TEST_F(ToolBarLayoutTest, TwoFileStatesTakeTheSmallFileUpToTwentyPixelsAndScaleT
         QuorToolBarToolBase* tool = layout->createTool(toolBar, "InputSource", "", 7);
         ASSERT_NE(tool, nullptr);
         toolBar->Realize();
-        EXPECT_TRUE(samePixels(shownImage(toolBar, tool->getToolId()), c.expected)) << c.width;
+        EXPECT_TRUE(samePicture(shownImage(toolBar, tool->getToolId()), c.expected)) << c.width;
         EXPECT_EQ(tool->getItemId(), 7);
         layout->Clear();
         toolBar->Destroy();
@@ -217,10 +206,10 @@ TEST_F(ToolBarLayoutTest, StatesWithoutAnEntryOrWithAFailedFileKeepTheShownPictu
     EXPECT_EQ(tool.getState(), 1);
     tool.setState(9, true);
     EXPECT_EQ(tool.getState(), 1) << "a state without an entry is not taken";
-    EXPECT_TRUE(samePixels(shownImage(toolBar, tool.getToolId()), blue));
+    EXPECT_TRUE(samePicture(shownImage(toolBar, tool.getToolId()), blue));
     tool.setState(2, true);
     EXPECT_EQ(tool.getState(), 2) << "a state whose file failed still becomes current";
-    EXPECT_TRUE(samePixels(shownImage(toolBar, tool.getToolId()), blue)) << "and the picture stays";
+    EXPECT_TRUE(samePicture(shownImage(toolBar, tool.getToolId()), blue)) << "and the picture stays";
 
     wxBitmap invalid;
     EXPECT_EQ(tool.setToolBitmap(&invalid, true), &invalid) << "the bitmap comes back as given";
@@ -250,7 +239,7 @@ TEST_F(ToolBarLayoutTest, AStatesPictureIsReadWhenFirstWantedAtTheSizeOfTheLoad)
     EXPECT_EQ(tool.getState(), 1);
     ASSERT_NE(tool.getStateBitmap(1), nullptr);
     EXPECT_EQ(tool.getStateBitmap(1)->GetSize(), wxSize(32, 32));
-    EXPECT_TRUE(samePixels(tool.getStateBitmap(1)->ConvertToImage(), blue.Scale(32, 32, wxIMAGE_QUALITY_BICUBIC)));
+    EXPECT_TRUE(samePicture(tool.getStateBitmap(1)->ConvertToImage(), blue.Scale(32, 32, wxIMAGE_QUALITY_BICUBIC)));
     EXPECT_EQ(tool.getStateBitmap(1), tool.getStateBitmap(1)) << "read once";
     // A picture given for a state stands, and no read replaces it later.
     tool.setStateBitmap(0, new wxBitmap(blue));
@@ -289,7 +278,7 @@ TEST_F(ToolBarLayoutTest, TheShippedBarsShowTheirToolsFirstPicturesScaledToTheir
         ASSERT_EQ(toolBar->GetToolBitmapSize(), wxSize(24, 24));
         wxToolBarToolBase* item = toolBar->GetToolByPos(static_cast<int>(s.position));
         ASSERT_NE(item, nullptr);
-        EXPECT_TRUE(samePixels(shownImage(toolBar, item->GetId()),
+        EXPECT_TRUE(samePicture(shownImage(toolBar, item->GetId()),
                                shippedIcon(s.file).Scale(24, 24, wxIMAGE_QUALITY_BICUBIC)));
     }
     // The other states were read ahead too: the first change shows the right one.
@@ -297,7 +286,7 @@ TEST_F(ToolBarLayoutTest, TheShippedBarsShowTheirToolsFirstPicturesScaledToTheir
     QuorToolBarToolBase* ecuState = layout->getTool(main->GetToolByPos(0)->GetId());
     ASSERT_NE(ecuState, nullptr);
     ecuState->setState(TbTbECUState::STATE_RUNTIME, true);
-    EXPECT_TRUE(samePixels(shownImage(main, ecuState->getToolId()),
+    EXPECT_TRUE(samePicture(shownImage(main, ecuState->getToolId()),
                            shippedIcon("tbEcuState48-rt.png").Scale(24, 24, wxIMAGE_QUALITY_BICUBIC)));
 }
 
@@ -319,12 +308,12 @@ TEST_F(ToolBarLayoutTest, PicturesReadAheadAreTheSameAndAFailedFileStillGivesNon
         EXPECT_EQ(tool.getStateBitmap(2), nullptr) << "a failed load stores no picture";
         ASSERT_NE(tool.getStateBitmap(1), nullptr);
         const wxImage blueShown = width == 48 ? blue : blue.Scale(width, width, wxIMAGE_QUALITY_BICUBIC);
-        EXPECT_TRUE(samePixels(tool.getStateBitmap(1)->ConvertToImage(), blueShown));
+        EXPECT_TRUE(samePicture(tool.getStateBitmap(1)->ConvertToImage(), blueShown));
         if (width > QuorToolBarToolBase::kSmallLimit)
         {
             ASSERT_NE(tool.getStateBitmap(0), nullptr);
             const wxImage redShown = width == 48 ? red : red.Scale(width, width, wxIMAGE_QUALITY_BICUBIC);
-            EXPECT_TRUE(samePixels(tool.getStateBitmap(0)->ConvertToImage(), redShown));
+            EXPECT_TRUE(samePicture(tool.getStateBitmap(0)->ConvertToImage(), redShown));
         }
         else
             EXPECT_EQ(tool.getStateBitmap(0), nullptr) << "the small file, which is missing, is read at 16";
@@ -436,7 +425,7 @@ TEST_F(ToolBarLayoutTest, TheStoreBuildsItsBarsInOrderAndTellsCodeNineAfterEachR
     EXPECT_TRUE(main->GetToolByPos(1)->IsSeparator());
     EXPECT_EQ(main->GetToolByPos(2)->GetLabel(), "Devices");
     EXPECT_TRUE(layout->getManager()->GetPane("Main").IsOk());
-    EXPECT_TRUE(samePixels(shownImage(main, main->GetToolByPos(0)->GetId()), shippedIcon("tbEcuState-offline.png")));
+    EXPECT_TRUE(samePicture(shownImage(main, main->GetToolByPos(0)->GetId()), shippedIcon("tbEcuState-offline.png")));
     const std::vector<QuorToolBarToolBase*> tools = layout->getTools();
     ASSERT_EQ(tools.size(), 3u);
     EXPECT_EQ(tools[0]->getItemId(), 1);

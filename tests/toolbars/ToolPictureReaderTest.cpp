@@ -3,6 +3,7 @@
 #include "support/EventPump.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/ToolIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@
 
 namespace
 {
-bool sameImage(const wxImage& a, const wxImage& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const size_t pixels = size_t(a.GetWidth()) * a.GetHeight();
-    if (std::memcmp(a.GetData(), b.GetData(), pixels * 3) != 0)
-        return false;
-    if (a.HasAlpha() != b.HasAlpha())
-        return false;
-    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0;
-}
-
 // The program registers its image handlers before any tool bar.
 void registerPng()
 {
@@ -87,8 +76,8 @@ TEST(ToolPictureReaderTest, PicturesReadAheadAreTheOnesReadOnTheSpotEachHandedOv
         wxImage image;
         long long stamp = 0;
         ASSERT_TRUE(reader.take(shippedPath(c.file), size, image, stamp));
-        EXPECT_TRUE(sameImage(image, onTheSpot(c.file, c.width)));
-        EXPECT_TRUE(sameImage(ToolPictureReader::readScaled(shippedPath(c.file), size), image));
+        EXPECT_TRUE(samePicture(image, onTheSpot(c.file, c.width)));
+        EXPECT_TRUE(samePicture(ToolPictureReader::readScaled(shippedPath(c.file), size), image));
         EXPECT_EQ(stamp, modifiedMs(shippedPath(c.file)));
         EXPECT_FALSE(reader.take(shippedPath(c.file), size, image, stamp)) << "handed over once";
     }
@@ -122,7 +111,7 @@ TEST(ToolPictureReaderTest, TakenWhileTheWorkerReadsEachIsTheRightPictureOrLeftT
             continue;
         }
         ++taken;
-        if (!sameImage(image, ToolPictureReader::readScaled(request.path, request.size)))
+        if (!samePicture(image, ToolPictureReader::readScaled(request.path, request.size)))
             ADD_FAILURE() << request.path << " at " << request.size.GetWidth();
     }
     EXPECT_EQ(taken + left, static_cast<int>(requests.size()));
