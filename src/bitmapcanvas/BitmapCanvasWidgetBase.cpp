@@ -562,7 +562,14 @@ wxBitmap* BitmapCanvasWidgetBase::cacheImage(wxAgg2& context)
     m_image.reset();
     if (!context.isValid())
         return nullptr;
-    m_image.reset(context.getImage(true));
+    return cacheImage(std::unique_ptr<wxImage>(context.getImage(true)));
+}
+
+wxBitmap* BitmapCanvasWidgetBase::cacheImage(std::unique_ptr<wxImage> image)
+{
+    m_image = std::move(image);
+    if (!m_image)
+        return nullptr;
     updateBitmap();
     saveAlpha();
     if (m_fadeLevel != 100)

@@ -187,6 +187,8 @@ public:
     // Image cache; each returns the normal bitmap, or null for an invalid context.
     wxBitmap* cacheImage(wxAgg2& context);
     wxBitmap* cacheImage(wxAgg& context);
+    // A picture finished elsewhere, taken as the cache; null clears it.
+    wxBitmap* cacheImage(std::unique_ptr<wxImage> image);
     void updateBitmap();
     void saveAlpha();
     wxBitmap* getBitmap(bool enabled) const { return enabled ? m_bitmap.get() : m_disabledBitmap.get(); }

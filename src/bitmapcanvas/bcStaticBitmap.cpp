@@ -5,6 +5,9 @@
 
 #include <wx/colour.h>
 
+#include <algorithm>
+#include <memory>
+
 wxIMPLEMENT_DYNAMIC_CLASS(bcStaticBitmap, BitmapCanvasWidgetBase);
 
 namespace
@@ -14,7 +17,17 @@ wxImage copyOf(const wxImage& image)
 {
     return image.IsOk() ? image.Copy() : wxImage();
 }
+
+// Every pixel opaque: drawn over the transparent backdrop it comes out as it is.
+bool isOpaque(const wxImage& image)
+{
+    if (!image.HasAlpha())
+        return true;
+    const unsigned char* alpha = image.GetAlpha();
+    return std::all_of(alpha, alpha + static_cast<size_t>(image.GetWidth()) * image.GetHeight(),
+                       [](unsigned char a) { return a == wxIMAGE_ALPHA_OPAQUE; });
 }
+} // namespace
 
 bcStaticBitmap::bcStaticBitmap() = default;
 
@@ -32,6 +45,20 @@ bcStaticBitmap::bcStaticBitmap(BitmapCanvasParentBase* parent, int id, const wxI
 
 void bcStaticBitmap::DrawWidget()
 {
+    // An opaque picture that fills the widget needs no drawing (the start banner): its copy,
+    // with the opaque alpha the drawing gives, is the same picture.
+    if (m_image.IsOk() && m_image.GetSize() == getSize().GetCeil() && isOpaque(m_image))
+    {
+        auto picture = std::make_unique<wxImage>(m_image.Copy());
+        if (!picture->HasAlpha())
+        {
+            // The drawing ignores a mask colour; InitAlpha would make it transparent.
+            picture->SetMask(false);
+            picture->InitAlpha();
+        }
+        cacheImage(std::move(picture));
+        return;
+    }
     wxAgg2 context(this, wxColour(0, 0, 0, 0));
     if (!context.isValid())
         return;

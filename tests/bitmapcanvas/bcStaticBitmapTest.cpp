@@ -2,7 +2,10 @@
 
 #include "LabelTestSupport.h"
 
+#include "drawing/wxAgg2.h"
+
 #include <algorithm>
+#include <memory>
 
 using CanvasProbes::ProbeWidget;
 
@@ -63,6 +66,58 @@ TEST_F(bcStaticBitmapTest, ThePictureShowsUnscaledAtTheTopLeftCorner)
             EXPECT_EQ(shown.GetAlpha(48, 10), 0);
             EXPECT_EQ(shown.GetAlpha(63, 63), 0);
         }
+    }
+}
+
+TEST_F(bcStaticBitmapTest, WhatTheCanvasPaintsIsThePictureDrawnOverTheTransparentBackdrop)
+{
+    // Opaque pictures that fill the widget are taken without drawing: they must come out as
+    // the drawing gives them, alpha and mask included.
+    const auto plain = [] {
+        wxImage image = pattern(24);
+        image.ClearAlpha();
+        return image;
+    };
+    const auto masked = [&] {
+        wxImage image = plain();
+        image.SetMaskColour(0, 0, 77);
+        return image;
+    };
+    const auto seeThrough = [] {
+        wxImage image = pattern(24);
+        image.SetAlpha(3, 4, 0);
+        image.SetAlpha(5, 6, 128);
+        return image;
+    };
+    const struct
+    {
+        const char* what;
+        wxImage picture;
+        wxSize asked;
+    } cases[] = {
+        {"no alpha channel, its own size", plain(), wxDefaultSize},
+        {"no alpha channel, a mask colour", masked(), wxDefaultSize},
+        {"an opaque alpha channel", pattern(24), wxDefaultSize},
+        {"partly transparent", seeThrough(), wxDefaultSize},
+        {"no alpha channel, a larger widget", plain(), {30, 20}},
+        {"no alpha channel, a smaller widget", plain(), {16, 16}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* widget = new bcStaticBitmap(host, -1, c.picture, wxPoint(0, 0), c.asked);
+        wxAgg2 drawn(widget, wxColour(0, 0, 0, 0));
+        drawn.drawImage(c.picture, wxPoint(0, 0));
+        const std::unique_ptr<wxImage> expected(drawn.getImage(true));
+        const wxImage& shown = *cached(widget);
+        ASSERT_EQ(shown.GetSize(), expected->GetSize());
+        ASSERT_TRUE(shown.HasAlpha());
+        EXPECT_FALSE(shown.HasMask());
+        const size_t count = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight();
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + count * 3, expected->GetData()));
+        EXPECT_TRUE(std::equal(shown.GetAlpha(), shown.GetAlpha() + count, expected->GetAlpha()));
+        ASSERT_NE(widget->getBitmap(true), nullptr);
+        EXPECT_EQ(widget->getBitmap(true)->GetSize(), shown.GetSize());
     }
 }
 
