@@ -240,7 +240,9 @@ void DirHelper::init(const wxString& programDir)
             path += separator() + wxString::FromUTF8(part);
         }
         dirs[spec.id] = path;
-        if (!spec.writable && spec.id != DIR_PROGRAM)
+        // Only one tree for both needs its shipped folders to tell them from the writable
+        // ones; resolving each path's links costs a look at every level.
+        if (!spec.writable && spec.id != DIR_PROGRAM && t.program == t.writable)
             t.shipped.push_back(normalised(path));
     }
     t.ecuSaveDir = dirs[DIR_ECU];
@@ -350,6 +352,8 @@ bool DirHelper::makePath(const wxString& path)
 {
     const wxString& sep = separator();
     wxString current;
+    // The levels below the first piece, outermost first.
+    std::vector<wxString> levels;
     size_t start = 0;
     bool first = true;
     while (start <= path.length())
@@ -369,13 +373,22 @@ bool DirHelper::makePath(const wxString& path)
         else
         {
             current += sep + piece;
-            // Below a level that failed every level fails too: one line says it all.
-            if (!wxDirExists(current) && !createFolder(current, path))
-                return false;
+            levels.push_back(current);
         }
         if (last)
             break;
         start = pos + sep.length();
+    }
+    // Most folders are there already, and the others mostly lack only their last levels:
+    // looked for from the inside out, an existing folder costs one look instead of one a level.
+    size_t missing = levels.size();
+    while (missing > 0 && !wxDirExists(levels[missing - 1]))
+        --missing;
+    for (size_t i = missing; i < levels.size(); ++i)
+    {
+        // Below a level that failed every level fails too: one line says it all.
+        if (!createFolder(levels[i], path))
+            return false;
     }
     return true;
 }
