@@ -26,6 +26,6 @@ public:
 };
 
 WX_DECLARE_OBJARRAY(ColumnDesc, ColumnDescArray);
-// Table name to its columns in order: the first creates the table, the others are added one
-// by one, so columns that ALTER TABLE cannot add stand first.
+// Table name to its columns in order: the first creates the table, the others are added to it
+// (a new table takes the plain ones at once), so columns that ALTER TABLE cannot add stand first.
 WX_DECLARE_STRING_HASH_MAP(ColumnDescArray, TableColumnsHash);

@@ -366,6 +366,13 @@ void rollbackToScript(wxSQLite3Database* db)
     }
 }
 
+// A column ALTER TABLE adds to any table: no key, no constraint, a constant default or none.
+bool addsPlainly(const ColumnDesc& column)
+{
+    return !column.m_primaryKey && !column.m_unique && !column.m_autoIncrement && !column.m_notNull &&
+           (column.m_default.IsNull() || !column.m_default.MakeString().IsSameAs("CURRENT_TIMESTAMP", false));
+}
+
 bool tableExists(wxSQLite3Database* db, const wxString& table, const wxString& schema)
 {
     return wxSQLite3ExceptionEx::Guard(db, wxString(), [&] { return db->TableExists(table, schema); });
@@ -399,8 +406,13 @@ void wxSqliteHelper::AddMissing(wxSQLite3Database* db, const TableColumnsHash& t
         size_t first = 0;
         if (!tableExists(db, table, schema))
         {
-            execute(db, "create table if not exists " + prefix + table + " ( " + columns[0].GetColDefStr() + " );");
-            first = 1;
+            // The plain columns that follow the first go into the CREATE, written as each
+            // ALTER TABLE would have added it: the same table and the same stored text, without
+            // a statement and a schema change per column.
+            wxString definitions = columns[0].GetColDefStr() + " ";
+            for (first = 1; first < columns.GetCount() && addsPlainly(columns[first]); ++first)
+                definitions += ", " + columns[first].GetColDefStr().Trim();
+            execute(db, "create table if not exists " + prefix + table + " ( " + definitions + ");");
         }
         for (size_t i = first; i < columns.GetCount(); ++i)
         {

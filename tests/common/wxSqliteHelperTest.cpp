@@ -162,6 +162,62 @@ TEST_F(SqliteHelperTest, ColumnsSqliteCannotAddAreLoggedAndSkipped)
     EXPECT_EQ(linesWith(capture, "wxSqliteHelper::DatabaseCheck exception: "), 4u);
 }
 
+TEST_F(SqliteHelperTest, AFreshTableIsStoredAsItsColumnsAddedOneByOneWouldStoreIt)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<ColumnDesc> columns;
+        std::vector<wxString> names;
+    } cases[] = {
+        {"plain columns",
+         {ColumnDesc("fname", "VARCHAR(255)", wxVariant(), false, false, true), ColumnDesc("ftype", "VARCHAR(3)"),
+          ColumnDesc("flastopen", "INTEGER")},
+         {"fname", "ftype", "flastopen"}},
+        {"a key first, a default with an apostrophe",
+         {ColumnDesc("id", "INTEGER", wxVariant(), true, true), ColumnDesc("path", "VARCHAR(255)", wxVariant("it's")),
+          ColumnDesc("n", "")},
+         {"id", "path", "n"}},
+        {"one column", {ColumnDesc("only", "TEXT")}, {"only"}},
+        {"a column no ALTER adds between plain ones",
+         {ColumnDesc("a", "TEXT"), ColumnDesc("b", "TEXT"), ColumnDesc("u", "TEXT", wxVariant(), false, false, true),
+          ColumnDesc("ts", "DATETIME", wxVariant("CURRENT_TIMESTAMP")), ColumnDesc("c", "TEXT", wxVariant(7L))},
+         {"a", "b", "ts", "c"}},
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString table = wxString::Format("t%d", round);
+        const wxString byHand = wxString::Format("h%d", round++);
+        TableColumnsHash tables;
+        for (const ColumnDesc& column : c.columns)
+            tables[table].Add(column);
+        EXPECT_TRUE(wxSqliteHelper::DatabaseCheck(&db, tables, ""));
+        EXPECT_EQ(columns(table), c.names);
+
+        db.ExecuteUpdate("create table " + byHand + " ( " + c.columns[0].GetColDefStr() + " );");
+        for (size_t i = 1; i < c.columns.size(); ++i)
+        {
+            try
+            {
+                db.ExecuteUpdate("alter table " + byHand + " add column " + c.columns[i].GetColDefStr() + " ;");
+            }
+            catch (const wxSQLite3Exception&)
+            {
+            }
+        }
+        const auto stored = [&](const wxString& name) {
+            wxSQLite3Statement query = db.PrepareStatement("SELECT sql FROM sqlite_master WHERE name = ?;");
+            query.Bind(1, name);
+            wxString sql = query.ExecuteQuery().GetString(0);
+            sql.Replace(name, "@");
+            return sql.ToStdString();
+        };
+        EXPECT_EQ(stored(table), stored(byHand));
+    }
+}
+
 TEST_F(SqliteHelperTest, TableNamesDifferingInCaseCountAsExisting)
 {
     db.ExecuteUpdate("CREATE TABLE WorkingDirs (id INTEGER);");
