@@ -320,6 +320,16 @@ bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper
     }
 }
 
+// A store just made, or left empty by a copy that failed: SQLite writes a file's first page
+// only at its first change. A log beside it may hold pages, so such a file is read as others.
+bool isEmptyFile(const wxString& path)
+{
+    struct stat info;
+    if (::stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        return false;
+    return ::stat((path + "-wal").fn_str(), &info) != 0 && ::stat((path + "-journal").fn_str(), &info) != 0;
+}
+
 // Through a side file, so that a copy cut short never stands as the store.
 void copyShipped(const wxString& path, const wxString& shipped)
 {
@@ -555,10 +565,21 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
             }
         }
         wxString why;
-        const bool sound = writableFormat(path, why) &&
-                           (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why));
-        if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
-            return;
+        if (isEmptyFile(path))
+        {
+            // What the checks find in a database without a page: it reads whole and holds no
+            // tables, foreign only where an empty file is.
+            why = "it holds no tables";
+            if (!(shape.fixed && emptyIsForeign && !(shape.tables.IsEmpty() && shape.ownColumn.empty())))
+                return;
+        }
+        else
+        {
+            const bool sound = writableFormat(path, why) &&
+                               (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why));
+            if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
+                return;
+        }
         db.Close();
         if (attempt == kOpenAttempts)
             throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
