@@ -157,24 +157,15 @@ bool QuorWidgetBase::Create(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF
     }
     m_rebind = true;
     m_gaugeTypeName = GaugeSetIO::typeName(properties.type);
-    // The position tip is made at its first showing (a drag, a move or a key in edit mode);
-    // until then no widget pays for its window.
+    // A widget made before its window is shown (a tool-bar flag) has no place on the screen
+    // yet; the tip takes the widget's place whenever it shows.
+    wxWindow* top = wxGetTopLevelParent(this);
+    m_toolTip = new WindowTipper(this, -1, top != nullptr && top->IsShown() ? GetScreenPosition() : wxDefaultPosition);
+    // The tip counts as a child of the panel, which then leaves the keyboard to its children;
+    // the widget takes its keys itself.
     SetCanFocus(true);
     m_valueValid = false;
     return true;
-}
-
-WindowTipper* QuorWidgetBase::positionTip()
-{
-    // Its first use is a drag, a move or a key in edit mode: the widget is on the screen.
-    if (m_toolTip == nullptr)
-    {
-        m_toolTip = new WindowTipper(this, -1, GetScreenPosition());
-        // The tip counts as a child of the panel, which would then hand the keyboard to its
-        // children; the widget takes its keys itself.
-        SetCanFocus(true);
-    }
-    return m_toolTip;
 }
 
 wxWindow* QuorWidgetBase::getFrameWindow()
@@ -603,7 +594,8 @@ void QuorWidgetBase::OnMotion(wxMouseEvent& event)
     const wxPoint oldPosition = frame->GetPosition();
     frame->Move(screenPoint - m_dragOffset);
     const wxPoint newPosition = frame->GetPosition();
-    positionTip()->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), newPosition.x, newPosition.y), 1000, true);
+    if (m_toolTip != nullptr)
+        m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), newPosition.x, newPosition.y), 1000, true);
     const wxPoint delta = newPosition - oldPosition;
     sendCommand(GaugeGroupManagerIF::kCommandMove, &delta);
 }
@@ -653,7 +645,7 @@ void QuorWidgetBase::OnKeyDown(wxKeyEvent& event)
     default:
         if (isEditMode())
         {
-            WindowHelper helper(getFrameWindow(), positionTip());
+            WindowHelper helper(getFrameWindow(), m_toolTip);
             helper.setAspectRatio(m_aspectRatio);
             // The widget is the sender even when its carrier moves for it, so that its own
             // command does not move it a second time.
@@ -749,10 +741,12 @@ void QuorWidgetBase::moveBy(const wxPoint& delta)
         return;
     const wxPoint position = frame->GetPosition() + delta;
     frame->Move(position);
+    if (m_toolTip == nullptr)
+        return;
     // The tip hands the focus to its own widget; a follower must not take it from the widget
     // the user is moving, whose keys would then reach the follower.
     wxWindow* focus = wxWindow::FindFocus();
-    positionTip()->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), position.x, position.y), 1000, true);
+    m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), position.x, position.y), 1000, true);
     if (focus != nullptr && focus != this && wxWindow::FindFocus() != focus)
         focus->SetFocus();
 }

@@ -186,8 +186,6 @@ protected:
     wxArrayInt m_gaugeIdList;
     QUORGaugeDesc* m_gd = nullptr;
     int m_defGaugeId = 0;
-    // The tip that shows a move's or a resize's numbers; made at its first use.
-    WindowTipper* positionTip();
     WindowTipper* m_toolTip = nullptr;
     bool m_ownWindow = false;
     GaugeDescManager* m_descManager = nullptr;
