@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Fuzz");
     auto* menu = new wxMenu;
     {
-        wxHotKeyProfileManager profiles(frame, menu);
+        wxHotKeyProfileManager profiles(frame, menu, 0);
         fuzzCheck(profiles.isPushed() == (menu->GetMenuItemCount() == 1));
     }
     delete menu;

@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/region.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -443,6 +444,9 @@ TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnc
         {"texts of one width", {100, 200, 300, 400}},
         {"the same text again", {250, 250.01, 250.02}},
     };
+    // Low on the screen, below where the other test programs' windows stand: they share the
+    // display, and the screen reads wait out any that comes over the gauges.
+    m_frame->Move(0, 770);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -498,6 +502,9 @@ TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnc
         ASSERT_TRUE(shown.IsOk());
         ASSERT_EQ(shown.GetSize(), drawn.GetSize());
         const size_t bytes = static_cast<size_t>(shown.GetWidth()) * shown.GetHeight() * 3;
+        // The gauge itself was read, not an empty stretch of the screen.
+        EXPECT_NE(std::count(shown.GetData(), shown.GetData() + bytes, shown.GetData()[0]),
+                  static_cast<std::ptrdiff_t>(bytes));
         EXPECT_EQ(std::memcmp(shown.GetData(), drawn.GetData(), bytes), 0);
         kept->Hide();
         fresh->Hide();
