@@ -5,20 +5,17 @@
 class UserDialogBase;
 class UserLogWindow;
 
-// The main window's message log: one user log window, made the user log's target. The log
-// keeps what comes from the start on; its window, whose first page costs the start, is made
-// when the log is first wanted.
+// The main window's message log: one user log window, made the user log's target.
 class DebugPanel : public wxPanel
 {
 public:
     DebugPanel(wxWindow* parent, int id);
-    ~DebugPanel() override;
+    ~DebugPanel() override = default;
 
     // Links clicked in the log go to the handler (null: none).
     void setLinkHandler(UserDialogBase* handler);
 
-    // The log with its window, made now if it is not yet.
-    UserLogWindow* getLogWindow();
+    UserLogWindow* getLogWindow() const { return logWindow; }
 
 private:
     UserLogWindow* logWindow;

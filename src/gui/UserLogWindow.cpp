@@ -97,37 +97,14 @@ wxString formattedText(const wxString& text)
 }
 
 UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
+    : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
 {
-    bindIdle();
-    Create(parent, id);
-}
-
-UserLogWindow::UserLogWindow()
-{
-    bindIdle();
-}
-
-bool UserLogWindow::Create(wxWindow* parent, wxWindowID id)
-{
-    if (!wxHtmlWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER,
-                              "htmlWindow"))
-        return false;
-    m_made = true;
-    // What came meanwhile is built at the next idle time on the screen, or by flush.
-    if (m_pending)
-        wxWakeUpIdle();
-    else
-        SetPage("<html></html>");
-    return true;
-}
-
-void UserLogWindow::bindIdle()
-{
+    clear();
     IdleEvents::mark(this);
     // A tab brought forward shows its page; other roads to the screen are caught here.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        if (m_pending && m_made && IsShownOnScreen())
+        if (m_pending && IsShownOnScreen())
             renderRows();
     });
 }
@@ -155,13 +132,12 @@ void UserLogWindow::clear()
 {
     m_rows.clear();
     m_pending = false;
-    if (m_made)
-        SetPage("<html></html>");
+    SetPage("<html></html>");
 }
 
 void UserLogWindow::flush()
 {
-    if (m_pending && m_made)
+    if (m_pending)
         renderRows();
 }
 

@@ -37,12 +37,11 @@ UserLogWindow* shownUserLog()
     return window && window->IsShownOnScreen() ? window : nullptr;
 }
 
-// The log's tab in front, before anything is logged: bringing it forward builds its page
-// (and its window, when the log had none yet).
+// The log's tab in front, before anything is logged: bringing it forward builds its page.
 bool logTabInFront()
 {
-    MainFrame* frame = wxGetApp().getMainFrame();
-    wxWindow* tab = frame ? frame->getFrameLayoutHandler()->getLogPane() : nullptr;
+    auto* window = dynamic_cast<UserLogWindow*>(UserLog::getObserver());
+    wxWindow* tab = window;
     while (tab && !wxDynamicCast(tab, wxAuiMDIChildFrame))
         tab = tab->GetParent();
     if (!tab)
