@@ -565,21 +565,13 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
             }
         }
         wxString why;
-        if (isEmptyFile(path))
-        {
-            // What the checks find in a database without a page: it reads whole and holds no
-            // tables, foreign only where an empty file is.
-            why = "it holds no tables";
-            if (!(shape.fixed && emptyIsForeign && !(shape.tables.IsEmpty() && shape.ownColumn.empty())))
-                return;
-        }
-        else
-        {
-            const bool sound = writableFormat(path, why) &&
-                               (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why));
-            if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
-                return;
-        }
+        // A file without a byte in it passes the checks that read it through; its tables are
+        // still judged as any store's.
+        const bool sound = isEmptyFile(path) ||
+                           (writableFormat(path, why) &&
+                            (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why)));
+        if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
+            return;
         db.Close();
         if (attempt == kOpenAttempts)
             throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
