@@ -58,9 +58,10 @@ TableColumnsHash settingsSchema()
     return tables;
 }
 
-int32_t intOr(wxSQLite3ResultSet& rows, const char* column, int32_t fallback)
+// By place in the query: a result column is named as the table spells it, which may differ
+// in case from the query.
+int32_t intOr(wxSQLite3ResultSet& rows, int index, int32_t fallback)
 {
-    const int index = rows.FindColumnIndex(column);
     return rows.IsNull(index) ? fallback : static_cast<int32_t>(rows.GetInt64(index).GetValue());
 }
 
@@ -104,7 +105,11 @@ void FileDialogSettingsSQL::checkDatabase()
 {
     if (settingsConnection().IsOpen() && !wxFileExists(openedPath()))
         close();
-    wxSqliteHelper::DatabaseCheckFile(storePath(), settingsSchema(), wxString());
+    // Only the browser's layout lives here: a file whose tables cannot be mended starts again
+    // from the defaults rather than leaving the browser without columns.
+    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(settingsSchema());
+    shape.replacedWhenUnfit = true;
+    wxSqliteHelper::DatabaseCheckFile(storePath(), settingsSchema(), wxString(), shape);
     openDatabase();
     wxSQLite3Database& db = settingsConnection();
     // The open may have set the file aside as unreadable and begun an empty one, even one that
@@ -157,19 +162,18 @@ std::vector<std::unique_ptr<FileDialogColumn>> FileDialogSettingsSQL::getColumns
     std::vector<std::unique_ptr<FileDialogColumn>> columns;
     try
     {
-        wxSQLite3ResultSet rows = db.ExecuteQuery(wxString("SELECT * FROM columns") +
-                                                  (visibleOnly ? " WHERE visible = 1" : "") + " ORDER BY c_order ASC");
+        const wxString sql = wxString("SELECT name, c_order, visible, colwidth, id, columnwidth FROM columns") +
+                             (visibleOnly ? " WHERE visible = 1" : "") + " ORDER BY c_order ASC";
+        wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
         while (rows.NextRow())
         {
             auto column = std::make_unique<FileDialogColumn>();
-            const int name = rows.FindColumnIndex("name");
-            column->name = rows.IsNull(name) ? wxString() : wxSqliteHelper::ReadText(rows, name);
-            column->order = intOr(rows, "c_order", 0);
-            column->visible = intOr(rows, "visible", 0) != 0;
-            const int relative = rows.FindColumnIndex("colwidth");
-            column->relativeWidth = rows.IsNull(relative) ? 0.0f : static_cast<float>(rows.GetDouble(relative));
-            column->id = intOr(rows, "id", 0);
-            column->width = intOr(rows, "columnwidth", 0);
+            column->name = rows.IsNull(0) ? wxString() : wxSqliteHelper::ReadText(rows, 0);
+            column->order = intOr(rows, 1, 0);
+            column->visible = intOr(rows, 2, 0) != 0;
+            column->relativeWidth = rows.IsNull(3) ? 0.0f : static_cast<float>(rows.GetDouble(3));
+            column->id = intOr(rows, 4, 0);
+            column->width = intOr(rows, 5, 0);
             columns.push_back(std::move(column));
         }
     }
@@ -239,9 +243,9 @@ wxSize FileDialogSettingsSQL::getDialogSize()
     wxSQLite3Database& db = ready();
     try
     {
-        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM dlgsize");
+        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT width, height FROM dlgsize");
         if (rows.NextRow())
-            return wxSize(intOr(rows, "width", 0), intOr(rows, "height", 0));
+            return wxSize(intOr(rows, 0, 0), intOr(rows, 1, 0));
     }
     catch (const wxSQLite3Exception&)
     {
@@ -269,11 +273,11 @@ void FileDialogSettingsSQL::getDefaultSort(uint8_t& column, bool& ascending)
     wxSQLite3Database& db = ready();
     try
     {
-        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM defaultsort");
+        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT defcol, ascending FROM defaultsort");
         while (rows.NextRow())
         {
-            column = static_cast<uint8_t>(intOr(rows, "defcol", 0));
-            ascending = intOr(rows, "ascending", 0) != 0;
+            column = static_cast<uint8_t>(intOr(rows, 0, 0));
+            ascending = intOr(rows, 1, 0) != 0;
         }
     }
     catch (const wxSQLite3Exception&)

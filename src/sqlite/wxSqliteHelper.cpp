@@ -130,17 +130,30 @@ bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
 // A header whose write version this SQLite does not know (byte 18 above 2) lets it only read
 // the file, and says so only at the first write: a store that can never be written again is
 // set aside like a damaged one, or its repairs and the user's changes would be lost unseen.
+// So is one whose text encoding word (byte 56) is set but names none of the three: SQLite
+// reads it as UTF-8, then refuses every change of the schema as an encoding that differs.
 bool writableFormat(const wxString& path, wxString& why)
 {
     std::ifstream file(path.fn_str(), std::ios::binary);
-    char header[19] = {};
-    if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    unsigned char header[60] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::memcmp(header, "SQLite format 3", 16) != 0)
         return true;
-    const int version = static_cast<unsigned char>(header[18]);
-    if (version <= 2)
-        return true;
-    why = wxString::Format("its header names a write format %d that this program cannot write", version);
-    return false;
+    const int version = header[18];
+    if (version > 2)
+    {
+        why = wxString::Format("its header names a write format %d that this program cannot write", version);
+        return false;
+    }
+    const unsigned long encoding = static_cast<unsigned long>(header[56]) << 24 |
+                                   static_cast<unsigned long>(header[57]) << 16 |
+                                   static_cast<unsigned long>(header[58]) << 8 | header[59];
+    if (encoding != 0 && (encoding & 3) == 0)
+    {
+        why = wxString::Format("its header names a text encoding %lu that this program cannot write", encoding);
+        return false;
+    }
+    return true;
 }
 
 // The cheap check of a store that grows with use: a file cut short holds fewer bytes than its
@@ -383,6 +396,22 @@ bool addsPlainly(const ColumnDesc& column)
            (column.m_default.IsNull() || !column.m_default.MakeString().IsSameAs("CURRENT_TIMESTAMP", false));
 }
 
+// A schema change the file itself refuses (a table it cannot make, a header SQLite reads but
+// will not write), as against the disk, a lock or memory.
+bool refusedByTheFile(const wxSQLite3Exception& e)
+{
+    switch (e.GetErrorCode() & 0xff)
+    {
+    case SQLITE_ERROR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_SCHEMA:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool tableExists(wxSQLite3Database* db, const wxString& table, const wxString& schema)
 {
     return wxSQLite3ExceptionEx::Guard(db, wxString(), [&] { return db->TableExists(table, schema); });
@@ -479,8 +508,36 @@ bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsH
     own.fixed = shape.fixed;
     own.growsWithUse = shape.growsWithUse;
     own.untrusted = shape.untrusted;
-    OwnConnection connection(path, own);
-    return DatabaseCheck(connection.get(), tables, schema);
+    own.replacedWhenUnfit = shape.replacedWhenUnfit;
+    for (int attempt = 1;; ++attempt)
+    {
+        wxString why;
+        FileIdentity checked;
+        {
+            OwnConnection connection(path, own);
+            if (!own.replacedWhenUnfit)
+                return DatabaseCheck(connection.get(), tables, schema);
+            checked = identityOf(path);
+            try
+            {
+                DatabaseCheck(connection.get(), tables, schema);
+                if (SchemaComplete(connection.get(), tables, schema))
+                    return true;
+                why = "its tables cannot take the columns this store needs";
+            }
+            catch (const wxSQLite3Exception& e)
+            {
+                if (!refusedByTheFile(e))
+                    throw;
+                why = e.GetMessage();
+            }
+        }
+        if (attempt == kOpenAttempts)
+            throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
+        // Another copy of the program may have set it aside and started afresh meanwhile.
+        if (identityOf(path) == checked)
+            setAside(path, why, !ShippedFile(path).empty());
+    }
 }
 
 void wxSqliteHelper::DistrustSchema(wxSQLite3Database& db, const wxString& path)

@@ -56,6 +56,10 @@ public:
         // person's SD card): it is opened as DistrustSchema says, and a file whose schema
         // holds a trigger or a view, which no store makes, is foreign.
         bool untrusted = false;
+        // The store holds only what starts again from its defaults: DatabaseCheckFile sets a
+        // file aside, as a damaged one, when its tables cannot be brought to the schema (a
+        // column SQLite refuses to add, a table it cannot make).
+        bool replacedWhenUnfit = false;
     };
     // For a file from anyone: the functions its triggers and views may call are only the
     // harmless ones, and no SQL may damage the file (SQLite's defensive mode). Throws

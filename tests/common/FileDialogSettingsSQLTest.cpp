@@ -151,3 +151,55 @@ TEST_F(FileDialogSettingsSQLTest, AFileTheHealLeavesUnreadableIsSetAsideAndTheFi
     FileDialogSettingsSQL::close();
     EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(700, 500));
 }
+
+// Files whose tables the heal cannot bring to the store's: a column SQLite refuses to add, a
+// table it can neither see nor make again. They are set aside and the browser gets every
+// column; a file that only spells a column in another case is kept, with its rows.
+TEST_F(FileDialogSettingsSQLTest, AFileTheHealCannotMendIsSetAsideOneItCanIsKept)
+{
+    const struct Case
+    {
+        const char* name;
+        std::vector<const char*> sql;
+        bool setAside;
+    } cases[] = {
+        {"no id column, which ALTER TABLE cannot add as the key",
+         {"CREATE TABLE columns (vi INTEGER PRIMARY KEY, name VARCHAR(255), visible TINYINT DEFAULT 1, c_order "
+          "TINYINT, colwidth DOUBLE, columnwidth INTEGER)",
+          "INSERT INTO columns (name, c_order, columnwidth) VALUES ('Name', 0, 99)"},
+         true},
+        {"the table listed under a type SQLite's own check does not name",
+         {"CREATE TABLE columns (id INTEGER PRIMARY KEY, name VARCHAR(255), visible TINYINT DEFAULT 1, c_order "
+          "TINYINT, colwidth DOUBLE, columnwidth INTEGER)",
+          "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'tAble' WHERE name = 'columns';"},
+         true},
+        {"a column spelled in another case",
+         {"CREATE TABLE columns (id INTEGER PRIMARY KEY, nAme VARCHAR(255), visible TINYINT DEFAULT 1, c_order "
+          "TINYINT, colwidth DOUBLE, columnwidth INTEGER)",
+          "INSERT INTO columns (name, c_order, columnwidth) VALUES ('Name', 0, 99)"},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        FileDialogSettingsSQL::close();
+        wxRemoveFile(file());
+        wxArrayString old;
+        wxDir::GetAllFiles(DirHelper::getDir(DirHelper::DIR_CONFIG), &old, "*.bak");
+        for (const wxString& copy : old)
+            wxRemoveFile(copy);
+        for (const char* sql : c.sql)
+            execute(sql);
+
+        EXPECT_EQ(columnNames(false), kNine) << c.name;
+        wxArrayString kept;
+        wxDir::GetAllFiles(DirHelper::getDir(DirHelper::DIR_CONFIG), &kept,
+                           wxString(FileDialogSettingsSQL::kFileName) + "-*.bak");
+        EXPECT_EQ(kept.size(), c.setAside ? 1u : 0u) << c.name;
+        const std::vector<int32_t> widths = FileDialogSettingsSQL::getColumnWidths();
+        ASSERT_EQ(widths.size(), 9u) << c.name;
+        EXPECT_EQ(widths[0], c.setAside ? -1 : 99) << c.name << ": the kept file's row is read";
+        FileDialogSettingsSQL::setDialogSize(wxSize(700, 500));
+        FileDialogSettingsSQL::close();
+        EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(700, 500)) << c.name;
+    }
+}

@@ -634,6 +634,10 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
     // Byte 18 is the version a writer must know; above 2, SQLite reads the file and refuses writes.
     std::string unknownWriteVersion = real;
     unknownWriteVersion[18] = '\x12';
+    // The text encoding, a big-endian word at byte 56, is 1 to 3; SQLite reads a word whose two
+    // low bits are clear as UTF-8 and then refuses to change the schema.
+    std::string unknownEncoding = real;
+    unknownEncoding.replace(56, 4, std::string("\0\0\x01\0", 4));
     const struct Case
     {
         const char* name;
@@ -648,6 +652,7 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
         {"an inner page zeroed", innerPageZeroed},
         {"a schema format no SQLite knows", unknownFormat},
         {"a write version no SQLite knows", unknownWriteVersion},
+        {"a text encoding no SQLite knows", unknownEncoding},
     };
     for (const Case& c : cases)
     {
@@ -807,6 +812,42 @@ TEST_F(DamagedStoreTest, TheSchemaCheckOfAFileSetsADamagedOneAsideToo)
     EXPECT_TRUE(db.TableExists("serialnumber"));
     EXPECT_EQ(copiesOf("store.db").size(), 1u);
     EXPECT_EQ(window.texts.size(), 1u);
+}
+
+// A table without the key column, which ALTER TABLE cannot add: only a store that starts again
+// from its defaults gives such a file up, and says so.
+TEST_F(DamagedStoreTest, TheSchemaCheckOfAFileSetsOneItCannotMendAsideOnlyWhenTheStoreSaysSo)
+{
+    for (const bool replaced : {false, true})
+    {
+        const wxString path = dir.file(replaced ? "replaced.db" : "kept.db");
+        {
+            wxSQLite3Database db;
+            db.Open(path);
+            db.ExecuteUpdate("CREATE TABLE workingdirs (path VARCHAR(255));");
+            db.ExecuteUpdate("INSERT INTO workingdirs VALUES ('/old');");
+        }
+        window.texts.clear();
+        wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(storeTables());
+        shape.replacedWhenUnfit = replaced;
+        EXPECT_TRUE(wxSqliteHelper::DatabaseCheckFile(path, storeTables(), "", shape));
+
+        wxSQLite3Database db;
+        db.Open(path);
+        EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM workingdirs;"), replaced ? 0 : 1) << replaced;
+        EXPECT_TRUE(db.TableExists("serialnumber"));
+        const wxString name = replaced ? "replaced.db" : "kept.db";
+        EXPECT_EQ(copiesOf(name).size(), replaced ? 1u : 0u);
+        EXPECT_EQ(window.texts.size(), replaced ? 1u : 0u);
+        if (replaced)
+        {
+            EXPECT_EQ(toldAbout("its tables cannot take the columns this store needs"), 1u);
+            // The fresh file is complete: a second check sets nothing more aside.
+            db.Close();
+            EXPECT_TRUE(wxSqliteHelper::DatabaseCheckFile(path, storeTables(), "", shape));
+            EXPECT_EQ(copiesOf(name).size(), 1u);
+        }
+    }
 }
 
 TEST_F(DamagedStoreTest, ADatabaseOfAnotherProgramIsSetAsideOlderFilesOfTheStoreAreKept)
