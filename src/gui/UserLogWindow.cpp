@@ -13,6 +13,10 @@
 
 namespace
 {
+// GTK lays a scrolled window out at its size as soon as its parent takes one, before the
+// parent's sizer sizes it: below its scroll bars' room, GTK complains about them.
+const wxSize kLeastSize(120, 120);
+
 const wxArtID kIcons[] = {wxART_INFORMATION, wxART_WARNING, wxART_ERROR};
 
 // The kind icons as in-memory files the HTML can name.
@@ -97,7 +101,7 @@ wxString formattedText(const wxString& text)
 }
 
 UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
-    : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
+    : wxHtmlWindow(parent, id, wxDefaultPosition, kLeastSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
 {
     clear();
     IdleEvents::mark(this);

@@ -68,6 +68,7 @@
 #include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/ToolkitComplaints.h"
 #include "support/UserLogLines.h"
 #include "support/WxTestAssert.h"
 
@@ -102,8 +103,17 @@ protected:
         // A table of cases builds one window after another: the previous one goes first.
         closeFrame();
         BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap(), start);
-        frame->Show();
+        // Its windows are sized as it first shows: none given a size the toolkit cannot lay out.
+        TempDir scratch;
+        {
+            StderrToFile err(scratch.file("stderr.txt"));
+            frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap(), start);
+            frame->Show();
+        }
+        const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+        // The program's log of the start stays in the test's.
+        std::fputs(err.c_str(), stderr);
+        EXPECT_EQ(toolkitComplaints(err), "");
     }
     void closeFrame()
     {
@@ -232,9 +242,7 @@ TEST_F(MainFrameConstructionTest, FixedTabItemsTakeTheirTabsAwayAndBringThemBack
         EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
         toggle(29002);
     }
-    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
-    for (const char* complaint : {"Gtk-CRITICAL", "GLib-GObject-WARNING"})
-        EXPECT_EQ(err.find(complaint), std::string::npos) << err;
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
     EXPECT_TRUE(layout->isFixedTabShown(FrameLayoutHandler::ID_START_TAB));
     EXPECT_TRUE(tabs->IsChecked(29002));
     layout->closeStartTab();
