@@ -133,11 +133,6 @@ void OutputChannelsCfg::buildGUI()
         m_warningBitmap.LoadFile(warning, wxBITMAP_TYPE_PNG);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     SetBackgroundColour(face);
-    m_scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
-    m_scrolled->SetBackgroundColour(face);
-    m_scrolled->EnableScrolling(false, true);
-    m_scrolled->SetScrollbars(0, 10, 0, 100);
-
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     auto* notice = new wxStaticText(this, wxID_ANY, "Must not be changed with running engine");
     wxFont bold = GetFont();
@@ -176,6 +171,13 @@ void OutputChannelsCfg::buildGUI()
         mainSizer->Fit(this);
         return;
     }
+
+    // Only rows need it: left out of the layout, it would keep the default size, too small for
+    // GTK to fit its scroll bars into.
+    m_scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    m_scrolled->SetBackgroundColour(face);
+    m_scrolled->EnableScrolling(false, true);
+    m_scrolled->SetScrollbars(0, 10, 0, 100);
 
     wxFlexGridSizer* grid = buildRowGrid();
     m_scrolled->SetSizer(grid);

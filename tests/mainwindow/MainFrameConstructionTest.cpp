@@ -526,19 +526,28 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
     // The file commands ask for their file; the question is cancelled unseen.
     ModalRecorder fileQuestions(wxID_CANCEL);
     size_t driven = 0;
-    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+    // The windows the commands open, none with a size the toolkit cannot lay out.
+    TempDir scratch;
     {
-        // Information lines and the places of others' items are no commands.
-        if (!c->isCommand())
-            continue;
-        if (std::find(std::begin(modal), std::end(modal), wxString(c->handler)) != std::end(modal))
-            continue;
-        wxCommandEvent event(wxEVT_MENU, *c->id);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        EXPECT_EQ(frame->getLastCommandHandler(), c->handler) << c->idName;
-        ++driven;
+        StderrToFile err(scratch.file("stderr.txt"));
+        for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        {
+            // Information lines and the places of others' items are no commands.
+            if (!c->isCommand())
+                continue;
+            if (std::find(std::begin(modal), std::end(modal), wxString(c->handler)) != std::end(modal))
+                continue;
+            wxCommandEvent event(wxEVT_MENU, *c->id);
+            event.SetEventObject(frame);
+            frame->ProcessWindowEvent(event);
+            EXPECT_EQ(frame->getLastCommandHandler(), c->handler) << c->idName;
+            ++driven;
+        }
+        wxTheApp->Yield(true);
     }
+    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+    std::fputs(err.c_str(), stderr);
+    EXPECT_EQ(toolkitComplaints(err), "");
     EXPECT_GT(driven, 80u);
     // The four lock tools opened a frame each; closed with no ECU, each tells the user that
     // its release did not go out.
