@@ -51,8 +51,15 @@ QUORCellEditorDialog::QUORCellEditorDialog(wxWindow* parent, float value, float 
 
     m_okButton = new wxButton(this, wxID_OK, "&OK", wxDefaultPosition, wxSize(60, -1));
     m_okButton->SetDefault();
-    // Never shown: it only gives Escape and the close box their meaning.
-    m_cancelButton = new wxButton(this, wxID_CANCEL, "&Cancel", wxPoint(1024, 1024), wxSize(1, 1));
+    // Escape and the close box cancel. The box shows no Cancel button, which is what the
+    // toolkit's own Escape would press.
+    SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+            EndDialog(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 
     m_textCtrl->SetFocus();
     if (!initialText.empty())

@@ -43,7 +43,6 @@ protected:
     float m_max = 0.0f;
     wxTextCtrl* m_textCtrl = nullptr;
     wxButton* m_okButton = nullptr;
-    wxButton* m_cancelButton = nullptr;
 
 private:
     wxDECLARE_EVENT_TABLE();

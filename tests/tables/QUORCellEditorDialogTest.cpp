@@ -3,6 +3,9 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +196,33 @@ TEST_F(CellEditorDialogXTest, AStartDigitIsNotSelectedAndEnterStoresIt)
     EXPECT_FLOAT_EQ(dialog->getEnteredValue(), 7.0f);
     dialog->Destroy();
     EventPump::forMs(10);
+}
+
+// Neither leaves a value, as OK would; the box shows with no window the toolkit cannot fit.
+TEST_F(CellEditorDialogXTest, EscapeAndTheCloseBoxCancelAndTheToolkitLaysEveryButtonOut)
+{
+    const struct
+    {
+        const char* what;
+        void (*cancel)(ProbedCellDialog*);
+    } cases[] = {
+        {"Escape", [](ProbedCellDialog*) { EXPECT_TRUE(CanvasProbes::key("Escape")); }},
+        {"close box", [](ProbedCellDialog* dialog) { dialog->Close(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir scratch;
+        ProbedCellDialog* dialog = nullptr;
+        {
+            StderrToFile err(scratch.file("stderr.txt"));
+            dialog = showFocused("5");
+            c.cancel(dialog);
+            EXPECT_TRUE(EventPump::until([dialog] { return !dialog->IsShown(); }, 2000));
+        }
+        EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
+        EXPECT_FALSE(dialog->isValueAccepted());
+        dialog->Destroy();
+        EventPump::forMs(10);
+    }
 }
