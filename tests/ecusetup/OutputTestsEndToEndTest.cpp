@@ -18,6 +18,9 @@
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/ModalRecorder.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 
 #include "OutputChannelsFixture.h"
 
@@ -28,16 +31,37 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
+// The panel in its frame fitted around it, as the program opens it: a smaller frame squeezes
+// its buttons below what GTK can draw. No complaint of the toolkit while it shows and takes
+// its first values.
+void showFitted(wxFrame* frame, wxWindow* panel, const std::function<void()>& update)
+{
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    sizer->Fit(frame);
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        frame->Show();
+        update();
+        EventPump::forMs(50);
+    }
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
+}
+
 // The real device controller on the simulated K5's pty with the configuration image over it;
 // the bit-matrix viewer and the calibration send through the device controller itself.
 class OutputTestsEndToEndTest : public ::testing::Test
@@ -113,8 +137,7 @@ protected:
         link.k5.persona.megatune().setPageImage(1, page);
         ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
         panel = new OutputChannelsCfg(frame, link.manager.get(), link.device.get(), &symbolMgr, nullptr, nullptr);
-        frame->Show();
-        panel->update();
+        showFitted(frame, panel, [this] { panel->update(); });
     }
     int ecuByte(int offset) { return int(link.k5.persona.megatune().pageImage(1).at(size_t(offset))); }
     bool ecuHolds(int offset, int value)
@@ -379,8 +402,7 @@ protected:
         link.k5.persona.megatune().setPageImage(1, page);
         ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
         ignition = new IgnitionOutputPanel(frame, link.manager.get(), &symbolMgr, link.device.get(), nullptr, nullptr);
-        frame->Show();
-        ignition->update();
+        showFitted(frame, ignition, [this] { ignition->update(); });
     }
     static void choose(wxChoice* choice, const wxString& text)
     {
