@@ -6,15 +6,30 @@
 #include <wx/sizer.h>
 
 DebugPanel::DebugPanel(wxWindow* parent, int id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      logWindow(new UserLogWindow)
 {
-    logWindow = new UserLogWindow(this, wxID_ANY);
     UserLog::setWindow(logWindow, 1);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+}
+
+DebugPanel::~DebugPanel()
+{
+    // Once made, the window is a child and goes with the panel.
+    if (!logWindow->isMade())
+        delete logWindow;
+}
+
+UserLogWindow* DebugPanel::getLogWindow()
+{
+    if (logWindow->isMade())
+        return logWindow;
+    logWindow->Create(this, wxID_ANY);
+    wxSizer* sizer = GetSizer();
     sizer->Add(logWindow, 1, wxEXPAND);
-    SetSizer(sizer);
-    sizer->Fit(this);
     sizer->SetSizeHints(this);
+    Layout();
+    return logWindow;
 }
 
 void DebugPanel::setLinkHandler(UserDialogBase* handler)

@@ -101,14 +101,37 @@ wxString formattedText(const wxString& text)
 }
 
 UserLogWindow::UserLogWindow(wxWindow* parent, wxWindowID id)
-    : wxHtmlWindow(parent, id, wxDefaultPosition, kLeastSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlWindow")
 {
-    clear();
+    bindIdle();
+    Create(parent, id);
+}
+
+UserLogWindow::UserLogWindow()
+{
+    bindIdle();
+}
+
+bool UserLogWindow::Create(wxWindow* parent, wxWindowID id)
+{
+    if (!wxHtmlWindow::Create(parent, id, wxDefaultPosition, kLeastSize, wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER,
+                              "htmlWindow"))
+        return false;
+    m_made = true;
+    // What came meanwhile is built at the next idle time on the screen, or by flush.
+    if (m_pending)
+        wxWakeUpIdle();
+    else
+        SetPage("<html></html>");
+    return true;
+}
+
+void UserLogWindow::bindIdle()
+{
     IdleEvents::mark(this);
     // A tab brought forward shows its page; other roads to the screen are caught here.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        if (m_pending && IsShownOnScreen())
+        if (m_pending && m_made && IsShownOnScreen())
             renderRows();
     });
 }
@@ -136,12 +159,13 @@ void UserLogWindow::clear()
 {
     m_rows.clear();
     m_pending = false;
-    SetPage("<html></html>");
+    if (m_made)
+        SetPage("<html></html>");
 }
 
 void UserLogWindow::flush()
 {
-    if (m_pending)
+    if (m_pending && m_made)
         renderRows();
 }
 

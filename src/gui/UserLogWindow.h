@@ -19,6 +19,12 @@ public:
     static constexpr size_t kMaxRows = 2000;
 
     UserLogWindow(wxWindow* parent, wxWindowID id);
+    // A log without its window yet: it keeps what comes, as the window would, until Create
+    // makes the window, which then shows all of it.
+    UserLogWindow();
+    bool Create(wxWindow* parent, wxWindowID id);
+    // Whether Create has made the window.
+    bool isMade() const { return m_made; }
     // Withdraws the window from the user log, if it is the attached one, so nothing is sent to
     // it afterwards.
     ~UserLogWindow() override;
@@ -43,11 +49,13 @@ public:
     wxString ToText();
 
 private:
+    void bindIdle();
     void renderRows();
 
     std::deque<wxString> m_rows;
     // Rows came and the page is not built yet: it is built at the next idle time, once for a
     // burst of rows, or when the window shows (a tab behind another).
     bool m_pending = false;
+    bool m_made = false;
     UserDialogBase* m_linkHandler = nullptr;
 };

@@ -188,6 +188,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     shareGaugeGroupManager();
     registerWidgetFactories();
     createUserDialogs(device);
+    // The log keeps its lines meanwhile; its window is made before a tab brought forward needs it.
+    afterWindowUp([this] {
+        if (auto* logPane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler ? m_frameLayoutHandler->getLogPane() : nullptr))
+            logPane->getLogWindow();
+    });
     // The dialogs' stores open once the window is up, or with the first dialog; the program
     // hands the manager its frame factory after this constructor.
     afterWindowUp([this] {

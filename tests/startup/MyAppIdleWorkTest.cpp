@@ -37,11 +37,12 @@ UserLogWindow* shownUserLog()
     return window && window->IsShownOnScreen() ? window : nullptr;
 }
 
-// The log's tab in front, before anything is logged: bringing it forward builds its page.
+// The log's tab in front, before anything is logged: bringing it forward builds its page
+// (and its window, when the log had none yet).
 bool logTabInFront()
 {
-    auto* window = dynamic_cast<UserLogWindow*>(UserLog::getObserver());
-    wxWindow* tab = window;
+    MainFrame* frame = wxGetApp().getMainFrame();
+    wxWindow* tab = frame ? frame->getFrameLayoutHandler()->getLogPane() : nullptr;
     while (tab && !wxDynamicCast(tab, wxAuiMDIChildFrame))
         tab = tab->GetParent();
     if (!tab)
