@@ -13,6 +13,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
+
+#include <vector>
 
 namespace
 {
@@ -151,6 +154,32 @@ void StaticControlPanel::showNotice(const wxString& text)
 wxString StaticControlPanel::getNotice() const
 {
     return m_notice != nullptr && m_notice->IsShown() ? m_notice->GetLabel() : wxString();
+}
+
+void StaticControlPanel::wrapButtons()
+{
+    struct Entry
+    {
+        wxWindow* window;
+        wxSize spacer;
+        int proportion;
+        int flag;
+        int border;
+    };
+    std::vector<Entry> entries;
+    for (const wxSizerItem* item : GetSizer()->GetChildren())
+        entries.push_back({item->GetWindow(), item->IsSpacer() ? item->GetSpacer() : wxSize(), item->GetProportion(),
+                           item->GetFlag(), item->GetBorder()});
+    GetSizer()->Clear(false);
+    // No stretched last item: a button would widen to the end of its line.
+    auto* lines = new wxWrapSizer(wxHORIZONTAL, wxREMOVE_LEADING_SPACES);
+    for (const Entry& entry : entries)
+        if (entry.window != nullptr)
+            lines->Add(entry.window, entry.proportion, entry.flag, entry.border);
+        else
+            lines->Add(entry.spacer.x, entry.spacer.y, entry.proportion, entry.flag, entry.border);
+    SetSizer(lines);
+    SetMinSize(wxDefaultSize);
 }
 
 void StaticControlPanel::enableButton(int id, bool enable)

@@ -67,6 +67,9 @@ public:
     // A line of text before the buttons; empty hides it.
     void showNotice(const wxString& text);
     wxString getNotice() const;
+    // The notice and buttons go on as many lines as the panel's width needs, for a window whose
+    // width is fixed: one line as long as it fits.
+    void wrapButtons();
     void enableButton(int id, bool enable);
     void enableSendBurn(bool enable);
     void setController(StaticViewersController* controller) { m_controller = controller; }

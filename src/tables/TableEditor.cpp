@@ -731,6 +731,9 @@ void TableEditor::openLinkedView()
     frame->addControlPanel(editor, linked->useTableMapper ? kLinkedMapperButtons
                                    : linked->is3D         ? kLinked3DButtons
                                                           : kLinked2DButtons);
+    if (linked->is3D)
+        if (auto* panel = dynamic_cast<StaticControlPanel*>(frame->getControlPanel()))
+            panel->wrapButtons();
     frame->placeAndShow(linked->title);
     if (linked->is3D)
     {

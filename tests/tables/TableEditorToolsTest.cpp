@@ -19,7 +19,11 @@
 
 #include "TableEditorProbes.h"
 #include "editors/ConfigImageFixture.h"
+#include "support/ButtonsShownWhole.h"
 #include "support/LogCapture.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -242,11 +246,19 @@ TEST_F(ToolsTest, DropImportsOneExistingFileOfAKnownKind)
 TEST_F(ToolsTest, LinkedWindowOfA2DTableShowsIts3DTwinFixedAtSixHundredCentred)
 {
     auto* editor = makeEditor<TableEditor>("fuelTbl");
-    editor->openLinkedView();
+    TempDir scratch;
+    {
+        // Its buttons fit the fixed width: GTK complains of every one squeezed.
+        StderrToFile err(scratch.file("stderr.txt"));
+        editor->openLinkedView();
+        EventPump::forMs(50);
+    }
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
     std::vector<UserDialogFrameBase*> frames = toolWindows(editor);
     ASSERT_EQ(frames.size(), 1u);
     UserDialogFrameBase* frame3d = frames[0];
     EXPECT_TRUE(frame3d->IsShown());
+    EXPECT_EQ(buttonsNotShownWhole(frame3d), "");
     EXPECT_EQ(frame3d->GetTitle(), "Fuel table");
     const long style = frame3d->GetWindowStyleFlag();
     EXPECT_EQ(style & (wxRESIZE_BORDER | wxMAXIMIZE_BOX), 0);
