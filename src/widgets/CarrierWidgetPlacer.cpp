@@ -2,8 +2,12 @@
 
 #include "widgets/GaugeCarrierBaseDesc.h"
 
+#include "bitmapcanvas/ScreenFit.h"
+
 #include <wx/sizer.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 void CarrierWidgetPlacer::place(GaugeCarrierBaseDesc& carrier, wxWindow* widget, wxWindow* panel, int width,
                                 int height)
@@ -19,6 +23,13 @@ void CarrierWidgetPlacer::place(GaugeCarrierBaseDesc& carrier, wxWindow* widget,
         // wx takes the initial size as the least size too, which would keep a smaller record
         // from its own size.
         parent->SetMinSize(wxDefaultSize);
+        // The buttons keep their width, as far as the screen allows: a narrower record would
+        // squeeze them below what they show.
+        if (panel != nullptr)
+        {
+            const int buttons = parent->ClientToWindowSize(panel->GetBestSize()).x;
+            width = std::max(width, std::min(buttons, ScreenFit::workArea(parent).width));
+        }
         parent->SetSize(width, height);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(widget, 1, wxEXPAND);

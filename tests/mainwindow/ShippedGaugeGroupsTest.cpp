@@ -31,8 +31,12 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "../widgets/SqliteShell.h"
+#include "support/ButtonsShownWhole.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 
 #include <wx/arrstr.h>
 #include <wx/aui/auibook.h>
@@ -727,12 +731,21 @@ TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTit
     ASSERT_NE(table, wxNOT_FOUND);
     wxCommandEvent choice(wxEVT_MENU, table);
     choice.SetEventObject(gauge);
-    gauge->GetEventHandler()->ProcessEvent(choice);
-    gauge->releaseMenuIds();
-    menu.reset();
-
-    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 6; }, 5000)) << "a frame of its own";
+    TempDir scratch;
+    bool framed = false;
+    {
+        // GTK complains of every button squeezed below what it draws.
+        StderrToFile err(scratch.file("stderr.txt"));
+        gauge->GetEventHandler()->ProcessEvent(choice);
+        gauge->releaseMenuIds();
+        menu.reset();
+        framed = EventPump::until([&] { return frames().size() == 6; }, 5000);
+        EventPump::forMs(50);
+    }
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
+    ASSERT_TRUE(framed) << "a frame of its own";
     GaugeCarrierFrame* added = frames().back();
+    EXPECT_EQ(buttonsNotShownWhole(added), "");
     EXPECT_FALSE(added->HasFlag(wxFRAME_SHAPED)) << "a captioned frame";
     EXPECT_EQ(added->m_carrierWindow, added);
     EXPECT_EQ(added->GetTitle(), "Fuel table (VE)");

@@ -10,6 +10,7 @@
 #include "gauges/QuorOpenGLWidget.h"
 
 #include "TableEditorDescription.h"
+#include "support/ButtonsShownWhole.h"
 #include "support/LogCapture.h"
 #include "../gauges/GLWidgetFixture.h"
 
@@ -128,10 +129,20 @@ TEST_F(TableFactoryTest, EditorIsBoundSizedMappedAndTraced)
 TEST_F(TableFactoryTest, SingleWidgetCarrierHoldsTheEditorAndItsPanel)
 {
     m_carrier.m_singleWidget = true;
-    for (bool withPanel : {false, true})
+    // The frame takes the record's size, wider only where the buttons need more.
+    struct Case
     {
+        bool withPanel;
+        wxSize record;
+        bool keepsRecord;
+    };
+    for (const Case& c : {Case{false, wxSize(320, 240), true}, Case{true, wxSize(320, 240), false},
+                          Case{true, wxSize(900, 700), true}})
+    {
+        const bool withPanel = c.withPanel;
         SCOPED_TRACE(withPanel);
-        GaugeProperties properties = table("fuelTbl", 320, 240);
+        SCOPED_TRACE(c.record.x);
+        GaugeProperties properties = table("fuelTbl", c.record.x, c.record.y);
         properties.properties["hasTitleBar"] = false;
         if (withPanel)
             properties.properties["hasControlPanel"] = true;
@@ -139,7 +150,13 @@ TEST_F(TableFactoryTest, SingleWidgetCarrierHoldsTheEditorAndItsPanel)
         ASSERT_NE(editor, nullptr);
         EXPECT_FALSE(properties.properties["hasTitleBar"].GetBool());
         EXPECT_FALSE(editor->isFramed());
-        EXPECT_EQ(m_carrierFrame->GetSize(), wxSize(320, 240));
+        const wxSize size = m_carrierFrame->GetSize();
+        if (c.keepsRecord)
+            EXPECT_EQ(size, c.record);
+        else
+            EXPECT_TRUE(size.x > c.record.x && size.y == c.record.y) << size.x << "x" << size.y;
+        m_carrierFrame->Layout();
+        EXPECT_EQ(buttonsNotShownWhole(m_carrierFrame), "");
         wxSizer* sizer = m_carrierFrame->GetSizer();
         ASSERT_NE(sizer, nullptr);
         ASSERT_EQ(sizer->GetItemCount(), withPanel ? 2u : 1u);
