@@ -278,6 +278,19 @@ TEST_F(ToolsTest, LinkedWindowOfA2DTableShowsIts3DTwinFixedAtSixHundredCentred)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->FindWindow(StaticControlPanel::BUTTON_IMPORT), nullptr) << "3095";
     EXPECT_NE(panel->FindWindow(StaticControlPanel::BUTTON_NEXT), nullptr);
+    // Without the notice the buttons fit one line, as in any other window.
+    panel->showNotice("");
+    frame3d->Layout();
+    EventPump::forMs(20);
+    EXPECT_EQ(buttonsNotShownWhole(frame3d), "");
+    const int line = panel->FindWindow(StaticControlPanel::BUTTON_REFRESH)->GetPosition().y;
+    for (wxWindow* button : panel->GetChildren())
+    {
+        if (button->IsShown())
+        {
+            EXPECT_EQ(button->GetPosition().y, line) << button->GetLabel();
+        }
+    }
 
     // A 3D table opens nothing.
     twin->openLinkedView();
