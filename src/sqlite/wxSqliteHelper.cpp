@@ -503,12 +503,8 @@ bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsH
 bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema,
                                        const StoreShape& shape)
 {
-    StoreShape own = ShapeOf(tables);
-    own.ownColumn = shape.ownColumn;
-    own.fixed = shape.fixed;
-    own.growsWithUse = shape.growsWithUse;
-    own.untrusted = shape.untrusted;
-    own.replacedWhenUnfit = shape.replacedWhenUnfit;
+    StoreShape own = shape;
+    own.tables = ShapeOf(tables).tables;
     for (int attempt = 1;; ++attempt)
     {
         wxString why;
@@ -520,6 +516,9 @@ bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsH
             checked = identityOf(path);
             try
             {
+                // Most checks find everything in place: one look at the schema then.
+                if (SchemaComplete(connection.get(), tables, schema))
+                    return true;
                 DatabaseCheck(connection.get(), tables, schema);
                 if (SchemaComplete(connection.get(), tables, schema))
                     return true;
