@@ -596,6 +596,47 @@ def frame(address, ptype, payload):
     return bytes([0x0A]) + body + struct.pack("<H", modbus(body))
 
 
+# Table ids of the VORU section, as the description's reader numbers them.
+VORU_TABLE_ID = {"VORU_TABLE_RPM": 1, "VORU_TABLE_KPA": 2, "VORU_TABLE_IGN": 3, "VORU_TABLE_VE": 5,
+                 "VORU_TABLE_TEMPERATURE": 13}
+VORU_GET_TABLEDATA, VORU_GET_CONFIG_1, VORU_GET_CONFIG_2 = 5, 13, 14
+
+
+def config_pages():
+    """The default configuration's pages as bytes, laid out as the description places them."""
+    table = bytearray(TABLE_PAGE_SIZE)
+    for r in range(12):
+        table[VE_AT + 12 * r:VE_AT + 12 * r + 12] = bytes(VE[r])
+    table[VE_R_AT:VE_R_AT + 12] = bytes(VE_RPM)
+    table[VE_K_AT:VE_K_AT + 12] = bytes(VE_KPA)
+    table[CLT_B_AT:CLT_B_AT + 8] = bytes(CLT_BINS)
+    table[CLT_C_AT:CLT_C_AT + 8] = bytes(CLT_ENRICH)
+    ignition = bytearray(IGNITION_PAGE_SIZE)
+    ignition[IGN_R_AT:IGN_R_AT + 16] = bytes(IGN_RPM)
+    ignition[IGN_K_AT:IGN_K_AT + 14] = bytes(IGN_KPA)
+    for r in range(14):
+        ignition[IGN_AT + 16 * r:IGN_AT + 16 * r + 16] = bytes(IGN[r])
+    config = bytes(value for _, value in CONFIG_BYTES)
+    ext = bytes(value for _, value in EXT_BYTES)
+    return {TABLE_PAGE: bytes(table), IGNITION_PAGE: bytes(ignition), CONFIG_PAGE: config, EXT_PAGE: ext}
+
+
+def config_packets():
+    """The configuration as a recording starts with it: every page of the VORU section in its
+    order, a table page as one packet a table (its id, then its bytes), a configuration page
+    as one block."""
+    pages = config_pages()
+    tables = [("VORU_TABLE_RPM", VE_R_AT, 12), ("VORU_TABLE_KPA", VE_K_AT, 12), ("VORU_TABLE_VE", VE_AT, 144),
+              ("VORU_TABLE_TEMPERATURE", CLT_B_AT, 16)]
+    packets = [frame(0, VORU_GET_TABLEDATA, bytes([VORU_TABLE_ID[name]]) + pages[TABLE_PAGE][at:at + size])
+               for name, at, size in tables]
+    packets.append(frame(0, VORU_GET_TABLEDATA,
+                         bytes([VORU_TABLE_ID["VORU_TABLE_IGN"]]) + pages[IGNITION_PAGE][:IGNITION_PAGE_SIZE]))
+    packets.append(frame(0, VORU_GET_CONFIG_1, pages[CONFIG_PAGE]))
+    packets.append(frame(0, VORU_GET_CONFIG_2, pages[EXT_PAGE]))
+    return packets
+
+
 def example_log(steps=600):
     text = "".join(line + "\n" for line in [
         "# Quor Log Header, 512 byte",
@@ -610,8 +651,10 @@ def example_log(steps=600):
     ]).encode("latin-1")
     out = bytearray(text + bytes(512 - len(text)))
     block = bytearray()
-    for step in range(steps):
-        packet = frame(0, 7, bytes([0, 0, 1]) + drive(step))
+    # A recording starts with the configuration it was made under, so opening the log shows
+    # the settings of the drive, not an empty image.
+    packets = config_packets() + [frame(0, 7, bytes([0, 0, 1]) + drive(step)) for step in range(steps)]
+    for packet in packets:
         if len(block) + len(packet) > 512:
             out += block + bytes(512 - len(block))
             block = bytearray()

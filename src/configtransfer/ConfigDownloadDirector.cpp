@@ -141,6 +141,7 @@ void ConfigDownloadDirector::startDownload(const wxString& folder)
         return;
     }
     m_device->stopDevice(true);
+    m_linkTaken = true;
     m_downloadController->setDeviceController(m_device);
     m_downloadController->setEventHandler(this);
     routeCommunicationEvents(true);
@@ -174,8 +175,6 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     {
         wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
         downloadFailed("the file could not be saved: " + m_currentFileName);
-        if (m_device)
-            m_device->restartDetection();
         return;
     }
     if (!moveOntoTarget())
@@ -186,6 +185,8 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
         downloadFailed("the file cannot be replaced: " + m_targetFileName);
         return;
     }
+    // The main window starts the link again, or hands it to the firmware upload that waited.
+    m_linkTaken = false;
     if (!m_targetFileName.empty())
         UserLog::logHtml(UserLog::KIND_SUCCESS, "Config Saved!");
     wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
@@ -201,8 +202,7 @@ void ConfigDownloadDirector::abandonDownload()
 {
     routeCommunicationEvents(false);
     // The ECU is still sending: the link is taken back before the box waits for the user.
-    if (m_device)
-        m_device->restartDetection();
+    giveLinkBack(false);
     wxMessageBox("Config download failed!\n" + m_saver->getFailure(), "Error", wxOK | wxICON_ERROR, m_mainFrame);
     downloadFailed(m_saver->getFailure());
 }
@@ -217,14 +217,26 @@ void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
     m_saver->close();
     m_saver->removeFile();
     wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
+    giveLinkBack(event.GetId() == CommunicationEvent::TIMEOUT);
     downloadFailed(event.getTypeName());
-    if (event.GetId() == CommunicationEvent::TIMEOUT && m_device)
+}
+
+void ConfigDownloadDirector::giveLinkBack(bool lost)
+{
+    if (!m_linkTaken || !m_device)
+        return;
+    m_linkTaken = false;
+    if (lost)
         m_device->onConnectionLost();
+    else
+        m_device->restartDetection();
 }
 
 void ConfigDownloadDirector::downloadFailed(const wxString& reason)
 {
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, reason);
+    // Whichever way it failed (a file that cannot be replaced too), live data flows again.
+    giveLinkBack(false);
     if (!m_mainFrame)
         return;
     wxCommandEvent event(wxEVT_CONFIG_DOWNLOAD_FAILED);

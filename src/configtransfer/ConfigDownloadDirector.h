@@ -34,7 +34,8 @@ public:
     // it only once complete, so a failed download leaves the old file as it was.
     void saveDeviceConfigAs(const wxString& target);
     bool canSaveDeviceConfig() const;
-    // Tells the main window that the download ended without a file.
+    // Tells the main window that the download ended without a file; a link the download had
+    // stopped is given back first.
     void downloadFailed(const wxString& reason);
 
     wxWindow* getMainFrame() const { return m_mainFrame; }
@@ -56,6 +57,10 @@ private:
     // The saver gave up while the lines still come: ends the download without a file.
     void abandonDownload();
     void routeCommunicationEvents(bool on);
+    // The one way back to the run-time mode from a download that stopped the link: detection
+    // anew, or the device controller's handling of a lost connection when the ECU fell silent.
+    // Once per download; nothing when the link was not taken.
+    void giveLinkBack(bool lost);
 
     wxWindow* m_mainFrame;
     QuorDeviceController* m_device;
@@ -65,4 +70,6 @@ private:
     // Empty unless the user named the file.
     wxString m_targetFileName;
     bool m_communicationConnected = false;
+    // The download stopped the link and nobody has started it again yet.
+    bool m_linkTaken = false;
 };

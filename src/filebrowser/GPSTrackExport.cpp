@@ -223,9 +223,19 @@ bool exportGPSTrack(const wxString& logPath, int format)
     // A copy that loads a file takes a buffer of its own: the history's records stay.
     auto copy = std::make_unique<LogHistoryMgr>(LogHistoryMgr::getInstance());
     copy->clear();
-    if (!copy->loadFromFile(logPath) || !copy->hasGPS())
+    const bool read = copy->loadFromFile(logPath);
+    if (!read || !copy->hasGPS())
     {
         copy->releaseDataManagers();
+        // The picture alone is asked for by others, who say nothing of a log without a track;
+        // an export the user asked for says why nothing was written.
+        if (format != -1)
+            wxMessageBox(read ? "The log " + logPath +
+                                    " holds no GPS positions, so there is no track to export.\n\nA log records the "
+                                    "positions of a GPS receiver that streams while the log is recorded: enable the "
+                                    "receiver under Preferences > GPS Communication before recording."
+                              : "The log " + logPath + " cannot be read, so there is no track to export.",
+                         "GPS export", wxOK | wxICON_WARNING, nullptr);
         return false;
     }
     takeTrackOf(*copy);

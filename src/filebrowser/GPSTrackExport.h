@@ -13,7 +13,8 @@
 // Format: 1 GPX, -1 the picture alone, anything else KML. Reads the log into a private
 // copy of the log history, so the history's own records stay as they are. Returns false
 // when the log has no GPS records or a file could not be written; a written track file
-// is confirmed ("Conversion done") and a failed one reported, without a parent window.
+// is confirmed ("Conversion done") and a failed one reported, without a parent window, as is
+// a log without a track (except for the picture alone).
 bool exportGPSTrack(const wxString& logPath, int format);
 // The files are written beside their targets and renamed over them; false when that failed.
 bool writeKML(const wxString& path, const wxString& name, const wxString& description);

@@ -36,6 +36,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/regex.h>
+#include <wx/scopeguard.h>
 #include <wx/textdlg.h>
 #include <wx/wxsqlite3.h>
 
@@ -357,19 +358,18 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
 
 void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
+    // The loss greyed the ECU's commands: whatever the question below gets for an answer
+    // (Cancel and the close box too), they follow the link that is back.
+    wxON_BLOCK_EXIT_THIS0(MainFrame::updateToolMenus);
     showInformation("Device Reconnected!");
     postToToolBars(event);
     setStatusField(kStatusText, " Online: " + lastEcuLabel());
     if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
-    {
-        updateToolMenus();
         return;
-    }
     const FirmwareInfo peer = event.getFirmwareInfo();
     if (isAnotherEcu(peer, m_imageSerial, m_imageVersion))
     {
         warnOfChangesForAnotherEcu(peer, m_imageSerial, m_imageVersion);
-        updateToolMenus();
         return;
     }
     DifferentConfigDialog dialog(this, wxID_ANY, "Config");
@@ -386,7 +386,6 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
         m_stDataMgr->revertAll();
     }
     m_stDataMgr->postRefresh();
-    updateToolMenus();
 }
 
 void MainFrame::showLineErrorNotice()

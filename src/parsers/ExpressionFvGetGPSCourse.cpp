@@ -26,7 +26,9 @@ void ExpressionFvGetGPSCourse::interpret(RPNStack& stack)
     double longitude = 0.0;
     if (!popNumbers(stack, latitude, longitude))
         return;
-    if (latitude != m_lastLatitude && longitude != m_lastLongitude)
+    // A step along a meridian or a parallel is a move too: due north, east, south or west
+    // would otherwise keep the course of some earlier step for as long as it lasts.
+    if (latitude != m_lastLatitude || longitude != m_lastLongitude)
     {
         if (m_lastLatitude != 0.0 && m_lastLongitude != 0.0)
             m_course = courseBetween(m_lastLatitude, m_lastLongitude, latitude, longitude);

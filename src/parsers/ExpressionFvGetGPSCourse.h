@@ -3,9 +3,9 @@
 #include "parsers/ExpressionBase.h"
 
 // getGpsCourse(latitude, longitude) in degrees: the course from the last accepted position,
-// 0 toward growing latitude and 90 toward growing longitude. A position is accepted only
-// when both coordinates changed; a last position on the equator or the zero meridian counts
-// as none.
+// 0 toward growing latitude and 90 toward growing longitude. A position is accepted when
+// either coordinate changed; a last position on the equator or the zero meridian counts as
+// none.
 class ExpressionFvGetGPSCourse : public ExpressionBase
 {
 public:

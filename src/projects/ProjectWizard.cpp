@@ -10,6 +10,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -118,9 +119,12 @@ bool ProjectWizard::saveProject()
     // and takes no user files.
     wxFileDialog chooser(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_PROJECTS, true), wxString(),
                          "*.quorprj", wxFD_SAVE);
-    const wxString path = FileDialogPath::ask(chooser);
+    wxString path = FileDialogPath::ask(chooser);
     if (path.empty())
         return false;
+    // Projects are found by their extension: a name typed without it gets it.
+    if (!wxFileName(path).GetExt().IsSameAs("quorprj", false))
+        path += ".quorprj";
     // The file dialog is answered without its own question: an existing file is only
     // replaced when the user says so.
     if (wxFileExists(path) &&

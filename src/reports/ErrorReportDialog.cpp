@@ -149,8 +149,9 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     filesLine->setLabel("Select files");
     filesLine->setLabelPosition(15);
     reportSizer->Add(new bcWrapper(filesLine), 0, wxEXPAND | wxALL, 3);
+    // A check box without a mark style draws its checked state as an empty box.
     m_attachCheck = new bcCheckBox(report, -1, "Quor log/config file", wxDefaultPosition, wxDefaultSize,
-                                   BCCB_AUTO_SIZE);
+                                   BCCB_AUTO_SIZE | BCCB_CHECK_MARK);
     reportSizer->Add(new bcWrapper(m_attachCheck), 0, wxALL, 3);
     auto* otherLink = new bcLinkLabel(report, bcLinkInfo(wxString(), "Other files..."));
     // Drawn now, it has its text's size before the sizer takes its width.
@@ -198,7 +199,7 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     {
         m_secretCheck =
             new bcCheckBox(report, -1, "Keep it secret \n(only for technical support and whoever you send the URL)",
-                           wxDefaultPosition, wxDefaultSize, BCCB_AUTO_SIZE);
+                           wxDefaultPosition, wxDefaultSize, BCCB_AUTO_SIZE | BCCB_CHECK_MARK);
         reportSizer->Add(new bcWrapper(m_secretCheck), 0, wxALL, 3);
     }
     // The user sees what leaves the machine before anything is sent.

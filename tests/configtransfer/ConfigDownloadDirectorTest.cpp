@@ -307,6 +307,32 @@ TEST_F(ConfigDownloadDirectorTest, ANamedFileIsReplacedOnlyByACompleteDownload)
     EXPECT_EQ(userLog.m_lines.back(), std::make_pair(4, wxString("Config Saved!")));
 }
 
+// The complete download whose file could not take the chosen name left the link stopped
+// for good: no live data until the program was started again.
+TEST_F(ConfigDownloadDirectorTest, ANamedFileThatCannotBeReplacedKeepsTheDownloadAndGivesTheLinkBack)
+{
+    connect();
+    // A folder of that name, with a file in it: nothing can be renamed or copied onto it.
+    const wxString target = ecuDir + "my tune.quorcfg";
+    ASSERT_TRUE(wxFileName::Mkdir(target));
+    TempDir::writeText(target + "/kept.txt", "kept\n");
+    director->saveDeviceConfigAs(target);
+    ASSERT_TRUE(EventPump::until([this] { return failed > 0; }, 30000));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].StartsWith("Config download failed!\n" + target + " cannot be replaced"))
+        << answers.messages[0];
+    EXPECT_EQ(downloaded, 0);
+    // The configuration is in the dated file beside it, as the box says.
+    const wxArrayString saved = filesIn(ecuDir);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].Contains(saved[0])) << answers.messages[0];
+    const std::string text = TempDir::readText(saved[0]);
+    ASSERT_GE(text.size(), expectedBody().size());
+    EXPECT_EQ(text.substr(text.size() - expectedBody().size()), expectedBody());
+    EXPECT_EQ(TempDir::readText(target + "/kept.txt"), "kept\n");
+    EXPECT_TRUE(EventPump::until([this] { return device->isConnected(); }, 30000)) << "the link stayed stopped";
+}
+
 TEST_F(ConfigDownloadDirectorTest, AnUnwritableFolderIsAFailureNeverTheSuccessBox)
 {
     connect();

@@ -341,11 +341,17 @@ TEST(QuorLogReaderTest, FramedLogsGiveThePacketsOfTheByteFramer)
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(readAll(reader), expected);
     }
-    // The shipped example log read as it always was.
+    // The shipped example log: the configuration it was recorded under (four tables of the
+    // table page, the ignition table, the two configuration blocks), then its 600 records read
+    // as they always were.
     QuorLogReader reader;
     ASSERT_EQ(parse(reader, example), 0);
-    const auto packets = readAll(reader);
-    EXPECT_EQ(packets.size(), 600u);
+    auto packets = readAll(reader);
+    ASSERT_EQ(packets.size(), 607u);
+    const int types[] = {5, 5, 5, 5, 5, 13, 14};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(packets[i][2], types[i]) << "packet " << i;
+    packets.erase(packets.begin(), packets.begin() + 7);
     EXPECT_EQ(fnv1a(packets), 2154223039720302609ull);
 }
 

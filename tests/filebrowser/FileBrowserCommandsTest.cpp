@@ -798,7 +798,8 @@ TEST_F(FileBrowserCommandsTest, GpsExportWritesTheTrackAndThePictureBesideTheLog
     const Row rows[] = {
         {"lap", FileOpenDlg::ID_EXPORT_KML, {"kml", "png"}, 1},
         {"lap", FileOpenDlg::ID_EXPORT_GPX, {"gpx", "png"}, 1},
-        {"still", FileOpenDlg::ID_EXPORT_KML, {}, 0},
+        // A log without GPS positions writes nothing and says so.
+        {"still", FileOpenDlg::ID_EXPORT_KML, {}, 1},
     };
     for (const Row& row : rows)
     {
@@ -817,7 +818,11 @@ TEST_F(FileBrowserCommandsTest, GpsExportWritesTheTrackAndThePictureBesideTheLog
         ASSERT_EQ(boxes.shown.size(), row.boxes);
         if (row.boxes)
         {
-            EXPECT_EQ(boxes.shown[0].message, "Conversion done");
+            EXPECT_EQ(boxes.shown[0].message.StartsWith("The log "), row.written.empty()) << boxes.shown[0].message;
+            if (!row.written.empty())
+            {
+                EXPECT_EQ(boxes.shown[0].message, "Conversion done");
+            }
         }
         for (const wxString& ext : written)
         {

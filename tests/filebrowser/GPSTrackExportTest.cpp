@@ -288,17 +288,33 @@ TEST_F(GPSTrackExportTest, WithoutExtentOrGpsThereIsNoPicture)
     EXPECT_FALSE(wxFileName::FileExists(files.file("flat.png")));
     EXPECT_EQ(boxes.shown.size(), 1u);
 
-    // No GPS: nothing is written and nothing is shown.
-    boxes.shown.clear();
+    // No GPS: nothing is written. An export the user asked for says why and how a log gets
+    // a track; the picture alone, which others ask for, says nothing.
     const wxString plain = log("plain.quorlog", {record(1000), record(1100)});
     for (const int format : {0, 1, -1})
-        EXPECT_FALSE(exportGPSTrack(plain, format)) << format;
+    {
+        SCOPED_TRACE(format);
+        boxes.shown.clear();
+        EXPECT_FALSE(exportGPSTrack(plain, format));
+        if (format == -1)
+        {
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].message.Contains(plain + " holds no GPS positions")) << boxes.shown[0].message;
+        EXPECT_TRUE(boxes.shown[0].message.Contains("Preferences > GPS Communication")) << boxes.shown[0].message;
+        EXPECT_TRUE(boxes.shown[0].style & wxICON_WARNING);
+    }
     for (const char* name : {"plain.kml", "plain.gpx", "plain.png"})
         EXPECT_FALSE(wxFileName::FileExists(files.file(name))) << name;
-    EXPECT_TRUE(boxes.shown.empty());
-    // Nor is a missing log.
+    // A missing log is named as unreadable.
+    boxes.shown.clear();
     EXPECT_FALSE(exportGPSTrack(files.file("missing.quorlog"), 0));
-    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].message.Contains(files.file("missing.quorlog") + " cannot be read"))
+        << boxes.shown[0].message;
+    EXPECT_FALSE(wxFileName::FileExists(files.file("missing.kml")));
     expectMainHistoryUntouched();
 }
 

@@ -105,6 +105,11 @@ TEST(GPSCourseFromSampleTest, APositionTrackGivesTheCompassItsCourseAndTheMapIts
     } cases[] = {
         {"north-east, course 84.4", 47.476208, 19.233717, 84.4},
         {"south-west, course 200", -33.8688, -70.6693, 200.0},
+        // Along a meridian or a parallel one coordinate stands still.
+        {"due north", 47.498, 19.041, 0.0},
+        {"due east", 47.498, 19.041, 90.0},
+        {"due south", 47.498, 19.041, 180.0},
+        {"due west", 47.498, 19.041, 270.0},
     };
     for (const auto& c : cases)
     {
@@ -125,6 +130,6 @@ TEST(GPSCourseFromSampleTest, APositionTrackGivesTheCompassItsCourseAndTheMapIts
         }
         EXPECT_DOUBLE_EQ(decoded[0].course, 0.0) << "no course before the second position";
         for (size_t i = 1; i < decoded.size(); ++i)
-            EXPECT_NEAR(decoded[i].course, c.course, 0.2) << i;
+            EXPECT_NEAR(std::remainder(decoded[i].course - c.course, 360.0), 0.0, 0.2) << i;
     }
 }

@@ -9,11 +9,13 @@
 #include "editors/UserDialogFrameBase.h"
 
 #include "support/FileChooserAnswer.h"
+#include "support/LogWithoutConfiguration.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+
 
 namespace
 {
@@ -61,6 +63,8 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
     EXPECT_EQ(changedCells(), "");
 
     const wxString log = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString bare = writable.file("records-only.quorlog");
+    TempDir::writeText(bare, logWithoutConfiguration(TempDir::readText(log)));
     const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
     struct Road
     {
@@ -70,10 +74,12 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         int offlineState;
         // The status bar's text once the window has been rebuilt for the file.
         const char* status;
+        bool configured;
     } roads[] = {
-        {"log by the file menu", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
-        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2, " Config: config_1.4.0"},
-        {"log again", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example"},
+        {"log without a configuration by the file menu", MF_OPEN_LOG, bare, 1, " Log: records-only", false},
+        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2, " Config: config_1.4.0", true},
+        {"log without a configuration again", MF_OPEN_LOG, bare, 1, " Log: records-only", false},
+        {"the example log with its configuration", MF_OPEN_LOG, log, 1, " Log: k5-1.4.0-example", true},
     };
     for (const Road& road : roads)
     {
@@ -87,9 +93,9 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         ASSERT_TRUE(EventPump::until([&] { return statusText() == road.status; }, 15000)) << statusText();
         EventPump::forMs(300);
         EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
-        // The example log carries no configuration: the windows say so instead of showing
-        // zeros. The configuration file shows its own values.
-        const bool none = road.offlineState == 1;
+        // A log that carries no configuration: the windows say so instead of showing zeros.
+        // The configuration file and a log recorded with its configuration show their values.
+        const bool none = !road.configured;
         for (const char* title : {"Fuel table (VE)", "Engine and injection"})
         {
             auto* window = dynamic_cast<UserDialogFrameBase*>(windowTitled(title));

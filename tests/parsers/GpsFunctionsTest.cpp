@@ -72,24 +72,43 @@ TEST(GpsFunctionsTest, ARepeatedPositionKeepsTheCourseAndGivesNoDistance)
     EXPECT_NEAR(distance.at(47.002, 19.002), 134.71, 0.005);
 }
 
-TEST(GpsFunctionsTest, APositionWithOneCoordinateUnchangedIsNotTaken)
+TEST(GpsFunctionsTest, ADistanceStepWithOneCoordinateUnchangedIsNotTaken)
 {
-    GpsTrack course(kCourse);
     GpsTrack distance(kDistance);
-    course.at(47.0, 19.0);
     distance.at(47.0, 19.0);
-    EXPECT_EQ(course.at(47.001, 19.0), 0.0);
     EXPECT_EQ(distance.at(47.001, 19.0), 0.0);
-    EXPECT_EQ(course.at(47.0, 19.001), 0.0);
 
     // The next step starts at the last accepted position, (47, 19).
-    GpsTrack direct(kCourse);
-    direct.at(47.0, 19.0);
-    const double expected = direct.at(47.002, 19.001);
-    EXPECT_EQ(course.at(47.002, 19.001), expected);
     GpsTrack directDistance(kDistance);
     directDistance.at(47.0, 19.0);
     EXPECT_EQ(distance.at(47.002, 19.001), directDistance.at(47.002, 19.001));
+}
+
+// The compass kept the course of an earlier step while the car drove due east: a step along
+// a meridian or a parallel was not taken.
+TEST(GpsFunctionsTest, ACourseStepDueNorthEastSouthOrWestIsTaken)
+{
+    const struct
+    {
+        double toLat, toLon, course;
+    } cases[] = {
+        {47.001, 19.0, 0.0},
+        {47.0, 19.001, 90.0},
+        {46.999, 19.0, 180.0},
+        {47.0, 18.999, 270.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.course);
+        GpsTrack course(kCourse);
+        course.at(47.0, 19.0);
+        // Away first, so that a course left over from that step would show.
+        EXPECT_NEAR(course.at(47.001, 19.001), 34.29, 0.005);
+        course.at(47.0, 19.0);
+        EXPECT_NEAR(course.at(c.toLat, c.toLon), c.course, 0.005);
+        // The next step is measured from there.
+        EXPECT_NEAR(course.at(c.toLat + 0.001, c.toLon + 0.001), 34.29, 0.01);
+    }
 }
 
 TEST(GpsFunctionsTest, ALastPositionOnTheEquatorOrZeroMeridianCountsAsNone)

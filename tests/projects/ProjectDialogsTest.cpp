@@ -125,6 +125,56 @@ protected:
 };
 }
 
+// A name typed in the file dialog without the project extension is saved with it, so the
+// program's project lists find it; the question about replacing asks of that file.
+TEST_F(ProjectWizardTest, ANameTypedWithoutTheExtensionIsSavedWithIt)
+{
+    FirmwareInfo device;
+    device.setDevice(1);
+    wizard = std::make_unique<ProjectWizard>(device, nullptr);
+    struct Row
+    {
+        const char* typed;
+        const char* saved;
+    } rows[] = {{"lap-day", "lap-day.quorprj"}, {"track.v2", "track.v2.quorprj"}, {"Upper.QUORPRJ", "Upper.QUORPRJ"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        const int result = runModal(*wizard, [&] {
+            pick("1.1.84", "non-PS2");
+            press(*wizard, ProjectWizard::ID_SELECT);
+            wizard->getNameField()->SetValue("lap");
+            hooks.path = out.file(row.typed);
+            press(*wizard, ProjectWizard::ID_SAVE);
+            // A save that failed leaves the wizard open: ended here, as the checks say.
+            if (wizard->IsModal())
+                wizard->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(wizard->getSavedPath(), out.file(row.saved));
+        EXPECT_TRUE(Project::open(out.file(row.saved)));
+        if (wxString(row.typed) != row.saved)
+        {
+            EXPECT_FALSE(wxFileExists(out.file(row.typed)));
+        }
+    }
+    // Typed again without the extension: the existing project is what the question names, and
+    // a No keeps it.
+    const std::string before = TempDir::readText(out.file("lap-day.quorprj"));
+    hooks.boxAnswer = wxID_NO;
+    hooks.boxes.clear();
+    runModal(*wizard, [&] {
+        wizard->getNameField()->SetValue("another");
+        hooks.path = out.file("lap-day");
+        press(*wizard, ProjectWizard::ID_SAVE);
+        if (wizard->IsModal())
+            wizard->EndModal(wxID_CANCEL);
+    });
+    ASSERT_EQ(hooks.boxes.size(), 1u);
+    EXPECT_NE(hooks.boxes[0].find(out.file("lap-day.quorprj")), wxNOT_FOUND) << hooks.boxes[0];
+    EXPECT_EQ(TempDir::readText(out.file("lap-day.quorprj")), before);
+}
+
 TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
 {
     FirmwareInfo device;

@@ -448,6 +448,11 @@ TEST_F(ReportDialogFixture, ThePageTellsWhatWillBeSentAsTheUserChangesIt)
     EXPECT_TRUE(told().Contains("drive.qlog, K5-1___B.quorcfg, the system information")) << told();
     EXPECT_FALSE(told().Contains("your message")) << told();
 
+    // Ticked, the box shows its mark: the picture of the box differs from the unticked one's.
+    ASSERT_TRUE(dialog->getAttachCheck()->isChecked());
+    ASSERT_NE(dialog->getAttachCheck()->getImage(), nullptr);
+    const wxImage ticked = dialog->getAttachCheck()->getImage()->Copy();
+
     // Unticked by a click: neither the log nor the configuration any more.
     for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
     {
@@ -457,6 +462,16 @@ TEST_F(ReportDialogFixture, ThePageTellsWhatWillBeSentAsTheUserChangesIt)
     ASSERT_TRUE(EventPump::until([&] { return !told().Contains("drive.qlog"); }, 2000)) << told();
     EXPECT_FALSE(dialog->getAttachCheck()->isChecked());
     EXPECT_FALSE(told().Contains(".quorcfg")) << told();
+    const wxImage unticked = *dialog->getAttachCheck()->getImage();
+    ASSERT_EQ(ticked.GetSize(), unticked.GetSize());
+    // The mark covers a good part of the box: far more than a few pixels of anti-aliasing.
+    int differing = 0;
+    for (int y = 0; y < ticked.GetHeight(); ++y)
+        for (int x = 0; x < ticked.GetWidth(); ++x)
+            if (ticked.GetRed(x, y) != unticked.GetRed(x, y) || ticked.GetGreen(x, y) != unticked.GetGreen(x, y) ||
+                ticked.GetBlue(x, y) != unticked.GetBlue(x, y))
+                ++differing;
+    EXPECT_GT(differing, 20) << "a ticked box drawn as an empty one";
 
     dialog->getMessageText()->SetValue("stalls");
     TempDir::writeText(writable.file("photo.png"), "png");
