@@ -394,6 +394,8 @@ private:
     // The ECU's values stopped being live: gauges, flags and the RT flow stop showing them.
     // A log or configuration file as the input is left alone.
     void withdrawLiveValues();
+    // The GPS receiver fell silent or its link stopped: its values are not live, the ECU's stay.
+    void withdrawGpsValues();
     // The link is gone, whoever noticed: status, tools and values say so.
     void showEcuLinkGone();
     // Live frames stopped while expected; a port that vanished under a window holding the link

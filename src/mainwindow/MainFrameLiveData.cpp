@@ -10,6 +10,9 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "device/QuorDeviceController.h"
+#include "events/GPSCommEvent.h"
+#include "events/GPSEvent.h"
+#include "gps/GpsCommClient.h"
 #include "mainwindow/LiveFrameWatch.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "toolbars/FrameLayoutHandler.h"
@@ -54,6 +57,29 @@ void MainFrame::startLiveFrameWatch()
     };
     m_liveFrameWatch = std::make_unique<LiveFrameWatch>(hooks);
     m_liveFrameWatch->start();
+    if (m_quorTuneController == nullptr)
+        return;
+    // The GPS receiver's position packets come among the ECU's frames; when it falls silent or
+    // its link stops, its values go and the ECU's stay.
+    m_quorTuneController->Bind(wxEVT_GPS, [this](GPSEvent& event) {
+        event.Skip();
+        if (event.getState() == GpsCommClient::GPS_DATA_SILENT)
+            withdrawGpsValues();
+    });
+    m_quorTuneController->Bind(wxEVT_GPS_COMM, [this](GPSCommEvent& event) {
+        event.Skip();
+        if (event.getState() == 0)
+            withdrawGpsValues();
+    });
+}
+
+void MainFrame::withdrawGpsValues()
+{
+    // A log's GPS records are what they are, whatever the receiver does.
+    if (!m_quorTuneController || m_quorTuneController->getOfflineState() != 0)
+        return;
+    if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
+        live->withdrawValues(RTDataMgrBase::SOURCE_GPS);
 }
 
 void MainFrame::withdrawLiveValues()

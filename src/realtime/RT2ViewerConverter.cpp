@@ -7,6 +7,7 @@
 #include "common/Math.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "device/VORU2GPSConverter.h"
 #include "parsers/RPNParser.h"
 #include "realtime/RTDataMgrBase.h"
 
@@ -24,6 +25,8 @@ const int kLastHeaderPage = 3;
 const unsigned kHeaderSize = 3;
 const unsigned kWindowBaseSize = 4;
 const unsigned kSingleValueSize = 3;
+// Deeper than any description's chain of calculated values; a loop among them ends here.
+const int kMaxExpressionDepth = 32;
 
 // A description that does not fit its frames would log once per symbol and frame otherwise.
 std::atomic<bool> g_outOfBoundsReported{false};
@@ -202,6 +205,7 @@ void RT2ViewerConverter::fillPage(int pageId)
     if (m_symbols == nullptr || m_data == nullptr)
         return;
     PagePlan& plan = pagePlan(pageId);
+    m_liveRecords |= plan.record;
     const bool window = pageId == OFFSET_WINDOW_PAGE;
     for (SymbolSlot& slot : plan.scalars)
     {
@@ -268,6 +272,7 @@ RT2ViewerConverter::PagePlan& RT2ViewerConverter::pagePlan(int pageId)
     if (found != m_pagePlans.end())
         return found->second;
     PagePlan& plan = m_pagePlans[pageId];
+    plan.record = recordBit(SymbolMgr::recordOf(pageId));
     if (const SymbolTable* group = m_symbols->findById(pageId))
     {
         plan.scalars.reserve(group->size());
@@ -331,7 +336,10 @@ void RT2ViewerConverter::orderCalculated()
         for (GraphNode* node : level)
         {
             if (auto* symbol = dynamic_cast<Symbol*>(node))
+            {
                 slots.push_back(slotOf(symbol));
+                slots.back().sources = sourcesOf(*symbol);
+            }
         }
     }
     m_levelsTaken = true;
@@ -342,6 +350,7 @@ void RT2ViewerConverter::orderCalculated()
 
 void RT2ViewerConverter::reset()
 {
+    m_liveRecords = 0;
     m_fullValues->clear();
     forgetFullEntries();
     // A new evaluator has no compiled texts and no cached names.
@@ -367,6 +376,12 @@ void RT2ViewerConverter::evaluateLevels()
                 continue;
             const Symbol& symbol = *slot.symbol;
             double* entry = fullEntry(slot.full, symbol.m_name);
+            // Computed from a channel that is not live it would be a made-up reading.
+            if (notLive(slot.sources))
+            {
+                *entry = RTDataMgrBase::kNoValue;
+                continue;
+            }
             double value = 0.0;
             if (symbolValue(symbol, symbol.m_name, slot.full, slot.compiled, value))
                 *entry = value;
@@ -395,6 +410,14 @@ void RT2ViewerConverter::fillRequested()
     {
         if (slot.time || slot.symbol == nullptr)
             continue;
+        // A frame of another source (the GPS receiver's) brings nothing of this value: a
+        // channel not decoded since its link went, or one never decoded, has no value rather
+        // than its last one or a 0 entered for it.
+        if (notLive(slot.sources))
+        {
+            *slot.value = RTDataMgrBase::kNoValue;
+            continue;
+        }
         // A calculated value of the levels was just evaluated from the same inputs, and a
         // plain channel was just decoded: either is a copy of its full-map entry.
         if (slot.leveled || (slot.full != nullptr && isPlain(*slot.symbol)))
@@ -502,6 +525,7 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
     syncForDecode(requested);
     if (m_symbols != nullptr)
     {
+        m_liveRecords |= recordBit(TYPE_SINGLE_VALUE);
         const int offset = payload[0];
         const double raw = payload[1] * 256.0 + payload[2];
         for (const auto& entry : m_symbols->getSymbols())
@@ -528,6 +552,7 @@ void RT2ViewerConverter::syncSymbols()
     m_generation = generation;
     m_pagePlans.clear();
     m_settingInputs.clear();
+    m_calculatedSources.clear();
     m_requested.clear();
     m_copiedIn.clear();
     m_requestedMap = nullptr;
@@ -558,6 +583,8 @@ void RT2ViewerConverter::syncRequested(DoubleHash* requested)
         m_requested.push_back(RequestedSlot{&entry.second, entry.first, symbol, nullptr, time,
                                             time || entry.first.find('[') != wxString::npos,
                                             symbol != nullptr && m_leveled.count(symbol) != 0});
+        if (symbol != nullptr && !time)
+            m_requested.back().sources = sourcesOf(*symbol);
         if (m_requested.back().copyIn)
             m_copiedIn.push_back(m_requested.size() - 1);
     }
@@ -607,6 +634,94 @@ void RT2ViewerConverter::forgetFullEntries()
     for (RequestedSlot& slot : m_requested)
         slot.full = nullptr;
     m_fullEntriesValid = false;
+}
+
+uint64_t RT2ViewerConverter::recordBit(int record)
+{
+    const auto found = std::find(m_recordBits.begin(), m_recordBits.end(), record);
+    if (found != m_recordBits.end())
+        return uint64_t(1) << std::min<std::ptrdiff_t>(found - m_recordBits.begin(), 63);
+    m_recordBits.push_back(record);
+    return uint64_t(1) << std::min<size_t>(m_recordBits.size() - 1, 63);
+}
+
+uint64_t RT2ViewerConverter::sourcesOf(const Symbol& symbol, int depth)
+{
+    if (symbol.m_isConst || isTimeName(symbol.m_name))
+        return 0;
+    if (symbol.m_expr.empty())
+    {
+        // A channel no frame carries (no record) is left as it is.
+        if (symbol.m_order != 0 || symbol.m_recordId < 0)
+            return 0;
+        return recordBit(SymbolMgr::recordOf(symbol.m_recordId));
+    }
+    const auto found = m_calculatedSources.find(&symbol);
+    if (found != m_calculatedSources.end())
+        return found->second;
+    uint64_t sources = 0;
+    if (m_symbols != nullptr && depth < kMaxExpressionDepth)
+    {
+        RPNParser names;
+        for (const wxString& variable : names.calculate(symbol.m_expr))
+        {
+            const int bracket = variable.Find('[');
+            const Symbol* used = m_symbols->find(bracket == wxNOT_FOUND ? variable : variable.Left(bracket));
+            if (used != nullptr && used != &symbol)
+                sources |= sourcesOf(*used, depth + 1);
+        }
+    }
+    m_calculatedSources.emplace(&symbol, sources);
+    return sources;
+}
+
+void RT2ViewerConverter::withdraw(int sources, DoubleHash* requested)
+{
+    // The plans and slots point at symbols: only while the table stands.
+    syncSymbols();
+    const uint64_t gps = recordBit(VORU2GPSConverter::kPage);
+    uint64_t gone = 0;
+    if ((sources & RTDataMgrBase::SOURCE_ECU) != 0)
+        gone |= ~gps;
+    if ((sources & RTDataMgrBase::SOURCE_GPS) != 0)
+        gone |= gps;
+    m_liveRecords &= ~gone;
+    // Whoever reads the full map finds no old reading either.
+    for (auto& page : m_pagePlans)
+    {
+        for (const std::vector<SymbolSlot>* slots : {&page.second.scalars, &page.second.bits})
+        {
+            for (const SymbolSlot& slot : *slots)
+            {
+                if (slot.time || (sourcesOf(*slot.symbol) & gone) == 0)
+                    continue;
+                const auto entry = m_fullValues->find(slot.symbol->m_name);
+                if (entry != m_fullValues->end())
+                    entry->second = RTDataMgrBase::kNoValue;
+            }
+        }
+    }
+    for (std::vector<SymbolSlot>& level : m_levelSlots)
+    {
+        for (SymbolSlot& slot : level)
+        {
+            if (!slot.time && (slot.sources & gone) != 0)
+            {
+                const auto entry = m_fullValues->find(slot.symbol->m_name);
+                if (entry != m_fullValues->end())
+                    entry->second = RTDataMgrBase::kNoValue;
+            }
+        }
+    }
+    if (requested == nullptr)
+        return;
+    syncRequested(requested);
+    const bool ecu = (sources & RTDataMgrBase::SOURCE_ECU) != 0;
+    for (RequestedSlot& slot : m_requested)
+    {
+        if ((slot.sources & gone) != 0 || (slot.sources == 0 && ecu))
+            *slot.value = RTDataMgrBase::kNoValue;
+    }
 }
 
 double* RT2ViewerConverter::fullEntry(double*& full, const wxString& name)

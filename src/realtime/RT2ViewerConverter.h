@@ -51,8 +51,13 @@ public:
     void buildEvaluationOrder(DoubleHash* requested);
     // buildEvaluationOrder, then decodePacket, the requested names checked once for both.
     bool decodePacketInOrder(const VORUPacket& packet, DoubleHash* requested);
-    // Empties the full map and the evaluator's caches.
+    // Empties the full map and the evaluator's caches; no channel is live until its next frame.
     void reset();
+    // The link of the sources (RTDataMgrBase::SOURCE_ECU, SOURCE_GPS) went: their channels and
+    // every name that reads one have no value in either map (the requested one may be null)
+    // until a frame of the channel's record comes again. Names of no known source go with
+    // the ECU.
+    void withdraw(int sources, DoubleHash* requested);
 
     void fillScalarValues(int pageId);
     void evaluateCalculated();
@@ -90,12 +95,16 @@ private:
         // The record time is written by others, never decoded; names do not change while
         // the table's generation stands.
         bool time = false;
+        // The records the value is read from (bits of m_recordBits).
+        uint64_t sources = 0;
     };
     static SymbolSlot slotOf(Symbol* symbol);
     struct PagePlan
     {
         std::vector<SymbolSlot> scalars;
         std::vector<SymbolSlot> bits;
+        // The page's record, live once the page's frame is decoded.
+        uint64_t record = 0;
     };
     struct RequestedSlot
     {
@@ -108,6 +117,7 @@ private:
         bool copyIn;
         bool leveled;
         RPNParser::Compiled compiled = {};
+        uint64_t sources = 0;
     };
 
     bool symbolValue(const Symbol& symbol, const wxString& name, double*& full, RPNParser::Compiled& compiled,
@@ -123,6 +133,13 @@ private:
     void fillRequested();
     void orderCalculated();
     void reportOutOfBounds(const Symbol& symbol, int offset) const;
+    // The bit that stands for the record's liveness; records beyond the 64th share the last.
+    uint64_t recordBit(int record);
+    // The records whose channels the symbol's value reads: its own for a channel, those of its
+    // inputs for a calculated one, none for settings, arrays and the record time.
+    uint64_t sourcesOf(const Symbol& symbol, int depth = 0);
+    // Not every record the value reads had a frame since its source was last withdrawn.
+    bool notLive(uint64_t sources) const { return (sources & ~m_liveRecords) != 0; }
 
     // Drops whatever points into the table when its generation moved on.
     void syncSymbols();
@@ -171,4 +188,11 @@ private:
     std::vector<std::vector<SymbolSlot>> m_levelSlots;
     uint64_t m_fullMapStamp = 0;
     bool m_fullEntriesValid = false;
+
+    // Record ids (as SymbolMgr::recordOf gives them) by the bit that stands for each.
+    std::vector<int> m_recordBits;
+    // The records that had a frame since their source was last withdrawn.
+    uint64_t m_liveRecords = 0;
+    // Calculated symbols' sources, found on first use while the table's generation stands.
+    std::unordered_map<const Symbol*, uint64_t> m_calculatedSources;
 };

@@ -32,3 +32,8 @@ bool RTDataInputVORU::prepareAndDecode(const VORUPacket& packet)
         return decodePacket(packet);
     return m_converter.decodePacketInOrder(packet, m_values);
 }
+
+void RTDataInputVORU::withdraw(int sources)
+{
+    m_converter.withdraw(sources, m_values);
+}

@@ -37,6 +37,9 @@ public:
     bool decodePacket(const VORUPacket& packet);
     // prepare and decodePacket in one.
     bool prepareAndDecode(const VORUPacket& packet);
+    // The sources' link went (RTDataMgrBase::SOURCE_*): their values leave the value map
+    // until their frames come again.
+    void withdraw(int sources);
 
     RT2ViewerConverter& getConverter() { return m_converter; }
 

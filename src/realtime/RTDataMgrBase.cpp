@@ -137,21 +137,35 @@ void RTDataMgrBase::pushValues()
     }
 }
 
-void RTDataMgrBase::withdrawValues()
+void RTDataMgrBase::withdrawValues(int sources)
 {
     const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
-    for (const auto& entry : m_useCounts)
+    const bool ecu = (sources & SOURCE_ECU) != 0;
+    const bool bySource = withdrawFromInput(sources);
+    if (!bySource && !ecu)
+        return;
+    if (!bySource)
     {
-        auto found = m_values.find(entry.first);
-        if (found != m_values.end())
-            found->second = kNoValue;
+        for (const auto& entry : m_useCounts)
+        {
+            auto found = m_values.find(entry.first);
+            if (found != m_values.end())
+                found->second = kNoValue;
+        }
     }
-    for (size_t i = 0; i < m_viewers->size(); ++i)
+    if (ecu)
     {
-        RTDataViewerBase* viewer = (*m_viewers)[i];
-        if (viewer != nullptr)
-            viewer->withdrawValues();
+        for (size_t i = 0; i < m_viewers->size(); ++i)
+        {
+            RTDataViewerBase* viewer = (*m_viewers)[i];
+            if (viewer != nullptr)
+                viewer->withdrawValues();
+        }
     }
+    // The GPS receiver's values stay live without the ECU, and the ECU's without it: shown
+    // again now rather than at that source's next frame.
+    if (bySource)
+        pushValues();
 }
 
 void RTDataMgrBase::notifyViewers()

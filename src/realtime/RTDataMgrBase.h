@@ -30,6 +30,13 @@ class RTDataMgrBase : public wxObject
 public:
     // What the inputs write for a name they have no value for; this and below is no value.
     static constexpr double kNoValue = -1e6;
+    // Where live values come from: the ECU's link, and the GPS receiver's, whose position
+    // packets arrive among the ECU's frames.
+    enum LiveSource
+    {
+        SOURCE_ECU = 1,
+        SOURCE_GPS = 2
+    };
 
     // The symbol filter (the firmware description's symbols) may be null; it is not owned.
     explicit RTDataMgrBase(SymbolMgr* symbolFilter);
@@ -71,10 +78,12 @@ public:
     void rebuildValueMap();
     // Refreshes every registered viewer with the value map.
     void pushValues();
-    // The input's link went: every requested value becomes kNoValue, so a later frame that
-    // brings only some names back leaves the others without a value, and every viewer is told.
-    // On the thread that feeds the current input.
-    void withdrawValues();
+    // The link of the sources went: every requested value they give becomes kNoValue and stays
+    // so whatever frame of another source comes until their own frames come again. Viewers are
+    // told when the ECU went, and shown at once what another source still gives. An input that
+    // cannot tell sources apart takes every value with the ECU. On the thread that feeds the
+    // current input.
+    void withdrawValues(int sources = SOURCE_ECU);
     // The push after a decoded packet: at most one per minimum refresh interval. A skipped
     // push is not made up; the next one carries the newest values.
     void notifyViewers();
@@ -90,6 +99,10 @@ public:
     DoubleHash* getValueMap() { return &m_values; }
 
 protected:
+    // Lets the current input withdraw the sources' values from the value map itself; false
+    // when it cannot, and the manager takes them all.
+    virtual bool withdrawFromInput(int /*sources*/) { return false; }
+
     // Created and freed by the concrete manager.
     std::vector<RTDataViewerBase*>* m_viewers;
     DoubleHash m_values;

@@ -150,3 +150,12 @@ bool RTDataMgrFacade::onPacket(const VORUPacket& packet)
     purgeViewers();
     return input->prepareAndDecode(packet);
 }
+
+bool RTDataMgrFacade::withdrawFromInput(int sources)
+{
+    auto* input = dynamic_cast<RTDataInputVORU*>(m_currInput);
+    if (input == nullptr)
+        return false;
+    input->withdraw(sources);
+    return true;
+}

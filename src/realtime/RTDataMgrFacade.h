@@ -44,6 +44,10 @@ public:
     // true (notifyViewers, or pushValues when it repositions a replay).
     bool onPacket(const VORUPacket& packet);
 
+protected:
+    // The ECU's input tells its sources apart: what another source gives stays.
+    bool withdrawFromInput(int sources) override;
+
 private:
     RTDataInputBase* m_currInput;
     std::map<int, RTDataInputBase*> m_inputs;

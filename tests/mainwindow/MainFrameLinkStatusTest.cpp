@@ -1,6 +1,7 @@
 // The status bar's link fields, the tool bars' flags and the shipped start-up group's gauges of
 // the running window against the simulated K5 on a pty, as the link comes, goes, is stopped,
-// gives way to a log and comes back, and as the ECU goes away under each of its windows.
+// gives way to a log and comes back, and as the ECU goes away under each of its windows; and
+// every live viewer as the ECU goes away on a pty or over TCP while a GPS receiver streams.
 #include "app/FilePlayCommander.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
@@ -21,9 +22,11 @@
 #include "triggerlog/TriggerLogSelector.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/SampleEcuTools.h"
 #include "support/DialogTestSupport.h"
 #include "support/LiveSymbolReadings.h"
+#include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/ShownNotices.h"
@@ -39,6 +42,7 @@
 #include <cmath>
 #include <type_traits>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -509,3 +513,215 @@ INSTANTIATE_TEST_SUITE_P(EcuWindows, MainFrameLinkUnderWindowTest, ::testing::Va
                                      name += *c;
                              return name;
                          });
+
+namespace
+{
+// How the ECU goes: on a pty its line falls silent (the simulator dead behind the line), over
+// TCP its listener and connection close; and what a GPS receiver on a second pty does, sending
+// GGA and RMC once a second as a tuner's at the track.
+struct LinkLoss
+{
+    const char* what;
+    bool tcp;
+    enum Gps
+    {
+        kNoGps,
+        kStreaming,
+        kLostFirst
+    } gps;
+};
+
+const LinkLoss kLinkLosses[] = {
+    {"PtyWithoutGps", false, LinkLoss::kNoGps},
+    {"PtyWithGps", false, LinkLoss::kStreaming},
+    {"PtyGpsLostFirst", false, LinkLoss::kLostFirst},
+    {"TcpWithoutGps", true, LinkLoss::kNoGps},
+    {"TcpWithGps", true, LinkLoss::kStreaming},
+    {"TcpGpsLostFirst", true, LinkLoss::kLostFirst},
+};
+
+class MainFrameLinkGoneTest : public MainFrameLinkStatusTest, public ::testing::WithParamInterface<LinkLoss>
+{
+protected:
+    ~MainFrameLinkGoneTest() override
+    {
+        ecuReadings.detach();
+        gpsReadings.detach();
+        closeWindows();
+        receiver.reset();
+    }
+
+    static bool isGpsName(const wxString& name)
+    {
+        return name == "latitudeDec" || name == "longitudeDec" || name == "course" || name.StartsWith("gps");
+    }
+    // The window of the Tuning menu's row, found by the control it holds (the grid's window and
+    // the 3D view's share a title).
+    template <typename Control> Control* openTuning(const char* label)
+    {
+        Control* control = nullptr;
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem("Tuning", label)) != wxNOT_FOUND; }, 10000))
+            return control;
+        command(item);
+        EventPump::until(
+            [&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (window != frame.get() && (control = WindowLookup::childOf<Control>(window)) != nullptr)
+                        return true;
+                return false;
+            },
+            10000);
+        return control;
+    }
+    // Every viewer that shows what it should: nothing of the ECU while it is away, and the GPS
+    // receiver's values while it streams. What differs, or nothing.
+    std::string wrongViewers(bool ecuLive, bool gpsLive) const
+    {
+        std::string wrong;
+        std::vector<QuorWidgetBase*> widgets;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (!window->IsBeingDeleted())
+                WindowLookup::collect(window, widgets);
+        for (QuorWidgetBase* widget : widgets)
+        {
+            if (dynamic_cast<MultiValueGraph*>(widget) != nullptr)
+                continue;
+            const wxString name = widget->getSymbolName();
+            const bool live = isGpsName(name) ? gpsLive : ecuLive;
+            // A group not shown need not have had a value yet, but must not show a made-up one.
+            if (widget->isValueValid() && !live)
+                wrong += " gauge " + name.ToStdString() + " shows a value;";
+            else if (!widget->isValueValid() && live && widget->IsShownOnScreen())
+                wrong += " gauge " + name.ToStdString() + " shows none;";
+        }
+        std::vector<MultiValueGraph*> graphs;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (!window->IsBeingDeleted())
+                WindowLookup::collect(window, graphs);
+        for (MultiValueGraph* graph : graphs)
+            if (!ecuLive && graph->isInitialized() && !graph->showsWithdrawnValues())
+                wrong += " the log graph's boxes show the last values;";
+        if (grid->hasMarkPoint() != ecuLive)
+            wrong += ecuLive ? " no grid point;" : " grid point;";
+        if (view->isMarkShown() != ecuLive)
+            wrong += ecuLive ? " no 3D point;" : " 3D point;";
+        if (curveGraph->m_showCursor != ecuLive)
+            wrong += ecuLive ? " no curve cursor;" : " curve cursor;";
+        for (const char* name : {"rpm", "map", "clt", "tps", "lambda"})
+            if ((ecuReadings.value(name) > RTDataMgrBase::kNoValue) != ecuLive)
+                wrong += std::string(" ") + name + " " + std::to_string(ecuReadings.value(name)) + ";";
+        if (GetParam().gps != LinkLoss::kNoGps)
+            for (const char* name : {"latitudeDec", "longitudeDec", "course"})
+                if ((gpsReadings.value(name) > RTDataMgrBase::kNoValue) != gpsLive)
+                    wrong += std::string(" ") + name + " " + std::to_string(gpsReadings.value(name)) + ";";
+        return wrong;
+    }
+
+    NameTheEcuHook dialogs;
+    PtyPair gpsLine;
+    std::unique_ptr<GpsReceiverPersona> receiver;
+    LiveSymbolReadings ecuReadings{{"rpm", "map", "clt", "tps", "lambda"}};
+    LiveSymbolReadings gpsReadings{{"latitudeDec", "longitudeDec", "course"}};
+    QUORTableEditor* grid = nullptr;
+    TableEditor3D* view = nullptr;
+    AggGraphControl* curveGraph = nullptr;
+};
+} // namespace
+
+// The ECU goes away (with a GPS receiver streaming, without one, or with the receiver lost
+// first): sampled every 100 ms for 10 s from the moment its loss is seen (the live-frame
+// watch's 0.7 s and a pass), no gauge, flag, table or 3D point, curve cursor or live reading
+// shows a number for it, however often the receiver's packets come; the receiver's own values
+// stay live while it streams. The ECU back, every one of them is live again within 3 s.
+TEST_P(MainFrameLinkGoneTest, NoViewerShowsANumberOfTheEcuWhileItIsAwayWhateverTheGpsReceiverDoes)
+{
+    const LinkLoss& loss = GetParam();
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(gpsLine.ok());
+    const bool gps = loss.gps != LinkLoss::kNoGps;
+    if (gps)
+        receiver = std::make_unique<GpsReceiverPersona>(
+            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+            [this] { return gpsLine.lineBaudRate(); }, 4800, 1000);
+    const std::string gpsSettings =
+        gps ? "port=" + gpsLine.path() + "\nbaudrate=4800\nenabled=1\n" : std::string("enabled=0\n");
+    if (loss.tcp)
+    {
+        ASSERT_TRUE(server.listenTcp()) << server.error();
+        startWithSettings("port=COM2\n[gps]\n" + gpsSettings + "[communication]\nmode=TCP\n[communication/tcp]\nip=" +
+                          "127.0.0.1:" + std::to_string(server.tcpPort()) + "\ntimeout=200\n");
+    }
+    else
+    {
+        ASSERT_TRUE(opened) << server.error();
+        startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\n" + gpsSettings);
+    }
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online";
+    GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return groups->isGroupShown("Engine"); }, 10000));
+    grid = openTuning<QUORTableEditor>("Fuel table (VE)");
+    view = openTuning<TableEditor3D>("Fuel table (VE) 3D");
+    CurveEditor* curve = openTuning<CurveEditor>("Warm-up enrichment");
+    curveGraph = curve ? curve->getGraph() : nullptr;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(curveGraph, nullptr);
+    ecuReadings.attach(frame->getController()->getRTDataMgrFacade());
+    gpsReadings.attach(frame->getController()->getRTDataMgrFacade());
+    std::string wrong;
+    ASSERT_TRUE(EventPump::until([&] { return (wrong = wrongViewers(true, gps)).empty(); }, 15000)) << wrong;
+
+    if (loss.gps == LinkLoss::kLostFirst)
+    {
+        // The receiver falls silent: its values go once that is seen, the ECU's never do.
+        receiver->stop();
+        std::string ecuWrong;
+        const bool gone = EventPump::until(
+            [&] {
+                const std::string now = wrongViewers(true, false);
+                if (now.find("rpm") != std::string::npos || now.find("gauge") != std::string::npos)
+                    ecuWrong = now;
+                return now.empty();
+            },
+            10000);
+        EXPECT_TRUE(gone) << wrongViewers(true, false);
+        EXPECT_EQ(ecuWrong, "") << "the ECU's values while the receiver went";
+    }
+    const bool gpsLive = loss.gps == LinkLoss::kStreaming;
+
+    const int port = server.tcpPort();
+    // The personas' own filter, which understands the ECU's byte commands.
+    const EcuSimulator::ByteFilter answering = ecu.byteFilter();
+    const wxLongLong killed = wxGetLocalTimeMillis();
+    if (loss.tcp)
+        server.stop();
+    else
+        ecu.setByteFilter([](EcuSimulator&, uint8_t) { return true; });
+    EventPump::forMs(1000);
+    int badSamples = 0;
+    std::string firstBad;
+    for (int sample = 0; sample < 100; ++sample)
+    {
+        const std::string now = wrongViewers(false, gpsLive);
+        if (!now.empty() && badSamples++ == 0)
+            firstBad = "at " + std::to_string((wxGetLocalTimeMillis() - killed).GetValue()) + " ms:" + now;
+        EventPump::forMs(100);
+    }
+    EXPECT_EQ(badSamples, 0) << firstBad;
+
+    const wxLongLong restarted = wxGetLocalTimeMillis();
+    if (loss.tcp)
+        ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    else
+        ecu.setByteFilter(answering);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    const wxLongLong onlineAt = wxGetLocalTimeMillis();
+    EXPECT_TRUE(EventPump::until([&] { return (wrong = wrongViewers(true, gpsLive)).empty(); }, 3000))
+        << wrong << " (online " << (onlineAt - restarted).GetValue() << " ms after the restart)";
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkLosses, MainFrameLinkGoneTest, ::testing::ValuesIn(kLinkLosses),
+                         [](const ::testing::TestParamInfo<LinkLoss>& info) { return std::string(info.param.what); });

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace LiveDataTestSupport;
 
@@ -87,7 +89,7 @@ TEST_F(RT2ViewerConverterTest, FrameOfAnotherPageIsDecodedWholeWithThatPagesChan
     // 0, 0, 9 belong to the block: p9 reads the page byte itself.
     ASSERT_TRUE(decode(realtimeFrame(9, Bytes{0x77})));
     EXPECT_DOUBLE_EQ(requested["p9"], 9);
-    EXPECT_DOUBLE_EQ(requested["rpm"], 0.0);
+    EXPECT_LE(requested["rpm"], RTDataMgrBase::kNoValue) << "page 1 never came: no value, not a 0";
 }
 
 TEST_F(RT2ViewerConverterTest, FourBytesAllSetAreMinusOneAndUnsignedBytesStayPositive)
@@ -192,8 +194,8 @@ TEST_F(RT2ViewerConverterTest, SingleValueGoesOnlyToTheAimChannelsAtItsChannelId
     for (const char* name : {"page5", "constant5", "gps5"})
     {
         SCOPED_TRACE(name);
-        EXPECT_DOUBLE_EQ(requested[name], 0.0) << "a channel id is no offset of another record: never decoded, "
-                                                   "so read as a new name of the full map";
+        EXPECT_LE(requested[name], RTDataMgrBase::kNoValue) << "a channel id is no offset of another record: "
+                                                                "never decoded, so without a value";
     }
     EXPECT_EQ(full.count("rpm"), 0u);
 }
@@ -521,7 +523,7 @@ TEST(RT2ViewerConverterOwnMapTest, EntryFreedAndTakenByAnotherNameBelongsToThatN
     EXPECT_DOUBLE_EQ(full["other"], -1.0);
     EXPECT_DOUBLE_EQ(full["rpm"], 8.0);
     EXPECT_EQ(requested.count("rpm"), 0u);
-    EXPECT_DOUBLE_EQ(requested["map"], 0.0) << "map is on another page: a plain name without a value reads 0";
+    EXPECT_LE(requested["map"], RTDataMgrBase::kNoValue) << "map is on another page, never decoded: no value";
 }
 
 // A channel computed from a setting of the configuration pages (lambda = afr / stoichAfr) has
@@ -584,4 +586,153 @@ TEST(RT2ViewerConverterSettingTest, ASettingAskedForBeforeItIsReadHasNoValueAndI
     ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{147, 0, 0, 0}), &requested));
     EXPECT_DOUBLE_EQ(requested["stoichAfr"], 14.7);
     EXPECT_NEAR(requested["lambda"], 1.0, 1e-9);
+}
+
+namespace
+{
+// The sample description's mix: ECU channels of page 1 with values calculated from them and
+// from a setting, the GPS receiver's position channels of page 32 with one calculated from
+// them, and one value that reads both.
+class RT2ViewerConverterSourcesTest : public testing::Test
+{
+protected:
+    RT2ViewerConverterSourcesTest() : converter(&table, &full)
+    {
+        full["stoichAfr"] = 14.7;
+        addChannel(table, "rpm", 0, 2);
+        addChannel(table, "clt", 2, 1, 1.0, -40.0);
+        addChannel(table, "afr", 3, 1, 0.1);
+        addBitField(table, "engineState", 4, 0, 1, 0);
+        addConstant(table, "stoichAfr", 14);
+        addCalculated(table, "lambda", "{afr / stoichAfr}");
+        addCalculated(table, "rpmPlus", "{rpm + 1}");
+        addCalculated(table, "rpmTwice", "{rpmPlus * 2}");
+        addChannel(table, "gpsLatitude", 3, 4, 0.000001, 0.0, true, 32);
+        addChannel(table, "gpsLongitude", 7, 4, 0.000001, 0.0, true, 32);
+        addCalculated(table, "gpsLatTwice", "{gpsLatitude * 2}");
+        addCalculated(table, "latTwicePlus", "{gpsLatTwice + 0}");
+        addCalculated(table, "rpmAndLat", "{rpm + gpsLatitude}");
+        dependencies(table);
+        for (const char* name : kEcuNames)
+            requested[name] = RTDataMgrBase::kNoValue;
+        for (const char* name : kGpsNames)
+            requested[name] = RTDataMgrBase::kNoValue;
+    }
+
+    // rpm 3000, coolant 90, AFR 14.7, engine state 2.
+    void ecuFrame(uint16_t rpm = 3000)
+    {
+        converter.buildEvaluationOrder(&requested);
+        ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{uint8_t(rpm >> 8), uint8_t(rpm), 130, 147, 2}),
+                                           &requested));
+    }
+    // A GPS position packet: the position from byte 3 of the payload, after 0, 0, 32.
+    void gpsFrame(int32_t latitude = 47285725)
+    {
+        const auto u = static_cast<uint32_t>(latitude);
+        converter.buildEvaluationOrder(&requested);
+        ASSERT_TRUE(converter.decodePacket(
+            realtimeFrame(32, Bytes{uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u), 0x01, 0x24, 0x0E,
+                                    0x86, 0x80, 0x27, 0x10, 0, 0, 0xFF}),
+            &requested));
+    }
+    std::string liveNames(const std::vector<const char*>& names)
+    {
+        std::string live;
+        for (const char* name : names)
+            if (requested[name] > RTDataMgrBase::kNoValue)
+                live += std::string(" ") + name + "=" + std::to_string(requested[name]);
+        return live;
+    }
+    std::string deadNames(const std::vector<const char*>& names)
+    {
+        std::string dead;
+        for (const char* name : names)
+            if (!(requested[name] > RTDataMgrBase::kNoValue))
+                dead += std::string(" ") + name;
+        return dead;
+    }
+
+    const std::vector<const char*> kEcuNames{"rpm",      "clt",        "afr",      "engineState",
+                                             "lambda",   "rpmPlus",    "rpmTwice", "rpmAndLat"};
+    const std::vector<const char*> kGpsNames{"gpsLatitude", "gpsLongitude", "gpsLatTwice", "latTwicePlus"};
+    SymbolMgr table;
+    DoubleHash full;
+    DoubleHash requested;
+    RT2ViewerConverter converter;
+};
+} // namespace
+
+// The GPS receiver's packets are frames of the ECU's kind: one of them must not bring the
+// ECU's channels back as readings, neither as 0 for a channel never decoded (through their
+// formulas: coolant -40, lambda 0) nor as the last reading of a link that went.
+TEST_F(RT2ViewerConverterSourcesTest, AGpsFrameGivesNoEcuChannelAValueNeverDecodedOrWithdrawn)
+{
+    const struct
+    {
+        const char* road;
+        bool ecuBefore;
+    } roads[] = {{"no ECU frame yet", false}, {"the ECU's link went", true}};
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        // The configuration viewers' setting, read with the pages.
+        full["stoichAfr"] = 14.7;
+        if (road.ecuBefore)
+        {
+            ecuFrame();
+            gpsFrame();
+            ASSERT_EQ(deadNames(kEcuNames), "");
+            converter.withdraw(RTDataMgrBase::SOURCE_ECU, &requested);
+            EXPECT_EQ(liveNames(kEcuNames), "") << "taken at once, before any frame";
+            EXPECT_EQ(deadNames(kGpsNames), "") << "the receiver still streams";
+        }
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            gpsFrame(47285725 + frame);
+            EXPECT_EQ(liveNames(kEcuNames), "") << frame;
+            EXPECT_NEAR(requested["gpsLatitude"], 47.285725 + frame * 1e-6, 1e-9);
+            EXPECT_NEAR(requested["latTwicePlus"], 2 * (47.285725 + frame * 1e-6), 1e-9);
+            EXPECT_NEAR(requested["gpsLongitude"], 19.140230, 1e-9);
+        }
+        for (const char* name : {"rpm", "clt", "lambda", "rpmTwice"})
+            EXPECT_FALSE(full.count(name) != 0 && full[name] > RTDataMgrBase::kNoValue)
+                << name << " " << full[name] << ": the full map holds no reading either";
+
+        // The ECU back: its own frame's values.
+        ecuFrame(2500);
+        EXPECT_EQ(deadNames(kEcuNames), "");
+        EXPECT_DOUBLE_EQ(requested["rpm"], 2500);
+        EXPECT_DOUBLE_EQ(requested["clt"], 90);
+        EXPECT_NEAR(requested["lambda"], 1.0, 1e-9);
+        EXPECT_DOUBLE_EQ(requested["rpmTwice"], 5002);
+        EXPECT_DOUBLE_EQ(requested["engineState"], 2);
+        EXPECT_NEAR(requested["rpmAndLat"], 2500 + 47.285727, 1e-6);
+        converter.withdraw(RTDataMgrBase::SOURCE_ECU | RTDataMgrBase::SOURCE_GPS, &requested);
+        EXPECT_EQ(liveNames(kEcuNames) + liveNames(kGpsNames), "");
+        converter.reset();
+    }
+}
+
+// The receiver falls silent while the ECU runs: its values and those read from them go, the
+// ECU's stay live frame after frame, and the receiver's next packet brings its own back.
+TEST_F(RT2ViewerConverterSourcesTest, TheGpsReceiverLostTakesOnlyItsOwnValues)
+{
+    ecuFrame();
+    gpsFrame();
+    converter.withdraw(RTDataMgrBase::SOURCE_GPS, &requested);
+    EXPECT_EQ(liveNames(kGpsNames), "");
+    EXPECT_LE(full["gpsLatitude"], RTDataMgrBase::kNoValue);
+    EXPECT_DOUBLE_EQ(requested["rpm"], 3000) << "left as it was";
+    for (uint16_t rpm : {3100, 3200})
+    {
+        ecuFrame(rpm);
+        EXPECT_EQ(liveNames(kGpsNames), "") << rpm;
+        EXPECT_DOUBLE_EQ(requested["rpm"], rpm);
+        EXPECT_DOUBLE_EQ(requested["rpmTwice"], 2 * (rpm + 1));
+        EXPECT_LE(requested["rpmAndLat"], RTDataMgrBase::kNoValue) << "read from the lost receiver";
+    }
+    gpsFrame(47000000);
+    EXPECT_EQ(deadNames(kEcuNames) + deadNames(kGpsNames), "");
+    EXPECT_NEAR(requested["rpmAndLat"], 3200 + 47.0, 1e-9);
 }

@@ -56,9 +56,11 @@ public:
         requested = false;
     }
     void SetValueIdx(int) override {}
+    void withdrawValues() override { ++withdrawn; }
 
     std::vector<wxString> names;
     bool requested = false;
+    int withdrawn = 0;
     std::vector<DoubleHash> pushes;
     std::vector<long> pushTimes;
     wxStopWatch clock;
@@ -373,4 +375,62 @@ TEST_F(RTDataMgrFacadeTest, ViewersComingAndGoingBetweenFramesChangeTheNextFrame
     manager.notifyViewers();
     EXPECT_EQ(second.pushes.back().count("map"), 0u) << "released without a purge";
     EXPECT_DOUBLE_EQ(second.pushes.back()["rpmPlus"], 301.0);
+}
+
+// The GPS receiver's packets come down the ECU's road. The ECU's link going is told to every
+// viewer, and the receiver's values, still live, are pushed again at once; the receiver going
+// is no news to the ECU's values: no viewer is told, and the push shows the ECU's as they were.
+TEST_F(RTDataMgrFacadeTest, EachSourceWithdrawnTakesOnlyItsOwnValuesFromTheViewers)
+{
+    addChannel(table, "gpsLatitude", 3, 4, 0.000001, 0.0, true, 32);
+    dependencies(table);
+    NamesViewer viewer(manager, {"rpm", "rpmTwice", "gpsLatitude"});
+    manager.registerViewer(&viewer);
+    const VORUPacket gps = realtimeFrame(32, Bytes{0x02, 0xD1, 0x85, 0xDD});
+    const struct
+    {
+        const char* road;
+        int source;
+        bool told;
+        bool ecuLive;
+        bool gpsLive;
+    } roads[] = {
+        {"ECU link lost", RTDataMgrBase::SOURCE_ECU, true, false, true},
+        {"GPS receiver lost", RTDataMgrBase::SOURCE_GPS, false, true, false},
+        {"both lost", RTDataMgrBase::SOURCE_ECU | RTDataMgrBase::SOURCE_GPS, true, false, false},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        ASSERT_TRUE(manager.onPacket(frame(1000)));
+        ASSERT_TRUE(manager.onPacket(gps));
+        viewer.pushes.clear();
+        viewer.withdrawn = 0;
+
+        manager.withdrawValues(road.source);
+        EXPECT_EQ(viewer.withdrawn, road.told ? 1 : 0);
+        ASSERT_EQ(viewer.pushes.size(), 1u) << "what stays live is shown at once";
+        DoubleHash pushed = viewer.pushes.back();
+        EXPECT_EQ(pushed["rpm"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpm"];
+        EXPECT_EQ(pushed["rpmTwice"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpmTwice"];
+        EXPECT_EQ(pushed["gpsLatitude"] > RTDataMgrBase::kNoValue, road.gpsLive) << pushed["gpsLatitude"];
+        if (road.gpsLive)
+        {
+            EXPECT_NEAR(pushed["gpsLatitude"], 47.285725, 1e-9);
+        }
+
+        // The live source's next frame brings nothing of the lost one back.
+        if (!road.ecuLive && !road.gpsLive)
+            continue;
+        ASSERT_TRUE(manager.onPacket(road.ecuLive ? frame(1100) : gps));
+        manager.pushValues();
+        pushed = viewer.pushes.back();
+        EXPECT_EQ(pushed["rpm"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpm"];
+        EXPECT_EQ(pushed["rpmTwice"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpmTwice"];
+        EXPECT_EQ(pushed["gpsLatitude"] > RTDataMgrBase::kNoValue, road.gpsLive) << pushed["gpsLatitude"];
+        if (road.ecuLive)
+        {
+            EXPECT_DOUBLE_EQ(pushed["rpmTwice"], 2202.0);
+        }
+    }
 }

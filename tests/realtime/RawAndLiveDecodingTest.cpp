@@ -194,6 +194,9 @@ void decodeBothRoads(const wxString& tree, const wxString& description, uint64_t
     int packets = 0;
     while (reader.getNext(packet) == 0)
     {
+        // The configuration the log starts with is no frame of either road.
+        if (packet.getType() != RT2ViewerConverter::TYPE_REALTIME)
+            continue;
         manager.onPacket(packet);
         if (packets == 0)
             stepRequested = *manager.getValueMap();
