@@ -13,6 +13,8 @@
 #include "comm/WritePageCommand.h"
 #include "common/Logger.h"
 #include "common/Math.h"
+#include "config/Symbol.h"
+#include "parsers/MTConfigData.h"
 #include "parsers/VORUDescriptor.h"
 
 #include <wx/event.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -53,6 +56,27 @@ std::vector<uint8_t> latin1Bytes(const wxString& text)
 unsigned nonNegative(int ms)
 {
     return static_cast<unsigned>(std::max(0, ms));
+}
+
+// The ECU's seconds in every real-time answer.
+const char* const kEcuClockName = "secl";
+// The description's record of the real-time answer's channels.
+const int kOutputChannelRecord = 1;
+
+// The ECU's clock as the description of the page layout places it; false when it has none.
+bool ecuClockOf(const VORUDescriptor* descriptor, int& offset, int& bytes, double& ticksPerSecond)
+{
+    const MTConfigData* description = MTConfigData::getGlobal();
+    if (descriptor == nullptr || description == nullptr || descriptor != &description->m_voruDescriptor)
+        return false;
+    const Symbol* clock = description->getSymbol(kEcuClockName);
+    if (clock == nullptr || clock->m_recordId != kOutputChannelRecord || !clock->m_expr.empty() ||
+        clock->m_bitLo != -1 || clock->m_signed || !(clock->m_scale > 0.0))
+        return false;
+    offset = clock->getOffset();
+    bytes = clock->m_sizeOf;
+    ticksPerSecond = 1.0 / clock->m_scale;
+    return true;
 }
 }
 
@@ -98,9 +122,39 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
     if (!realtimeLengthUsable())
         Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
                            __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
+    int clockOffset = -1;
+    int clockBytes = 0;
+    double ticksPerSecond = 0.0;
+    if (ecuClockOf(descriptor, clockOffset, clockBytes, ticksPerSecond))
+        setFrameClock(clockOffset, clockBytes, ticksPerSecond);
 }
 
-Megatune::~Megatune() = default;
+Megatune::~Megatune()
+{
+    if (m_staleFrames > 0)
+        Logger::logMessage(0, "%s in line:%d %u real-time answers refused as repeated or out of order",
+                           __PRETTY_FUNCTION__, __LINE__, m_staleFrames);
+}
+
+void Megatune::setFrameClock(int offset, int bytes, double ticksPerSecond)
+{
+    m_clockOffset = -1;
+    m_clockBytes = 0;
+    m_frameOrder = RealtimeFrameOrder();
+    const int dataLength = m_config.realtimeLength - (m_config.realtimeCheckType == MegatuneConfig::CRC ? 2 : 0);
+    if (offset < 0 || bytes < 1 || bytes > 2 || offset + bytes > dataLength || !(ticksPerSecond > 0.0))
+    {
+        if (offset >= 0)
+            Logger::logMessage(0,
+                               "%s in line:%d the ECU's clock (%d bytes at %d) does not fit the %d bytes of a "
+                               "real-time answer: repeated answers cannot be told",
+                               __PRETTY_FUNCTION__, __LINE__, bytes, offset, dataLength);
+        return;
+    }
+    m_clockOffset = offset;
+    m_clockBytes = bytes;
+    m_frameOrder = RealtimeFrameOrder(1u << (8 * bytes), ticksPerSecond);
+}
 
 void Megatune::setClock(SteadyClock clock)
 {
@@ -570,6 +624,13 @@ void Megatune::completeFrame()
             return;
         }
     }
+    if (staleFrame())
+    {
+        // The ECU answered: the link is alive, but the answer is no reading.
+        postBatch(batch);
+        frameDone();
+        return;
+    }
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now() - m_startTime);
     batch.add(valuePacket(TIME_MARK, static_cast<uint32_t>(sinceStart.count())));
     m_rxBuffer[0] = 0;
@@ -579,9 +640,38 @@ void Megatune::completeFrame()
         m_statistics->addPacket();
     batch.add(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
     postBatch(batch);
+    frameDone();
+}
+
+bool Megatune::staleFrame()
+{
+    if (m_clockOffset < 0 || !m_frameOrder.isChecking())
+        return false;
+    uint32_t counter = 0;
+    for (int i = 0; i < m_clockBytes; ++i)
+        counter = counter << 8 | m_rxBuffer[kRxHeaderSize + m_clockOffset + i];
+    const uint32_t last = m_frameOrder.lastCounter();
+    const RealtimeFrameOrder::Verdict verdict = m_frameOrder.check(counter, now());
+    if (verdict == RealtimeFrameOrder::RESTARTED)
+        Logger::logMessage(0, "%s in line:%d the ECU's clock started again at %u (was %u): following it",
+                           __PRETTY_FUNCTION__, __LINE__, counter, last);
+    if (verdict != RealtimeFrameOrder::STALE)
+        return false;
+    if (m_staleFrames++ == 0)
+        Logger::logMessage(0,
+                           "%s in line:%d real-time answer refused: the ECU's clock in it (%u) does not follow the "
+                           "last answer's (%u), a repeated or out-of-order answer; more are only counted",
+                           __PRETTY_FUNCTION__, __LINE__, counter, last);
+    if (m_statistics)
+        m_statistics->addStaleFrame();
+    return true;
+}
+
+void Megatune::frameDone()
+{
     m_rxDataLength = 0;
     m_timeoutCount = 0;
-    if (crcMode)
+    if (m_config.realtimeCheckType == MegatuneConfig::CRC)
     {
         m_crc = 0xFFFF;
         m_rxCrc = 0;

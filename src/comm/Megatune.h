@@ -4,6 +4,7 @@
 #include "comm/MegatuneConfig.h"
 #include "comm/PageRequest.h"
 #include "comm/QuorCommand.h"
+#include "comm/RealtimeFrameOrder.h"
 #include "comm/RealtimeStatistics.h"
 #include "comm/TxData.h"
 
@@ -132,6 +133,16 @@ public:
     // Queues a copy at the target; the worker never waits for the GUI thread.
     void postPacket(const VORUPacket& packet);
 
+    // Where the ECU's own clock lies in a real-time answer: an unsigned big-endian count of
+    // 1 or 2 bytes at the offset of the answer's data, with its ticks a second. Answers it
+    // shows as repeated or out of order are neither posted nor counted as live frames. The
+    // constructor takes "secl" of the description the page layout belongs to; an offset
+    // below 0 checks nothing.
+    void setFrameClock(int offset, int bytes, double ticksPerSecond);
+    bool checksFrameOrder() const { return m_frameOrder.isChecking(); }
+    // Answers refused as repeated or out of order.
+    unsigned getStaleFrames() const { return m_staleFrames; }
+
     // How long the line must stay quiet before the client polls on after a damaged answer.
     std::chrono::microseconds getQuietGap() const { return m_quietGap; }
     int getState() const { return m_state; }
@@ -147,6 +158,10 @@ private:
     void readRealtimeByte(uint8_t byte);
     void waitRealtime();
     void completeFrame();
+    // True when the ECU's clock in the answer shows it repeated or out of order.
+    bool staleFrame();
+    // The answer was taken in or refused: the next one starts.
+    void frameDone();
     void realtimeCrcError();
     // Part of an answer and then a quiet line: the rest was lost on the way.
     void shortAnswer();
@@ -224,6 +239,11 @@ private:
     int m_drainLimitMs = 0;
     // Bytes the polls in flight still owed when the drain began.
     int32_t m_drainOwed = 0;
+    // The ECU's clock in the answers: its place, and the answers it refused.
+    int m_clockOffset = -1;
+    int m_clockBytes = 0;
+    RealtimeFrameOrder m_frameOrder;
+    unsigned m_staleFrames = 0;
     // The first empty pass since the last byte, and whether there has been one.
     PollClock::time_point m_quietSince{};
     bool m_quietSeen = false;

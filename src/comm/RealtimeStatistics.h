@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // What the run-time client has taken from the ECU: real-time frames, frames refused for
-// their CRC, waits that expired, and page answers refused for their CRC or left incomplete.
+// their CRC or as repeated or out of order, waits that expired, and page answers refused for
+// their CRC or left incomplete.
 // The client's worker counts, the GUI reads, so every count is atomic; one object may
 // outlive several clients.
 class RealtimeStatistics
@@ -19,6 +20,7 @@ public:
     }
     void addCrcError() { m_crcErrors.fetch_add(1, std::memory_order_relaxed); }
     void addTimeout() { m_timeouts.fetch_add(1, std::memory_order_relaxed); }
+    void addStaleFrame() { m_staleFrames.fetch_add(1, std::memory_order_relaxed); }
     void addPageError() { m_pageErrors.fetch_add(1, std::memory_order_relaxed); }
 
     unsigned getPackets() const { return m_packets.load(std::memory_order_acquire); }
@@ -30,6 +32,7 @@ public:
     }
     unsigned getCrcErrors() const { return m_crcErrors.load(std::memory_order_relaxed); }
     unsigned getTimeouts() const { return m_timeouts.load(std::memory_order_relaxed); }
+    unsigned getStaleFrames() const { return m_staleFrames.load(std::memory_order_relaxed); }
     unsigned getPageErrors() const { return m_pageErrors.load(std::memory_order_relaxed); }
     // Answers that came but were damaged on the way: the line's errors, not a silent device.
     unsigned getLineErrors() const { return getCrcErrors() + getPageErrors(); }
@@ -39,5 +42,6 @@ private:
     std::atomic<int64_t> m_lastPacketAt{0};
     std::atomic<unsigned> m_crcErrors{0};
     std::atomic<unsigned> m_timeouts{0};
+    std::atomic<unsigned> m_staleFrames{0};
     std::atomic<unsigned> m_pageErrors{0};
 };

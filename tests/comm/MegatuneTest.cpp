@@ -2,6 +2,7 @@
 
 #include "comm/BurnCommand.h"
 #include "comm/RawCommand.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/ReadAllPageCommand.h"
 #include "comm/ReadPageCommand.h"
 #include "comm/StringCommand.h"
@@ -762,6 +763,91 @@ TEST_F(MegatuneTest, RealtimeLengthMustFitOnePacket)
         EXPECT_EQ(recorder.ofType(7).front().getLength(), c.length + 3);
     }
     EXPECT_GE(log.countContaining("real-time polling refused"), 4u);
+}
+
+// An ECU behind a relay that answers every fifth poll with the answer it gave three seconds
+// before. The ECU's clock in the answer (its first byte here, whole seconds) shows those
+// older than the last one: they are neither posted nor counted as frames, and logged once;
+// the posted frames are the live answers, in order, each with its time mark.
+TEST_F(MegatuneTest, AnswersRepeatedFromSecondsBeforeAreNotPostedAsFrames)
+{
+    MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    config.lineBaudRate = 19200;
+    make(config);
+    client->setFrameClock(0, 1, 1.0);
+    ASSERT_TRUE(client->checksFrameOrder());
+    auto statistics = std::make_shared<RealtimeStatistics>();
+    client->setStatistics(statistics);
+    onTheLinesClock(19200);
+    const Clock::time_point start = clock.now();
+    const auto msSinceStart = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start).count());
+    };
+    std::vector<std::pair<int, Bytes>> live;
+    int repeats = 0;
+    answerAll(config, [&](int frame) {
+        const int ms = msSinceStart();
+        if (frame % 5 == 4 && ms >= 3000)
+        {
+            ++repeats;
+            auto old = live.begin();
+            while (old + 1 != live.end() && (old + 1)->first <= ms - 3000)
+                ++old;
+            return old->second;
+        }
+        Bytes bytes = answer(100, false, uint8_t(frame));
+        bytes[0] = uint8_t(ms / 1000);
+        const uint16_t crc = crcOf(bytes, 98);
+        bytes[98] = uint8_t(crc & 0xFF);
+        bytes[99] = uint8_t(crc >> 8);
+        live.emplace_back(ms, bytes);
+        return bytes;
+    });
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return msSinceStart() >= 10000; }, 5000000));
+
+    const std::vector<VORUPacket> frames = recorder.ofType(7);
+    EXPECT_GE(repeats, 25);
+    // The last answers may still be on the line.
+    EXPECT_GE(client->getStaleFrames() + 2, unsigned(repeats));
+    EXPECT_LE(client->getStaleFrames(), unsigned(repeats));
+    EXPECT_EQ(statistics->getStaleFrames(), client->getStaleFrames());
+    ASSERT_GE(frames.size() + 2, live.size());
+    ASSERT_LE(frames.size(), live.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const Bytes payload = payloadOf(frames[i]);
+        EXPECT_EQ(Bytes(payload.begin() + 3, payload.end()), live[i].second) << "frame " << i;
+    }
+    EXPECT_EQ(statistics->getPackets(), frames.size());
+    EXPECT_EQ(recorder.count(147), frames.size());
+    EXPECT_EQ(recorder.count(150), 0u);
+    EXPECT_EQ(log.countContaining("real-time answer refused"), 1u);
+    // The count goes to the log when the client ends.
+    const unsigned stale = client->getStaleFrames();
+    line.reset();
+    client.reset();
+    EXPECT_EQ(log.countContaining(std::to_string(stale) + " real-time answers refused as repeated or out of order"),
+              1u);
+}
+
+// Without the ECU's clock in the description nothing is refused.
+TEST_F(MegatuneTest, WithoutTheEcuClockEveryAnswerIsAFrame)
+{
+    MegatuneConfig config = k5Config();
+    make(config);
+    EXPECT_FALSE(client->checksFrameOrder());
+    // The clock's place must lie in the answer.
+    client->setFrameClock(99, 2, 1.0);
+    EXPECT_FALSE(client->checksFrameOrder());
+    EXPECT_EQ(log.countContaining("does not fit the 100 bytes of a real-time answer"), 1u);
+    answerAll(config, [](int frame) {
+        Bytes bytes = answer(100, false);
+        bytes[0] = uint8_t(frame % 2 == 0 ? 50 : 10);
+        return bytes;
+    });
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 6; }));
 }
 
 // Commands.

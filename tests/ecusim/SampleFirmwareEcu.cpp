@@ -265,8 +265,8 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number, const 
         static_cast<size_t>(m_wbo2TrimOffset) < trimPage->second.size())
         wbo2Trim = trimPage->second[static_cast<size_t>(m_wbo2TrimOffset)];
     const double held = m_heldAt;
-    const double t =
-        held >= 0.0 ? held : std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const double running = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const double t = held >= 0.0 ? held : running;
     // Idle while it warms up, a blip of the throttle every 20 s and a pull every minute; the
     // poll number adds a little unrest, so no two answers are alike.
     const double blip = std::max(0.0, wave(t, 20.0));
@@ -278,7 +278,8 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number, const 
     const double warm = std::max(100.0, 180.0 - clt);
     const double ve = 40.0 + 0.55 * tps;
     const std::map<std::string, double> values = {
-        {"secl", std::fmod(t, 256.0)},
+        // The ECU's clock runs on while the engine is held: the program tells repeated answers by it.
+        {"secl", std::fmod(running, 256.0)},
         {"status", 1.0},
         {"rpm", rpm},
         {"map", kpa},

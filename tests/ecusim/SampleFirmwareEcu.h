@@ -65,7 +65,8 @@ public:
     static double freeAirO2(int wbo2Calibration);
     // Holds the engine at one moment of its run, seconds from its start, for a test whose
     // tools act on the live values: how far a loaded machine has got must not change what
-    // they see. A negative time lets the engine run on. Safe while the answers are played.
+    // they see. A negative time lets the engine run on. The ECU's own clock ("secl") is not
+    // held. Safe while the answers are played.
     void holdEngineAt(double seconds) { m_heldAt = seconds; }
     // The offset of an output channel of the description; -1 for none.
     int channelOffset(const std::string& name) const;
