@@ -304,20 +304,8 @@ void QuorGaugeAgg::SetValue(double value)
     m_value = value;
     m_lastValue = value;
     m_lastValid = m_valueValid;
-    // The first value starts both peaks; from then on they follow the extremes.
-    if (m_firstValue)
-    {
-        m_peakMax = value;
-        m_peakMin = value;
-        m_firstValue = false;
-    }
-    else
-    {
-        if (value > m_peakMax)
-            m_peakMax = value;
-        if (value < m_peakMin)
-            m_peakMin = value;
-    }
+    m_firstValue = false;
+    trackPeaks(value);
     // A move too small for a pixel (or, anti-aliased, for the rasterizer's sub-pixel step)
     // and the same text leave the picture as it is. Geometry still to be laid out is no
     // measure of that.

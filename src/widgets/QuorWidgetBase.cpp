@@ -201,9 +201,30 @@ void QuorWidgetBase::unregisterViewer()
 
 void QuorWidgetBase::resetPeaks()
 {
-    m_peakMax = m_value;
-    m_peakMin = m_value;
+    // Without a live value the peaks are emptied, not set to the missing-value mark: they rest
+    // where a needle without a value rests, and the next reading starts both.
+    m_peaksHeld = m_valueValid;
+    double rest = m_value;
+    if (!isValidLiveValue(rest))
+        rest = m_gd != nullptr ? m_gd->getLo() : 0.0;
+    m_peakMax = rest;
+    m_peakMin = rest;
     Refresh(false);
+}
+
+void QuorWidgetBase::trackPeaks(double value)
+{
+    if (!isValidLiveValue(value))
+        return;
+    if (!m_peaksHeld)
+    {
+        m_peakMax = value;
+        m_peakMin = value;
+        m_peaksHeld = true;
+        return;
+    }
+    m_peakMax = std::max(m_peakMax, value);
+    m_peakMin = std::min(m_peakMin, value);
 }
 
 void QuorWidgetBase::storeThemeName(const wxString& name)
@@ -273,7 +294,8 @@ void QuorWidgetBase::withdrawValues()
     if (!m_valueValid)
         return;
     // Taken as a frame without the value: each widget shows that its own way ("N/A", the
-    // needle at its low end), and nothing of the old reading stays as if it were live.
+    // needle at its low end), and nothing of the old reading stays as if it were live. The
+    // peaks keep the readings they hold: trackPeaks passes the missing-value mark by.
     takeValue(RTDataMgrBase::kNoValue);
 }
 

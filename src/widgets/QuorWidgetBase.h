@@ -160,6 +160,9 @@ public:
     bool isValueValid() const { return m_valueValid; }
     double getPeakMax() const { return m_peakMax; }
     double getPeakMin() const { return m_peakMin; }
+    // Whether the peaks hold a live reading: not before the first, nor after a reset while no
+    // value was live.
+    bool hasPeaks() const { return m_peaksHeld; }
     int getDefGaugeId() const { return m_defGaugeId; }
     uint8_t getGraphicsQuality() const { return m_graphicsQuality; }
     void setOwnWindow(bool ownWindow) { m_ownWindow = ownWindow; }
@@ -178,6 +181,10 @@ protected:
     void takeValue(double value);
     // On the GUI thread: the newest value a worker left.
     void takePendingValue();
+    // For the widgets that show peaks, from their SetValue: a live reading raises the maximum
+    // or lowers the minimum, the first one after none starts both; a value marked missing
+    // (a withdrawal among them) leaves them as they are.
+    void trackPeaks(double value);
     // Only the name, under the lock a worker's refresh reads it with; no descriptor lookup.
     void renameSymbol(const wxString& name);
     // Every concrete SetValue stores its argument here.
@@ -196,6 +203,7 @@ protected:
     std::vector<GaugeSymbolRecord> m_symbolEntries;
     double m_peakMax = 0.0;
     double m_peakMin = 0.0;
+    bool m_peaksHeld = false;
     double m_aspectRatio = -1.0;
     wxBitmap* m_backgroundBitmap = nullptr;
     wxWindow* m_carrierParent = nullptr;

@@ -184,6 +184,65 @@ TEST_F(NeedleGaugeTest, PeaksFollowTheExtremesFromTheFirstValue)
     EXPECT_EQ(gauge->getPeakMin(), 5);
 }
 
+// After a pause of the link the minimum's needle and label read "-1000000.0", below the scale,
+// and kept it once the link was back: the mark of a missing value was taken as a reading. A
+// withdrawal or a missing value leaves the peaks as they were; a reset while nothing is live
+// empties them, and the next reading starts both.
+TEST_F(NeedleGaugeTest, PeaksHoldOnlyLiveReadingsThroughALinkPauseAndAResetWithoutValue)
+{
+    enum Step
+    {
+        kReading,
+        kWithdrawn,
+        kReset
+    };
+    const struct
+    {
+        const char* what;
+        Step step;
+        double value;
+        bool held;
+        double max, min;
+        std::vector<wxString> labels;
+    } steps[] = {
+        {"a reading", kReading, 400, true, 400, 400, {}},
+        {"a higher one", kReading, 700, true, 700, 400, {"400.0"}},
+        {"a lower one", kReading, 300, true, 700, 300, {"700.0"}},
+        {"the link paused", kWithdrawn, 0, true, 700, 300, {}},
+        {"a frame without the value", kReading, -1e6, true, 700, 300, {}},
+        {"the link back", kReading, 500, true, 700, 300, {"700.0", "300.0"}},
+        {"paused again", kWithdrawn, 0, true, 700, 300, {}},
+        {"reset while nothing is live", kReset, 0, false, 0, 0, {}},
+        {"the first reading after it", kReading, 450, true, 450, 450, {}},
+        {"then a higher one", kReading, 600, true, 600, 450, {"450.0"}},
+    };
+    QuorGaugeAgg* gauge = makeGauge(1);
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        switch (s.step)
+        {
+        case kReading: push("rpm", s.value); break;
+        case kWithdrawn: m_manager.withdrawValues(); break;
+        case kReset: gauge->resetPeaks(); break;
+        }
+        EXPECT_EQ(gauge->hasPeaks(), s.held);
+        EXPECT_EQ(gauge->getPeakMax(), s.max);
+        EXPECT_EQ(gauge->getPeakMin(), s.min);
+        paint(gauge);
+        // Only the peaks that stand apart from the value carry a label, and none without a value.
+        EXPECT_EQ(gauge->getLastPaint().peakLabels, s.labels);
+    }
+
+    // A frame that marks the value missing before any reading starts nothing either.
+    QuorGaugeAgg* fresh = makeGauge(1);
+    push("rpm", -1e6);
+    EXPECT_FALSE(fresh->hasPeaks());
+    push("rpm", 200);
+    EXPECT_EQ(fresh->getPeakMax(), 200);
+    EXPECT_EQ(fresh->getPeakMin(), 200);
+}
+
 // A value that leaves the text and every needle where the drawing puts them (a whole pixel
 // plain, the rasterizer's sub-pixel step smoothed) asks for no repaint; any other does.
 TEST_F(NeedleGaugeTest, OnlyAValueThatChangesThePictureRepaints)
