@@ -30,6 +30,8 @@ find_package(GLUT REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED)
+# The MSQ reader checks a document as it streams, without building its tree.
+find_package(EXPAT REQUIRED)
 find_package(X11 REQUIRED)
 find_library(GLE_LIBRARY gle REQUIRED)
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libexpat1-dev
   libboost-dev libboost-graph-dev libagg-dev libfreetype-dev libftgl-dev libgle3-dev
   libglu1-mesa-dev freeglut3-dev portaudio19-dev libportaudiocpp0 libcurl4-openssl-dev libgtk-3-dev
   nlohmann-json3-dev libssl-dev libmd-dev libx11-dev libxext-dev

@@ -45,6 +45,7 @@ void LogFileLoader::start(const wxString& path, wxWindow* parent, Finished finis
     m_header.clear();
     m_logVersion = 0;
     m_refusal.clear();
+    m_cancelledByUser = false;
     m_stop = false;
     m_permille = 0;
     m_clock.Start();
@@ -125,10 +126,19 @@ void LogFileLoader::showProgress()
         if (m_clock.Time() < m_showDelayMs)
             return;
         dialog = new bcProgressDialog("Opening log", "Reading " + wxFileName(m_path).GetFullName(), 100,
-                                      m_parent.get(), wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+                                      m_parent.get(),
+                                      wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
         if (m_parent)
             dialog->CentreOnParent();
         m_dialog = dialog;
+    }
+    if (dialog->m_cancelled && !m_cancelledByUser)
+    {
+        // The worker stops at its next block; its end is told as for any reading not done.
+        m_cancelledByUser = true;
+        m_stop = true;
+        Logger::logMessage(0, "%s in line:%d reading of %s cancelled by the user", __PRETTY_FUNCTION__, __LINE__,
+                           m_path);
     }
     // The gauge is set directly: the dialog's own updates yield, which a timer handler must not.
     dialog->getGauge()->setValue(m_permille.load() / 10.0);
@@ -154,6 +164,8 @@ void LogFileLoader::OnFinished(wxThreadEvent& event)
     m_worker.join();
     m_timer.Stop();
     closeDialog();
+    if (m_cancelledByUser)
+        m_refusal = "The reading was cancelled; nothing of the log was loaded.";
     Logger::logMessage(0, "%s in line:%d %s read: %s, %d records", __PRETTY_FUNCTION__, __LINE__, m_path,
                        m_read ? "yes" : "no", m_records.getRecords(QUORLogBuffer::KIND_ALL));
     // Moved out first: the callback may start the next reading or drop this loader.

@@ -19,7 +19,8 @@ class wxThreadEvent;
 
 // Reads a data log into a buffer of its own on a worker thread, so that the window stays
 // live while a big log comes in. Once the reading takes longer than a moment a progress
-// dialog over the parent window shows how much of the file has been read. The end is told
+// dialog over the parent window shows how much of the file has been read, with a Cancel that
+// stops the reading at its next block and ends it as not read. The end is told
 // on the GUI thread, where the caller takes the records over. One reading at a time; the
 // worker touches nothing but the loader's buffer, header and progress.
 class LogFileLoader : public wxEvtHandler
@@ -53,7 +54,7 @@ public:
     const wxStringToStringHashMap& getHeader() const { return m_header; }
     int getLogVersion() const { return m_logVersion; }
     // Why the last reading was refused before it began, its log too large for the memory
-    // free; empty when it was not.
+    // free, or that the user cancelled it in the progress dialog; empty when neither.
     const wxString& getRefusal() const { return m_refusal; }
     // Thousandths of the file read so far.
     int getProgress() const { return m_permille.load(); }
@@ -76,6 +77,7 @@ private:
     int m_logVersion = 0;
     bool m_read = false;
     wxString m_refusal;
+    bool m_cancelledByUser = false;
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

@@ -461,6 +461,14 @@ void QuorTuneController::clearHistory()
         m_logHistory->clear();
 }
 
+bool QuorTuneController::continuesLiveSession(const FirmwareInfo& peer) const
+{
+    return m_logHistory != nullptr && !m_logHistory->isFromFile() && m_offlineState == 0 &&
+           m_rtInputId == kInputEcu && !m_workingFromOtherInput && !peer.getSerialNumber().empty() &&
+           peer.getSerialNumber() == m_firmwareInfo.getSerialNumber() && peer.getVersion() == m_firmwareInfo.getVersion() &&
+           peer.getCompileOptionsText() == m_firmwareInfo.getCompileOptionsText();
+}
+
 void QuorTuneController::addToHistory(const VORUPacket& packet, int index)
 {
     if (m_logHistory == nullptr)
@@ -863,8 +871,10 @@ void QuorTuneController::OnDeviceConnected(QuorDeviceControllerEvent& event)
     event.Skip();
     if (!m_ready)
         return;
+    // The same unit back after an outage: its live records go on from where they were.
+    if (!continuesLiveSession(*m_deviceController->getFirmwareInfo()))
+        clearHistory();
     m_offlineState = 0;
-    clearHistory();
     m_rtInputId = kInputEcu;
     m_configFromDevice = true;
     m_previousFirmwareInfo = m_firmwareInfo;
@@ -977,7 +987,9 @@ void QuorTuneController::OnDeviceResumed(QuorDeviceControllerEvent& event)
     if (!m_ready)
         return;
     logEntry(__PRETTY_FUNCTION__, __LINE__);
-    clearHistory();
+    // A pause of the link (a window that borrowed it) keeps the session of the same firmware.
+    if (!continuesLiveSession(*m_deviceController->getFirmwareInfo()))
+        clearHistory();
     m_rtInputId = kInputEcu;
     m_configFromDevice = true;
     m_stController->setConnected(true);

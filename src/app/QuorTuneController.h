@@ -201,6 +201,9 @@ private:
     // The in-memory log history: the records of the current input, and the road by which
     // they reach the live-data and configuration managers.
     void clearHistory();
+    // The history is the live session of this very unit and firmware, which came back after
+    // an outage or a pause of the link: it goes on instead of starting again.
+    bool continuesLiveSession(const FirmwareInfo& peer) const;
     // What both forms of selectInputFile do before the reading and after it. The previous
     // records go into `dropInto` when one is given, to be freed off the GUI thread.
     void beginInputFile(const wxString& path, QUORLogBuffer* dropInto = nullptr);

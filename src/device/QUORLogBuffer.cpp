@@ -30,20 +30,28 @@ bool isRealtimePage(int page)
     return page == 1 || page == 2 || page == 3 || page == Voru::OFFSET_FRAME;
 }
 
-// Hands the reader's block positions to the caller's progress function and keeps its answer.
+// Hands the reader's block positions to the caller's progress function and keeps its answer;
+// a stop ends the reading at that block, not at the next packet, which a long run of empty
+// blocks would put off to the end of the file.
 class ProgressRelay : public ObserverBase
 {
 public:
-    explicit ProgressRelay(const QUORLogBuffer::LoadProgress& progress) : m_progress(progress) {}
+    ProgressRelay(const QUORLogBuffer::LoadProgress& progress, QuorLogReader& reader)
+        : m_progress(progress), m_reader(reader)
+    {
+    }
     void notify(int position, int length) override
     {
-        if (!m_progress(position, length))
-            m_stopped = true;
+        if (m_progress(position, length))
+            return;
+        m_stopped = true;
+        m_reader.stopReading();
     }
     bool stopped() const { return m_stopped; }
 
 private:
     const QUORLogBuffer::LoadProgress& m_progress;
+    QuorLogReader& m_reader;
     bool m_stopped = false;
 };
 
@@ -353,7 +361,7 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
     auto reader = std::make_unique<QuorLogReader>();
     if (progress)
     {
-        relay = std::make_unique<ProgressRelay>(progress);
+        relay = std::make_unique<ProgressRelay>(progress, *reader);
         reader->addObserver(relay.get());
     }
     reader->open(fileName);
@@ -380,21 +388,21 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
     logVersion = QuorLogReader::toNumber(reader->getHeaderValue(RawLogHelper::kLogVersion));
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading started");
     VORUPacket packet;
-    for (int result = reader->getNext(packet); result != QuorLogReader::END_OF_DATA; result = reader->getNext(packet))
+    for (int result = reader->getNext(packet); result == QuorLogReader::OK; result = reader->getNext(packet))
     {
-        if (result < 0)
-            break;
         const int64_t offset = reader->getVersion() >= 2 ? reader->getPacketOffset() : reader->getRecordOffset();
         addRecord(packet, true, offset);
         if (relay && relay->stopped())
-        {
-            Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - reading stopped after %d packets",
-                               getRecords(KIND_ALL));
-            reader.reset();
-            // Half a log would be taken for the whole one.
-            clearbuffer();
-            return false;
-        }
+            break;
+    }
+    if (relay && relay->stopped())
+    {
+        Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - reading stopped after %d packets",
+                           getRecords(KIND_ALL));
+        reader.reset();
+        // Half a log would be taken for the whole one.
+        clearbuffer();
+        return false;
     }
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading finished");
     shrinkIndexes();

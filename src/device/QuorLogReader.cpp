@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/UnicodeHelper.h"
 #include "config/RawLogHelper.h"
+#include "platform/FileDataRegions.h"
 
 #include <wx/log.h>
 
@@ -57,6 +58,9 @@ void QuorLogReader::resetReadingState()
     m_seekPending = false;
     m_version = 1;
     m_recordOffset = -1;
+    m_dataRuns.clear();
+    m_holdBlock = false;
+    m_stopped = false;
 }
 
 bool QuorLogReader::open(const wxString& fileName)
@@ -181,6 +185,7 @@ int QuorLogReader::ParseHeader()
     }
 
     m_headerParsed = true;
+    findDataBlocks();
     // The buffer is sized by the first block that can be read whole, so a BlockSize beyond
     // the file never costs memory.
     m_block.clear();
@@ -201,8 +206,58 @@ void QuorLogReader::notifyProgress(wxFileOffset position, wxFileOffset length)
     notifyObservers(static_cast<int>(position), static_cast<int>(length));
 }
 
+int64_t QuorLogReader::wholeBlocks() const
+{
+    return m_fileLength > kHeaderSize && m_blockSize > 0 ? (m_fileLength - kHeaderSize) / m_blockSize : 0;
+}
+
+void QuorLogReader::findDataBlocks()
+{
+    // Enough for any log the loggers write; a file of more counts as data past them.
+    constexpr size_t kMaxRegions = 1u << 16;
+    m_dataRuns.clear();
+    const int64_t blocks = wholeBlocks();
+    // A block of zeros holds no frame; in a log of fixed-size records it holds records all
+    // the same, so there every block is read.
+    if (m_version == 1)
+    {
+        if (blocks > 0)
+            m_dataRuns.push_back(BlockRun{0, blocks});
+        return;
+    }
+    const int64_t dataEnd = kHeaderSize + blocks * m_blockSize;
+    for (const FileDataRegions::Region& region :
+         FileDataRegions::find(std::string(m_fileName.fn_str()), m_fileLength, kMaxRegions))
+    {
+        const int64_t begin = std::max<int64_t>(region.begin, kHeaderSize);
+        const int64_t end = std::min<int64_t>(region.end, dataEnd);
+        if (end <= begin)
+            continue;
+        const int64_t first = (begin - kHeaderSize) / m_blockSize;
+        const int64_t last = (end - 1 - kHeaderSize) / m_blockSize;
+        // Two regions may share a block.
+        if (!m_dataRuns.empty() && m_dataRuns.back().first + m_dataRuns.back().count > first)
+            m_dataRuns.back().count = last + 1 - m_dataRuns.back().first;
+        else
+            m_dataRuns.push_back(BlockRun{first, last + 1 - first});
+    }
+}
+
+int64_t QuorLogReader::nextBlockWithData(int64_t block) const
+{
+    const auto run = std::partition_point(m_dataRuns.begin(), m_dataRuns.end(),
+                                          [block](const BlockRun& r) { return r.first + r.count <= block; });
+    if (run == m_dataRuns.end())
+        return wholeBlocks();
+    return std::max(block, run->first);
+}
+
 int QuorLogReader::readBlock()
 {
+    if (m_stopped)
+        return STOPPED;
+    if (m_holdBlock)
+        return END_OF_DATA;
     if (m_seekPending)
     {
         m_seekPending = false;
@@ -211,11 +266,22 @@ int QuorLogReader::readBlock()
     }
     // Used up until a whole block came.
     m_blockPos = m_blockSize;
+    if (m_filePos >= kHeaderSize && m_blockSize > 0 && (m_filePos - kHeaderSize) % m_blockSize == 0)
+    {
+        // A hole reads as zeros, which hold no packet: it is passed over, not read.
+        const int64_t block = (m_filePos - kHeaderSize) / m_blockSize;
+        const int64_t next = nextBlockWithData(block);
+        if (next != block)
+        {
+            m_filePos = std::min<wxFileOffset>(kHeaderSize + next * m_blockSize, m_fileLength);
+            m_file.Seek(m_filePos);
+        }
+    }
     const wxFileOffset available = m_fileLength - m_filePos;
     if (available < m_blockSize || !m_file.IsOpened())
     {
         notifyProgress(m_fileLength, m_fileLength);
-        return END_OF_DATA;
+        return m_stopped ? STOPPED : END_OF_DATA;
     }
     if (m_block.size() != static_cast<size_t>(m_blockSize))
         m_block.assign(static_cast<size_t>(m_blockSize), 0);
@@ -223,6 +289,8 @@ int QuorLogReader::readBlock()
     const size_t got = m_file.Read(m_block.data(), m_block.size());
     m_filePos += static_cast<wxFileOffset>(got);
     notifyProgress(m_filePos, m_fileLength);
+    if (m_stopped)
+        return STOPPED;
     if (got < m_block.size())
         return END_OF_DATA;
     m_blockPos = 0;
@@ -248,7 +316,7 @@ void QuorLogReader::seekToFraction(double x)
         x = 0.0;
     if (x > 1.0)
         x = 1.0;
-    const wxFileOffset blocks = m_fileLength > kHeaderSize ? (m_fileLength - kHeaderSize) / m_blockSize : 0;
+    const wxFileOffset blocks = wholeBlocks();
     m_blockIdx = static_cast<int64_t>(std::floor(x * static_cast<double>(blocks)));
     m_blockIdx = std::min<int64_t>(std::max<int64_t>(m_blockIdx, 0), blocks);
     m_seekPending = true;
@@ -264,29 +332,40 @@ int64_t QuorLogReader::estimatePacketCount(int samples)
 {
     if (!m_headerParsed)
         return -1;
-    const int64_t blocks = m_fileLength > kHeaderSize ? (m_fileLength - kHeaderSize) / m_blockSize : 0;
-    const int64_t taken = std::min<int64_t>(std::max(samples, 1), blocks);
+    int64_t dataBlocks = 0;
+    for (const BlockRun& run : m_dataRuns)
+        dataBlocks += run.count;
+    const int64_t taken = std::min<int64_t>(std::max(samples, 1), dataBlocks);
     int64_t packets = 0;
     int64_t read = 0;
     VORUPacket packet;
+    auto run = m_dataRuns.begin();
+    // Data blocks in the runs before `run`.
+    int64_t before = 0;
     for (int64_t sample = 0; sample < taken; ++sample)
     {
+        const int64_t wanted = sample * dataBlocks / taken;
+        while (run != m_dataRuns.end() && before + run->count <= wanted)
+            before += (run++)->count;
+        if (run == m_dataRuns.end())
+            break;
         m_gpsPending = false;
-        m_blockIdx = sample * blocks / taken;
+        m_blockIdx = run->first + (wanted - before);
         m_seekPending = true;
         if (readBlock() != OK)
             break;
         ++read;
-        // The packets that getNext takes from this block; the first of the next one is not counted.
-        const wxFileOffset block = m_blockOffset;
-        while (getNext(packet) == OK && m_blockOffset == block)
+        // The packets of this block alone: the reading goes no further than it.
+        m_holdBlock = true;
+        while (getNext(packet) == OK)
             ++packets;
+        m_holdBlock = false;
     }
     seekToData();
     if (read == 0)
         return 0;
     // Rounded up: a log is never taken for smaller than its sample shows.
-    return (packets * blocks + read - 1) / read;
+    return (packets * dataBlocks + read - 1) / read;
 }
 
 int QuorLogReader::getNext(VORUPacket& packet)

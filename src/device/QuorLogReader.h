@@ -16,7 +16,8 @@
 // "BlockSize" bytes. Versions 2 and 3 hold VORU frames packed from each block start; version
 // 1 holds fixed-size records and, optionally, a GPS fix at the end of each block. Every call
 // of getNext hands out one packet. Observers hear the file position after each block read.
-// No lock: one thread at a time.
+// In a framed log, blocks that lie wholly in a hole of the file (space never written) hold no
+// frame and are passed over unread. No lock: one thread at a time.
 class QuorLogReader : public Observable
 {
 public:
@@ -37,7 +38,9 @@ public:
         NO_ROOM_FOR_RECORD = -15,
         // The packet's declared payload would not cover the 14 GPS bytes.
         RECORD_SHORTER_THAN_GPS = -16,
-        GPS_LENGTH_NEGATIVE = -17
+        GPS_LENGTH_NEGATIVE = -17,
+        // stopReading was called, by an observer told of a block or by the reader's user.
+        STOPPED = -3
     };
 
     static constexpr int kHeaderSize = 512;
@@ -80,9 +83,11 @@ public:
     // The first data block, at the next block read.
     void restart();
     // The packets of the whole log, estimated from those of up to `samples` data blocks spread
-    // evenly over it, read as getNext reads them; the reading starts again at the first data
-    // block afterwards. -1 without a parsed header.
+    // evenly over the blocks that hold data, each read once as getNext reads it; the reading
+    // starts again at the first data block afterwards. -1 without a parsed header.
     int64_t estimatePacketCount(int samples);
+    // Every later block read answers STOPPED; meant for an observer that hears a block read.
+    void stopReading() { m_stopped = true; }
 
     // The packet a version-1 record of `recordLength` bytes gives: the real-time page packet
     // of its bytes, or, with the 14 bytes of its block's GPS fix, the fix packet that comes
@@ -97,7 +102,18 @@ public:
     static int toNumber(const wxString& value);
 
 private:
+    // Data blocks first .. first + count - 1 (0 is the block at byte 512) hold data.
+    struct BlockRun
+    {
+        int64_t first = 0;
+        int64_t count = 0;
+    };
+
     void resetReadingState();
+    void findDataBlocks();
+    int64_t wholeBlocks() const;
+    // The first block at or after `block` that holds data; wholeBlocks() when none does.
+    int64_t nextBlockWithData(int64_t block) const;
     int readBlock();
     int getNextVersion1(VORUPacket& packet);
     int getNextVersion2(VORUPacket& packet);
@@ -132,4 +148,8 @@ private:
     int m_version = 1;
     // Idle between calls: every packet ends in a verdict, and every block start resets it.
     VORUPacketFramer m_framer;
+    std::vector<BlockRun> m_dataRuns;
+    // While the estimate counts one block's packets, the reading goes no further.
+    bool m_holdBlock = false;
+    bool m_stopped = false;
 };

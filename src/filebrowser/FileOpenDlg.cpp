@@ -867,6 +867,7 @@ void FileOpenDlg::OnAnalyzeAll(wxCommandEvent& /*event*/)
             m_analysisQueue = details.getFiles(KIND_LOGS, FileOpenSQL::kSortByName, true);
     }
     m_analysis.reset();
+    m_analysisHistory.reset();
     if (m_analysisProgress)
         m_analysisProgress->Destroy();
     // A range of 0 is refused by the bar; an empty queue never moves it.
@@ -892,16 +893,22 @@ bool FileOpenDlg::analyseNextFrom(size_t position)
         // Without the program's history there is nothing to load the log into.
         if (history == nullptr)
             return false;
-        history->clear();
-        history->loadFromFile(path);
+        // The records of a live session are the user's and the graph follows them: the log is
+        // read into a history of the browser's own instead.
+        if (!m_analysisHistory && history->getFileName().empty() &&
+            history->getRecordCount(LogHistoryBase::LHK_ALL) > 0)
+            m_analysisHistory = std::make_unique<LogHistoryMgr>(history);
+        LogHistoryMgr* into = m_analysisHistory ? m_analysisHistory.get() : history;
+        into->clear();
+        into->loadFromFile(path);
         FirmwareInfo firmware;
-        RawLogHelper::setFirmwareInfo(firmware, history->getHeader());
+        RawLogHelper::setFirmwareInfo(firmware, into->getHeader());
         MTConfigHelper::parseMTConfigData(firmware);
         if (m_analysis)
-            m_analysis->setFile(history, path);
+            m_analysis->setFile(into, path);
         else
         {
-            m_analysis = std::make_unique<QuickAnalyze>(history, path);
+            m_analysis = std::make_unique<QuickAnalyze>(into, path);
             m_analysis->addObserver(this);
         }
         m_analysisIndex = static_cast<int>(i);

@@ -18,6 +18,7 @@
 class FileListCtrl;
 class FileOpenArtProvider;
 class GeneralEvent;
+class LogHistoryMgr;
 class QuickAnalyze;
 class wxMenu;
 class wxProgressDialog;
@@ -225,6 +226,8 @@ private:
     std::unique_ptr<wxMenu> m_gpsMenu;
     FileInfoArray m_analysisQueue;
     int m_analysisIndex = 0;
+    // The logs of a run made while the program's history holds a live session go here.
+    std::unique_ptr<LogHistoryMgr> m_analysisHistory;
     std::unique_ptr<QuickAnalyze> m_analysis;
     wxProgressDialog* m_analysisProgress = nullptr;
     wxProgressDialog* m_cleanProgress = nullptr;

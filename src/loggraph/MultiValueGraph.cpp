@@ -618,6 +618,7 @@ void MultiValueGraph::InitGauge()
         return;
     m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     m_liveIndexKnown = false;
+    m_livePaused = false;
     initStatusBar();
     drawBackdrop(wxString());
     layoutChildren();

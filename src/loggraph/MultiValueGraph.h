@@ -131,6 +131,8 @@ public:
     void withdrawValues() override;
     // Whether the value boxes show "N/A" for the record at the cursor.
     bool showsWithdrawnValues() const;
+    // What the status line says while the live view does not follow the ECU; empty while it does.
+    wxString pausedNotice() const;
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}
@@ -599,6 +601,8 @@ private:
     // While the ECU feeds the history the graph takes its new length now and then; when it
     // last did, in ms of the wall clock.
     long long m_liveLengthTakenAt = 0;
+    // The live view stands where the user took it while new records come; the status line says so.
+    bool m_livePaused = false;
     bool m_liveLengthPending = false;
     static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();

@@ -553,6 +553,17 @@ void MultiValueGraph::refreshValueBoxes(bool positionsOnly, bool force)
         updateValueBoxes(records.front().get(), positionsOnly, force);
 }
 
+wxString MultiValueGraph::pausedNotice() const
+{
+    if (!m_livePaused || m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
+        return wxString();
+    wxString keys = m_hotKeyManager != nullptr ? m_hotKeyManager->GetKeyStringsBySymbol("MG_MOVE_CURSOR_GRAPH_END")
+                                               : wxString();
+    if (keys.empty())
+        keys = "the end of the log";
+    return "Paused: " + keys + " follows the ECU";
+}
+
 void MultiValueGraph::updateTimeBox(const DoubleHash& record)
 {
     if (recordCount() < m_minRecordCount || !hasValue(record, "time") || m_timeBox == nullptr)
@@ -730,7 +741,13 @@ void MultiValueGraph::updateSelectionInfo()
         return;
     if (m_selectionIdx == -1 || m_selectionIdx == m_cursorIdx)
     {
-        m_statusBar->setItem("time_selected", "disabled", "No selection");
+        // A live view the user took elsewhere does not move: the status line says so, and how
+        // to go on. Drawn there, not in the time box, whose width moves the scroll bar.
+        const wxString paused = pausedNotice();
+        if (!paused.empty())
+            m_statusBar->setItem("time_selected", "enabled", paused);
+        else
+            m_statusBar->setItem("time_selected", "disabled", "No selection");
         return;
     }
     const int lo = std::min(m_cursorIdx, m_selectionIdx);

@@ -551,7 +551,14 @@ void MultiValueGraph::takeLiveLength()
     // The view's steps below each set the scroll bar; the newest record's place is what shows.
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
+    {
+        if (m_livePaused)
+        {
+            m_livePaused = false;
+            updateSelectionInfo();
+        }
         return;
+    }
     const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     if (count == recordCount())
         return;
@@ -578,6 +585,10 @@ void MultiValueGraph::takeLiveLength()
     }
     // A hovered or selected symbol goes with a full reset, as it always did.
     const bool follows = atEnd && count >= m_minRecordCount;
+    const bool paused = m_livePaused;
+    m_livePaused = !follows && count >= m_minRecordCount;
+    if (m_livePaused != paused)
+        updateSelectionInfo();
     const unsigned summaries = m_summaryDraws;
     if (m_hoverSymbol.empty() && m_selectedSymbol.empty())
         takeInGrownHistory(whole, !follows);

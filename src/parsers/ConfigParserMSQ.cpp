@@ -1,8 +1,164 @@
 #include "parsers/ConfigParserMSQ.h"
 
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "parsers/FirmwareConfigData.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <expat.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// What the scan saw of the document's elements.
+struct Elements
+{
+    bool rootSeen = false;
+    std::string root;
+};
+
+void XMLCALL onElementStart(void* data, const XML_Char* name, const XML_Char** /*attributes*/)
+{
+    auto* elements = static_cast<Elements*>(data);
+    if (elements->rootSeen)
+        return;
+    elements->rootSeen = true;
+    elements->root = name;
+}
+
+// The structure is all the scan checks, and it is ASCII in every encoding a file of the family
+// declares: one the parser does not know is taken byte for byte, as the line reader takes it.
+int XMLCALL onUnknownEncoding(void* /*data*/, const XML_Char* /*name*/, XML_Encoding* info)
+{
+    for (int i = 0; i < 256; ++i)
+        info->map[i] = i;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+struct ParserFree
+{
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+
+// Counts the lines of the bytes as they come, a line ending in LF, CR LF or a lone CR as the
+// line reader splits them, and tells the first line that grows past the bound.
+class LineMeter
+{
+public:
+    explicit LineMeter(size_t maxLength) : m_max(maxLength) {}
+    // False once a line is longer than the bound.
+    bool take(const char* bytes, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+        {
+            const char c = bytes[i];
+            if (c == '\n')
+            {
+                if (!m_afterCr)
+                    ++m_line;
+                m_length = 0;
+                m_afterCr = false;
+                continue;
+            }
+            if (c == '\r')
+            {
+                ++m_line;
+                m_length = 0;
+                m_afterCr = true;
+                continue;
+            }
+            m_afterCr = false;
+            if (++m_length > m_max)
+                return false;
+        }
+        return true;
+    }
+    // One-based.
+    size_t line() const { return m_line + 1; }
+
+private:
+    const size_t m_max;
+    size_t m_line = 0;
+    size_t m_length = 0;
+    bool m_afterCr = false;
+};
+} // namespace
+
+wxString ConfigParserMSQ::checkDocument(const wxString& path, uint64_t maxBytes, uint64_t* bytesRead)
+{
+    uint64_t taken = 0;
+    struct Report
+    {
+        uint64_t* target;
+        const uint64_t& taken;
+        ~Report()
+        {
+            if (target != nullptr)
+                *target = taken;
+        }
+    } report{bytesRead, taken};
+
+    if (!wxFileName::FileExists(path) || !wxFileName::IsFileReadable(path))
+        return "it cannot be read";
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize)
+        return "it cannot be read";
+    if (size.GetValue() > maxBytes)
+        return wxString::Format("it is %s bytes long, more than the %llu an MSQ file may have", size.ToString(),
+                                static_cast<unsigned long long>(maxBytes));
+    wxFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path))
+            return "it cannot be read";
+    }
+    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        return "it cannot be read";
+    Elements elements;
+    XML_SetUserData(parser.get(), &elements);
+    XML_SetStartElementHandler(parser.get(), &onElementStart);
+    XML_SetUnknownEncodingHandler(parser.get(), &onUnknownEncoding, nullptr);
+
+    LineMeter lines(kMaxLineBytes);
+    const size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> chunk(new char[kChunk]);
+    for (;;)
+    {
+        const ssize_t got = file.Read(chunk.get(), kChunk);
+        if (got < 0)
+            return "it cannot be read";
+        taken += static_cast<uint64_t>(got);
+        // The file may have grown since its size was taken.
+        if (taken > maxBytes)
+            return wxString::Format("it is more than the %llu bytes an MSQ file may have",
+                                    static_cast<unsigned long long>(maxBytes));
+        if (!lines.take(chunk.get(), static_cast<size_t>(got)))
+            return wxString::Format("line %zu is longer than %zu characters, more than a row of the largest table "
+                                    "takes",
+                                    lines.line(), kMaxLineBytes);
+        const bool last = got == 0;
+        if (XML_Parse(parser.get(), chunk.get(), static_cast<int>(got), last ? 1 : 0) != XML_STATUS_OK)
+            return "it is not well-formed XML";
+        if (last)
+            break;
+    }
+    if (!elements.rootSeen)
+        return "it is not well-formed XML";
+    if (elements.root != "msq")
+        return "its root element is \"" + wxString::FromUTF8(elements.root.c_str()).Left(LoggedLine::kShownCharacters) +
+               "\", not \"msq\"";
+    return wxString();
+}
 
 ConfigParserMSQ::ConfigParserMSQ(FirmwareConfigData& target, bool halveLoad)
     : m_target(target), m_halveLoad(halveLoad), m_insideConstant(false), m_stage(LOOKING),
@@ -14,11 +170,13 @@ wxString ConfigParserMSQ::checkedByte(long value, const wxString& table)
 {
     if (value < 0 || value > 255)
     {
-        ++m_rangeErrors;
-        Logger::logMessage(0,
-                           "ConfigParserMSQ::parseLine() value %ld of %s in line %d is out of "
-                           "the byte range 0..255",
-                           value, table, m_lineIndex + 1);
+        // A file may hold millions of them: the first few tell the story.
+        if (++m_rangeErrors <= kLoggedRangeErrors)
+            Logger::logMessage(0,
+                               "ConfigParserMSQ::parseLine() value %ld of %s in line %d is out of "
+                               "the byte range 0..255%s",
+                               value, table, m_lineIndex + 1,
+                               m_rangeErrors == kLoggedRangeErrors ? "; further ones are only counted" : "");
         value = value < 0 ? 0 : 255;
     }
     return wxString::Format("%i", static_cast<int>(value));
@@ -61,8 +219,6 @@ void ConfigParserMSQ::parseLine()
     const wxString line = m_currentLine.Clone().Trim(true).Trim(false);
     if (m_stage == DONE)
         return;
-    Logger::logMessage(0, "ConfigParserMSQ::parseLine() %i line: %s", m_insideConstant ? 1 : 0,
-                       line);
 
     if (m_insideConstant)
     {
@@ -99,9 +255,11 @@ void ConfigParserMSQ::parseLine()
         if (close != wxString::npos)
             name = line.substr(open + 1, close - open - 1);
     }
-    Logger::logMessage(0, "ConfigParserMSQ::parseLine() tableName: %s", name);
     if (name == "veTable")
+    {
+        Logger::logMessage(0, "ConfigParserMSQ::parseLine() tableName: veTable in line %d", m_lineIndex + 1);
         m_stage = FUEL_TABLE;
+    }
 }
 
 // A line within a constant: its end moves on to the next stage (storing an axis that is

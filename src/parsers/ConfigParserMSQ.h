@@ -4,6 +4,9 @@
 
 #include <wx/arrstr.h>
 
+#include <cstddef>
+#include <cstdint>
+
 class FirmwareConfigData;
 
 // Takes the fuel table of an MSQ file, line by line: "veTable" becomes the byte table "j",
@@ -17,6 +20,18 @@ public:
     ConfigParserMSQ(FirmwareConfigData& target, bool halveLoad);
 
     void parseLine() override;
+
+    // Why the file cannot be an MSQ file to read, empty when it can: it cannot be read, it is
+    // larger than maxBytes, a line of it is longer than kMaxLineBytes, it is no well-formed XML
+    // or its root element is not "msq". The file is read once and no further than its first
+    // fault, so the work is bounded by what it holds up to there; bytesRead, when given, is
+    // how many bytes were taken from it.
+    static wxString checkDocument(const wxString& path, uint64_t maxBytes, uint64_t* bytesRead = nullptr);
+    // A line holds one row of a table: the largest a firmware of the family has is 1024
+    // values, 16 characters each with room to spare.
+    static constexpr size_t kMaxLineBytes = 1024 * 16;
+    // Out-of-range values logged one by one; the rest are only counted.
+    static constexpr unsigned kLoggedRangeErrors = 10;
 
     // Values outside 0..255 met so far.
     unsigned int getRangeErrorCount() const { return m_rangeErrors; }

@@ -1,6 +1,7 @@
 #include "parsers/FirmwareConfigData.h"
 
 #include "common/FileHelper.h"
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "common/StringHelper.h"
@@ -46,7 +47,7 @@ void logDroppedCells(const wxString& tableName, int row, size_t cells, const Quo
     if (kept == cells)
         return;
     Logger::logMessage(0, "FirmwareConfigData::addTableRow() in line:%d table %s row %d: %u cell(s) outside the %ux%u table dropped",
-                       line, tableName, row, static_cast<unsigned>(cells - kept), table.getColumns(),
+                       line, LoggedLine::part(tableName), row, static_cast<unsigned>(cells - kept), table.getColumns(),
                        table.getRows());
 }
 
@@ -220,7 +221,7 @@ void FirmwareConfigData::addTableRow(const wxString& tableName, int row, const w
             continue;
         if (!isHexCell(cells[i]))
             Logger::logMessage(0, "FirmwareConfigData::addTableRow() in line:%d table %s row %d cell %u: \"%s\" is not hexadecimal, stored as 00",
-                               __LINE__, tableName, row, static_cast<unsigned>(i), cells[i]);
+                               __LINE__, LoggedLine::part(tableName), row, static_cast<unsigned>(i), LoggedLine::part(cells[i]));
         table->setValue(static_cast<unsigned>(row), static_cast<unsigned>(i),
                         static_cast<unsigned char>(Math::hexToInt(cells[i].Left(2))));
     }

@@ -1,5 +1,6 @@
 #include "parsers/HeaderParser.h"
 
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "parsers/ExpressionParser.h"
@@ -351,9 +352,7 @@ void HeaderParser::parseUndef()
 void HeaderParser::reportDirective(bool error)
 {
     const wxString text = normalised(m_currentLine.Mid(error ? 7 : 9));
-    Logger::logMessage(0, "%s",
-                       (error ? "ERROR: '" : "Warning: '") + text
-                           + wxString::Format("' in line %d", m_lineIndex));
+    Logger::logMessage(0, "%s", (error ? "ERROR: #error in " : "Warning: #warning in ") + LoggedLine::of(m_lineIndex, text));
 }
 
 void HeaderParser::beginStruct(const wxString& name)
@@ -392,7 +391,7 @@ void HeaderParser::parseStructLine()
     {
         if (!readCount(dimension, elementSize, m_current->m_size, count))
         {
-            logFrom(kParseStructLine, __LINE__, "Something wrong with array: " + m_currentLine);
+            logFrom(kParseStructLine, __LINE__, "Something wrong with array in " + LoggedLine::of(m_lineIndex, m_currentLine));
             count = fallbackCount(dimension, elementSize, m_current->m_size);
         }
     }
@@ -402,7 +401,7 @@ void HeaderParser::parseStructLine()
         // A single element can be too big as well, through a nested structure.
         if (!fitsIn(1, elementSize, m_current->m_size))
         {
-            logFrom(kParseStructLine, __LINE__, "Something wrong with array: " + m_currentLine);
+            logFrom(kParseStructLine, __LINE__, "Something wrong with array in " + LoggedLine::of(m_lineIndex, m_currentLine));
             nested = nullptr;
         }
     }

@@ -1,5 +1,6 @@
 #include "parsers/IHexParser.h"
 
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "parsers/FirmwareData.h"
@@ -57,8 +58,8 @@ void IHexParser::logRefused(const wxString& reason)
         m_firstErrorLine = static_cast<unsigned int>(m_lineIndex + 1);
         m_firstErrorReason = reason;
     }
-    Logger::logMessage(0, "IHexParser() hexfile line %d neglected (%s): %s", m_lineIndex + 1,
-                       reason, m_currentLine);
+    Logger::logMessage(0, "%s", "IHexParser() hexfile line neglected (" + reason +
+                                    "): " + LoggedLine::of(m_lineIndex + 1, m_currentLine));
 }
 
 void IHexParser::parseLine()
@@ -168,8 +169,8 @@ void IHexParser::placeRecord(const wxArrayString& fields)
     case 0x03:
     case 0x05:
         // End of file and start addresses place no bytes.
-        Logger::logMessage(0, "IHexParser() hexfile line neglected (type=%02x): %s",
-                           recordType(), m_currentLine);
+        Logger::logMessage(0, "%s", wxString::Format("IHexParser() hexfile line neglected (type=%02x): ", recordType()) +
+                                        LoggedLine::of(m_lineIndex + 1, m_currentLine));
         break;
     default:
         logRefused(wxString::Format("type=%02x", recordType()));

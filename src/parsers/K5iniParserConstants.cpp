@@ -1,6 +1,7 @@
 // The Constants and SymbolAlias sections of the description reader.
 #include "parsers/K5iniParser.h"
 
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "parsers/K5iniParserPriv.h"
@@ -160,9 +161,9 @@ void scaleConstant(Symbol& s, const Tokenizer& tokens, size_t first)
                  tokens.getNumber(first + 3), tokens.getInteger(first + 4));
     if (tokens.getType(first) != TOKEN_BRACE || tokens.getType(first + 1) != TOKEN_BRACE)
         return;
-    Logger::log(Logger::LEVEL_MESSAGE, "-----K5iniParser::parseConstants() - " + tokens.getText(0) +
-                                           ", fromRaw: " + tokens.getText(first) + ", toRaw: " +
-                                           tokens.getText(first + 1));
+    Logger::log(Logger::LEVEL_MESSAGE, "-----K5iniParser::parseConstants() - " + LoggedLine::part(tokens.getText(0)) +
+                                           ", fromRaw: " + LoggedLine::part(tokens.getText(first)) + ", toRaw: " +
+                                           LoggedLine::part(tokens.getText(first + 1)));
     s.setRawConversion(tokens.getText(first), tokens.getText(first + 1));
 }
 }

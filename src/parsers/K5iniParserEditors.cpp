@@ -1,5 +1,6 @@
 #include "parsers/K5iniParser.h"
 
+#include "common/LoggedLine.h"
 #include "common/Logger.h"
 #include "parsers/IniEditorDescriptors.h"
 #include "parsers/K5iniParserPriv.h"
@@ -228,7 +229,7 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
     {
         const wxString& name = tokens.getText(1);
         Logger::log(Logger::LEVEL_MESSAGE, "void K5iniParser::parseSuperCurveEditor()" +
-                                               wxString::Format(" in line:%d ", __LINE__) + name);
+                                               wxString::Format(" in line:%d ", __LINE__) + LoggedLine::part(name));
         auto* super = IniEditorDescriptors::start(data, data.m_superCurveDescs, m_priv->m_currentSuperCurve, name,
                                                   L"supercurve", new SuperCurveDescriptor);
         super->name = name;

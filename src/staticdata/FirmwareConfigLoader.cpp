@@ -13,8 +13,6 @@
 
 #include <wx/filename.h>
 #include <wx/hashmap.h>
-#include <wx/log.h>
-#include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <memory>
@@ -169,22 +167,7 @@ bool FirmwareConfigLoader::parseIni()
 
 wxString FirmwareConfigLoader::checkMSQFile(const wxString& path)
 {
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size == wxInvalidSize || !wxFileName::IsFileReadable(path))
-        return "it cannot be read";
-    if (size > kMaxMSQBytes)
-        return wxString::Format("it is %s bytes long, more than the %u an MSQ file may have", size.ToString(),
-                                static_cast<unsigned>(kMaxMSQBytes));
-    wxXmlDocument document;
-    {
-        // The reason goes into the refusal, not into a box of the toolkit's own.
-        wxLogNull quiet;
-        if (!document.Load(path) || document.GetRoot() == nullptr)
-            return "it is not well-formed XML";
-    }
-    if (document.GetRoot()->GetName() != "msq")
-        return "its root element is \"" + document.GetRoot()->GetName() + "\", not \"msq\"";
-    return wxString();
+    return ConfigParserMSQ::checkDocument(path, kMaxMSQBytes);
 }
 
 bool FirmwareConfigLoader::parseMSQ(const wxArrayString& paths)

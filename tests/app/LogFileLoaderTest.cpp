@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 ::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
@@ -493,6 +495,43 @@ TEST_F(LogFileLoaderFixture, TheLoaderShowsNoDialogForAQuickReadAndAnswersTheLat
     EXPECT_EQ(loader.getLogVersion(), 1);
     EXPECT_EQ(loader.getProgressDialog(), nullptr);
     EXPECT_TRUE(progressDialogs().empty());
+}
+
+// A reading that takes a while shows Cancel beside its bar: pressed, the reading stops within a
+// moment, the answer is "not read" with the reason, nothing of the log is kept and the window
+// is free again. The log: 2 GiB of records that are all zero, two to a block, eight million.
+TEST_F(LogFileLoaderFixture, CancelInTheProgressDialogStopsTheReadingAndKeepsNothing)
+{
+    const wxString path = files.file("long.quorlog");
+    std::string header = "# Quor Log Header, 512 byte\nLogVersion=1\nBlockSize=512\nDataLength=252\nGPSDataLength=0\n";
+    header.resize(512, '\0');
+    TempDir::writeText(path, header);
+    ASSERT_EQ(::truncate(path.utf8_str(), static_cast<off_t>(512 + (int64_t{2} << 30))), 0);
+
+    controller->getLogLoader().setShowDelay(0);
+    Answers answers;
+    controller->selectInputFile(path, answers.callback());
+    bcProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            const std::vector<bcProgressDialog*> shown = progressDialogs();
+            dialog = shown.empty() ? nullptr : shown.front();
+            return dialog != nullptr && dialog->IsShown();
+        },
+        5000));
+    ASSERT_NE(dialog->getCancelButton(), nullptr) << "no Cancel in the progress dialog";
+    ASSERT_TRUE(controller->isLoadingFile()) << "the reading was over before Cancel could be pressed";
+    const auto pressed = std::chrono::steady_clock::now();
+    CanvasDialogSupport::press(dialog->getCancelButton());
+    ASSERT_TRUE(waitFor(answers, 10000));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
+    EXPECT_LT(ms, 1000.0) << "the reading went on after Cancel";
+    EXPECT_EQ(answers.values, std::vector<bool>{false});
+    EXPECT_NE(controller->getLoadRefusal().Find("cancelled"), wxNOT_FOUND) << controller->getLoadRefusal();
+    EXPECT_EQ(controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_ALL), 0);
+    EXPECT_FALSE(controller->isLoadingFile());
+    EXPECT_TRUE(dialogsGone());
+    EXPECT_TRUE(frame->IsEnabled());
 }
 
 // The buffer's reading with a progress function: positions grow to the file's length, and a

@@ -4,6 +4,7 @@
 
 #include "device/QuorLogReader.h"
 
+#include "support/HollowLogs.h"
 #include "support/LogCapture.h"
 #include "support/ResidentMemory.h"
 #include "support/TempDir.h"
@@ -852,4 +853,37 @@ TEST(QUORLogBufferTest, DroppingTheOldestKeepsTheRestAsTheyWereWithTheConfigurat
         buffer.addPacket(packetOf(7, {0, 0, 1, 30, 0}));
         EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_REALTIME), row.keep + 1);
     }
+}
+
+// A stop asked for by the progress answer ends the reading at the block it was told of: a
+// long run of empty blocks, which holds no packet, is not read to its end first. Without a
+// stop the same log gives every record of the example.
+TEST(QUORLogBufferTest, AStopEndsTheLoadingAtItsBlockInARunOfEmptyBlocks)
+{
+    TempDir folder;
+    const wxString path = folder.file("gaps.quorlog");
+    ASSERT_TRUE(HollowLogs::withEmptyBlocksBetween(HollowLogs::exampleLog(), std::string(path.utf8_str()), 64, true));
+    const int firstBlockEnd = 2 * HollowLogs::kBlockSize;
+
+    QUORLogBuffer example;
+    wxStringToStringHashMap header;
+    int version = 0;
+    ASSERT_TRUE(example.loadLogFromFile(HollowLogs::exampleLog(), header, version));
+    QUORLogBuffer whole;
+    ASSERT_TRUE(whole.loadLogFromFile(path, header, version));
+    EXPECT_EQ(whole.getRecords(QUORLogBuffer::KIND_ALL), example.getRecords(QUORLogBuffer::KIND_ALL));
+    EXPECT_EQ(whole.getRecords(QUORLogBuffer::KIND_REALTIME), example.getRecords(QUORLogBuffer::KIND_REALTIME));
+
+    QUORLogBuffer stopped;
+    int toldAfterStop = -1;
+    const bool read = stopped.loadLogFromFile(path, header, version, [&](int position, int /*length*/) {
+        // Past the first data block: inside the first run of empty blocks.
+        if (position <= firstBlockEnd)
+            return true;
+        ++toldAfterStop;
+        return false;
+    });
+    EXPECT_FALSE(read);
+    EXPECT_EQ(stopped.getRecords(QUORLogBuffer::KIND_ALL), 0);
+    EXPECT_EQ(toldAfterStop, 0) << "blocks read after the stop";
 }

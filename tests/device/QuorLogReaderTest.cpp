@@ -7,7 +7,9 @@
 #include "config/RawGPSData.h"
 #include "config/RawLogHelper.h"
 
+#include "support/HollowLogs.h"
 #include "support/LogCapture.h"
+#include "support/ProcessReads.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -24,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -791,4 +794,68 @@ TEST(QuorLogReaderTest, PacketEstimateOfAHugeLogComesFromASample)
     QuorLogReader unparsed;
     unparsed.open(path);
     EXPECT_EQ(unparsed.estimatePacketCount(16), -1);
+}
+
+namespace
+{
+struct HollowCase
+{
+    const char* what;
+    // The file's length for an empty tail; 0 for empty blocks between the log's own.
+    int64_t tailTo;
+    int64_t gapBlocks;
+    bool writeZeros;
+};
+
+// What the file system keeps of the file: its real content, whatever its length.
+int64_t allocatedBytes(const wxString& path)
+{
+    struct stat status = {};
+    return ::stat(path.utf8_str(), &status) == 0 ? static_cast<int64_t>(status.st_blocks) * 512 : -1;
+}
+} // namespace
+
+// The example log with an empty tail (a copy cut short) or empty blocks between its blocks:
+// the estimate and a whole reading give every packet of the log, and what they read together
+// is bounded by what the file really holds, not by its length. A hole is never read.
+TEST(QuorLogReaderTest, EmptyBlocksHoldNoPacketAndHolesCostNoReading)
+{
+    const HollowCase cases[] = {
+        {"an empty tail to 64 MiB", int64_t{64} << 20, 0, false},
+        {"holes of 1 MiB between the blocks", 0, 2048, false},
+        {"zeros written between the blocks", 0, 7, true},
+    };
+    QuorLogReader example;
+    ASSERT_EQ(parse(example, HollowLogs::exampleLog()), 0);
+    const std::vector<std::vector<uint8_t>> packets = readAll(example);
+    ASSERT_GT(packets.size(), 100u);
+    for (const HollowCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const wxString path = folder.file("hollow.quorlog");
+        const std::string to(path.utf8_str());
+        ASSERT_TRUE(c.tailTo > 0 ? HollowLogs::withEmptyTail(HollowLogs::exampleLog(), to, c.tailTo)
+                                 : HollowLogs::withEmptyBlocksBetween(HollowLogs::exampleLog(), to, c.gapBlocks,
+                                                                      c.writeZeros));
+        const int64_t held = allocatedBytes(path);
+        ASSERT_GT(held, 0);
+
+        const int64_t before = bytesReadBy();
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, path), 0);
+        const int64_t estimate = reader.estimatePacketCount(64);
+        const int64_t estimated = bytesReadBy();
+        EXPECT_EQ(readAll(reader), packets);
+        const int64_t read = bytesReadBy() - before;
+        // 64 blocks, each read through the C library's buffer of a few kilobytes.
+        EXPECT_LT(estimated - before, 64 * 8192) << "bytes read by the estimate";
+        EXPECT_LT(read, 2 * held + (int64_t{1} << 20)) << "bytes read, of " << held << " held";
+        if (c.tailTo > 0)
+        {
+            // Every block with data is one of the log's.
+            EXPECT_GE(estimate, static_cast<int64_t>(packets.size()) / 2);
+            EXPECT_LE(estimate, static_cast<int64_t>(packets.size()) * 2);
+        }
+    }
 }

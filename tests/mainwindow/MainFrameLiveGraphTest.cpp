@@ -3,18 +3,30 @@
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MultiValueGraph.h"
 #include "loggraph/NumValueBoxes.h"
+#include "bitmapcanvas/AggStatusLine.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "filebrowser/FileOpenDlg.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
+#include "realtime/QuickAnalyze.h"
+#include "sqlite/RecentQuorFiles.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
 
 #include "support/ShippedGroupsK5Window.h"
 #include "support/TempDir.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/time.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +73,89 @@ protected:
         for (const std::string& box : valueBoxes(shown))
             text += " [" + box + "]";
         return text;
+    }
+    // The graph on the group's page of the notebook; null while the page or its graph is not there.
+    MultiValueGraph* graphOfGroup(const wxString& group) const
+    {
+        wxAuiNotebook* notebook = frame ? frame->GetNotebook() : nullptr;
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == group)
+                return WindowLookup::childOf<MultiValueGraph>(notebook->GetPage(i));
+        return nullptr;
+    }
+    // View > Group and the group's row, as the menu hands the choice to the window.
+    bool chooseGroup(const wxString& name)
+    {
+        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+        for (wxMenuItem* item : groups->getGroupMenu()->GetMenuItems())
+        {
+            if (!item->IsCheckable() || item->GetItemLabel().BeforeFirst('\t') != name)
+                continue;
+            item->Check(true);
+            command(item->GetId());
+            return true;
+        }
+        return false;
+    }
+    static double recordTime(int index)
+    {
+        LogHistoryMgr* history = LogHistoryMgr::getInstance();
+        const std::unique_ptr<DoubleHash> record = history ? history->getRecord(index) : nullptr;
+        return record && record->count("time") ? (*record)["time"] : -1.0;
+    }
+    // Over three seconds the graph's cursor, its read-out, goes on with the ECU's newest records;
+    // the graph is looked up each time, as a group may build it anew.
+    ::testing::AssertionResult followsTheEcu(const std::function<MultiValueGraph*()>& shown)
+    {
+        MultiValueGraph* graph = shown();
+        if (graph == nullptr || !EventPump::until([&] { return (graph = shown()) && graph->isInitialized(); }, 10000))
+            return ::testing::AssertionFailure() << "no graph with records";
+        // A graph that showed a log takes the live length within a second or two.
+        EventPump::until([&] { return (graph = shown()) && graph->m_cursorIdx < historyLength(); }, 3000);
+        if (graph == nullptr)
+            return ::testing::AssertionFailure() << "the graph went";
+        const int before = graph->m_cursorIdx;
+        const double since = recordTime(before);
+        EventPump::forMs(3000);
+        graph = shown();
+        if (graph == nullptr)
+            return ::testing::AssertionFailure() << "the graph went";
+        const int now = graph->m_cursorIdx;
+        const int length = historyLength();
+        // Three seconds at the simulator's pace are some thirty records and more; the graph takes
+        // in new ones once a second.
+        if (now < before + 10 || now + 2 * std::max(graph->m_resolution, 1) + 100 < length)
+            return ::testing::AssertionFailure()
+                   << "the read-out stood at record " << before << " (" << since << " s) and then at " << now << " ("
+                   << recordTime(now) << " s) of " << length << " records";
+        return ::testing::AssertionSuccess();
+    }
+    // The pointer through the X server over the whole graph, the lane titles, the curves and the
+    // summary bar, and away from it; no button pressed.
+    static void passThePointerOver(MultiValueGraph* shown)
+    {
+        wxUIActionSimulator mouse;
+        const wxSize size = shown->GetClientSize();
+        for (int row = 1; row < 8; ++row)
+            for (int column = 0; column <= 8; ++column)
+            {
+                const int x = column * (size.GetWidth() - 1) / 8;
+                const int y = row * (size.GetHeight() - 1) / 8;
+                mouse.MouseMove(shown->ClientToScreen(wxPoint(row % 2 ? x : size.GetWidth() - 1 - x, y)));
+                EventPump::forMs(40);
+            }
+        // Over a lane title, where the pointer rests for a while, then off the graph.
+        // The graph draws its titles anew while the pointer rests: their places are taken first.
+        std::vector<wxPoint> titles;
+        for (const auto& title : shown->m_symbolTitleRegions)
+            titles.push_back(title.second.GetBox().GetPosition() + wxPoint(2, 2));
+        for (const wxPoint& title : titles)
+        {
+            mouse.MouseMove(shown->ClientToScreen(title));
+            EventPump::forMs(300);
+        }
+        mouse.MouseMove(shown->ClientToScreen(wxPoint(size.GetWidth() + 40, -40)));
+        EventPump::forMs(200);
     }
     static int differingPixels(const wxImage& one, const wxImage& other)
     {
@@ -204,5 +299,179 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsNoLiveValueWithinASecondOfTheEcuGoingAn
         },
         10000))
         << "at record " << (graph() ? lastShownRecord(graph()) : -1) << ":" << said(graph());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+// Answers the questions of an analysis run of the file browser: the browser's own modal loop
+// runs the analysis of its folder and then closes; its question before the run is answered OK.
+class AnalyseTheFolderHook : public OpenLogWhileOnlineHook
+{
+public:
+    bool ended = false;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            return box->GetMessage().StartsWith("Current log file") ? wxID_OK : wxID_NONE;
+        auto* browser = dynamic_cast<FileOpenDlg*>(dialog);
+        if (browser == nullptr)
+            return OpenLogWhileOnlineHook::answer(dialog);
+        // The browser's own modal loop, which the answer stands in for.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        wxCommandEvent tool(wxEVT_TOOL, FileOpenDlg::ID_ANALYZE);
+        browser->ProcessWindowEvent(tool);
+        ended = EventPump::until([&] { return browser->getAnalysisProgress() == nullptr; }, 20000);
+        return wxID_CANCEL;
+    }
+};
+} // namespace
+
+// File > Open Quor files advanced > Analyze while the ECU is online: the logs of the folder are
+// analysed, and the live session, its records and the graph that follows it go on as they were.
+TEST_F(MainFrameLiveGraphTest, GraphFollowsTheEcuAfterTheBrowserAnalysedTheLogsOfAFolder)
+{
+    AnalyseTheFolderHook dialogs;
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    const TempDir files;
+    const wxString log = files.file("lap.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    // The browser opens in the folder of the newest log.
+    RecentQuorFiles::updateFile(log, true);
+    const int before = historyLength();
+    const double firstTime = recordTime(0);
+
+    command(MF_OPEN_FILES_ADVANCED);
+    ASSERT_TRUE(dialogs.ended) << "the analysis run did not end";
+    EXPECT_TRUE(QuickAnalyze::isAnalyzed(log));
+    EXPECT_TRUE(online());
+    LogHistoryMgr* history = LogHistoryMgr::getInstance();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->getFileName(), wxString()) << "the live session was replaced by the analysed log";
+    EXPECT_GE(historyLength(), before) << "records of the session lost";
+    EXPECT_DOUBLE_EQ(recordTime(0), firstTime) << "the session's first record";
+    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The pointer passed over the graph of the "Log review" group, without a click: the graph goes
+// on with the ECU, as the digital gauges beside it do.
+TEST_F(MainFrameLiveGraphTest, GraphOfTheLogReviewGroupFollowsTheEcuAfterThePointerPassedOverIt)
+{
+    OpenLogWhileOnlineHook dialogs;
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(chooseGroup("Log review"));
+    const auto shown = [&] { return graphOfGroup("Log review"); };
+    ASSERT_TRUE(EventPump::until([&] { return shown() != nullptr && shown()->isInitialized(); }, 10000));
+    ASSERT_TRUE(followsTheEcu(shown)) << "before the pointer came";
+    passThePointerOver(shown());
+    EXPECT_TRUE(followsTheEcu(shown)) << "after the pointer passed";
+    passThePointerOver(shown());
+    EXPECT_TRUE(followsTheEcu(shown)) << "after the pointer passed again";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// A log opened while online, then the ECU chosen again as the input: the graph follows the ECU's
+// new session, not the log it showed.
+TEST_F(MainFrameLiveGraphTest, GraphFollowsTheEcuAgainAfterALogWasOpenedAndTheEcuChosenAgain)
+{
+    OpenLogWhileOnlineHook dialogs;
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    const TempDir files;
+    const wxString log = files.file("example.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    frame->openLog(log);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
+    EventPump::forMs(1500);
+    ASSERT_NE(graph(), nullptr);
+    EXPECT_EQ(graph()->recordCount(), historyLength()) << "the log's length";
+    // The user moves about the log with the keys of the graph, away from its end.
+    graph()->jumpCursorTo(graph()->recordCount() / 3);
+
+    command(MF_INPUT_ECU);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_EQ(LogHistoryMgr::getInstance()->getFileName(), wxString());
+    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The link lost and back: the live history goes on past where it was, with the records from
+// before the outage kept, and the graph follows on from there.
+TEST_F(MainFrameLiveGraphTest, GraphGoesOnFromWhereItWasAfterAnOutage)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    EventPump::forMs(2000);
+    const int port = server.tcpPort();
+    const double firstTime = recordTime(0);
+    server.stop();
+    ASSERT_TRUE(EventPump::until([&] { return !online(); }, 10000)) << "the link did not go";
+    // Long enough for the link to give up its first tries and look for the ECU anew.
+    EventPump::forMs(8000);
+    const int before = historyLength();
+    const double lastTime = recordTime(before - 1);
+    ASSERT_GT(before, 40);
+
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_GT(historyLength(), before) << "the history started again";
+    EXPECT_DOUBLE_EQ(recordTime(0), firstTime) << "the records from before the outage";
+    EXPECT_GT(recordTime(historyLength() - 1), lastTime) << "the time axis went back";
+    MultiValueGraph* shown = graph();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(recordTime(shown->m_cursorIdx), lastTime) << "the read-out";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The user takes the live graph back to the session's start (zoomed in, Ctrl+Home):
+// it stays there, and its status line says that it does not follow and which key goes on; Ctrl+End
+// and it follows the ECU again, the notice gone.
+TEST_F(MainFrameLiveGraphTest, GraphTakenBackByTheUserSaysItIsPausedAndCtrlEndFollowsTheEcuAgain)
+{
+    OpenLogWhileOnlineHook dialogs;
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_EQ(graph()->pausedNotice(), wxString());
+    MultiValueGraph* shown = graph();
+    // The graph's commands as its keys run them (Up zooms in, Ctrl+Home goes to the start): the
+    // graph takes no keyboard focus on an X server without a window manager.
+    for (int i = 0; i < 6; ++i)
+    {
+        ASSERT_TRUE(shown->runKeyCommand("MG_MAGNIFY_PLUS", false));
+        EventPump::forMs(150);
+    }
+    ASSERT_TRUE(shown->runKeyCommand("MG_MOVE_CURSOR_GRAPH_START", false));
+    ASSERT_TRUE(EventPump::until([&] { return graph() && graph()->m_cursorIdx < historyLength() / 2; }, 3000))
+        << "the cursor at " << graph()->m_cursorIdx << " of " << historyLength();
+    ASSERT_TRUE(EventPump::until([&] { return !graph()->pausedNotice().empty(); }, 3000))
+        << "first shown " << graph()->firstVisibleIndex() << ", last " << graph()->lastVisibleIndex() << " of "
+        << historyLength();
+    EXPECT_EQ(graph()->pausedNotice(), "Paused: Ctrl+End follows the ECU");
+    EXPECT_EQ(graph()->getStatusBar()->getItemText("time_selected"), "Paused: Ctrl+End follows the ECU")
+        << "the status line";
+    const int held = graph()->m_cursorIdx;
+    EventPump::forMs(2500);
+    EXPECT_EQ(graph()->m_cursorIdx, held) << "the view the user chose moved";
+    EXPECT_FALSE(graph()->pausedNotice().empty());
+
+    ASSERT_TRUE(graph()->runKeyCommand("MG_MOVE_CURSOR_GRAPH_END", false));
+    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_EQ(graph()->pausedNotice(), wxString());
+    EXPECT_EQ(graph()->getStatusBar()->getItemText("time_selected"), "No selection");
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

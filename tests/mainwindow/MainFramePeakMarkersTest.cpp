@@ -4,6 +4,7 @@
 #include "firmware/SFloodDialog.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "loggraph/MultiValueGraph.h"
+#include "realtime/LogHistoryMgr.h"
 #include "sdcard/SDCardDialog.h"
 #include "sdcard/SDCardDownloadPanel.h"
 #include "settings/GPSConfigDialog2.h"
@@ -13,6 +14,7 @@
 
 #include "ecusim/SampleEcuTools.h"
 #include "ecusim/SampleFirmwareEcu.h"
+
 #include "support/DialogTestSupport.h"
 #include "support/MenuClicks.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -27,6 +29,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -429,6 +432,39 @@ TEST_P(MainFramePeakMarkersTest, PeakMarkersHoldOnlyLiveReadingsThroughAPauseUnd
         for (const wxString& label : labels)
             EXPECT_EQ(label.Find("-1000000"), wxNOT_FOUND) << "a marker reads " << label;
     }
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+// The live history of the same ECU goes on through the pause: the records from before it stay,
+// and the time axis goes on past where it was rather than starting again.
+TEST_P(MainFramePeakMarkersTest, TheLiveHistoryGoesOnFromWhereItWasThroughAPauseUnderTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnline());
+    const auto length = [] {
+        LogHistoryMgr* history = LogHistoryMgr::getInstance();
+        return history != nullptr ? history->getRecordCount(LogHistoryBase::LHK_REALTIME) : 0;
+    };
+    const auto timeOf = [](int index) {
+        LogHistoryMgr* history = LogHistoryMgr::getInstance();
+        const std::unique_ptr<DoubleHash> record = history ? history->getRecord(index) : nullptr;
+        return record && record->count("time") ? (*record)["time"] : -1.0;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return length() > 30; }, 20000)) << "live records";
+    const double first = timeOf(0);
+    int before = 0;
+    double last = -1.0;
+    pauseUnder(GetParam().pause, [&] {
+        before = length();
+        last = timeOf(before - 1);
+    });
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(before, 30);
+    ASSERT_TRUE(liveFramesResume());
+    ASSERT_TRUE(EventPump::until([&] { return length() > before + 10; }, 10000))
+        << "the history holds " << length() << " records, " << before << " before the pause";
+    EXPECT_DOUBLE_EQ(timeOf(0), first) << "the records from before the pause";
+    EXPECT_GT(timeOf(length() - 1), last) << "the time axis went back";
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 

@@ -8,6 +8,8 @@
 #include "parsers/MTConfigData.h"
 
 #include "support/FileChooserAnswer.h"
+#include "support/GuiStepGaps.h"
+#include "support/ProcessReads.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
@@ -358,6 +360,57 @@ TEST_F(MsqRoundTripK5Test, ADamagedMsqIsRefusedByEveryRoadWithItsReasonAndChange
         EXPECT_EQ(ecuByte(1 * 12 + 1), int(cell) + 3);
     }
     EXPECT_EQ(configStore->stores(0) + configStore->stores(1), stores) << "nothing stored";
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// The export with a thirteenth row of 2.4 million values on one line of 7 MB, within the size
+// an MSQ file may have: Config upload refuses it at that line at once, and the window answers
+// all the while.
+TEST_F(MsqRoundTripK5Test, AnMsqWithASevenMegabyteLineIsRefusedAtThatLineAndTheWindowKeepsAnswering)
+{
+    ASSERT_TRUE(startedOnline());
+    const wxString exported = exportMsq();
+    ASSERT_FALSE(exported.empty());
+    std::string text = TempDir::readText(exported);
+    size_t rowsEnd = text.find('\n', text.find("name=\"veTable\"")) + 1;
+    for (int row = 0; row < 12; ++row)
+        rowsEnd = text.find('\n', rowsEnd) + 1;
+    const size_t longLine = size_t(std::count(text.begin(), text.begin() + long(rowsEnd), '\n')) + 1;
+    std::string longRow;
+    longRow.reserve(7200001);
+    for (int i = 0; i < 2400000; ++i)
+        longRow += "77 ";
+    text.insert(rowsEnd, longRow + "\n");
+    ASSERT_LT(text.size(), size_t(8 * 1024 * 1024));
+    dialogs.file = writable.file("long.msq");
+    TempDir::writeText(dialogs.file, text);
+    const size_t writes = persona->megatune().writes().size();
+
+    GuiStepGaps ping;
+    ping.begin();
+    const int64_t before = bytesReadBy();
+    dialogs.boxes.clear();
+    command(MF_OPEN_CONFIG);
+    const Box* refused = nullptr;
+    EXPECT_TRUE(EventPump::until([&] { return (refused = dialogs.last("Config upload")) != nullptr; }, 10000));
+    const double longestStop = ping.longestMs();
+    const int64_t read = bytesReadBy() - before;
+    ping.Stop();
+
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused->message.Find(wxString::Format("is no MSQ file this program can read: line %zu is longer "
+                                                     "than 16384 characters, more than a row of the largest table "
+                                                     "takes.",
+                                                     longLine)),
+              wxNOT_FOUND)
+        << refused->message;
+    EXPECT_EQ(refused->extended, "Nothing was written to the ECU.");
+    EXPECT_LT(longestStop, 1000.0);
+    // The file up to the line and a little of it; the link to the ECU reads a little too.
+    EXPECT_LT(read, int64_t(2 * 1024 * 1024)) << read;
+    EventPump::forMs(500);
+    EXPECT_EQ(persona->megatune().writes().size(), writes) << "no byte written";
     EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

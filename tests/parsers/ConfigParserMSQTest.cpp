@@ -44,7 +44,7 @@ TEST(ConfigParserMSQTest, FuelTableAndTheTwoFollowingConstantsBecomeTheByteTable
 
         EXPECT_EQ(parser.getRangeErrorCount(), c.rangeErrors);
         EXPECT_EQ(log.countContaining("is out of the byte range 0..255"), c.rangeErrors);
-        EXPECT_TRUE(log.contains("ConfigParserMSQ::parseLine() tableName: veTable"));
+        EXPECT_EQ(log.countContaining("ConfigParserMSQ::parseLine() tableName: veTable in line "), 1u);
         EXPECT_TRUE(log.contains("ConfigParserMSQ::parseLine() parse j_r[0]:5"));
         EXPECT_FALSE(log.contains("ConfigParserMSQ::parseLine() 1 line: 7"));
         EXPECT_FALSE(log.contains("ConfigParserMSQ::parseLine() tableName: later"));

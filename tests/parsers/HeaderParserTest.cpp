@@ -199,11 +199,12 @@ TEST_F(DirectivesFixture, MessagesNameTheFaultAndTheLine)
     const std::vector<wxString> expected = {
         "ERROR: unknown type int16_t (allowed types are: uint8/16/32_t, struct)",
         "ERROR: missing is unknown!!",
-        "Something wrong with array: uint8_t empty[];",
-        "Something wrong with array: uint8_t undefined[NOPE];",
+        wxString::Format("Something wrong with array in line %d: uint8_t empty[];", lineOf("uint8_t empty[];")),
+        wxString::Format("Something wrong with array in line %d: uint8_t undefined[NOPE];",
+                         lineOf("uint8_t undefined[NOPE];")),
         wxString::Format("Error in line %d: NOPE", lineOf("struct feature_t bad[NOPE];")),
-        wxString::Format("Warning: 'check the layout' in line %d", lineOf("#warning")),
-        wxString::Format("ERROR: 'stop here' in line %d", lineOf("#error")),
+        wxString::Format("Warning: #warning in line %d: check the layout", lineOf("#warning")),
+        wxString::Format("ERROR: #error in line %d: stop here", lineOf("#error")),
     };
     EXPECT_EQ(messages(log), expected);
 }
@@ -408,7 +409,7 @@ TEST(HeaderParserTest, LoggedTextIsNeverAFormat)
 {
     ParsedText t("#warning %s%n%d\nstruct f_t {\n%s%n member;\n};\n");
     ASSERT_EQ(t.log.lines().size(), 2u);
-    EXPECT_EQ(t.log.lines()[0].text, "Warning: '%s%n%d' in line 0");
+    EXPECT_EQ(t.log.lines()[0].text, "Warning: #warning in line 0: %s%n%d");
     EXPECT_EQ(messages(t.log)[1],
               "ERROR: unknown type %s%n (allowed types are: uint8/16/32_t, struct)");
 }

@@ -211,7 +211,7 @@ TEST(IHexParserTest, EndOfFileRecordIsLoggedAndReadingGoesOn)
                                      "\nxyz\n" + record16(0x100) + "\n",
                                  1);
     EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1}));
-    EXPECT_TRUE(log.contains("IHexParser() hexfile line neglected (type=01): :00000001FF"));
+    EXPECT_TRUE(log.contains("IHexParser() hexfile line neglected (type=01): line 2: :00000001FF"));
 }
 
 TEST(IHexParserTest, CryptoLinesCarryThePageCheckSum)

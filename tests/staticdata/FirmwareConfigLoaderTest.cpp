@@ -9,6 +9,7 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 #include "support/LogCapture.h"
+#include "support/ProcessReads.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -17,6 +18,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,6 +394,50 @@ TEST_F(FirmwareConfigLoaderTest, BadMsqFilesAreRefusedWithTheirReasonAndLeaveNot
     loader.setConfigData(&description);
     EXPECT_FALSE(loader.parse(paths({m_root.file("absent.msq")})));
     EXPECT_NE(loader.getRefusal().Find("it cannot be read"), wxNOT_FOUND) << loader.getRefusal();
+}
+
+// A 12x12 fuel table with a thirteenth row of 2.4 million values on one line of 7 MB, within
+// the size an MSQ file may have: refused at that line, with little of it read and at once,
+// and nothing of the file in the log.
+TEST_F(FirmwareConfigLoaderTest, AnMsqWithASevenMegabyteLineIsRefusedAtThatLineAfterReadingLittleOfIt)
+{
+    std::string table;
+    for (int row = 0; row < 12; ++row)
+        table += "10 20 30 40 50 60 70 80 90 100 110 120\n";
+    std::string longRow;
+    longRow.reserve(7200000);
+    for (int i = 0; i < 2400000; ++i)
+        longRow += "77 ";
+    const std::string text = msqText(table + longRow + "\n", kRpm, kLoad);
+    ASSERT_LT(text.size(), FirmwareConfigLoader::kMaxMSQBytes);
+    // Three lines of prologue, the constant's start, then the twelve rows.
+    const size_t longLine = 3 + 1 + 12 + 1;
+    const size_t longStart = text.find("77 ");
+    ASSERT_EQ(size_t(std::count(text.begin(), text.begin() + long(longStart), '\n')) + 1, longLine);
+    const wxString msq = file("long.msq", text);
+
+    FirmwareInfo dest(m_dest);
+    FirmwareConfigLoader loader;
+    loader.setDestinationFwInfo(&dest);
+    MTConfigData description;
+    loader.setConfigData(&description);
+    LogCapture log;
+    const int64_t before = bytesReadBy();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loader.parse(paths({msq})));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const int64_t read = bytesReadBy() - before;
+
+    EXPECT_EQ(loader.getRefusal(), wxString::Format("The file %s is no MSQ file this program can read: line %zu is "
+                                                    "longer than 16384 characters, more than a row of the largest "
+                                                    "table takes.",
+                                                    msq, longLine));
+    EXPECT_TRUE(loader.getFirmwareConfigData().tableNames.empty()) << "nothing is kept";
+    // The line's start and one more read chunk, far from the 7 MB of the file.
+    EXPECT_LT(read, int64_t(longStart + 16384 + 128 * 1024)) << read;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    for (const LogCapture::Line& line : log.lines())
+        EXPECT_EQ(line.text.Find("77 77 77"), wxNOT_FOUND) << line.text.Left(200);
 }
 
 TEST_F(FirmwareConfigLoaderTest, AlienConfigUnlessBothSerialNumbersAreTheSameNumber)

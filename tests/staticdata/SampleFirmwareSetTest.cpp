@@ -325,6 +325,29 @@ TEST_F(SampleFirmwareSet, ExampleLogHoldsAMinuteOfMovingValues)
     std::vector<int> rpms;
     std::vector<int> coolant;
     VORUPacket packet;
+    // First the configuration it was recorded under, as the program's recorder writes it: the
+    // table page's tables, the ignition table, the two configuration blocks. The blocks hold
+    // the shipped configuration's bytes.
+    const std::string config = TempDir::readText(source(kConfig));
+    const auto configByte = [&config](const std::string& name) {
+        const size_t at = config.find("\n" + name + "=");
+        return at == std::string::npos ? -1 : std::stoi(config.substr(at + name.size() + 2, 2), nullptr, 16);
+    };
+    const int types[] = {5, 5, 5, 5, 5, 13, 14};
+    for (const int type : types)
+    {
+        ASSERT_GE(reader.getNext(packet), 0);
+        ASSERT_EQ(packet.getType(), type);
+        if (type != 13)
+            continue;
+        for (const char* name : {"req_fuel", "stoichAfr", "revLimit"})
+        {
+            const Symbol* symbol = m_description.getSymbol(name);
+            ASSERT_NE(symbol, nullptr) << name;
+            ASSERT_LT(symbol->getOffset(), packet.getLength()) << name;
+            EXPECT_EQ(packet.getPayload()[symbol->getOffset()], configByte(name)) << name;
+        }
+    }
     while (reader.getNext(packet) >= 0)
     {
         ASSERT_EQ(packet.getType(), 7);
