@@ -11,6 +11,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+const char* const FinalizeSettingsPage::kFinishNotice =
+    "Finish writes nothing to the ECU: it only closes the wizard.\n"
+    "Press Send to send the ticked settings, or Burn to send and burn them, before Finish.";
+
 FinalizeSettingsPage::FinalizeSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr)
     : ECUSetupWizardPageBase(parent, dataMgr)
 {
@@ -60,7 +64,11 @@ void FinalizeSettingsPage::createControls()
     // The ECU takes no cylinder order from the wizard: its row can be sent, but never stores.
     m_saveCylinderOrder->Disable();
     m_saveCylinderOrder->SetToolTip("The cylinder order is checked here but not stored in the ECU.");
-    sizer->Add(90, 90);
+    sizer->Add(50, 50);
+    // Finish only closes the wizard: a tuner who takes it for "apply" would leave the ECU as it was.
+    auto* notice = new wxStaticText(this, wxID_ANY, kFinishNotice);
+    BoldText::setFont(notice, notice->GetFont().Bold());
+    sizer->Add(notice, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer(600);

@@ -21,6 +21,8 @@ public:
         BUTTON_BACK_TRIGGER = 4
     };
     static constexpr int kRows = 3;
+    // Shown above Send and Burn.
+    static const char* const kFinishNotice;
 
     FinalizeSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr);
 

@@ -55,9 +55,10 @@ InjectorSizePage::InjectorSizePage(wxWizard* parent, STDataMgrFacade* dataMgr)
     helpRow->Add(link);
     sizer->Add(helpRow, 0, wxTOP | wxBOTTOM, 10);
 
+    m_cylinderChoices = cylinderChoices(findSymbol("nCylinders"));
     wxArrayString counts;
-    for (unsigned n = 1; n <= 16; ++n)
-        counts.Add(wxString::Format("%u", n));
+    for (const CylinderChoice& choice : m_cylinderChoices)
+        counts.Add(choice.label);
     m_cylindersCombo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), counts,
                                       wxCB_READONLY | wxCB_DROPDOWN);
     fitToEntries(m_cylindersCombo, counts);
@@ -120,9 +121,37 @@ bool InjectorSizePage::validatePage()
     return false;
 }
 
+std::vector<InjectorSizePage::CylinderChoice> InjectorSizePage::cylinderChoices(const Symbol* symbol)
+{
+    std::vector<CylinderChoice> choices;
+    if (symbol == nullptr || symbol->m_bitFields.empty())
+    {
+        for (int count = 1; count <= kPlainCountMax; ++count)
+            choices.push_back({wxString::Format("%d", count), count, count - 1});
+        return choices;
+    }
+    // Only what the firmware names: a name that is no count ("INVALID") is left out, and
+    // every other keeps its place in the field as the value stored.
+    for (size_t i = 0; i < symbol->m_bitFields.size(); ++i)
+    {
+        const wxString label = wxString(symbol->m_bitFields[i]).Trim().Trim(false);
+        const long count = leadingInteger(label);
+        if (count > 0 && label == wxString::Format("%ld", count))
+            choices.push_back({label, int(count), int(i)});
+    }
+    return choices;
+}
+
+const InjectorSizePage::CylinderChoice* InjectorSizePage::chosenCylinders() const
+{
+    const int index = m_cylindersCombo->GetSelection();
+    return index >= 0 && index < int(m_cylinderChoices.size()) ? &m_cylinderChoices[size_t(index)] : nullptr;
+}
+
 void InjectorSizePage::calculate()
 {
-    m_cylinders = m_cylindersCombo->GetSelection() + 1;
+    const CylinderChoice* chosen = chosenCylinders();
+    m_cylinders = chosen ? chosen->count : 0;
     if (m_cylinders <= 0)
     {
         resetResult();
@@ -173,25 +202,6 @@ bool InjectorSizePage::isOnline() const
     return m_dataMgr && m_dataMgr->isOnline();
 }
 
-int InjectorSizePage::storedCylinders(const Symbol& symbol, int count)
-{
-    if (symbol.m_bitFields.empty())
-        return count - 1;
-    for (size_t i = 0; i < symbol.m_bitFields.size(); ++i)
-        if (leadingInteger(symbol.m_bitFields[i]) == count)
-            return int(i);
-    return -1;
-}
-
-int InjectorSizePage::cylindersIndex(const Symbol& symbol, int stored)
-{
-    if (symbol.m_bitFields.empty())
-        return stored;
-    if (stored >= int(symbol.m_bitFields.size()))
-        return -1;
-    return int(leadingInteger(symbol.m_bitFields[size_t(stored)])) - 1;
-}
-
 void InjectorSizePage::loadFromConfig()
 {
     // Without a configuration the image holds zeros, which are no settings of this engine.
@@ -200,9 +210,11 @@ void InjectorSizePage::loadFromConfig()
     if (Symbol* cylinders = findSymbol("nCylinders"))
     {
         const int stored = int(static_cast<long>(m_dataMgr->getValue(*cylinders, 0, 0)) & 0xFF);
-        const int index = cylindersIndex(*cylinders, stored);
-        m_cylindersCombo->SetSelection(index >= 0 && index < int(m_cylindersCombo->GetCount()) ? index
-                                                                                                 : wxNOT_FOUND);
+        int index = wxNOT_FOUND;
+        for (size_t i = 0; i < m_cylinderChoices.size(); ++i)
+            if (m_cylinderChoices[i].stored == stored)
+                index = int(i);
+        m_cylindersCombo->SetSelection(index);
     }
     if (Symbol* size = findSymbol("inj_size"))
         m_injectorFlowText->SetValue(
@@ -235,15 +247,8 @@ bool InjectorSizePage::writeToConfig()
     Symbol* cylinders = findSymbol("nCylinders");
     Symbol* size = findSymbol("inj_size");
     Symbol* reqFuel = findSymbol("req_fuel");
-    const int count = m_cylindersCombo->GetSelection() + 1;
-    const int stored = cylinders ? storedCylinders(*cylinders, count) : 0;
-    if (stored < 0)
-    {
-        tellNotSaved(
-            wxString::Format("The firmware offers no setting for %d cylinders.\nreq_fuel and the rest were not sent.",
-                             count));
-        return false;
-    }
+    const CylinderChoice* chosen = chosenCylinders();
+    const int stored = chosen ? chosen->stored : 0;
     if (!cylinders && !size && !reqFuel)
     {
         tellNotSaved("The firmware description has no nCylinders, inj_size or req_fuel: nothing was sent.");
@@ -269,7 +274,7 @@ wxString InjectorSizePage::describe(const Symbol& symbol, bool asTheEcuHoldsIt) 
     const double value =
         double(asTheEcuHoldsIt ? m_dataMgr->getEcuValue(symbol, 0, 0) : m_dataMgr->getValue(symbol, 0, 0));
     if (symbol.m_name == "nCylinders")
-        return wxString::Format("%d cylinders", m_cylindersCombo->GetSelection() + 1);
+        return wxString::Format("%d cylinders", m_cylinders);
     if (symbol.m_name == "inj_size")
         return wxString::Format("injector size %.0f cc/min", value);
     return wxString::Format("req_fuel %.1f ms", value);

@@ -3,6 +3,7 @@
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
 #include <wx/event.h>
+#include <wx/string.h>
 
 #include <vector>
 
@@ -21,7 +22,22 @@ public:
     // What the configuration can hold of req_fuel; the wizard sends nothing outside it.
     static constexpr double kMaxReqFuel = 25.5;
 
+    // The counts offered where the firmware names none of its own.
+    static constexpr int kPlainCountMax = 16;
+
+    // A cylinder count the list offers and the value the firmware's field stores for it.
+    struct CylinderChoice
+    {
+        wxString label;
+        int count;
+        int stored;
+    };
+
     InjectorSizePage(wxWizard* parent, STDataMgrFacade* dataMgr);
+
+    // The counts the firmware's nCylinders names, each stored as its place among the names;
+    // without names 1 to kPlainCountMax, stored as count - 1.
+    static std::vector<CylinderChoice> cylinderChoices(const Symbol* symbol);
 
     bool validatePage() override;
     void sendData() override;
@@ -49,11 +65,7 @@ public:
 
 private:
     bool isResultInRange() const;
-    // The stored form of a cylinder count: the index of its label where the firmware names
-    // its choices, else count - 1; -1 when the firmware has no choice for it.
-    static int storedCylinders(const Symbol& symbol, int count);
-    // The combo index of a stored cylinder value; -1 when it names no count of the list.
-    static int cylindersIndex(const Symbol& symbol, int stored);
+    const CylinderChoice* chosenCylinders() const;
     bool isOnline() const;
     // A written value for the user, as the working image or the ECU's mirror holds it.
     wxString describe(const Symbol& symbol, bool asTheEcuHoldsIt) const;
@@ -75,6 +87,8 @@ private:
     wxStaticText* m_resultLabel;
     double m_reqFuel = -1.0;
     bool m_calculated = false;
+    // Beside the entries of m_cylindersCombo, in its order.
+    std::vector<CylinderChoice> m_cylinderChoices;
     // The symbols the last write set, in the order written.
     std::vector<const Symbol*> m_written;
 };

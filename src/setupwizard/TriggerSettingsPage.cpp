@@ -51,6 +51,11 @@ void TriggerSettingsPage::burnData()
         return;
     }
     m_dataMgr->burn();
+    if (!m_dataMgr->lastBurnSent())
+    {
+        tellNotSaved("The ECU link refused the burn: nothing was burned for the trigger settings.");
+        return;
+    }
     postDone();
 }
 

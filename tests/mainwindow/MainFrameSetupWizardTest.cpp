@@ -17,7 +17,9 @@
 #include "support/DialogTestSupport.h"
 #include "support/EntryTextArea.h"
 #include "support/LogCapture.h"
+#include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,15 @@
 #include <wx/wizard.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -69,6 +74,23 @@ protected:
         guard.StartOnce(30000);
         command(item);
         guard.Stop();
+    }
+
+    // Opens the wizard from its Dev menu row by the pointer, as runGuarded guards it; the step
+    // of the menu that could not be taken, empty when the row was clicked.
+    std::string MenuClicksGuarded()
+    {
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
+                    if (wizard->IsModal())
+                        wizard->EndModal(wxID_ABORT);
+        });
+        guard.StartOnce(90000);
+        const std::string missed = MenuClicks::choose(frame.get(), {"Dev", "wince test 2"});
+        guard.Stop();
+        return missed;
     }
 
     bool wasConsole;
@@ -388,8 +410,8 @@ TEST_F(MainFrameSetupWizardTest, EveryPageShowsItsTextsWholeAndEachComboItsLonge
         look("welcome page");
         next(wizard);
         auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
-        chooseEntry(injector->getCylindersCombo(), "16");
-        look("req_fuel page, 16 cylinders");
+        chooseEntry(injector->getCylindersCombo(), "12");
+        look("req_fuel page, 12 cylinders");
         chooseEntry(injector->getCylindersCombo(), "8");
         injector->getDisplacementText()->SetValue("1600");
         injector->getInjectorFlowText()->SetValue("300");
@@ -432,4 +454,217 @@ TEST_F(MainFrameSetupWizardTest, EveryPageShowsItsTextsWholeAndEachComboItsLonge
     EXPECT_LE(wizardSize.y, 800);
     EXPECT_EQ(changedCells(), "") << "cancelled";
     EXPECT_TRUE(hook.unexpected.empty());
+}
+
+namespace
+{
+std::string joined(const std::vector<wxString>& texts)
+{
+    std::string all;
+    for (const wxString& text : texts)
+        all += " \"" + text.ToStdString() + "\"";
+    return all;
+}
+
+// Gives every shown row of the firing order a cylinder of its own and cylinder 1 first; the
+// page lets the user on with them.
+void fillFiringOrder(ECUSetupWizard* wizard)
+{
+    FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
+    for (int row = 0; row < order->getCylinderCount(); ++row)
+        order->getOrderCombo(row)->SetSelection(row);
+    order->getFirstCylinderCombo()->SetValue("1");
+}
+
+wxWindow* wizardButton(ECUSetupWizard* wizard, int id)
+{
+    return wizard->FindWindow(id);
+}
+
+// The wizard's Next (Finish on the last page) by the pointer; whether the page changed.
+bool nextByPointer(ECUSetupWizard* wizard)
+{
+    wxWizardPage* before = wizard->GetCurrentPage();
+    return ScreenInput::clickOn(wizardButton(wizard, wxID_FORWARD)) &&
+           EventPump::until([&] { return !wizard->IsModal() || wizard->GetCurrentPage() != before; }, 3000);
+}
+
+// Ticks the welcome page's box (so the req_fuel page starts from the ECU's values: four
+// cylinders, 280 cc/min) and goes on to the req_fuel page, by the pointer.
+bool toTheReqFuelPageFromTheEcusValues(ECUSetupWizard* wizard)
+{
+    wxCheckBox* use = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0))->getUseConfigCheckBox();
+    return ScreenInput::clickOn(use) && EventPump::until([use] { return use->GetValue(); }, 2000) &&
+           nextByPointer(wizard) && wizard->GetCurrentPage() == wizard->getPage(1);
+}
+
+// From the req_fuel page through the order and trigger pages to the finalize page.
+bool toTheFinalizePage(ECUSetupWizard* wizard)
+{
+    if (!nextByPointer(wizard) || wizard->GetCurrentPage() != wizard->getPage(2))
+        return false;
+    fillFiringOrder(wizard);
+    return nextByPointer(wizard) && nextByPointer(wizard) && wizard->GetCurrentPage() == wizard->getPage(4);
+}
+}
+
+// A tuner takes Finish for "apply": the last page says, where Send and Burn are, that Finish
+// writes nothing, and Finish indeed leaves the ECU's pages and its burned tables as they were.
+TEST_F(MainFrameSetupWizardTest, TheLastPageSaysFinishWritesNothingAndFinishLeavesTheEcuAsItWas)
+{
+    ASSERT_TRUE(startedOnline());
+    const Symbol& count = sampleSymbol("nCylinders");
+    const Symbol& reqFuel = sampleSymbol("req_fuel");
+    const MegatunePersona::Bytes before = persona->megatune().pageImage(reqFuel.m_pageNo);
+    ASSERT_EQ(byteOf(before, reqFuel), 92) << "the sample's 9.2 ms";
+    const int burnsBefore = persona->megatune().burns();
+
+    bool walked = false;
+    wxString result;
+    std::vector<wxString> texts;
+    bool noticeOnScreen = false;
+    bool finished = false;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        if (!toTheReqFuelPageFromTheEcusValues(wizard))
+            return;
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        if (!ScreenInput::typeInto(injector->getDisplacementText(), "1600"))
+            return;
+        result = injector->getResultLabel()->GetLabel();
+        if (!toTheFinalizePage(wizard))
+            return;
+        walked = true;
+        wxWindow* finalize = wizard->getPage(4);
+        texts = DialogTestSupport::staticTextsOf(finalize);
+        std::vector<wxWindow*> all;
+        WindowLookup::collect(finalize, all);
+        for (wxWindow* w : all)
+            if (auto* text = dynamic_cast<wxStaticText*>(w))
+                if (text->GetLabel() == FinalizeSettingsPage::kFinishNotice)
+                    noticeOnScreen = text->IsShownOnScreen();
+        wizard->Bind(wxEVT_WIZARD_FINISHED, [&](wxWizardEvent& event) {
+            finished = true;
+            event.Skip();
+        });
+        nextByPointer(wizard);
+    });
+    ASSERT_EQ(MenuClicksGuarded(), "");
+
+    ASSERT_TRUE(walked) << "the pages were not walked by the pointer";
+    // 1600 cc / 4 / 280 cc/min x 6.49 = 9.27 ms, where the ECU holds 9.2.
+    EXPECT_EQ(result, "9.3");
+    const wxString notice = "Finish writes nothing to the ECU: it only closes the wizard.\n"
+                            "Press Send to send the ticked settings, or Burn to send and burn them, before Finish.";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), notice), texts.end()) << "the last page says only:" << joined(texts);
+    EXPECT_TRUE(noticeOnScreen);
+    EXPECT_TRUE(finished) << "closed by Finish";
+    const MegatunePersona::Bytes after = persona->megatune().pageImage(reqFuel.m_pageNo);
+    EXPECT_EQ(byteOf(after, reqFuel), 92) << "Finish sent nothing";
+    EXPECT_EQ(byteOf(after, count), byteOf(before, count));
+    EXPECT_EQ(persona->megatune().burns(), burnsBefore) << "Finish burned nothing";
+    EXPECT_EQ(changedCells(), "") << "nor set anything to send later";
+    EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
+}
+
+namespace
+{
+struct CylinderRow
+{
+    const char* offered;
+    int stored;
+};
+
+// The sample firmware's nCylinders names these counts; each is stored as its place.
+const CylinderRow kSampleCylinders[] = {{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3},
+                                        {"5", 4}, {"6", 5}, {"8", 6}, {"12", 7}};
+}
+
+// The list offers the firmware's counts and no other; every count chosen and sent reaches the
+// simulated ECU as its place among the names with its req_fuel, and the last, burned, stays
+// after Finish.
+TEST_F(MainFrameSetupWizardTest, TheCylinderListIsTheFirmwaresCountsAndEachIsStoredAsItsPlace)
+{
+    ASSERT_TRUE(startedOnline());
+    const Symbol& count = sampleSymbol("nCylinders");
+    const Symbol& reqFuel = sampleSymbol("req_fuel");
+    ASSERT_EQ(count.m_pageNo, reqFuel.m_pageNo);
+    std::vector<wxString> names;
+    for (const wxString& name : count.m_bitFields)
+        names.push_back(name);
+    std::vector<wxString> expected;
+    for (const CylinderRow& row : kSampleCylinders)
+        expected.push_back(row.offered);
+    ASSERT_EQ(joined(names), joined(expected)) << "the sample's description";
+    std::mutex burnedLock;
+    std::map<int, MegatunePersona::Bytes> burned;
+    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        burned = images;
+    });
+    const int burnsBefore = persona->megatune().burns();
+    const int otherBits = byteOf(persona->megatune().pageImage(count.m_pageNo), count) & ~7;
+    const auto onTheEcu = [&] { return persona->megatune().pageImage(count.m_pageNo); };
+
+    std::vector<wxString> offered;
+    std::map<std::string, std::pair<int, int>> seen;
+    bool finished = false;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        if (!toTheReqFuelPageFromTheEcusValues(wizard))
+            return;
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        offered = comboEntries(injector->getCylindersCombo());
+        if (!ScreenInput::typeInto(injector->getDisplacementText(), "1000"))
+            return;
+        auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+        for (size_t i = 0; i < std::size(kSampleCylinders); ++i)
+        {
+            const CylinderRow& row = kSampleCylinders[i];
+            const bool last = i + 1 == std::size(kSampleCylinders);
+            if (wizard->GetCurrentPage() == finalize &&
+                !ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BACK_REQ_FUEL)))
+                return;
+            if (wizard->GetCurrentPage() != injector ||
+                injector->getCylindersCombo()->FindString(row.offered, true) == wxNOT_FOUND)
+                return;
+            chooseEntry(injector->getCylindersCombo(), row.offered);
+            if (!toTheFinalizePage(wizard))
+                return;
+            ScreenInput::clickOn(
+                finalize->FindWindow(last ? FinalizeSettingsPage::BUTTON_BURN : FinalizeSettingsPage::BUTTON_SEND));
+            EventPump::until([&] { return (byteOf(onTheEcu(), count) & 7) == row.stored; }, 5000);
+            if (last)
+                EventPump::until([&] { return persona->megatune().burns() >= burnsBefore + 2; }, 5000);
+            seen[row.offered] = {byteOf(onTheEcu(), count), byteOf(onTheEcu(), reqFuel)};
+        }
+        wizard->Bind(wxEVT_WIZARD_FINISHED, [&](wxWizardEvent& event) {
+            finished = true;
+            event.Skip();
+        });
+        nextByPointer(wizard);
+    });
+    ASSERT_EQ(MenuClicksGuarded(), "");
+
+    EXPECT_EQ(joined(offered), joined(expected)) << "the list offered";
+    for (const CylinderRow& row : kSampleCylinders)
+    {
+        SCOPED_TRACE(row.offered);
+        const auto found = seen.find(row.offered);
+        ASSERT_NE(found, seen.end()) << "not chosen and sent";
+        EXPECT_EQ(found->second.first & 7, row.stored);
+        EXPECT_EQ(found->second.first & ~7, otherBits) << "the field's neighbours stay";
+        // 1000 cc / n / 280 cc/min x 6.49, at 0.1 ms a step.
+        const long cylinders = std::strtol(row.offered, nullptr, 10);
+        EXPECT_EQ(found->second.second, int(std::lround(1000.0 / double(cylinders) / 280 * 6.49 * 10)));
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(persona->megatune().burns(), burnsBefore + 2) << "one Burn: the req_fuel page's and the trigger page's";
+    {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        EXPECT_EQ(byteOf(burned[count.m_pageNo], count) & 7, 7) << "twelve cylinders burned";
+        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 19) << "1000 / 12 / 280 x 6.49 = 1.93 ms";
+    }
+    EXPECT_EQ(byteOf(onTheEcu(), count) & 7, 7) << "after Finish";
+    EXPECT_EQ(changedCells(), "") << "everything sent is burned";
+    EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
+    EXPECT_TRUE(liveFramesResume());
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -31,6 +32,7 @@
 #include <wx/stattext.h>
 
 #include <memory>
+#include <vector>
 
 using namespace SetupWizardDriving;
 
@@ -283,28 +285,38 @@ TEST_F(SetupWizardEndToEndTest, AReqFuelOutsideItsRangeIsNeverWritten)
     EXPECT_EQ(imageByte(kReqFuel), 72);
 }
 
-TEST_F(NamedCylinderChoices, TheCountIsReadAndWrittenThroughTheFirmwaresChoices)
+// The list holds the firmware's names only, so no count can be chosen that the field lacks;
+// each is stored as its place among the names (8 is 6, 12 is 7).
+TEST_F(NamedCylinderChoices, TheListOffersOnlyTheFirmwaresCountsAndStoresEachAsItsPlace)
 {
     ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
     open();
-    int loaded = -1;
+    std::vector<wxString> offered;
+    wxString loaded;
+    int sentEight = -1;
     ASSERT_TRUE(run(*wizard, [&] {
         tick(page<ECUSetupWelcomePage>(0)->getUseConfigCheckBox(), true);
         next(*wizard);
-        loaded = injector()->getCylindersCombo()->GetSelection() + 1;
+        wxComboBox* count = injector()->getCylindersCombo();
+        for (unsigned i = 0; i < count->GetCount(); ++i)
+            offered.push_back(count->GetString(i));
+        loaded = count->GetValue();
         back(*wizard);
-        walkToFinalize(true, 7, "1600", "440");
-        press(FinalizeSettingsPage::BUTTON_SEND);
-        wizard->ShowPage(injector(), false);
-        choose(injector()->getCylindersCombo(), 11);
-        wizard->ShowPage(finalize());
+        walkToFinalize(true, 0, "1600", "440");
         press(FinalizeSettingsPage::BUTTON_SEND);
         EventPump::until([&] { return marked(0); }, 10000);
+        sentEight = imageByte(kCylinderChoice) & 7;
+        wizard->ShowPage(injector(), false);
+        choose(injector()->getCylindersCombo(), injector()->getCylindersCombo()->FindString("12", true));
+        wizard->ShowPage(finalize());
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        EventPump::until([&] { return (imageByte(kCylinderChoice) & 7) == 7; }, 10000);
     }));
-    EXPECT_EQ(loaded, 8) << "stored choice 6 is the firmware's \"8\"";
-    ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_TRUE(boxes.shown[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.shown[0];
+    EXPECT_EQ(offered, (std::vector<wxString>{"1", "2", "3", "4", "5", "6", "8", "12"}));
+    EXPECT_EQ(loaded, "8") << "stored choice 6 is the firmware's \"8\"";
+    EXPECT_EQ(sentEight, 6);
     EXPECT_EQ(imageByte(kCylinderChoice) & 7, 7) << "12 cylinders is choice 7";
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
     EXPECT_TRUE(marked(0));
 }
 
@@ -358,6 +370,27 @@ TEST_F(SetupWizardEndToEndTest, WhatTheLinkRefusesIsNamedAndNothingIsBurned)
     EXPECT_FALSE(marked(0));
     EXPECT_EQ(log.countContaining("The setup wizard sent"), 0u);
     EXPECT_EQ(link.manager->getChangedCells().count("req_fuel"), 1u) << "kept as an unsent edit";
+}
+
+// The trigger row's burn the link refused: the user hears it and the row gets no done mark.
+TEST_F(SetupWizardEndToEndTest, ARefusedBurnOfTheTriggerRowIsToldAndNotMarkedDone)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    RefusingLink refusing;
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 4, "1600", "440");
+        link.manager->setIO(&refusing);
+        finalize()->getSaveCheckBox(0)->SetValue(false);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+        EventPump::forMs(200);
+    }));
+    link.manager->setIO(link.io.get());
+    EXPECT_EQ(refusing.burns, 1);
+    EXPECT_EQ(persona().burns(), 0);
+    EXPECT_EQ(boxes.shown, (std::vector<wxString>{"The ECU link refused the burn: nothing was burned for the trigger "
+                                                  "settings."}));
+    EXPECT_FALSE(marked(2));
 }
 
 TEST_F(SetupWizardEndToEndTest, TheTriggerPageShowsTheEcusWheelAndWritesNothing)
