@@ -30,6 +30,7 @@
 #include "device/FileAnalyzeSQL.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
+#include "device/QuorLogReader.h"
 #include "device/VORUFileLogger.h"
 #include "events/ECULogEvent.h"
 #include "events/SelectInputEvent.h"
@@ -461,6 +462,24 @@ void QuorTuneController::clearHistory()
         m_logHistory->clear();
 }
 
+wxString QuorTuneController::unreadableLog(const wxString& path) const
+{
+    QuorLogReader reader;
+    reader.open(path);
+    const int result = reader.ParseHeader();
+    if (result < 0)
+        return QuorLogReader::describeRefusal(result);
+    // Without its firmware's description a log's records are bytes of unknown meaning.
+    FirmwareInfo recorded = m_firmwareInfo;
+    RawLogHelper::setFirmwareInfo(recorded, reader.getHeader());
+    const wxString version = reader.getHeaderValue("Version").Strip(wxString::both);
+    if (!version.empty() && recorded.getIniPath().empty())
+        return "It was recorded with firmware " + version +
+               ", and no description of that firmware is installed. Install the package of that firmware, then "
+               "open the log again.";
+    return wxString();
+}
+
 bool QuorTuneController::continuesLiveSession(const FirmwareInfo& peer) const
 {
     return m_logHistory != nullptr && !m_logHistory->isFromFile() && m_offlineState == 0 &&
@@ -617,9 +636,11 @@ void QuorTuneController::selectInputFile(const wxString& path)
 
 void QuorTuneController::selectInputFile(const wxString& path, std::function<void(bool loaded)> done)
 {
-    // Weighed before the input is left: a log too large for the memory free costs neither
-    // the log shown nor the link.
-    m_loadRefusal = LogMemoryCheck::refusal(path);
+    // Weighed before the input is left: a log that cannot be read or is too large for the
+    // memory free costs neither the log shown nor the link.
+    m_loadRefusal = unreadableLog(path);
+    if (m_loadRefusal.empty())
+        m_loadRefusal = LogMemoryCheck::refusal(path);
     if (!m_loadRefusal.empty())
     {
         Logger::logMessage(0, "%s", "QuorTuneController::selectInputFile() - " + path + " refused: " + m_loadRefusal);

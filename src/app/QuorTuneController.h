@@ -204,6 +204,9 @@ private:
     // The history is the live session of this very unit and firmware, which came back after
     // an outage or a pause of the link: it goes on instead of starting again.
     bool continuesLiveSession(const FirmwareInfo& peer) const;
+    // Why the log cannot be read at all (its header, or a firmware whose description is not
+    // installed), for the user; empty when it can be.
+    wxString unreadableLog(const wxString& path) const;
     // What both forms of selectInputFile do before the reading and after it. The previous
     // records go into `dropInto` when one is given, to be freed off the GUI thread.
     void beginInputFile(const wxString& path, QUORLogBuffer* dropInto = nullptr);

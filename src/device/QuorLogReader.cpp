@@ -93,6 +93,32 @@ wxStringToStringHashMap QuorLogReader::readHeaderBlock(wxFFile& file)
     return parseHeaderBytes(bytes, sizeof(bytes));
 }
 
+wxString QuorLogReader::describeRefusal(int result)
+{
+    switch (result)
+    {
+    case NO_FILE_OR_HEADER:
+        return "The file cannot be read or has no log header.";
+    case NO_BLOCK_SIZE:
+        return "Its header names no BlockSize.";
+    case BLOCK_SIZE_TOO_SMALL:
+        return "The BlockSize of its header is smaller than a record.";
+    case BLOCK_SIZE_TOO_LARGE:
+        return wxString::Format("The BlockSize of its header is larger than %d bytes: no recorder writes such blocks.",
+                                kMaxBlockSize);
+    case NO_DATA_LENGTH:
+        return "Its header names no DataLength for its fixed-size records.";
+    case DATA_LENGTH_TOO_SMALL:
+    case DATA_LENGTH_TOO_BIG:
+    case NO_ROOM_FOR_RECORD:
+    case RECORD_SHORTER_THAN_GPS:
+    case GPS_LENGTH_NEGATIVE:
+        return "The BlockSize, DataLength and GPSDataLength of its header make no record layout.";
+    default:
+        return result < 0 ? wxString::Format("Its header cannot be read (%d).", result) : wxString();
+    }
+}
+
 int QuorLogReader::toNumber(const wxString& value)
 {
     size_t at = 0;
@@ -157,10 +183,15 @@ int QuorLogReader::ParseHeader()
     m_blockSize = toNumber(blockSize);
     if (m_blockSize < 1)
         return refuse(BLOCK_SIZE_TOO_SMALL, "BlockSize=" + blockSize);
+    if (m_blockSize > kMaxBlockSize)
+        return refuse(BLOCK_SIZE_TOO_LARGE, "BlockSize=" + blockSize);
 
     const int logVersion = toNumber(getHeaderValue(RawLogHelper::kLogVersion));
     m_version = logVersion == 2 || logVersion == 3 ? logVersion : 1;
     Logger::logMessage(0, "QuorLogReader::ParseHeader() version:%i", m_version);
+    // A block smaller than any packet reads as a log without a single record.
+    if (m_version >= 2 && m_blockSize < kMinFramedBlockSize)
+        return refuse(BLOCK_SIZE_TOO_SMALL, "BlockSize=" + blockSize);
 
     if (m_version == 1)
     {

@@ -39,11 +39,16 @@ public:
         // The packet's declared payload would not cover the 14 GPS bytes.
         RECORD_SHORTER_THAN_GPS = -16,
         GPS_LENGTH_NEGATIVE = -17,
+        // Far beyond any block a recorder writes: a damaged header, read as no data at all.
+        BLOCK_SIZE_TOO_LARGE = -18,
         // stopReading was called, by an observer told of a block or by the reader's user.
         STOPPED = -3
     };
 
     static constexpr int kHeaderSize = 512;
+    // The recorders write 512; a framed block must hold at least the smallest packet.
+    static constexpr int kMaxBlockSize = 1 << 20;
+    static constexpr int kMinFramedBlockSize = 6;
     static constexpr int kGpsFixSize = 14;
     static constexpr uint8_t kRealtimePage = 1;
     static constexpr uint8_t kGpsPage = 32;
@@ -100,6 +105,8 @@ public:
     // The decimal number at the start of a value: leading blanks and a sign allowed, held to
     // the int range; 0 without digits.
     static int toNumber(const wxString& value);
+    // What a ParseHeader result below 0 means, for the user; empty for another result.
+    static wxString describeRefusal(int result);
 
 private:
     // Data blocks first .. first + count - 1 (0 is the block at byte 512) hold data.

@@ -166,6 +166,52 @@ TEST(QuorLogReaderTest, RefusedHeadersGiveTheirOwnCodeAndLeaveNoHeader)
         EXPECT_EQ(std::count(codes.begin(), codes.end(), code), code == -13 ? 2 : 1);
 }
 
+// A block size no recorder writes is refused with its own code and a reason the user can read:
+// a block that holds no packet would read as a log without records, and one past any recorder's
+// as one without data. What the recorders write, and blocks far from it yet sound, still open.
+TEST(QuorLogReaderTest, ABlockSizeOutsideWhatAnyRecorderWritesIsRefusedWithItsReason)
+{
+    TempDir dir;
+    const std::string example =
+        TempDir::readText(wxString(TestPaths::dataDir()) + "/../../resources/tree/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
+    ASSERT_GT(example.size(), 1024u);
+    struct Row
+    {
+        const char* blockSize;
+        int code;
+        const char* reason;
+    } rows[] = {
+        {"1", QuorLogReader::BLOCK_SIZE_TOO_SMALL, "smaller than a record"},
+        {"5", QuorLogReader::BLOCK_SIZE_TOO_SMALL, "smaller than a record"},
+        {"4294967295", QuorLogReader::BLOCK_SIZE_TOO_LARGE, "larger than 1048576 bytes"},
+        {"1048577", QuorLogReader::BLOCK_SIZE_TOO_LARGE, "larger than 1048576 bytes"},
+        {"512", QuorLogReader::OK, ""},
+        {"1048576", QuorLogReader::OK, ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.blockSize);
+        std::string header = example.substr(0, 512);
+        const size_t at = header.find("BlockSize=512\n");
+        ASSERT_NE(at, std::string::npos);
+        header.replace(at, 14, std::string("BlockSize=") + row.blockSize + "\n");
+        header.resize(512, '\0');
+        const wxString path = dir.file(std::string(row.blockSize) + ".quorlog");
+        TempDir::writeText(path, header + example.substr(512));
+        QuorLogReader reader;
+        EXPECT_EQ(parse(reader, path), row.code);
+        const wxString reason = QuorLogReader::describeRefusal(row.code);
+        if (row.code == QuorLogReader::OK)
+        {
+            EXPECT_TRUE(reason.empty());
+            continue;
+        }
+        EXPECT_NE(reason.Find(row.reason), wxNOT_FOUND) << reason;
+        VORUPacket packet;
+        EXPECT_EQ(reader.getNext(packet), -1);
+    }
+}
+
 TEST(QuorLogReaderTest, NothingIsHandedOutBeforeAHeaderIsParsed)
 {
     QuorLogReader reader;
@@ -603,17 +649,23 @@ TEST(QuorLogReaderTest, HeaderOfTheLogHeaderWriterReadsBack)
     EXPECT_EQ(nextFrameNumber(reader), 9);
 }
 
-TEST(QuorLogReaderTest, BlockSizeBeyondTheFileEndsTheDataWithoutReading)
+TEST(QuorLogReaderTest, BlockSizeBeyondTheFileEndsTheDataWithoutReadingAndOneBeyondAnyRecordersIsRefused)
 {
     TempDir dir;
-    TempDir::writeText(dir.file("huge.quorlog"),
-                       paddedBlock("BlockSize=2000000000\nLogVersion=2\n") + paddedBlock(frameBytes(7, {0, 0, 1, 1})));
+    TempDir::writeText(dir.file("large.quorlog"),
+                       paddedBlock("BlockSize=1048576\nLogVersion=2\n") + paddedBlock(frameBytes(7, {0, 0, 1, 1})));
     QuorLogReader reader;
-    ASSERT_EQ(parse(reader, dir.file("huge.quorlog")), 0);
+    ASSERT_EQ(parse(reader, dir.file("large.quorlog")), 0);
     VORUPacket packet;
     EXPECT_EQ(reader.getNext(packet), -2);
     reader.seekToFraction(0.5);
     EXPECT_EQ(reader.getNext(packet), -2);
+
+    TempDir::writeText(dir.file("huge.quorlog"),
+                       paddedBlock("BlockSize=2000000000\nLogVersion=2\n") + paddedBlock(frameBytes(7, {0, 0, 1, 1})));
+    QuorLogReader refusing;
+    EXPECT_EQ(parse(refusing, dir.file("huge.quorlog")), QuorLogReader::BLOCK_SIZE_TOO_LARGE);
+    EXPECT_EQ(refusing.getNext(packet), -1);
 }
 
 TEST(QuorLogReaderTest, GeneratorReproducesTheCommittedFixtures)
