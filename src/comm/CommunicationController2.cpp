@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <cstring>
+#include <limits>
 
 wxDEFINE_EVENT(wxEVT_COMMUNICATION_START, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_COMMUNICATION_WATCHDOG, wxCommandEvent);
@@ -89,6 +90,7 @@ bool CommunicationController2::process()
         {
             if (length > kWriteBufferSize)
                 length = kWriteBufferSize;
+            m_answerBytes.store(0, std::memory_order_relaxed);
             const int sent = m_commBase->SendString(reinterpret_cast<const char*>(m_writeBuffer), length);
             if (sent < length)
                 Logger::logMessage(0, "%s in line:%d short write: %d of %d bytes", __PRETTY_FUNCTION__,
@@ -105,6 +107,8 @@ bool CommunicationController2::process()
             m_status = STATUS_READ_ERROR;
             return false;
         }
+        if (n > 0 && m_answerBytes.load(std::memory_order_relaxed) < std::numeric_limits<int>::max())
+            m_answerBytes.fetch_add(1, std::memory_order_relaxed);
         m_client->read(m_readBuffer, n > 0 ? 1 : 0);
         return !m_client->isFinished();
     }
@@ -131,6 +135,7 @@ void CommunicationController2::start(int /*priority*/)
             return;
         m_status = STATUS_NONE;
         m_stopped = false;
+        m_answerBytes.store(0, std::memory_order_relaxed);
     }
     ProcessBase::start(kPriority);
 }

@@ -4,6 +4,7 @@
 
 #include <wx/event.h>
 
+#include <atomic>
 #include <cstdint>
 
 class CommunicationBase;
@@ -58,6 +59,9 @@ public:
     // What is left of the clearing set for the next exchange; both count down as it runs.
     int getClearingReadCount() const { return m_clearingReadCount; }
     int getSleepBeforeClearing() const { return m_sleepBeforeClearing; }
+    // Bytes the port gave the client since its last request of this exchange: 0 when that
+    // request met silence, more when an answer came, whole or not.
+    int getAnswerBytes() const { return m_answerBytes.load(std::memory_order_relaxed); }
     bool hasError() const { return m_status != STATUS_NONE; }
     int getStatus() const { return m_status; }
 
@@ -77,4 +81,5 @@ private:
     // The stop flag is the process base's m_stopped: set by stop, cleared by start.
     int m_sleepBeforeClearing;
     int m_clearingReadCount;
+    std::atomic<int> m_answerBytes{0};
 };

@@ -327,6 +327,8 @@ void MegatuneSyncer::waitSizes(uint8_t* data, int length)
         }
         else if (m_frame.m_status == TriggerFrameFSMCRC::STATUS_BAD_FRAME && !m_frame.getFrame().empty())
         {
+            if (m_statistics)
+                m_statistics->addPageError();
             m_passCount = 0;
             sizesAttemptFailed();
             return;
@@ -517,7 +519,7 @@ void MegatuneSyncer::waitPageCrcSizeKnown(uint8_t* data, int length)
             if (m_timer.isExpired())
             {
                 SYNC_LOG("");
-                m_state = FAILED;
+                pageAnswerCut();
             }
             return;
         }
@@ -550,8 +552,16 @@ void MegatuneSyncer::waitPageCrcSizeKnown(uint8_t* data, int length)
     if (m_timer.isExpired())
     {
         SYNC_LOG("");
-        m_state = FAILED;
+        pageAnswerCut();
     }
+}
+
+void MegatuneSyncer::pageAnswerCut()
+{
+    // Part of the answer came: bytes lost on the line, not a device that stayed silent.
+    if (m_rxDataLength > 0 && m_statistics)
+        m_statistics->addPageError();
+    m_state = FAILED;
 }
 
 void MegatuneSyncer::badPage()

@@ -95,6 +95,8 @@ private:
     void waitPageCrc(uint8_t* data, int length);
     void waitPageCrcSizeKnown(uint8_t* data, int length);
     void badPage();
+    // The time-out with fewer bytes of the page than announced.
+    void pageAnswerCut();
     void startCheck(uint8_t* buffer, int& length);
     void checking(uint8_t* data, int length);
     void pause(uint8_t* data, int length);

@@ -136,7 +136,7 @@ void QuorDeviceController::startDevice(int flags)
     if (m_config.commEnabled == 0)
         return;
     m_foundCount = 0;
-    m_lineErrorMark = m_statistics->getLineErrors();
+    markLineErrors();
     // A detection still pending from the last run would replace the new scanner under its
     // worker.
     m_detectionTimer.Stop();
@@ -197,15 +197,21 @@ void QuorDeviceController::onConnectionLost()
     // Found three times without getting through, the device is given up, unless its answers
     // came damaged meanwhile: then it is there and answering over a bad line, and a session
     // lost at the car would be lost work. The count starts over, so a device whose next three
-    // tries fail without a line error is still given up.
+    // tries fail without a line error is still given up. A step that failed on an answer that
+    // came (cut short, too long, garbled) met a bad line as a CRC error does, although its
+    // client checks no CRC; only a request met by silence is the device not getting through.
+    if (m_foundCount > 0 && m_communicationController->getAnswerBytes() > 0)
+        m_answerDamagedSinceMark = true;
     const unsigned lineErrors = m_statistics->getLineErrors();
-    const bool lineDamaged = lineErrors != m_lineErrorMark;
+    const bool lineDamaged = lineErrors != m_lineErrorMark || m_answerDamagedSinceMark;
     if (m_foundCount > 2 && lineDamaged)
     {
-        Logger::logMessage(0, "%s in line:%d found %u times, %u line errors since the last connection: detecting again",
-                           __PRETTY_FUNCTION__, __LINE__, unsigned(m_foundCount), lineErrors - m_lineErrorMark);
+        Logger::logMessage(0,
+                           "%s in line:%d found %u times, %u line errors since the last connection%s: detecting again",
+                           __PRETTY_FUNCTION__, __LINE__, unsigned(m_foundCount), lineErrors - m_lineErrorMark,
+                           m_answerDamagedSinceMark ? ", answers damaged" : "");
         m_foundCount = 0;
-        m_lineErrorMark = lineErrors;
+        markLineErrors();
     }
     if (m_foundCount <= 2)
     {
@@ -222,6 +228,12 @@ void QuorDeviceController::onConnectionLost()
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT);
     forgetDevice();
     stopDevice(false);
+}
+
+void QuorDeviceController::markLineErrors()
+{
+    m_lineErrorMark = m_statistics->getLineErrors();
+    m_answerDamagedSinceMark = false;
 }
 
 bool QuorDeviceController::isConnected() const
@@ -466,7 +478,7 @@ void QuorDeviceController::resetFlags()
 {
     m_flags = 0;
     m_foundCount = 0;
-    m_lineErrorMark = m_statistics->getLineErrors();
+    markLineErrors();
 }
 
 bool QuorDeviceController::isDeviceReconnected() const
@@ -677,7 +689,7 @@ void QuorDeviceController::startConnected()
     m_flags = 0;
     m_isFirstDetection = false;
     m_foundCount = 0;
-    m_lineErrorMark = m_statistics->getLineErrors();
+    markLineErrors();
     save();
     logConnectionParams();
     registerAndStartCommunicationClient(makeMegatune());

@@ -147,6 +147,8 @@ public:
     bool isDetectionTimerRunning() const { return m_detectionTimer.IsRunning(); }
 
 private:
+    // The line's state from here on is what the next three finds are judged by.
+    void markLineErrors();
     // The device record onto the event, then queued at the handler (which the caller checked).
     void postWithDevice(QuorDeviceControllerEvent& event);
     friend class QuorDeviceControllerFSM;
@@ -191,6 +193,9 @@ private:
     uint32_t m_foundCount;
     // The statistics' line errors when m_foundCount last started from 0.
     unsigned m_lineErrorMark = 0;
+    // Since then, a step after a find failed on an answer that came, cut short, too long or
+    // garbled, rather than on silence.
+    bool m_answerDamagedSinceMark = false;
     // A synchronisation began and no connection completed since: the page layout it cleared
     // is not whole, so the same firmware again is synchronised anew, not read by it.
     bool m_syncPending = false;

@@ -217,6 +217,39 @@ TEST_F(CommunicationController2Test, PassWithoutAByteGivesTheClientLengthZero)
     EXPECT_EQ(port.readAvailableCount(), 3);
 }
 
+// What came since the client's last request, as its finish sees it: the device controller tells
+// an answer that came wrong from a request met by silence by it.
+TEST_F(CommunicationController2Test, AnswerBytesCountWhatCameSinceTheLastRequest)
+{
+    const struct
+    {
+        const char* what;
+        Bytes fed;
+        int expected;
+    } rows[] = {
+        {"silence after both requests", {}, 0},
+        {"two bytes for the first request, one for the second", {'a', 'b', 'c'}, 1},
+        {"one byte for the first request only", {'a'}, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        port.feed(row.fed);
+        {
+            std::lock_guard<std::mutex> lock(client.mutex);
+            client.toSend = {{'Q'}, {}, {'R'}};
+            client.readLengths.clear();
+            client.received.clear();
+            client.done = [](const Bytes&, int reads) { return reads >= 5; };
+        }
+        int atFinish = -1;
+        client.onFinish = [&] { atFinish = driver.getAnswerBytes(); };
+        driver.start(50);
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(atFinish, row.expected);
+    }
+}
+
 TEST_F(CommunicationController2Test, ClearingPassesComeAfterOnePauseAndOnlyPrepare)
 {
     LogCapture log;

@@ -4,6 +4,7 @@
 #include "comm/MegatuneConfig.h"
 #include "comm/MegatuneSyncerListener.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/VORUPacket.h"
 #include "parsers/VORUDescriptor.h"
 
@@ -749,7 +750,9 @@ TEST(MegatuneSyncerTest, CrcPageWithKnownSizeIncompleteAtTheTimeOutFails)
         threePages(run.voru);
         if (!row.named)
             run.voru.addQt2EcuId(1, 9);
-        run.start(kFrameT);
+        MegatuneSyncer& syncer = run.start(kFrameT);
+        const auto statistics = std::make_shared<RealtimeStatistics>();
+        syncer.setStatistics(statistics);
         run.realtimeCrc();
         run.sizes({{0x1234, 10}});
         EXPECT_EQ(run.config.pageSizes.count(1), row.named ? 1u : 0u);
@@ -767,6 +770,8 @@ TEST(MegatuneSyncerTest, CrcPageWithKnownSizeIncompleteAtTheTimeOutFails)
         EXPECT_EQ(run.outcome.timeouts, 1);
         EXPECT_EQ(run.config.pages.GetCount(), 0u);
         EXPECT_EQ(log.countContaining("void MegatuneSyncer::waitPageCrcSizeKnown() in line:"), 4u);
+        // Eight bytes of twelve came: the line lost some, which the give-up tells from silence.
+        EXPECT_EQ(statistics->getPageErrors(), 1u);
     }
 }
 

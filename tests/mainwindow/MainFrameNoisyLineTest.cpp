@@ -9,6 +9,7 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 
+#include "support/MsSince.h"
 #include "support/NoisyLine.h"
 #include "support/SampleK5Window.h"
 #include "support/UserLogLines.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -269,3 +271,150 @@ TEST_F(MainFrameNoisyLineTest, AnEcuThatNeverGetsThroughTheConnectionStepsOnACle
     EXPECT_TRUE(nothingWritten());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
+
+namespace
+{
+// Where the line is when it comes clean: at the end of the burst's time, whatever the link does
+// then, or at the first start of a page synchronisation after it, so that the clean line meets
+// a synchronisation that began on a noisy one.
+enum class CleanAt
+{
+    BURST_END,
+    NEXT_SYNC
+};
+
+struct Burst
+{
+    uint32_t seed;
+    unsigned damage;
+    double errorRate;
+    int burstMs;
+    CleanAt cleanAt;
+};
+
+std::ostream& operator<<(std::ostream& out, const Burst& burst)
+{
+    return out << "seed " << burst.seed << ", damage " << burst.damage << ", 1 in " << 1 / burst.errorRate
+               << " for " << burst.burstMs << " ms" << (burst.cleanAt == CleanAt::NEXT_SYNC ? ", then a sync" : "");
+}
+
+const unsigned kAny = NoisyLine::ANY_DAMAGE;
+const unsigned kLost = NoisyLine::DROP;
+const unsigned kAdded = NoisyLine::INSERT;
+const unsigned kChanged = NoisyLine::FLIP;
+const unsigned kCutOrLong = NoisyLine::DROP | NoisyLine::INSERT;
+
+class MainFrameNoisyBurstTest : public MainFrameNoisyLineTest, public ::testing::WithParamInterface<Burst>
+{
+};
+} // namespace
+
+// A burst of heavy noise, then a clean line, with the ECU answering all along: whatever the
+// burst did to the polls, the page reads and the synchronisations (bytes lost, added or
+// changed, answers cut short or too long) and wherever the link was when the line came clean,
+// the session is never given up and is back online, with live frames, within 5 s.
+TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComingClean)
+{
+    const Burst& burst = GetParam();
+    NoisyLine line(server.ptyPath(), 0, burst.seed, burst.damage);
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(startOn(line.path())) << firmware.error() << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online at first";
+
+    const int firstPage = firmware.description().pages.front().pageNo;
+    const int pageReadsBefore = persona->megatune().pageReads(firstPage);
+    const unsigned crcErrorsBefore = device()->getRealtimeStatistics()->getCrcErrors();
+    const int findsBefore = count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+    line.setErrorRate(burst.errorRate);
+    bool stopped = false;
+    EventPump::until(
+        [&] {
+            stopped = stopped || !device()->isWorking();
+            return false;
+        },
+        burst.burstMs);
+    if (burst.cleanAt == CleanAt::NEXT_SYNC)
+    {
+        const size_t seen = codes.size();
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                stopped = stopped || !device()->isWorking();
+                return stopped || std::find(codes.begin() + static_cast<std::ptrdiff_t>(seen), codes.end(),
+                                            Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING) != codes.end();
+            },
+            15000))
+            << "no synchronisation began";
+    }
+    line.setErrorRate(0);
+    const auto clean = std::chrono::steady_clock::now();
+    RecordProperty("lineErrors", std::to_string(line.errors()));
+    // The noise met the polls; at 1 in 100 and more it cut the session and met the steps
+    // after each find too (the rows that end in a synchronisation say it met one), while at
+    // 1 in 333 the session may ride it out.
+    EXPECT_GT(device()->getRealtimeStatistics()->getCrcErrors(), crcErrorsBefore);
+    if (burst.errorRate >= 0.01)
+    {
+        EXPECT_GE(count(Code::QDC_EVENT_DEVICE_DISCONNECTED), 1);
+        EXPECT_GE(count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD) - findsBefore, 2);
+    }
+    RecordProperty("pageReads", std::to_string(persona->megatune().pageReads(firstPage) - pageReadsBefore));
+
+    long long framesAtOnline = -1;
+    const bool back = EventPump::until(
+        [&] {
+            stopped = stopped || !device()->isWorking();
+            if (!online())
+            {
+                framesAtOnline = -1;
+                return false;
+            }
+            if (framesAtOnline < 0)
+                framesAtOnline = liveFrames();
+            return linkField().StartsWith(" Online: ") && liveFrames() > framesAtOnline + 2;
+        },
+        5000);
+    const long long backMs = msSince(clean);
+    RecordProperty("backMs", std::to_string(backMs));
+    EXPECT_TRUE(back) << "not online with live frames within 5 s of the clean line; the link field says \""
+                      << linkField() << "\"";
+    EXPECT_FALSE(stopped) << "the link was given up";
+    EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
+    EXPECT_TRUE(userLogLinesStarting(kGivenUpStart).empty());
+    EXPECT_GE(line.errors(), 20u) << "the burst damaged " << line.errors() << " bytes";
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Twenty bursts, two to a suite, so that the suites run side by side: lost bytes most, for they
+// cut answers short without a CRC to say so, and each other damage alone and together; the line
+// coming clean at the burst's end or as a synchronisation begun on the noisy line goes on.
+INSTANTIATE_TEST_SUITE_P(BurstsA, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{101, kLost, 0.02, 25000, CleanAt::BURST_END},
+                                           Burst{102, kAny, 0.01, 25000, CleanAt::NEXT_SYNC}));
+INSTANTIATE_TEST_SUITE_P(BurstsB, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{103, kLost, 0.02, 25000, CleanAt::NEXT_SYNC},
+                                           Burst{104, kAdded, 0.01, 20000, CleanAt::BURST_END}));
+INSTANTIATE_TEST_SUITE_P(BurstsC, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{105, kLost, 0.02, 25000, CleanAt::BURST_END},
+                                           Burst{106, kChanged, 0.01, 20000, CleanAt::NEXT_SYNC}));
+INSTANTIATE_TEST_SUITE_P(BurstsD, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{107, kLost, 0.02, 25000, CleanAt::NEXT_SYNC},
+                                           Burst{108, kCutOrLong, 0.02, 25000, CleanAt::BURST_END}));
+INSTANTIATE_TEST_SUITE_P(BurstsE, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{109, kLost, 0.02, 25000, CleanAt::BURST_END},
+                                           Burst{110, kAny, 0.003, 20000, CleanAt::BURST_END}));
+INSTANTIATE_TEST_SUITE_P(BurstsF, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{111, kLost, 0.02, 25000, CleanAt::NEXT_SYNC},
+                                           Burst{112, kCutOrLong, 0.02, 25000, CleanAt::NEXT_SYNC}));
+INSTANTIATE_TEST_SUITE_P(BurstsG, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{113, kLost, 0.02, 25000, CleanAt::BURST_END},
+                                           Burst{114, kLost, 0.01, 25000, CleanAt::NEXT_SYNC}));
+INSTANTIATE_TEST_SUITE_P(BurstsH, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{115, kLost, 0.02, 25000, CleanAt::NEXT_SYNC},
+                                           Burst{116, kAdded, 0.01, 20000, CleanAt::NEXT_SYNC}));
+INSTANTIATE_TEST_SUITE_P(BurstsI, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{117, kLost, 0.02, 25000, CleanAt::BURST_END},
+                                           Burst{118, kChanged, 0.003, 20000, CleanAt::BURST_END}));
+INSTANTIATE_TEST_SUITE_P(BurstsJ, MainFrameNoisyBurstTest,
+                         ::testing::Values(Burst{119, kLost, 0.02, 25000, CleanAt::NEXT_SYNC},
+                                           Burst{120, kLost, 0.01, 25000, CleanAt::BURST_END}));
