@@ -1,5 +1,6 @@
 #include "parsers/FirmwareConfigParser.h"
 
+#include "common/LoggedLine.h"
 #include "common/Math.h"
 #include "common/Utils.h"
 #include "parsers/FirmwareConfigData.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -50,6 +52,12 @@ bool allOf(const std::string& text, bool (*test)(char))
     return true;
 }
 
+// A name quoted in a sentence: the same first characters a quoted line keeps.
+std::string shownName(const std::string& name)
+{
+    return name.size() > LoggedLine::kShownCharacters ? name.substr(0, LoggedLine::kShownCharacters) + "..." : name;
+}
+
 std::string trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
@@ -74,14 +82,35 @@ enum class LineKind
     Values,
 };
 
-// What the reader would lose of the line, as the end of a sentence that starts with the line's
-// number; empty when it takes the line whole. shortest is the fewest digits of a value or cell.
-std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest, std::string& table, size_t& cells)
+// What the check learns of one line.
+struct LineFacts
 {
-    kind = LineKind::Other;
-    shortest = std::string::npos;
-    table.clear();
-    cells = 0;
+    LineKind kind = LineKind::Other;
+    // The fewest digits of a value or cell.
+    size_t shortest = std::string::npos;
+    // The key of a table's width: the table, each axis and each row of h apart.
+    std::string table;
+    size_t cells = 0;
+    // As the reader stores it: the scalar's name with its letter index decoded, or the table
+    // (t, t_r, t_k, h5) and the row within it.
+    std::string stored;
+    unsigned long row = 0;
+    // The table of a row line, and for an axis its letter (r or k).
+    std::string base;
+    char axis = 0;
+    // The row or axis as a message names it: j[1], j[r].
+    std::string label;
+};
+
+// What the reader would lose of the line, as the end of a sentence that starts with the line's
+// number; empty when it takes the line whole.
+std::string lineFault(const std::string& text, LineFacts& facts)
+{
+    facts = LineFacts();
+    LineKind& kind = facts.kind;
+    size_t& shortest = facts.shortest;
+    std::string& table = facts.table;
+    size_t& cells = facts.cells;
     const std::string line = trimmed(text);
     if (line.empty() || line[0] == '#')
         return std::string();
@@ -96,7 +125,7 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
     if (open != std::string::npos)
     {
         if (name.back() != ']' || name.size() < open + 3)
-            return "has a name with an unclosed or empty index: \"" + name + "\"";
+            return "has a name with an unclosed or empty index: \"" + shownName(name) + "\"";
         index = name.substr(open + 1, name.size() - open - 2);
     }
     if (base.empty() || !allOf(base, isConfigNameChar) || !allOf(index, isConfigNameChar))
@@ -108,11 +137,21 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
     if (base.size() > 1)
     {
         if (!allOf(value, isConfigHexDigit))
-            return "gives " + name + " a value that is no hexadecimal number";
+            return "gives " + shownName(name) + " a value that is no hexadecimal number";
         if (value.size() > FirmwareConfigParser::kMaxValueDigits)
-            return "gives " + name + " a value of " + std::to_string(value.size()) + " digits, at most " +
+            return "gives " + shownName(name) + " a value of " + std::to_string(value.size()) + " digits, at most " +
                    std::to_string(FirmwareConfigParser::kMaxValueDigits) + " are read";
         shortest = value.size();
+        facts.stored = decodeLetterIndex(wxString::FromAscii(name.c_str())).ToStdString();
+        // Every setting of the file is one byte of the image: the loader would drop a wider value
+        // and the configuration would open without it.
+        const unsigned long number = std::stoul(value, nullptr, 16);
+        if (number > 0xFF)
+        {
+            char shown[24];
+            std::snprintf(shown, sizeof shown, "0x%lX", number);
+            return "gives " + shownName(name) + " the value " + shown + ", outside 0..255 (a setting is one byte)";
+        }
         return std::string();
     }
 
@@ -122,11 +161,28 @@ std::string lineFault(const std::string& text, LineKind& kind, size_t& shortest,
     if (index != "r" && index != "k")
     {
         if (!allOf(index, isConfigHexDigit) || index.size() > 2)
-            return "has a row index that is no hexadecimal number: \"" + index + "\"";
+            return "has a row index that is no hexadecimal number: \"" + shownName(index) + "\"";
         if (base != "h" && std::stoul(index, nullptr, 16) >= 32)
             return "gives row " + index + " of table " + base + ", a table has at most 32 rows";
     }
     table = base + (index == "r" || index == "k" || base == "h" ? index : std::string());
+    facts.base = base;
+    if (index == "r" || index == "k")
+    {
+        facts.axis = index[0];
+        facts.stored = base + "_" + index;
+        facts.label = name;
+    }
+    else
+    {
+        facts.row = std::stoul(index, nullptr, 16);
+        char shown[24];
+        std::snprintf(shown, sizeof shown, "[%lX]", facts.row);
+        facts.label = base + shown;
+        facts.stored = base == "h" ? "h" + std::to_string(facts.row) : base;
+        if (base == "h")
+            facts.row = 0;
+    }
     size_t at = 0;
     while (at < value.size())
     {
@@ -225,8 +281,41 @@ bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem
             }
             at = end + 1;
         }
+    // The first bad line is the one named. The walk goes on past a bad line: whether a row fits
+    // its table is known only once the whole table is read.
+    size_t badLine = 0;
+    wxString badSentence;
+    std::string badText;
+    const auto refuse = [&](size_t line, const wxString& sentence, const std::string& text) {
+        if (badLine != 0 && badLine <= line)
+            return;
+        badLine = line;
+        badSentence = sentence;
+        badText = text;
+    };
+    const auto lineSentence = [](size_t line, const std::string& rest) {
+        // A name quoted from the line may be in no encoding at all.
+        wxString said = UnicodeText::fromUtf8(rest.c_str());
+        if (said.empty())
+            said = wxString::From8BitData(rest.c_str());
+        return wxString::Format("Line %llu ", static_cast<unsigned long long>(line)) + said + ".";
+    };
+    struct Placed
+    {
+        size_t line;
+        size_t cells;
+        std::string text;
+    };
+    std::map<std::string, size_t> scalarLines;
+    std::map<std::pair<std::string, unsigned long>, size_t> rowLines;
+    // The row lines of each table in file order, its row count, and its axes.
+    std::map<std::string, std::vector<Placed>> tableRows;
+    std::map<std::string, unsigned long> rowCounts;
+    std::map<std::pair<std::string, char>, Placed> axes;
     bool values = false;
     size_t number = 0;
+    size_t lastLine = 0;
+    bool lastEnded = true;
     // The cell count of each table's first row.
     std::map<std::string, size_t> widths;
     for (size_t at = start; at < bytes.size();)
@@ -240,40 +329,119 @@ bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem
         at = ended ? end + 1 : end;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        lastLine = number;
+        lastEnded = ended;
         if (line.size() > kMaxLineLength)
         {
-            problem = wxString::Format("Line %llu is too long: %llu characters, a configuration line has at most %llu.",
-                                       static_cast<unsigned long long>(number),
-                                       static_cast<unsigned long long>(line.size()),
-                                       static_cast<unsigned long long>(kMaxLineLength));
-            return false;
+            refuse(number,
+                   wxString::Format("Line %llu is too long: %llu characters, a configuration line has at most %llu.",
+                                    static_cast<unsigned long long>(number),
+                                    static_cast<unsigned long long>(line.size()),
+                                    static_cast<unsigned long long>(kMaxLineLength)),
+                   line);
+            continue;
         }
-        LineKind kind = LineKind::Other;
-        size_t shortest = 0;
-        std::string table;
-        size_t cells = 0;
-        const std::string fault = lineFault(line, kind, shortest, table, cells);
-        const auto width = table.empty() ? widths.end() : widths.emplace(table, cells).first;
+        LineFacts facts;
+        const std::string fault = lineFault(line, facts);
+        const auto width = facts.table.empty() ? widths.end() : widths.emplace(facts.table, facts.cells).first;
         // The writer ends every line, writes two digits a byte and rows of equal length: a last
         // line without its end that is faulty, has a shorter value or a shorter row is where the
         // file was cut.
-        if (!ended && (!fault.empty() || (kind == LineKind::Values && shortest < 2) ||
-                       (width != widths.end() && cells < width->second)))
+        if (!ended && (!fault.empty() || (facts.kind == LineKind::Values && facts.shortest < 2) ||
+                       (width != widths.end() && facts.cells < width->second)))
         {
-            problem = wxString::Format("Line %llu is cut off: the file ends inside it.",
-                                       static_cast<unsigned long long>(number));
-            return false;
+            refuse(number, lineSentence(number, "is cut off: the file ends inside it"), line);
+            continue;
         }
         if (!fault.empty())
         {
-            // A name quoted from the line may be in no encoding at all.
-            wxString said = UnicodeText::fromUtf8(fault.c_str());
-            if (said.empty())
-                said = wxString::From8BitData(fault.c_str());
-            problem = wxString::Format("Line %llu ", static_cast<unsigned long long>(number)) + said + ".";
-            return false;
+            refuse(number, lineSentence(number, fault), line);
+            continue;
         }
-        values = values || kind == LineKind::Values;
+        if (facts.kind != LineKind::Values)
+            continue;
+        values = true;
+        // A second line of the same name or row would silently replace the first.
+        const auto twice = [&](const std::string& what, size_t first) {
+            refuse(number,
+                   wxString::Format("Line %llu: the ", static_cast<unsigned long long>(number)) +
+                       wxString::FromAscii(what.c_str()) +
+                       wxString::Format(" is given twice (lines %llu and %llu).",
+                                        static_cast<unsigned long long>(first), static_cast<unsigned long long>(number)),
+                   line);
+        };
+        if (facts.base.empty())
+        {
+            const auto placed = scalarLines.emplace(facts.stored, number);
+            if (!placed.second)
+                twice("name " + shownName(facts.stored), placed.first->second);
+            continue;
+        }
+        const auto placed = rowLines.emplace(std::make_pair(facts.stored, facts.row), number);
+        if (!placed.second)
+        {
+            twice(std::string(facts.axis != 0 ? "axis " : "row ") + facts.label, placed.first->second);
+            continue;
+        }
+        if (facts.axis != 0)
+            axes[std::make_pair(facts.base, facts.axis)] = Placed{number, facts.cells, line};
+        else
+        {
+            tableRows[facts.stored].push_back(Placed{number, facts.cells, line});
+            unsigned long& rows = rowCounts[facts.stored];
+            rows = std::max(rows, facts.row + 1);
+        }
+    }
+
+    // Rows of a table as wide as most of its rows; axes as long as its rows and its columns.
+    const auto misfit = [&](const Placed& placed, size_t expected, const std::string& why) {
+        if (placed.cells == expected)
+            return;
+        if (placed.line == lastLine && !lastEnded)
+            refuse(placed.line, lineSentence(placed.line, "is cut off: the file ends inside it"), placed.text);
+        else
+            refuse(placed.line,
+                   wxString::Format("Line %llu: %llu values expected, %llu found (",
+                                    static_cast<unsigned long long>(placed.line),
+                                    static_cast<unsigned long long>(expected),
+                                    static_cast<unsigned long long>(placed.cells)) +
+                       wxString::FromAscii(why.c_str()) + ").",
+                   placed.text);
+    };
+    std::map<std::string, size_t> tableWidths;
+    for (const auto& table : tableRows)
+    {
+        std::map<size_t, size_t> seen;
+        for (const Placed& row : table.second)
+            ++seen[row.cells];
+        // Ties go to the width found first.
+        size_t common = table.second.front().cells;
+        for (const Placed& row : table.second)
+            if (seen[row.cells] > seen[common])
+                common = row.cells;
+        tableWidths[table.first] = common;
+        for (const Placed& row : table.second)
+            misfit(row, common, "as many as in the other rows of table " + table.first);
+    }
+    for (const auto& axis : axes)
+    {
+        const std::string& table = axis.first.first;
+        if (tableWidths.count(table) == 0)
+            continue;
+        if (axis.first.second == 'r')
+            misfit(axis.second, tableWidths[table], "one for each column of table " + table);
+        else
+            misfit(axis.second, rowCounts[table], "one for each row of table " + table);
+    }
+
+    if (badLine != 0)
+    {
+        // The line as every message of the program quotes one: its number and first characters.
+        wxString text = UnicodeText::fromUtf8(badText);
+        if (text.empty())
+            text = wxString::From8BitData(badText.c_str());
+        problem = badSentence + "\n" + LoggedLine::of(badLine, text);
+        return false;
     }
     if (!values)
     {

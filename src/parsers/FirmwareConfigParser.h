@@ -26,9 +26,11 @@ public:
     static constexpr size_t kMaxValueDigits = 8;
 
     // True when the file can be read whole and every line is a header line, a blank line, a
-    // scalar or a table row that the reader takes completely; otherwise false and a sentence
-    // for the user saying what is wrong (the line, too large, not text, empty). The size is
-    // checked before anything is read.
+    // scalar of one byte or a table row that the reader takes completely, each name and row
+    // given once, every row of a table as wide as the others and its axes as long as its
+    // columns and rows; otherwise false and a sentence for the user saying what is wrong (the
+    // first bad line, with its number and first characters; too large, not text, empty). The
+    // size is checked before anything is read.
     static bool checkFile(const wxString& path, wxString& problem, size_t maxBytes = kMaxFileBytes);
     static bool checkText(const std::string& bytes, wxString& problem);
 

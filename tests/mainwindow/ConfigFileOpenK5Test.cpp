@@ -6,6 +6,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "editors/UserDialogFrameBase.h"
+#include "parsers/FirmwareConfigParser.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "staticdata/STDataModelSerial.h"
 
@@ -163,6 +164,27 @@ TEST_F(ConfigFileOpenK5Test, TheShippedConfigurationOpenedFirstLoadsItsDescripti
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
+// A download writes the ECU's lines (CR LF, every byte of its structures) below the program's
+// header: such a file opens as it is, without a message.
+TEST_F(ConfigFileOpenK5Test, AFileInTheFormOfADownloadOpensWithoutAMessage)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const std::string text = "# Version: 1.4.0\n# SerialNumber: v2.1_u014000\n\n" +
+                             firmware.settingsText(firmware.defaultPages()) +
+                             firmware.tablesText(firmware.defaultPages());
+    wxString problem;
+    EXPECT_TRUE(FirmwareConfigParser::checkText(text, problem)) << problem;
+
+    startOffline();
+    const wxString path = writable.file("downloaded.quorcfg");
+    TempDir::writeText(path, text);
+    openConfig(path);
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == " Config: downloaded"; }, 15000)) << statusText();
+    EventPump::forMs(300);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().message;
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
 TEST_F(ConfigFileOpenK5Test, ADamagedFileIsRefusedWithWhatIsWrongAndChangesNothing)
 {
     ASSERT_TRUE(loaded) << firmware.error();
@@ -171,6 +193,18 @@ TEST_F(ConfigFileOpenK5Test, ADamagedFileIsRefusedWithWhatIsWrongAndChangesNothi
     // Cut inside the sixth row of the fuel table, in a cell and between two; lines count from 1.
     const size_t row = good.find("v[5]=");
     const int cutLine = static_cast<int>(std::count(good.begin(), good.begin() + row, '\n')) + 1;
+    // The fuel table's speed axis cut to 3 of its 12 values, in the middle of the file and cut
+    // cleanly at the file's end; a name given twice; a setting beyond its byte.
+    const std::string fullAxis = "j[r]=05 08 0A 0D 10 14 18 1D 23 2D 37 41\n";
+    const size_t axis = good.find(fullAxis);
+    ASSERT_NE(axis, std::string::npos);
+    const int axisLine = static_cast<int>(std::count(good.begin(), good.begin() + axis, '\n')) + 1;
+    std::string shortAxis = good;
+    shortAxis.replace(axis, fullAxis.size(), "j[r]=05 08 0A\n");
+    const size_t lastAxis = good.find("j[k]=");
+    const int lastLine = static_cast<int>(std::count(good.begin(), good.begin() + lastAxis, '\n')) + 1;
+    std::string wide = good;
+    wide.replace(wide.find("req_fuel=5C"), 11, "req_fuel=15C");
     std::string noise(4096, '\0');
     std::minstd_rand random(221);
     for (char& byte : noise)
@@ -191,6 +225,14 @@ TEST_F(ConfigFileOpenK5Test, ADamagedFileIsRefusedWithWhatIsWrongAndChangesNothi
         {"a value of more than eight digits", header + "req_fuel=10000005C\n",
          "Line 4 gives req_fuel a value of 9 digits"},
         {"a header only", header, "The file holds no configuration values"},
+        {"a short axis line", shortAxis,
+         wxString::Format("Line %d: 12 values expected, 3 found (one for each column of table j).\nline %d: "
+                          "j[r]=05 08 0A\n", axisLine, axisLine)},
+        {"cut cleanly inside its last line", good.substr(0, lastAxis + 13),
+         wxString::Format("Line %d is cut off: the file ends inside it.\nline %d: j[k]=14 1E 28\n", lastLine,
+                          lastLine)},
+        {"a name given twice", good + "req_fuel=61\n", "the name req_fuel is given twice"},
+        {"a setting beyond its byte", wide, "gives req_fuel the value 0x15C, outside 0..255"},
     };
 
     startOffline();

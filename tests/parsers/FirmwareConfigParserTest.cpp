@@ -195,43 +195,52 @@ TEST_F(FirmwareConfigParserTest, HeaderOnlyReadingStopsAfterTheFirstOtherLine)
 TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
 {
     const std::string header = "#Version:1.4.0\n#SerialNumber:v2.1_u014000\n\n";
+    std::string cells33 = "v[0]=";
+    for (int i = 0; i < 33; ++i)
+        cells33 += "01 ";
+    const std::string tooLong = "req_fuel=" + std::string(5000, '0');
     const struct
     {
         const char* what;
         std::string text;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {"scalars and rows", header + "req_fuel=5C\nign[H]=06\nv[0]=22 23\nv[1F]=01 02\nv[r]=05 08\nh[3A]=01\n", ""},
         {"CR LF ends and a byte order mark", "\xEF\xBB\xBF# Version: 1.4.0\r\nreq_fuel=5C\r\n", ""},
         {"bytes that are no UTF-8 after its byte order mark", "\xEF\xBB\xBF# Vers\xD2io\xFF\xFE\nreq_fuel=5C\n",
          "The file is marked as UTF-8 text, but line 1 is no UTF-8."},
         {"bytes that are no UTF-8 without a mark", header + "# Vers\xD2io\xFF\xFE\nreq_fuel=5C\n", ""},
-        {"a value of eight digits", header + "wide=1234ABCD\n", ""},
+        {"a value of eight digits within a byte", header + "wide=000000AB\n", ""},
+        {"a value of eight digits beyond a byte", header + "wide=1234ABCD\n",
+         "Line 4 gives wide the value 0x1234ABCD, outside 0..255 (a setting is one byte).\nline 4: wide=1234ABCD"},
         {"a last line without its end", header + "req_fuel=5C", ""},
         {"empty", "", "The file is empty."},
         {"blank lines only", "\n \r\n\t\n", "The file is empty."},
         {"a zero byte", header + std::string("req_fuel=5C\n\0\n", 14), "The file is not text: byte 56 is the control character 0x00."},
         {"a header only", header, "The file holds no configuration values."},
-        {"cut inside a cell", header + "v[0]=22 2", "Line 4 is cut off: the file ends inside it."},
-        {"cut between two cells", header + "v[0]=22 23 24\nv[1]=25 26", "Line 5 is cut off: the file ends inside it."},
-        {"a shorter last row that ends", header + "v[0]=22 23 24\nv[1]=25 26\n", ""},
-        {"cut inside a name", header + "req_fuel=5C\nreq_f", "Line 5 is cut off: the file ends inside it."},
-        {"cut after the mark", header + "req_fuel=", "Line 4 is cut off: the file ends inside it."},
-        {"no value", header + "req_fuel=\n", "Line 4 has no value after \"=\"."},
-        {"a blank after the mark", header + "req_fuel= 5C\n", "Line 4 has no value after \"=\"."},
+        {"cut inside a cell", header + "v[0]=22 2", "Line 4 is cut off: the file ends inside it.\nline 4: v[0]=22 2"},
+        {"cut between two cells", header + "v[0]=22 23 24\nv[1]=25 26", "Line 5 is cut off: the file ends inside it.\nline 5: v[1]=25 26"},
+        {"a shorter last row that ends", header + "v[0]=22 23 24\nv[1]=25 26\n",
+         "Line 5: 3 values expected, 2 found (as many as in the other rows of table v).\nline 5: v[1]=25 26"},
+        {"cut inside a name", header + "req_fuel=5C\nreq_f", "Line 5 is cut off: the file ends inside it.\nline 5: req_f"},
+        {"cut after the mark", header + "req_fuel=", "Line 4 is cut off: the file ends inside it.\nline 4: req_fuel="},
+        {"no value", header + "req_fuel=\n", "Line 4 has no value after \"=\".\nline 4: req_fuel="},
+        {"a blank after the mark", header + "req_fuel= 5C\n", "Line 4 has no value after \"=\".\nline 4: req_fuel= 5C"},
         {"a note after the value", header + "req_fuel=5C and a note\n",
-         "Line 4 gives req_fuel a value that is no hexadecimal number."},
-        {"nine digits", header + "req_fuel=10000005C\n", "Line 4 gives req_fuel a value of 9 digits, at most 8 are read."},
-        {"a blank in the name", header + "req fuel=5C\n", "Line 4 has no valid name before \"=\"."},
-        {"no mark at all", header + "req_fuel 5C\n", "Line 4 is neither a header line nor a value."},
-        {"a table without a row", header + "q=05\n", "Line 4 names the table q without a row."},
-        {"row 32", header + "v[20]=01\n", "Line 4 gives row 20 of table v, a table has at most 32 rows."},
-        {"a cell of four digits", header + "v[2]=1A2B 05\n", "Line 4 has a value that is no hexadecimal byte in table v: \"1A2B\"."},
-        {"a cell that is no number", header + "v[1]=01 0G\n", "Line 4 has a value that is no hexadecimal byte in table v: \"0G\"."},
-        {"33 cells", header + "v[0]=" + [] { std::string s; for (int i = 0; i < 33; ++i) s += "01 "; return s; }() + "\n",
-         "Line 4 gives 33 values for a row of table v, a row has at most 32."},
-        {"a line too long", header + "req_fuel=" + std::string(5000, '0') + "\n",
-         "Line 4 is too long: 5009 characters, a configuration line has at most 4096."},
+         "Line 4 gives req_fuel a value that is no hexadecimal number.\nline 4: req_fuel=5C and a note"},
+        {"nine digits", header + "req_fuel=10000005C\n", "Line 4 gives req_fuel a value of 9 digits, at most 8 are read.\nline 4: req_fuel=10000005C"},
+        {"a blank in the name", header + "req fuel=5C\n", "Line 4 has no valid name before \"=\".\nline 4: req fuel=5C"},
+        {"no mark at all", header + "req_fuel 5C\n", "Line 4 is neither a header line nor a value.\nline 4: req_fuel 5C"},
+        {"a table without a row", header + "q=05\n", "Line 4 names the table q without a row.\nline 4: q=05"},
+        {"row 32", header + "v[20]=01\n", "Line 4 gives row 20 of table v, a table has at most 32 rows.\nline 4: v[20]=01"},
+        {"a cell of four digits", header + "v[2]=1A2B 05\n", "Line 4 has a value that is no hexadecimal byte in table v: \"1A2B\".\nline 4: v[2]=1A2B 05"},
+        {"a cell that is no number", header + "v[1]=01 0G\n", "Line 4 has a value that is no hexadecimal byte in table v: \"0G\".\nline 4: v[1]=01 0G"},
+        {"33 cells", header + cells33 + "\n",
+         "Line 4 gives 33 values for a row of table v, a row has at most 32.\nline 4: " + cells33.substr(0, 80) +
+             "... (104 characters)"},
+        {"a line too long", header + tooLong + "\n",
+         "Line 4 is too long: 5009 characters, a configuration line has at most 4096.\nline 4: " +
+             tooLong.substr(0, 80) + "... (5009 characters)"},
     };
     TempDir dir;
     for (const auto& c : cases)
@@ -239,8 +248,8 @@ TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
         SCOPED_TRACE(c.what);
         wxString problem;
         const bool taken = FirmwareConfigParser::checkText(c.text, problem);
-        EXPECT_EQ(taken, std::string(c.problem).empty());
-        EXPECT_EQ(problem, wxString::FromUTF8(c.problem));
+        EXPECT_EQ(taken, c.problem.empty());
+        EXPECT_EQ(problem, wxString::FromUTF8(c.problem.c_str()));
         // What the check takes, the reader reads values from.
         const wxString path = dir.file("checked.quorcfg");
         TempDir::writeText(path, c.text);
@@ -251,6 +260,89 @@ TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
         else
             EXPECT_FALSE(taken) << "the reader cannot read it";
     }
+}
+
+// A file is taken whole or refused at its first bad line, named by its number and its first
+// characters: rows and axes that do not fit their table, a cut last line, a name or row given
+// twice, a setting that does not fit its byte. A table of 4 columns and 3 rows with its axes.
+TEST_F(FirmwareConfigParserTest, CheckRefusesTheFirstLineThatDoesNotFitItsTable)
+{
+    const std::string header = "#Version:1.4.0\n#SerialNumber:v2.1_u014000\n\n";
+    const std::string scalars = "req_fuel=5C\ninjOpen=0A\n";
+    const std::string rows = "j[0]=01 02 03 04\nj[1]=05 06 07 08\nj[2]=09 0A 0B 0C\n";
+    const std::string axes = "j[r]=05 08 0A 0D\nj[k]=14 1E 28\n";
+    const std::string good = header + scalars + rows + axes;
+    const std::string kAxisK = "j[k]=14 1E 28\n";
+    const std::string noAxisK = good.substr(0, good.size() - kAxisK.size());
+    const std::string sampleFile =
+        TempDir::readText(TestPaths::source("/resources/tree/defaultfirmwareconfigs/config_1.4.0.quorcfg"));
+    ASSERT_FALSE(sampleFile.empty());
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"a whole table with its axes", good, ""},
+        {"the shipped configuration", sampleFile, ""},
+        {"another firmware's table sizes",
+         header + "j[0]=01 02 03 04 05\nj[1]=06 07 08 09 0A\nj[r]=05 08 0A 0D 10\nj[k]=14 1E\n", ""},
+        {"names of another firmware", good + "newSetting=01\n", ""},
+        {"an axis without its table", header + "j[r]=05 08\n", ""},
+        {"a last line without its end", good.substr(0, good.size() - 1), ""},
+        {"leading zeros within a byte", good + "wide=000000FF\n", ""},
+        {"a short axis", header + scalars + rows + "j[r]=05 08\n" + kAxisK,
+         "Line 9: 4 values expected, 2 found (one for each column of table j).\nline 9: j[r]=05 08"},
+        {"a long axis", noAxisK + "j[k]=14 1E 28 32\n",
+         "Line 10: 3 values expected, 4 found (one for each row of table j).\nline 10: j[k]=14 1E 28 32"},
+        {"a short row", header + scalars + "j[0]=01 02 03 04\nj[1]=05 06 07\nj[2]=09 0A 0B 0C\n" + axes,
+         "Line 7: 4 values expected, 3 found (as many as in the other rows of table j).\nline 7: j[1]=05 06 07"},
+        {"a long first row", header + scalars + "j[0]=01 02 03 04 05\nj[1]=05 06 07 08\nj[2]=09 0A 0B 0C\n" + axes,
+         "Line 6: 4 values expected, 5 found (as many as in the other rows of table j).\nline 6: j[0]=01 02 03 04 05"},
+        {"cut cleanly inside the last axis", noAxisK + "j[k]=14 1E",
+         "Line 10 is cut off: the file ends inside it.\nline 10: j[k]=14 1E"},
+        {"cut inside a byte of the last axis", noAxisK + "j[k]=14 1E 2",
+         "Line 10 is cut off: the file ends inside it.\nline 10: j[k]=14 1E 2"},
+        {"a name given twice", good + "req_fuel=61\n",
+         "Line 11: the name req_fuel is given twice (lines 4 and 11).\nline 11: req_fuel=61"},
+        {"a name given twice on a last line without its end", good + "req_fuel=61",
+         "Line 11: the name req_fuel is given twice (lines 4 and 11).\nline 11: req_fuel=61"},
+        {"a name given twice, once by its letter", header + "ign[H]=01\nign[11]=02\n",
+         "Line 5: the name ign[11] is given twice (lines 4 and 5).\nline 5: ign[11]=02"},
+        {"a row given twice", good + "j[01]=05 06 07 08\n",
+         "Line 11: the row j[1] is given twice (lines 7 and 11).\nline 11: j[01]=05 06 07 08"},
+        {"an axis given twice", good + "j[r]=05 08 0A 0D\n",
+         "Line 11: the axis j[r] is given twice (lines 9 and 11).\nline 11: j[r]=05 08 0A 0D"},
+        {"a value beyond its byte", header + "req_fuel=1FF\n" + rows + axes,
+         "Line 4 gives req_fuel the value 0x1FF, outside 0..255 (a setting is one byte).\nline 4: req_fuel=1FF"},
+        {"the first bad line of two", header + scalars + "j[0]=01 02 03 04\nj[1]=05 06 07\nj[2]=09 0A 0B 0C\n" +
+                                           "j[r]=05 08 0A 0D\nj[k]=14",
+         "Line 7: 4 values expected, 3 found (as many as in the other rows of table j).\nline 7: j[1]=05 06 07"},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString problem;
+        EXPECT_EQ(FirmwareConfigParser::checkText(c.text, problem), std::string(c.problem).empty());
+        EXPECT_EQ(problem, wxString::FromUTF8(c.problem));
+        const wxString path = dir.file("checked.quorcfg");
+        TempDir::writeText(path, c.text);
+        wxString fileProblem;
+        EXPECT_EQ(FirmwareConfigParser::checkFile(path, fileProblem), std::string(c.problem).empty());
+        EXPECT_EQ(fileProblem, problem);
+    }
+}
+
+// A message names a line by its first 80 characters, however long the line or a name in it.
+TEST_F(FirmwareConfigParserTest, CheckQuotesAtMostTheFirst80CharactersOfTheLine)
+{
+    const std::string name(3000, 'n');
+    const std::string line = name + "=1FF";
+    wxString problem;
+    EXPECT_FALSE(FirmwareConfigParser::checkText("#Version:1.4.0\n" + line + "\n", problem));
+    EXPECT_EQ(problem, "Line 2 gives " + name.substr(0, 80) + "... the value 0x1FF, outside 0..255 (a setting is "
+                       "one byte).\nline 2: " + name.substr(0, 80) + "... (3004 characters)");
 }
 
 // The file form: a file that is not there cannot be read, one over the limit is refused before

@@ -172,6 +172,17 @@ TEST_F(STDataIOQuorCfgTest, ReadBackByTheParserItEqualsTheImageAndTheInMemoryRec
     }
 }
 
+// What the writer writes, with tables of other sizes than the sample firmware's, is a file the
+// check before opening takes whole.
+TEST_F(STDataIOQuorCfgTest, WrittenFileIsTakenWholeByTheCheckBeforeOpening)
+{
+    for (const bool rawLambda : {false, true})
+    {
+        wxString problem;
+        EXPECT_TRUE(FirmwareConfigParser::checkText(text(rawLambda), problem)) << problem;
+    }
+}
+
 TEST_F(STDataIOQuorCfgTest, HeaderHasNoCompileOptionsLineWithoutAMask)
 {
     FirmwareInfo info;
