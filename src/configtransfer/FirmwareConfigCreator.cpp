@@ -56,6 +56,8 @@ FirmwareConfigCreator::~FirmwareConfigCreator()
 
 void FirmwareConfigCreator::reset()
 {
+    // The run it belongs to is over.
+    showMessages();
     for (auto& entry : m_imageSymbols)
         delete entry.second;
     m_imageSymbols.clear();
@@ -136,8 +138,11 @@ QuorMsgListCtrl* FirmwareConfigCreator::showReplacements(ConfigCriteriaData& rul
     if (description)
         for (const wxString& name : m_diff.missingScalars)
             m_report += MenuLinkHelper::show(*description, name);
+    // Shown once the operation's boxes are answered: a window that comes up with them
+    // (a window manager maps a new frame late) covered the modal box the user has to answer.
+    showMessages();
     auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
-    window->Show();
+    m_messages = window;
     ConfigReplacerMgr replacer(&rules);
     replacer.addViewer(window);
     replacer.show(getLoadedConfig(), check, missing);
@@ -193,7 +198,7 @@ bool FirmwareConfigCreator::validateK5Config()
         dropProtectionKeys();
     }
 
-    if (config.isPartial())
+    if (isPartial())
     {
         Logger::logMessage(0, "FirmwareConfigCreator::validateK5Config() cfg is PARTIAL!");
         UserLog::log(UserLog::KIND_ERROR, "Detected: partial config!");
@@ -219,6 +224,23 @@ bool FirmwareConfigCreator::validateOrbelConfig()
     loadDefaultConfig(missing, m_diff.missingTables);
     validate(rules, window);
     return true;
+}
+
+bool FirmwareConfigCreator::isPartial() const
+{
+    // The lines read against the count of the firmware's own settings: the fixed count of 230
+    // called every complete file of a firmware with fewer settings partial.
+    int described = 0;
+    for (const auto& entry : getDeviceSymbols())
+        if (entry.second != nullptr && entry.second->getTypeName() == "SCALAR")
+            ++described;
+    return described == 0 || m_loader->getFirmwareConfigData().getConfigLineCount() < described;
+}
+
+void FirmwareConfigCreator::showMessages()
+{
+    if (m_messages && !m_messages->IsShown())
+        m_messages->Show();
 }
 
 void FirmwareConfigCreator::filter(const wxString& path)

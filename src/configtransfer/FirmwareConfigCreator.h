@@ -7,6 +7,8 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <memory>
 #include <set>
@@ -54,6 +56,11 @@ public:
     FirmwareConfigDiff getDiff() const;
     FirmwareConfigData& getLoadedConfig();
     bool isDefaultConfigLoaded() const { return m_defaultConfigLoaded; }
+    // Partial when the files read fewer setting lines than the connected firmware describes
+    // settings; false only after a create.
+    bool isPartial() const;
+    // Shows the message window of the last create, once its operation asks nothing more.
+    void showMessages();
     // Whether the last K5 creation kept the file's calibration data (the file is this
     // device's own); false before a creation and for every other device.
     bool writesCalibrationData() const { return m_calibrationsWritten; }
@@ -88,4 +95,6 @@ private:
     std::unique_ptr<FirmwareConfigLoader> m_loader;
     bool m_defaultConfigLoaded = false;
     bool m_calibrationsWritten = false;
+    // Made by create, shown by showMessages; the user closes it.
+    wxWeakRef<wxWindow> m_messages;
 };

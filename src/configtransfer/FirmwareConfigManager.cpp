@@ -27,6 +27,7 @@
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigDiff.h"
+#include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataModelSerial.h"
@@ -46,12 +47,38 @@ namespace
 const char* const kIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
 const char* const kVerifyFailed = "Verify config failed!";
 const char* const kVerifySuccessful = "Verify config was successful!";
+// Where the HTML reports of the debug sink are shown.
+const char* const kDetailsPointer = "More details can be found in the Log tab.";
 
 #define TRACE(format, ...) Logger::logMessage(0, "%s in line:%d " format, signatureName(__PRETTY_FUNCTION__), __LINE__, __VA_ARGS__)
 
 int storeWait(int count)
 {
     return count > 0 ? 10 * count : 10;
+}
+
+// The title the user knows the table by: that of the description's table editor whose cells
+// lie where the symbol's do (an alias of the table counts as the table); the symbol's name
+// when no editor shows it.
+wxString tableTitle(const wxString& name, const Symbol* symbol)
+{
+    const MTConfigData* description = MTConfigData::getGlobal();
+    if (description == nullptr)
+        return name;
+    for (const auto& entry : description->m_tableDescs)
+    {
+        const QuorTableDesc* table = entry.second;
+        if (table == nullptr || table->title.empty())
+            continue;
+        if (table->zSTSymbol == name)
+            return table->title;
+        const Symbol* cells = description->getSymbol(table->zSTSymbol);
+        if (symbol != nullptr && cells != nullptr && cells->m_pageNo == symbol->m_pageNo &&
+            cells->m_offset == symbol->m_offset && cells->m_shape[0] == symbol->m_shape[0] &&
+            cells->m_shape[1] == symbol->m_shape[1])
+            return table->title;
+    }
+    return name;
 }
 } // namespace
 
@@ -581,6 +608,7 @@ void FirmwareConfigManager::endWithError(const wxString& title)
     if (upload)
         box.SetExtendedMessage(burnReport());
     box.ShowModal();
+    m_creator->showMessages();
 }
 
 void FirmwareConfigManager::OnCommunicationError(CommunicationEvent& event)
@@ -650,6 +678,7 @@ void FirmwareConfigManager::showUploadVerdict(bool success)
     // A verified upload may still be lost at the next switch-off: the user is told which.
     box.SetExtendedMessage(burnReport());
     box.ShowModal();
+    m_creator->showMessages();
     if (m_pendingCommand)
     {
         m_controller->request(m_pendingCommand.release());
@@ -702,6 +731,7 @@ void FirmwareConfigManager::verifyChosenFiles()
     destroyProgressDialog();
     m_mode = MODE_IDLE;
     wxMessageBox(kVerifyFailed, "Verify config", wxOK | wxCENTRE | wxICON_EXCLAMATION, nullptr);
+    m_creator->showMessages();
 }
 
 void FirmwareConfigManager::showVerifyResult()
@@ -722,7 +752,7 @@ void FirmwareConfigManager::showVerifyResult()
         title = kVerifyFailed;
         html = "Verify config summary<br>" + record->getSummary("<br>") + "Verify config details<br>" +
                record->getDetails(kIndent, "<br>");
-        text = record->getSummary("\n") + "\n More details can be found in debug tab.";
+        text = record->getSummary("\n") + "\n" + kDetailsPointer;
         // A file that gave nothing has nothing to compare, which is no match.
         if (m_loadFailed)
         {
@@ -734,6 +764,7 @@ void FirmwareConfigManager::showVerifyResult()
     toDebugSink(html);
     m_mode = MODE_IDLE;
     wxMessageBox(text, title, style, nullptr);
+    m_creator->showMessages();
     if (m_mainFrame)
         wxQueueEvent(m_mainFrame, new wxCommandEvent(wxEVT_CONFIG_VERIFY_FINISHED, 0));
 }
@@ -843,6 +874,9 @@ wxString FirmwareConfigManager::tableSizeLines() const
     const SymbolTable& ecuSymbols = m_creator->getDeviceSymbols();
     wxString fileSizes;
     wxString ecuSizes;
+    // A table the file holds under two names (the K5's letter and the description's name) is
+    // one table to the user.
+    std::set<wxString> listed;
     for (const wxString& name : config.tableNames)
     {
         const FirmwareConfigData::ByteTable* table = config.getTable(name);
@@ -851,10 +885,15 @@ wxString FirmwareConfigManager::tableSizeLines() const
             continue;
         const auto found = ecuSymbols.find(name);
         const Symbol* symbol = found == ecuSymbols.end() ? nullptr : found->second;
+        const wxString title = tableTitle(name, symbol);
+        const wxString fileSize = wxString::Format(" %ux%u", table->getColumns(), table->getRows());
+        const wxString ecuSize =
+            symbol ? wxString::Format(" %dx%d", symbol->m_shape[0], symbol->m_shape[1]) : wxString(" none");
+        if (!listed.insert(title + fileSize + "|" + ecuSize).second)
+            continue;
         const wxString separator = fileSizes.empty() ? "" : ", ";
-        fileSizes += separator + name + wxString::Format(" %ux%u", table->getColumns(), table->getRows());
-        ecuSizes += separator + name +
-                    (symbol ? wxString::Format(" %dx%d", symbol->m_shape[0], symbol->m_shape[1]) : wxString(" none"));
+        fileSizes += separator + title + fileSize;
+        ecuSizes += separator + title + ecuSize;
     }
     if (fileSizes.empty())
         fileSizes = ecuSizes = "no table";
@@ -913,8 +952,7 @@ wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
     // What the creator did, not what the two texts suggest.
     text += m_creator->writesCalibrationData() ? "Calibration data will be written.\n\n"
                                                : "Calibration data will not be written.\n\n";
-    FirmwareConfigData& config = m_creator->getLoadedConfig();
-    text += config.isPartial() ? "Config type:  PARTIAL\n\n" : "Config type:  FULL\n\n";
+    text += m_creator->isPartial() ? "Config type:  PARTIAL\n\n" : "Config type:  FULL\n\n";
     text += m_creator->isDefaultConfigLoaded() ? "Default config loaded: YES\n\n" : "Default config loaded: NO\n\n";
     // Each table against its own counterpart; the main-table flags of the file and the
     // signature could set the fuel table beside the ignition table.
@@ -923,7 +961,7 @@ wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
     if (!diff.isEmpty())
         text += diff.getSummary("\n") + "\n";
     if (createResult)
-        text += "More details can be found in debug tab.";
+        text += kDetailsPointer;
     return text;
 }
 
@@ -942,7 +980,7 @@ wxString FirmwareConfigManager::orbelCreationSummary() const
     if (!diff.isEmpty())
         text += diff.getSummary("\n") + "\n";
     if (!diff.getSummary("\n").empty())
-        text += "More details can be found in debug tab.";
+        text += kDetailsPointer;
     return text;
 }
 

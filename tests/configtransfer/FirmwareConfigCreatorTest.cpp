@@ -167,7 +167,10 @@ TEST_F(FirmwareConfigCreatorTest, ExactFullFileAsksNothingAndSetsTheSafetyKeys)
     EXPECT_TRUE(creator.create(list(configFile("v1.2_0042"))));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(m_log.contains("FirmwareConfigCreator::validateK5Config() cfg is FULL!"));
-    EXPECT_EQ(messageWindows().size(), 1u);
+    ASSERT_EQ(messageWindows().size(), 1u);
+    // Shown once the operation asks nothing more, not under its boxes.
+    EXPECT_FALSE(messageWindows()[0]->IsShown());
+    creator.showMessages();
     EXPECT_TRUE(messageWindows()[0]->IsShown());
     // 1.2.3 packs to 0x0503.
     EXPECT_EQ(scalar(creator, "prohibit_h"), 0x05);

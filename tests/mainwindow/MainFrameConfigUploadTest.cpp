@@ -150,11 +150,11 @@ TEST_F(MainFrameConfigUploadTest, ConfigUploadBurnsIntoBothTablesAndSaysSoBeside
     command(MF_CONFIG_UPLOAD);
     ASSERT_TRUE(EventPump::until([&] { return verdictShown(); }, 60000)) << dialogs.boxes.size() << " boxes";
 
-    // The summary sets each table of the file beside the ECU's table of that name.
+    // The summary sets each table of the file, by its title, beside the ECU's table.
     const Box* summary = dialogs.last("Upload config");
     ASSERT_NE(summary, nullptr);
-    EXPECT_NE(summary->message.Find("Config table size:v 12x12, g 16x14, j 12x12\n"
-                                    "ECU table size:v 12x12, g 16x14, j 12x12\n\n"),
+    EXPECT_NE(summary->message.Find("Config table size:Fuel table (VE) 12x12, Ignition advance 16x14\n"
+                                    "ECU table size:Fuel table (VE) 12x12, Ignition advance 16x14\n\n"),
               wxNOT_FOUND)
         << summary->message;
     EXPECT_EQ(summary->extended, "OK writes this config to the ECU; Cancel or closing this box writes nothing.");

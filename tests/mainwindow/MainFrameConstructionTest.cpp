@@ -843,7 +843,7 @@ TEST_F(MainFrameUploadReportsTest, UploadAndVerifyReportsAreReadableInTheLogTab)
         ASSERT_TRUE(idle(manager));
         ASSERT_FALSE(boxes.shown.empty());
         EXPECT_EQ(boxes.shown.back().caption, "Verify config failed!");
-        EXPECT_TRUE(boxes.shown.back().message.EndsWith("More details can be found in debug tab."))
+        EXPECT_TRUE(boxes.shown.back().message.EndsWith("More details can be found in the Log tab."))
             << boxes.shown.back().message;
     }
     const wxString verified = log->ToText();
