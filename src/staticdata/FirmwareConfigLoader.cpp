@@ -214,6 +214,18 @@ bool FirmwareConfigLoader::parseConfigText(const wxArrayString& paths)
     Logger::logMessage(0, "FirmwareConfigLoader::parse() START");
     FirmwareConfigParser reader(*m_configData);
     m_textFilesRead = 0;
+    // Read whole or not at all, on every road that uploads or imports it: a short table line
+    // would otherwise reach the ECU as a flat axis.
+    for (const wxString& path : paths)
+    {
+        wxString problem;
+        if (wxFileName::FileExists(path) && !FirmwareConfigParser::checkFile(path, problem))
+        {
+            m_refusal = "The configuration file " + path + " was not read. " + problem;
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::parse() " + m_refusal);
+            return false;
+        }
+    }
     for (const wxString& path : paths)
     {
         if (reader.parseFile(path, true) == 0)

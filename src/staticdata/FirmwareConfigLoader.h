@@ -27,8 +27,9 @@ public:
     void setDestinationFwInfo(FirmwareInfo* info);
     void setConfigData(MTConfigData* data);
 
-    // False when the list was read as MSQ and refused (getRefusal says why), when no text
-    // file of the list could be read, or when the file's device kind is not the destination's.
+    // False when the list was read as MSQ and refused, or a text file of it is not one the
+    // reader takes whole (getRefusal says why), when no text file of the list could be read,
+    // or when the file's device kind is not the destination's.
     bool parse(const wxArrayString& paths);
     bool parseIni();
     bool isAlienConfig();

@@ -643,8 +643,8 @@ TEST_F(FirmwareConfigManagerTest, IdenticalFileStillStoresAndReadsBackAndIsVerif
     EXPECT_EQ(boxes.shown.back().message, "Verify config was successful!");
 }
 
-// Nothing written and no store command: the read-back goes at once; a file that gave
-// nothing never verifies.
+// Nothing written and no store command: a file the reader cannot take whole is refused at
+// once, naming its first bad line, and never verifies.
 TEST_F(FirmwareConfigManagerTest, FileThatDoesNotParseNeverHangsAndFails)
 {
     const wxString path = m_root.file("garbage.quorcfg");
@@ -655,7 +655,11 @@ TEST_F(FirmwareConfigManagerTest, FileThatDoesNotParseNeverHangsAndFails)
         m_manager->uploadConfigFile(path, targets.first, targets.second);
         ASSERT_TRUE(finish(3000)) << targets.second;
         EXPECT_TRUE(m_device->writes.empty());
-        EXPECT_EQ(boxes.shown.back().message, "Verify config failed!");
+        EXPECT_TRUE(m_device->stores.empty());
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_TRUE(boxes.shown.back().message.StartsWith("The configuration file " + path + " was not read. "))
+            << boxes.shown.back().message;
+        EXPECT_NE(boxes.shown.back().message, "Verify config was successful!");
     }
 }
 
@@ -840,7 +844,7 @@ TEST_F(FirmwareConfigManagerTest, VerifyOnlyBothVerdictsAndOneFinishedEvent)
         m_manager->verifyConfigFile(path);
         ASSERT_TRUE(finish());
         EXPECT_EQ(boxes.shown.back().caption, "Verify config failed!");
-        EXPECT_TRUE(boxes.shown.back().message.EndsWith("\n More details can be found in debug tab."));
+        EXPECT_TRUE(boxes.shown.back().message.EndsWith("\nMore details can be found in the Log tab."));
         EXPECT_TRUE(boxes.shown.back().style & wxICON_EXCLAMATION);
         EXPECT_TRUE(m_sink.texts.back().StartsWith("Verify config summary<br>"));
         EXPECT_TRUE(m_sink.texts.back().Contains("Verify config details<br>"));
@@ -983,7 +987,7 @@ TEST_F(FirmwareConfigManagerTest, K5SummaryFollowsTheCreatorOnCalibrationData)
                                   "Config serial number: " + row.fileSerial + "\n\n" + row.serialLine +
                                   row.calibrationLine + "Config type:  FULL\n\n" + "Default config loaded: NO\n\n" +
                                   "Config table size:s 4x3\n" + "ECU table size:s 4x3\n\n" +
-                                  "More details can be found in debug tab.";
+                                  "More details can be found in the Log tab.";
         EXPECT_EQ(boxes.shown[0].message, expected) << row.fileSerial << "\n" << boxes.shown[0].message;
     }
 }

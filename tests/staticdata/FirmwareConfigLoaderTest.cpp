@@ -212,22 +212,24 @@ TEST_F(FirmwareConfigLoaderTest, TextFileHeaderAndIniPutEveryByteInPlaceMarkedCh
     EXPECT_FALSE(loader.isHeaderMissing());
 }
 
-TEST_F(FirmwareConfigLoaderTest, WhatCannotBeLoadedIsReturnedToTheCaller)
+// A setting beyond a byte refuses the file before anything of it is loaded (it was loaded
+// without that setting, which was then named to the caller); without a header for the
+// destination no scalar of a sound file can be placed.
+TEST_F(FirmwareConfigLoaderTest, ASettingBeyondAByteRefusesTheFileAndWithoutAHeaderNothingIsPlaced)
 {
-    const wxString path = file("wide.quorcfg", k5File("v1.2_0042", "alpha=07\nbig=1FF\n"));
+    const wxString wide = file("wide.quorcfg", k5File("v1.2_0042", "alpha=07\nbig=1FF\n"));
     FirmwareConfigLoader loader;
     loader.setDestinationFwInfo(&m_dest);
     MTConfigData description;
     loader.setConfigData(&description);
-    ASSERT_TRUE(loader.parse(paths({path})));
+    EXPECT_FALSE(loader.parse(paths({wide})));
+    EXPECT_NE(loader.getRefusal().Find("big the value 0x1FF, outside 0..255"), wxNOT_FOUND) << loader.getRefusal();
     SymbolTable none;
     STDataModelSerial image(none, nullptr);
-    EXPECT_FALSE(loader.load(&image));
-    EXPECT_EQ(loader.getOversizedScalars(), paths({"big"}));
-    EXPECT_FALSE(image.isOffsetChanged(5, 5)) << "a value above 255 is not cut to its low byte";
-    EXPECT_EQ(image.getRawData(5, 0), 0x07);
+    EXPECT_FALSE(image.isPageChanged(5)) << "nothing of a refused file reaches the image";
 
     // Without a header for the destination no scalar can be placed.
+    const wxString path = file("plain.quorcfg", k5File("v1.2_0042", "alpha=07\n"));
     FirmwareInfo other;
     other.setVersionString("1.2.9");
     other.setSerialNumber("v1.2_0042");
@@ -269,6 +271,9 @@ TEST_F(FirmwareConfigLoaderTest, ParseDecidesByExtensionDeviceAndReadableFiles)
 
     const wxString k5 = file("k5.quorcfg", k5File("v1.2_0042", "alpha=07\n"));
     const wxString orbel = file("orbel.quorcfg", "#Version:1.2.3\n#SerialNumber:r1_7\nalpha=07\n");
+    // Read whole or not at all on the upload's road too: a setting given twice, a short row.
+    const wxString twice = file("twice.quorcfg", k5File("v1.2_0042", "alpha=07\nbeta=01\nalpha=09\n"));
+    const wxString shortRow = file("short.quorcfg", k5File("v1.2_0042", "v[0]=01 02 03\nv[1]=04 05\n"));
     struct Case
     {
         const char* what;
@@ -283,6 +288,8 @@ TEST_F(FirmwareConfigLoaderTest, ParseDecidesByExtensionDeviceAndReadableFiles)
         {"no readable file", m_root.file("absent.quorcfg"), 1, false},
         {"MSQ extension in capitals is text, here unreadable", m_root.file("absent.MSQ"), 1, false},
         {"no readable MSQ", m_root.file("absent.msq"), 1, false},
+        {"a name given twice", twice, 1, false},
+        {"a row shorter than the one before", shortRow, 1, false},
     };
     for (const Case& c : cases)
     {
@@ -295,6 +302,13 @@ TEST_F(FirmwareConfigLoaderTest, ParseDecidesByExtensionDeviceAndReadableFiles)
         MTConfigData description;
         one.setConfigData(&description);
         EXPECT_EQ(one.parse(paths({c.path})), c.parsed) << c.what;
+        if (c.path == twice || c.path == shortRow)
+        {
+            EXPECT_TRUE(one.getRefusal().StartsWith("The configuration file " + c.path + " was not read. Line "))
+                << c.what << ": " << one.getRefusal();
+            EXPECT_TRUE(one.getFirmwareConfigData().tableNames.empty() && one.getFirmwareConfigData().getConfigLineCount() == 0)
+                << c.what << ": nothing of it is kept";
+        }
     }
 }
 

@@ -554,7 +554,8 @@ TEST_F(CurveImportTest, ImportWritesTheWorkingImageOnlyAndKeepsWhatTheFileLacks)
     EXPECT_EQ(editor->getGraph()->m_points[0], AggGraphControl::Point(-40, 110));
     EXPECT_TRUE(modals.shown.empty());
 
-    // A file of other bytes changes nothing; one that cannot be read is told about too.
+    // A file of other bytes changes nothing, and neither does one that cannot be read: each is
+    // told about.
     const wxString junk = dir.file("junk.quorcfg");
     TempDir::writeText(junk, "\x01\x02 no configuration");
     editor->importFromFile(junk);
@@ -563,8 +564,9 @@ TEST_F(CurveImportTest, ImportWritesTheWorkingImageOnlyAndKeepsWhatTheFileLacks)
     editor->importFromFile(dir.file("missing.quorcfg"));
     EventPump::forMs(30);
     EXPECT_DOUBLE_EQ(value("warmup", 0), 110);
-    ASSERT_EQ(modals.shown.size(), 1u);
-    EXPECT_TRUE(modals.shown[0].message.Contains("could not be imported"));
+    ASSERT_EQ(modals.shown.size(), 2u);
+    for (const auto& shown : modals.shown)
+        EXPECT_TRUE(shown.message.Contains("could not be imported")) << shown.message;
     drop(editor);
 }
 
