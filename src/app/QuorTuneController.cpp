@@ -469,11 +469,12 @@ wxString QuorTuneController::unreadableLog(const wxString& path) const
     const int result = reader.ParseHeader();
     if (result < 0)
         return QuorLogReader::describeRefusal(result);
-    // Without its firmware's description a log's records are bytes of unknown meaning.
+    // A firmware this installation knows nothing of, neither its description nor its header:
+    // the log's records are bytes of unknown meaning.
     FirmwareInfo recorded = m_firmwareInfo;
     RawLogHelper::setFirmwareInfo(recorded, reader.getHeader());
     const wxString version = reader.getHeaderValue("Version").Strip(wxString::both);
-    if (!version.empty() && recorded.getIniPath().empty())
+    if (!version.empty() && recorded.getIniPath().empty() && recorded.getHeaderFile().empty())
         return "It was recorded with firmware " + version +
                ", and no description of that firmware is installed. Install the package of that firmware, then "
                "open the log again.";
@@ -639,11 +640,14 @@ void QuorTuneController::selectInputFile(const wxString& path, std::function<voi
     // Weighed before the input is left: a log that cannot be read or is too large for the
     // memory free costs neither the log shown nor the link.
     m_loadRefusal = unreadableLog(path);
-    if (m_loadRefusal.empty())
+    const bool unreadable = !m_loadRefusal.empty();
+    if (!unreadable)
         m_loadRefusal = LogMemoryCheck::refusal(path);
     if (!m_loadRefusal.empty())
     {
         Logger::logMessage(0, "%s", "QuorTuneController::selectInputFile() - " + path + " refused: " + m_loadRefusal);
+        if (unreadable)
+            postSelectInputEvent(this, kInputLoadFailed);
         CallAfter([done] {
             if (done)
                 done(false);

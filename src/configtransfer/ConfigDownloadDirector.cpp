@@ -217,8 +217,7 @@ void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
     m_saver->close();
     m_saver->removeFile();
     wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
-    giveLinkBack(event.GetId() == CommunicationEvent::TIMEOUT);
-    downloadFailed(event.getTypeName());
+    downloadFailed(event.getTypeName(), event.GetId() == CommunicationEvent::TIMEOUT);
 }
 
 void ConfigDownloadDirector::giveLinkBack(bool lost)
@@ -232,14 +231,17 @@ void ConfigDownloadDirector::giveLinkBack(bool lost)
         m_device->restartDetection();
 }
 
-void ConfigDownloadDirector::downloadFailed(const wxString& reason)
+void ConfigDownloadDirector::downloadFailed(const wxString& reason, bool linkLost)
 {
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, reason);
+    // The window hears of the failure before the link's own events of its restart: a firmware
+    // upload waiting for the download is told it does not follow.
+    if (m_mainFrame)
+    {
+        wxCommandEvent event(wxEVT_CONFIG_DOWNLOAD_FAILED);
+        event.SetString(reason);
+        m_mainFrame->GetEventHandler()->AddPendingEvent(event);
+    }
     // Whichever way it failed (a file that cannot be replaced too), live data flows again.
-    giveLinkBack(false);
-    if (!m_mainFrame)
-        return;
-    wxCommandEvent event(wxEVT_CONFIG_DOWNLOAD_FAILED);
-    event.SetString(reason);
-    m_mainFrame->GetEventHandler()->AddPendingEvent(event);
+    giveLinkBack(linkLost);
 }

@@ -34,9 +34,9 @@ public:
     // it only once complete, so a failed download leaves the old file as it was.
     void saveDeviceConfigAs(const wxString& target);
     bool canSaveDeviceConfig() const;
-    // Tells the main window that the download ended without a file; a link the download had
-    // stopped is given back first.
-    void downloadFailed(const wxString& reason);
+    // Tells the main window that the download ended without a file, then gives back a link the
+    // download had stopped: as a lost connection when the ECU fell silent.
+    void downloadFailed(const wxString& reason, bool linkLost = false);
 
     wxWindow* getMainFrame() const { return m_mainFrame; }
     QuorDeviceController* getDevice() const { return m_device; }

@@ -100,6 +100,7 @@ public:
     bcButton* getPauseButton() const { return m_pauseButton; }
     bcButton* getSavePngButton() const { return m_savePngButton; }
     bcButton* getSaveWavButton() const { return m_saveWavButton; }
+    bcButton* getCloseButton() const { return m_closeButton; }
     // Where the picture and sound dialogs start.
     const wxString& getFileDirectory() const { return m_fileDirectory; }
     bcLabel* getHelpLabel() const { return m_helpLabel; }

@@ -346,7 +346,7 @@ TEST_F(LogFileLoaderFixture, AMillionRecordLogOpensOnAWorkerAsTheSynchronousForm
 #endif
 }
 
-TEST_F(LogFileLoaderFixture, ALogThatCannotBeReadAnswersFalseAndLeavesWhatTheSynchronousFormLeaves)
+TEST_F(LogFileLoaderFixture, ALogThatCannotBeReadAnswersFalseAndTheWindowsRoadKeepsTheInputItHad)
 {
     const wxString previous = files.file("previous.quorlog");
     writeRecordLog(previous, 75, "v2.1_u42");
@@ -385,17 +385,19 @@ TEST_F(LogFileLoaderFixture, ALogThatCannotBeReadAnswersFalseAndLeavesWhatTheSyn
         };
         selectPrevious();
         controller->selectInputFile(row.path);
-        const InputSnapshot synchronous = snapshot();
         EventPump::forMs(10);
         const std::vector<int> synchronousCodes = codes;
 
+        // The window's road weighs the log before it leaves its input: one that cannot be
+        // read leaves the input as it was, where the plain road has left it already.
         selectPrevious();
+        const InputSnapshot before = snapshot();
         Answers answers;
         controller->selectInputFile(row.path, answers.callback());
         ASSERT_TRUE(waitFor(answers, 10000)) << row.what;
         EventPump::forMs(10);
         EXPECT_EQ(answers.values, std::vector<bool>{false}) << row.what;
-        EXPECT_EQ(snapshot(), synchronous) << row.what;
+        EXPECT_EQ(snapshot(), before) << row.what;
         EXPECT_EQ(codes, synchronousCodes) << row.what;
         EXPECT_EQ(codes, std::vector<int>{QuorTuneController::kInputLoadFailed}) << row.what;
         EXPECT_EQ(controller->getOfflineState(), row.previousIsLog ? 1 : 0) << row.what;

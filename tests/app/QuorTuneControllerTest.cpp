@@ -554,14 +554,21 @@ TEST_F(QuorTuneControllerFixture, AConnectionFramesTheDevicePagesWithMarkers)
     EXPECT_EQ(records->getPacket(3)->getPayload()[0], 3);
     EXPECT_EQ(controller->getOfflineState(), 0);
 
-    // Reconnected and resumed: the pages without markers.
+    // Reconnected and resumed: the pages without markers. The same unit's session goes on
+    // through the pause; another unit's starts anew.
     deviceEvent(Code::QDC_EVENT_DEVICE_RECONNECTED);
     EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 6);
     LogCapture log;
     deviceEvent(Code::QDC_EVENT_RESUMED);
-    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 2);
+    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 8);
     EXPECT_EQ(log.countContaining("void QuorTuneController::OnDeviceResumed() in line:"), 2u);
     EXPECT_EQ(log.countContaining("pages.GetCount(): 2"), 1u);
+    deviceIdentity(1, "v2.1_u4712");
+    deviceEvent(Code::QDC_EVENT_RESUMED);
+    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 2);
+    // Connected anew, the same unit again: the records go on too.
+    deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 6);
 }
 
 TEST_F(QuorTuneControllerFixture, TheFirmwareIdentitiesFollowTheConnections)

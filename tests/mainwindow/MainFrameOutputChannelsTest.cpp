@@ -2,7 +2,8 @@
 // simulated K5 of the sample firmware, over a user's own output database whose rows are two
 // plain one-byte settings of the sample: the window opens once, shows what the ECU holds and
 // writes a choice into the ECU; its Close button and its close box both refuse testing mode
-// and ask about changes the ECU holds unburned.
+// and ask about changes the ECU holds unburned. In the windowed program, output test mode
+// switched on and off with nothing changed leaves nothing to burn and nothing to ask.
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
@@ -10,6 +11,7 @@
 #include "editors/StaticControlPanel.h"
 
 #include "ecusim/OutputTestPersona.h"
+#include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
 #include "support/SqlScript.h"
@@ -18,7 +20,9 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -401,4 +405,122 @@ TEST_F(MainFrameOutputChannelsTest, TheProgramDoesNotLeaveWhileAnOutputIsUnderTe
     if (InfoWindow* info =
             InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
         info->Destroy();
+}
+
+namespace
+{
+// Records every box with its second text, answers Yes where a box asks and OK elsewhere.
+class EveryBox : public NameTheEcuHook
+{
+public:
+    struct Box
+    {
+        wxString message;
+        wxString extended;
+    };
+    std::vector<Box> boxes;
+    std::vector<wxString> others;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (box == nullptr)
+        {
+            others.push_back(dialog->GetTitle());
+            return wxID_NONE;
+        }
+        boxes.push_back({box->GetMessage(), box->GetExtendedMessage()});
+        return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    }
+};
+
+// The windowed program, where Exit asks before it leaves.
+using MainFrameOutputTestModeTest = SampleK5Window;
+
+// A read-only combo box set as a user sets it: opened by a click through the X server and
+// moved to the entry with the arrow keys.
+void chooseOnScreen(wxComboBox* choice, const wxString& value)
+{
+    const int from = choice->GetSelection();
+    const int to = choice->FindString(value);
+    if (from == wxNOT_FOUND || to == wxNOT_FOUND || from == to)
+        return;
+    const wxRect rect = choice->GetScreenRect();
+    wxUIActionSimulator input;
+    input.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    EventPump::forMs(100);
+    input.MouseClick();
+    EventPump::forMs(400);
+    for (int i = from; i != to; i += to > from ? 1 : -1)
+    {
+        input.Char(to > from ? WXK_DOWN : WXK_UP);
+        EventPump::forMs(100);
+    }
+    input.Char(WXK_RETURN);
+    EventPump::forMs(300);
+}
+
+void clickOn(wxWindow* control)
+{
+    const wxRect rect = control->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    EventPump::forMs(100);
+    mouse.MouseClick();
+    EventPump::forMs(200);
+}
+} // namespace
+
+TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffWithNothingChangedLeavesNothingToBurnAndCloseAndExitAskNothingOfIt)
+{
+    EveryBox answers;
+    ASSERT_TRUE(startedOnline());
+    std::map<int, EcuSimulator::Bytes> before;
+    for (const auto& page : firmware.defaultPages())
+        before[page.first] = persona->megatune().pageImage(page.first);
+    const int burns = persona->megatune().burns();
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            wxTopLevelWindow* window = windowTitled("Output Channels");
+            panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+            return panel != nullptr && panel->IsShownOnScreen();
+        },
+        10000))
+        << WindowLookup::windowTitles();
+    ASSERT_GT(panel->getRowCount(), 0u);
+    // The rows show what the ECU holds before the test begins.
+    ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+    EventPump::forMs(300);
+
+    chooseOnScreen(panel->getTestingChoice(), "ON");
+    ASSERT_TRUE(panel->isTesting());
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
+    EventPump::forMs(300);
+    chooseOnScreen(panel->getTestingChoice(), "OFF");
+    ASSERT_FALSE(panel->isTesting());
+    EventPump::forMs(500);
+    EXPECT_EQ(changedCells(), "") << "nothing was changed";
+
+    // Close: nothing asked.
+    answers.boxes.clear();
+    clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
+    EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front().message;
+
+    // Exit asks only whether to leave, with no word of unburned changes.
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].message, "Are you sure you want to exit QuorTune?");
+    EXPECT_EQ(answers.boxes[0].extended, "");
+    for (const auto& page : before)
+        EXPECT_EQ(persona->megatune().pageImage(page.first), page.second) << "page " << page.first;
+    EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
