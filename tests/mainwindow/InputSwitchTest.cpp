@@ -8,41 +8,27 @@
 #include "configtransfer/OpenQuorCfgDialog.h"
 #include "editors/UserDialogFrameBase.h"
 
-#include "support/FileChooserAnswer.h"
 #include "support/LogWithoutConfiguration.h"
+#include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-
 namespace
 {
-// Answers what the switches ask: the ECU's name on its first connection, Yes to opening a
-// log while online, "Go offline" for a configuration file while online, the file dialog with
-// the file the test chose.
-class SwitchDialogs : public NameTheEcuHook
+// Answers what the switches ask: besides what opening a file asks, "Go offline" for a
+// configuration file while online.
+class SwitchDialogs : public NextFileDialogs
 {
-public:
-    wxString nextFile;
-
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            const wxString file = nextFile;
-            nextFile.clear();
-            return answerFileChooser(files, file);
-        }
-        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
-            if (box->getMessage().StartsWith("ECU is online!"))
-                return wxYES;
         // A configuration file while the ECU is connected: opened offline.
         if (dynamic_cast<OpenQuorCfgDialog*>(dialog))
             return OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
-        return wxID_NONE;
+        return NextFileDialogs::answer(dialog);
     }
 };
 

@@ -4,50 +4,27 @@
 #include "mainwindow/MainFrameCommands.h"
 
 #include "bitmapcanvas/InfoWindow.h"
-#include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "realtime/LogHistoryMgr.h"
 
-#include "support/FileChooserAnswer.h"
+#include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
 #include "support/ShownNotices.h"
 #include "support/UserLogLines.h"
 
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include <string>
 
 namespace
 {
-class FileDialogs : public NameTheEcuHook
-{
-public:
-    wxString nextFile;
-
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            const wxString file = nextFile;
-            nextFile.clear();
-            return answerFileChooser(files, file);
-        }
-        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
-            if (box->getMessage().StartsWith("ECU is online!"))
-                return wxYES;
-        return wxID_NONE;
-    }
-};
-
 class LogOpenRefusalTest : public SampleK5Window
 {
 protected:
     ~LogOpenRefusalTest() override { closeWindows(); }
     wxString statusText() const { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); }
 
-    FileDialogs dialogs;
+    NextFileDialogs dialogs;
 };
 } // namespace
 

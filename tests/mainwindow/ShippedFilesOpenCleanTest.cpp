@@ -8,35 +8,16 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 
-#include "support/FileChooserAnswer.h"
+#include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
 #include "support/ShownNotices.h"
 
-#include <wx/filedlg.h>
 
 #include <map>
 #include <sstream>
 
 namespace
 {
-class FileDialogs : public NameTheEcuHook
-{
-public:
-    wxString nextFile;
-
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            const wxString file = nextFile;
-            nextFile.clear();
-            return answerFileChooser(files, file);
-        }
-        return wxID_NONE;
-    }
-};
-
 // The scalar lines "name=hh" of a configuration text, read by the test itself.
 std::map<std::string, int> scalarsOf(const std::string& text)
 {
@@ -69,7 +50,7 @@ protected:
         return window != nullptr && window->IsShown();
     }
 
-    FileDialogs dialogs;
+    NextFileDialogs dialogs;
 };
 } // namespace
 
