@@ -598,6 +598,8 @@ private:
     // then.
     bool m_liveWithdrawn = false;
     int m_withdrawnAt = -1;
+    // The history's records when the values were withdrawn: only more bring the link back.
+    int m_withdrawnRecords = 0;
     // While the ECU feeds the history the graph takes its new length now and then; when it
     // last did, in ms of the wall clock.
     long long m_liveLengthTakenAt = 0;

@@ -526,7 +526,12 @@ void MultiValueGraph::refresh(DoubleHash* values)
 void MultiValueGraph::withdrawValues()
 {
     // A log's records are what they are whatever the link does.
-    if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || m_liveWithdrawn)
+    if (m_logHistory == nullptr || !m_logHistory->getFileName().empty())
+        return;
+    // Also when withdrawn already: frames that reached the history between two withdrawals,
+    // and that the graph takes in only later, are no sign of a live link either.
+    m_withdrawnRecords = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+    if (m_liveWithdrawn)
         return;
     m_liveWithdrawn = true;
     m_withdrawnAt = m_cursorIdx;
@@ -562,8 +567,11 @@ void MultiValueGraph::takeLiveLength()
     const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     if (count == recordCount())
         return;
-    // New records: the link is live again; the view's refresh below renders the boxes anew.
-    m_liveWithdrawn = false;
+    // Records that came after the values were withdrawn: the link is live again; the view's
+    // refresh below renders the boxes anew. Records stored before it, which the graph takes in
+    // only now, are no sign of a live link.
+    if (count > m_withdrawnRecords)
+        m_liveWithdrawn = false;
     if (!m_initialized)
     {
         if (count >= m_minRecordCount)

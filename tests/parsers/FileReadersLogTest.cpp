@@ -84,22 +84,29 @@ TEST(FileReadersLogTest, ALongLineReachesTheLogAndStandardErrorOnlyAsItsNumberAn
          },
          ""},
     };
+    // One log for the whole run, as the program has: the console build copies each line of it
+    // to standard error. Each reader's share is what it added.
+    TempDir logDir;
+    const wxString logPath = logDir.file("filelog.log");
+    BuildVariant::setConsole(true);
+    Logger::initLog(logPath);
+    BuildVariant::setConsole(false);
     for (const Reader& r : readers)
     {
         SCOPED_TRACE(r.what);
         TempDir dir;
         const wxString path = dir.file("file.txt");
         TempDir::writeText(path, r.file);
+        Logger::flushRepeats();
+        const size_t before = TempDir::readText(logPath).size();
         {
-            // The console build copies each line of the log to standard error.
             BuildVariant::setConsole(true);
             StderrToFile redirect(dir.file("stderr.txt"));
-            Logger::initLog(dir.file("filelog.log"));
             r.read(path, r.file);
             Logger::flushRepeats();
             BuildVariant::setConsole(false);
         }
-        const std::string logged = TempDir::readText(dir.file("filelog.log"));
+        const std::string logged = TempDir::readText(logPath).substr(before);
         const std::string errors = TempDir::readText(dir.file("stderr.txt"));
         // Any 81 characters of the line in a row are more than its first 80.
         const std::string dump = r.body.substr(0, 81);

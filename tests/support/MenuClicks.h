@@ -95,6 +95,27 @@ inline bool rowEnabled(wxFrame* frame, int id)
            sensitive(item->GetMenuItem()) != 0;
 }
 
+namespace detail
+{
+// The menu reached by the path's first `steps` names, looked up anew each time: the window may
+// rebuild its menus (a reconnection does) while the pointer works them. Null when it is not there.
+inline wxMenu* menuAt(wxFrame* frame, std::initializer_list<const char*> path, size_t steps)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    auto step = path.begin();
+    const int index = bar != nullptr ? bar->FindMenu(*step) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+        return nullptr;
+    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
+    for (++step; menu != nullptr && static_cast<size_t>(step - path.begin()) < steps; ++step)
+    {
+        wxMenuItem* row = rowOf(menu, *step);
+        menu = row != nullptr ? row->GetSubMenu() : nullptr;
+    }
+    return menu;
+}
+}
+
 // Opens the menu of the bar, then each submenu of the path, and clicks its last row. The
 // step that could not be taken is the message; empty when the last row was clicked (which
 // does nothing when the row is greyed).
@@ -103,23 +124,26 @@ inline std::string choose(wxFrame* frame, std::initializer_list<const char*> pat
     wxMenuBar* bar = frame->GetMenuBar();
     if (bar == nullptr || path.size() < 2)
         return "no menu bar";
-    auto step = path.begin();
-    const int index = bar->FindMenu(*step);
-    if (index == wxNOT_FOUND)
-        return std::string("no menu ") + *step;
-    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
+    wxMenu* menu = detail::menuAt(frame, path, 1);
+    if (menu == nullptr)
+        return std::string("no menu ") + *path.begin();
     if (!detail::pointAt(menu->m_owner, true))
-        return std::string("the bar's ") + *step + " is not on the screen";
-    for (++step; step != path.end(); ++step)
+        return std::string("the bar's ") + *path.begin() + " is not on the screen";
+    for (size_t i = 1; i < path.size(); ++i)
     {
-        wxMenuItem* row = detail::rowOf(menu, *step);
+        const char* name = *(path.begin() + i);
+        menu = detail::menuAt(frame, path, i);
+        if (menu == nullptr)
+            return std::string("the menus were built anew before the row ") + name;
+        wxMenuItem* row = detail::rowOf(menu, name);
         if (row == nullptr)
-            return std::string("no row ") + *step;
-        if (!detail::pointAt(row->GetMenuItem(), row->GetSubMenu() == nullptr))
-            return std::string("the row ") + *step + " is not on the screen";
-        menu = row->GetSubMenu();
-        if (menu == nullptr && step + 1 != path.end())
-            return std::string("the row ") + *step + " has no submenu";
+            return std::string("no row ") + name;
+        // Read before the pointer moves: the row may be gone after.
+        const bool leaf = row->GetSubMenu() == nullptr;
+        if (!detail::pointAt(row->GetMenuItem(), leaf))
+            return std::string("the row ") + name + " is not on the screen";
+        if (leaf && i + 1 != path.size())
+            return std::string("the row ") + name + " has no submenu";
     }
     return std::string();
 }
