@@ -2,13 +2,17 @@
 
 #include "common/BoundedXmlReader.h"
 #include "common/Logger.h"
+#include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/XmlHelper.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -60,8 +64,144 @@ wxXmlNode* visitSectionItems(wxXmlNode* root, Visit visit)
 }
 }
 
+wxString Project::checkFile(const wxString& path)
+{
+    const wxULongLong size = wxFileName::FileExists(path) ? wxFileName::GetSize(path) : wxInvalidSize;
+    if (size == wxInvalidSize)
+        return "it cannot be read";
+    if (size.GetValue() > kMaxFileBytes)
+        return wxString::Format("it is %s bytes long, more than the %zu a project file may have", size.ToString(),
+                                kMaxFileBytes);
+    wxFFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path, "rb"))
+            return "it cannot be read";
+    }
+    // Where the scan is: in text (CDATA included), in a tag (and its quote), in a comment or
+    // a processing instruction, whose ends are "-->" and "?>".
+    enum Place
+    {
+        TEXT,
+        TAG,
+        COMMENT,
+        INSTRUCTION,
+        CDATA
+    };
+    Place place = TEXT;
+    char quote = 0;
+    // The last bytes seen, for the two- and three-byte ends and starts.
+    char previous[16] = {};
+    size_t line = 1;
+    size_t lineLength = 0;
+    size_t textLength = 0;
+    size_t textLine = 1;
+    bool afterCr = false;
+    size_t taken = 0;
+    const size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> chunk(new char[kChunk]);
+    const auto endsWith = [&previous](const char* text) {
+        const size_t n = std::strlen(text);
+        return std::memcmp(previous + sizeof previous - n, text, n) == 0;
+    };
+    for (;;)
+    {
+        const size_t got = file.Read(chunk.get(), kChunk);
+        if (got == 0)
+            break;
+        taken += got;
+        // The file may have grown since its size was taken.
+        if (taken > kMaxFileBytes)
+            return wxString::Format("it is more than the %zu bytes a project file may have", kMaxFileBytes);
+        for (size_t i = 0; i < got; ++i)
+        {
+            const char c = chunk[i];
+            std::memmove(previous, previous + 1, sizeof previous - 1);
+            previous[sizeof previous - 1] = c;
+            if (c == '\n' || c == '\r')
+            {
+                if (c == '\r' || !afterCr)
+                    ++line;
+                afterCr = c == '\r';
+                lineLength = 0;
+            }
+            else
+            {
+                afterCr = false;
+                if (++lineLength > kMaxLineBytes)
+                    return wxString::Format("line %zu is longer than %zu characters, more than a project file's "
+                                            "lines take",
+                                            line, kMaxLineBytes);
+            }
+            switch (place)
+            {
+            case TEXT:
+            case CDATA:
+                if (place == TEXT && c == '<')
+                {
+                    place = TAG;
+                    break;
+                }
+                if (place == CDATA && endsWith("]]>"))
+                {
+                    place = TEXT;
+                    break;
+                }
+                if (textLength == 0)
+                    textLine = line;
+                if (++textLength > kMaxTextBytes)
+                    return wxString::Format("the text from line %zu on is longer than %zu characters, more than a "
+                                            "project file holds between its elements",
+                                            textLine, kMaxTextBytes);
+                break;
+            case TAG:
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (endsWith("<!--"))
+                    place = COMMENT;
+                else if (endsWith("<![CDATA["))
+                    place = CDATA;
+                else if (endsWith("<?"))
+                    place = INSTRUCTION;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                {
+                    place = TEXT;
+                    // An element or a comment ends the text the library joins.
+                    textLength = 0;
+                }
+                break;
+            case COMMENT:
+                if (endsWith("-->"))
+                {
+                    place = TEXT;
+                    textLength = 0;
+                }
+                break;
+            case INSTRUCTION:
+                if (endsWith("?>"))
+                    place = TEXT;
+                break;
+            }
+        }
+    }
+    return wxString();
+}
+
 std::unique_ptr<Project> Project::open(const wxString& path)
 {
+    const wxString refused = checkFile(path);
+    if (!refused.empty())
+    {
+        const wxString text = "The project file " + path + " was not opened: " + refused + ".";
+        Logger::log(Logger::LEVEL_WARNING, text);
+        UserLog::log(UserLog::KIND_WARNING, StringHelper::escapeHtml(text));
+        return nullptr;
+    }
     wxXmlDocument doc;
     {
         // A broken file is a refusal, not a message box of the XML library.

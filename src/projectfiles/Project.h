@@ -22,8 +22,20 @@ public:
     static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr const char* kFileFilter = "QuorTune project (*.quorprj)|*.quorprj";
 
-    // None when the file cannot be read, is no XML or has another root.
+    // Its lines hold an element each, a path at most in an attribute; its text is the layout's
+    // white space between elements.
+    static constexpr size_t kMaxLineBytes = 16 * 1024;
+    static constexpr size_t kMaxTextBytes = 4 * 1024;
+
+    // None when the file cannot be read, fails checkFile, is no XML or has another root; the
+    // user is told why.
     static std::unique_ptr<Project> open(const wxString& path);
+    // Why the file is no project worth parsing, in one pass over its bytes: empty when it may
+    // be, else "line 7 is longer than ..." for a line longer than kMaxLineBytes, or a text
+    // between elements longer than kMaxTextBytes (the XML library would join such a text
+    // piece by piece, in time that grows with the square of its length), or a file larger
+    // than kMaxFileBytes.
+    static wxString checkFile(const wxString& path);
     ~Project() override = default;
 
     Project(const Project&) = delete;

@@ -95,7 +95,7 @@ wxString ProjectManager::getProjectName(const wxString& path)
 {
     wxXmlDocument doc;
     wxLogNull quiet;
-    if (!BoundedXmlReader::loadFile(doc, path, Project::kMaxFileBytes) || !doc.GetRoot() ||
+    if (!Project::checkFile(path).empty() || !BoundedXmlReader::loadFile(doc, path, Project::kMaxFileBytes) || !doc.GetRoot() ||
         doc.GetRoot()->GetName() != Project::kRoot)
         return wxString();
     wxXmlNode* settings = XmlFindChild("ProjectSettings", doc.GetRoot());

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/utils.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -244,4 +247,51 @@ TEST(FirmwareDataTest, PageSizeFollowsDeviceAndWritesAreCutAtThePageEnd)
         "FirmwareData::setPageData() Warning: using len= 2 Out of Bounds (128 < 126 + 4)!"));
     image.getPageCheckSum(5);
     EXPECT_TRUE(log.contains("FirmwareData::getPageCheckSum() INVALID DEVICE"));
+}
+
+// A record line holds at most 1 + 2 + 4 + 2 + 255 * 2 + 2 characters: one of megabytes is
+// refused at once naming its line, and megabytes of valid records are read in time of their
+// count.
+TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
+{
+    std::string swollen = record16(0x0000) + "\n:";
+    swollen.append(7 * 1024 * 1024, 'A');
+    swollen += "\n" + record16(0x0010);
+    std::string records = ":020000040000FA\n";
+    for (unsigned int i = 0; records.size() < 8u * 1024 * 1024; ++i)
+    {
+        if (i % 4096 == 0)
+        {
+            char extended[32];
+            const unsigned int upper = i / 4096;
+            std::snprintf(extended, sizeof extended, ":02000004%04X%02X\n", upper,
+                          (0x100 - ((0x02 + 0x04 + (upper >> 8) + (upper & 0xFF)) & 0xFF)) & 0xFF);
+            records += extended;
+        }
+        records += record16((i % 4096) * 16) + "\n";
+    }
+    struct Case
+    {
+        const char* what;
+        const std::string* text;
+        unsigned int errors;
+        const char* described;
+    };
+    const Case cases[] = {
+        {"a 7 MB line", &swollen, 1, "line 2 (length)"},
+        {"8 MB of records", &records, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        unsigned int errors = 0;
+        wxString described;
+        const wxLongLong start = wxGetLocalTimeMillis();
+        const auto image = parseText(*c.text, 1, &errors, &described);
+        const wxLongLong took = wxGetLocalTimeMillis() - start;
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(described.ToStdString(), c.described);
+        EXPECT_EQ(byteAt(*image, 0x0F), 0x0F);
+    }
 }

@@ -6,6 +6,7 @@
 #include "projectfiles/ProjectFixture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -237,4 +238,70 @@ TEST_F(ProjectTest, SavedEditsTouchOnlyTheirElementsAndKeepTheLayout)
     wxRemoveFile(path);
     wxMkdir(path);
     EXPECT_FALSE(blocked->saveFile());
+}
+
+// A project file lists a few files on short lines. One swollen to megabytes on a single line,
+// or into one text of many lines or entities, is refused in a moment naming the line, before
+// the XML library joins its text piece by piece; the shipped project and a valid file open.
+TEST_F(ProjectTest, ASwollenLineOrTextIsRefusedAtOnceNamingItsLineAndValidFilesOpen)
+{
+    const size_t kSwollen = Project::kMaxFileBytes - 64 * 1024;
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        // Empty for a file that opens.
+        std::string named;
+    };
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorTuneProjectFile>\n"
+                             "  <ProjectSettings>\n    <set name=\"car\" firmwareversion=\"1.4.0\" type=\"0\"/>\n"
+                             "  </ProjectSettings>\n";
+    const std::string tail = "</QuorTuneProjectFile>\n";
+    std::string shortLines;
+    for (size_t i = 0; shortLines.size() < kSwollen; ++i)
+        shortLines += "abcdefghi\n";
+    std::string entities;
+    while (entities.size() < kSwollen)
+        entities += "&amp;";
+    std::string blankLines(kSwollen, '\n');
+    const std::string shipped = TempDir::readText(TestPaths::source("/resources/tree/quorprojects/sample-k5-1.4.0.quorprj"));
+    const Case cases[] = {
+        {"an attribute on one line",
+         head + "  <ConfigFiles>\n    <File type=\"config\" name=\"" + std::string(kSwollen, 'n') +
+             "\" path=\"a.quorcfg\"/>\n  </ConfigFiles>\n" + tail,
+         "line 7"},
+        {"a text on one line", head + "  <ConfigFiles>" + std::string(kSwollen, 't') + "</ConfigFiles>\n" + tail,
+         "line 6"},
+        {"a text of short lines", head + "  <ConfigFiles>\n" + shortLines + "</ConfigFiles>\n" + tail, "line 7"},
+        {"blank lines", head + "  <ConfigFiles>\n" + blankLines + "</ConfigFiles>\n" + tail, "line 7"},
+        {"a text of entities", head + "  <ConfigFiles>\n" + entities + "\n</ConfigFiles>\n" + tail, "line 7"},
+        {"the shipped project", shipped, ""},
+        {"a project with text and a long path",
+         head + "  <ConfigFiles>\n    note &amp; more\n    <File type=\"config\" name=\"x\" path=\"" +
+             std::string(1000, 'p') + ".quorcfg\"/>\n\n\n  </ConfigFiles>\n" + tail,
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(shipped.empty());
+        RecordingUserLogWindow log;
+        UserLog::setWindow(&log, 5);
+        const wxLongLong start = wxGetLocalTimeMillis();
+        const auto project = projectFromText(dir, c.xml);
+        const wxLongLong took = wxGetLocalTimeMillis() - start;
+        UserLog::clearWindow();
+        EXPECT_LT(took, 1000);
+        if (c.named.empty())
+        {
+            EXPECT_TRUE(project);
+            continue;
+        }
+        EXPECT_FALSE(project);
+        EXPECT_EQ(log.m_lines.size(), 1u);
+        if (log.m_lines.empty())
+            continue;
+        EXPECT_TRUE(log.m_lines[0].second.Contains(c.named)) << log.m_lines[0].second;
+        EXPECT_LT(log.m_lines[0].second.length(), 400u);
+    }
 }
