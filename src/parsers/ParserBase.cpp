@@ -1,5 +1,7 @@
 #include "parsers/ParserBase.h"
 
+#include "common/Logger.h"
+
 #include "common/ObserverBase.h"
 #include "parsers/WidenAscii.h"
 #include "platform/CheckedTextConv.h"
@@ -200,6 +202,16 @@ bool ParserBase::readFile(const wxString& path)
         const wxFileOffset length = file.Length();
         if (length < 0)
             return false;
+        // Every file these parsers read (descriptions, headers, firmware images, configuration
+        // texts) is far below this; a longer one, a sparse copy cut short say, is not read
+        // into memory at all.
+        if (length > kMaxFileBytes)
+        {
+            Logger::logMessage(0, "%s", wxString::Format("ParserBase::readFile() %s refused: %lld bytes, more than the %lld "
+                                                         "a file of this kind may have", path,
+                                                         static_cast<long long>(length), static_cast<long long>(kMaxFileBytes)));
+            return false;
+        }
         size = static_cast<size_t>(length);
         bytes.reset(new char[size + 1]);
         if (size > 0 && file.Read(bytes.get(), size) != static_cast<ssize_t>(size))

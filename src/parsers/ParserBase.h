@@ -23,6 +23,9 @@ public:
     ParserBase();
     virtual ~ParserBase();
 
+    // The longest file readFile takes into memory.
+    static constexpr long long kMaxFileBytes = 64LL << 20;
+
     ParserBase(const ParserBase&) = delete;
     ParserBase& operator=(const ParserBase&) = delete;
 

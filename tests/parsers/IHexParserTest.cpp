@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <wx/ffile.h>
 #include <wx/utils.h>
 
@@ -252,6 +254,25 @@ TEST(FirmwareDataTest, PageSizeFollowsDeviceAndWritesAreCutAtThePageEnd)
 // A record line holds at most 1 + 2 + 4 + 2 + 255 * 2 + 2 characters: one of megabytes is
 // refused at once naming its line, and megabytes of valid records are read in time of their
 // count.
+// A file far longer than any firmware image, as a sparse copy cut short leaves one: refused
+// from its length, unread, and at once, whatever it would hold.
+TEST(IHexParserTest, AFileLongerThanAnyImageIsRefusedUnread)
+{
+    TempDir dir;
+    const wxString path = dir.file("cut.hex");
+    TempDir::writeText(path, record16(0x0000) + "\n");
+    ASSERT_EQ(::truncate(path.utf8_str(), int64_t{8} << 30), 0);
+    IHexParser parser(1);
+    const wxLongLong start = wxGetLocalTimeMillis();
+    EXPECT_NE(parser.parseFile(path, true), 0);
+    EXPECT_LT(wxGetLocalTimeMillis() - start, 1000);
+    // Just below the bound, a file is read as ever.
+    const wxString fits = dir.file("fits.hex");
+    TempDir::writeText(fits, record16(0x0000) + "\n" + std::string(4096, '\n'));
+    IHexParser reading(1);
+    EXPECT_EQ(reading.parseFile(fits, true), 0);
+}
+
 TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
 {
     std::string swollen = record16(0x0000) + "\n:";
