@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 const char* const RTLiveAnalyzer::kWindowName = "VE Live Analyze";
 
@@ -147,6 +148,7 @@ RTLiveAnalyzer::RTLiveAnalyzer(wxWindow* parent, RTDataMgrFacade* rtDataMgr, STD
     m_previousProposal = new QuorMatrix<int>(m_tableRows, m_tableCols, -100);
     m_differences = new QuorMatrix<double>(m_tableRows, m_tableCols, 0.0);
     m_modelVe = new QuorMatrix<int>(m_tableRows, m_tableCols, 0);
+    m_imageVe = new QuorMatrix<int>(m_tableRows, m_tableCols, 0);
     m_cellNoData = new QuorMatrix<bool>(m_tableRows, m_tableCols, true);
     m_cellCorrected = new QuorMatrix<bool>(m_tableRows, m_tableCols, false);
     m_cellSkipped = new QuorMatrix<bool>(m_tableRows, m_tableCols, false);
@@ -185,6 +187,7 @@ RTLiveAnalyzer::~RTLiveAnalyzer()
     delete m_previousProposal;
     delete m_differences;
     delete m_modelVe;
+    delete m_imageVe;
     delete m_cellNoData;
     delete m_cellCorrected;
     delete m_cellSkipped;
@@ -378,12 +381,10 @@ void RTLiveAnalyzer::reloadFromModel()
     for (unsigned r = 0; r < m_tableRows; ++r)
         for (unsigned c = 0; c < m_tableCols; ++c)
         {
-            int v = 0;
-            if (m_usable)
-                v = liveTruncToInt(m_stDataMgr->getValue(*m_veTableSymbol, static_cast<int>(m_tableRows - 1 - r),
-                                                     static_cast<int>(c)));
+            const int v = readCell(r, c);
             m_proposedVe->setValue(r, c, v);
             m_modelVe->setValue(r, c, v);
+            m_imageVe->setValue(r, c, v);
         }
     m_previousProposal->fill(-100);
     m_cellCorrected->fill(false);
@@ -427,6 +428,46 @@ bool RTLiveAnalyzer::isWritable(double value) const
     return true;
 }
 
+int RTLiveAnalyzer::readCell(unsigned row, unsigned column) const
+{
+    if (!m_usable || row >= m_tableRows || column >= m_tableCols)
+        return 0;
+    return liveTruncToInt(
+        m_stDataMgr->getValue(*m_veTableSymbol, static_cast<int>(m_tableRows - 1 - row), static_cast<int>(column)));
+}
+
+bool RTLiveAnalyzer::followImage(unsigned row, unsigned column)
+{
+    if (!m_usable || row >= m_tableRows || column >= m_tableCols)
+        return false;
+    const int current = readCell(row, column);
+    if (current == m_imageVe->getValue(row, column))
+        return false;
+    // The statistics tool, a table editor or an import wrote the cell: its value is the new
+    // base, and what was collected against the old one must not be written over it.
+    m_imageVe->setValue(row, column, current);
+    m_modelVe->setValue(row, column, current);
+    m_proposedVe->setValue(row, column, current);
+    m_previousProposal->setValue(row, column, -100);
+    m_cellCorrected->setValue(row, column, false);
+    m_cellStats->resetCell(row, column);
+    m_hitCounts->setValue(row, column, 0);
+    m_countPanel->getWeights()->setValue(row, column, 0);
+    m_differences->setValue(row, column, 0.0);
+    m_diffPanel->getWeights()->setValue(row, column, 0.0);
+    if (!m_cellSkipped->getValue(row, column))
+    {
+        m_vePanel->setCellText(row, column, wxString());
+        m_vePanel->setCellFill(row, column, wxNullColour);
+        m_vePanel->setCellColour(row, column, kLiveVeText);
+    }
+    const int index = liveCellIndex(row, column, m_tableCols);
+    m_dirtyVeCells.insert(index);
+    m_dirtyCountCells.insert(index);
+    m_dirtyDiffCells.insert(index);
+    return true;
+}
+
 bool RTLiveAnalyzer::writeCell(unsigned row, unsigned column, double value)
 {
     if (m_stDataMgr == nullptr || m_veTableSymbol == nullptr || !isWritable(value))
@@ -434,6 +475,8 @@ bool RTLiveAnalyzer::writeCell(unsigned row, unsigned column, double value)
     const int tableRow = static_cast<int>(m_tableRows - 1 - row);
     m_stDataMgr->setValue(*m_veTableSymbol, tableRow, static_cast<int>(column), value);
     m_stDataMgr->commitCell(*m_veTableSymbol, tableRow, static_cast<int>(column));
+    // As the image holds it, after its own rounding: the next read must not take it for a change.
+    m_imageVe->setValue(row, column, readCell(row, column));
     return true;
 }
 
@@ -695,6 +738,7 @@ void RTLiveAnalyzer::addSample(int column, int row, double value)
         setMessage("Cell skipped", kLiveBlack);
         return;
     }
+    followImage(r, c);
     RTCellAccumulator* cell = m_cellStats->getCell(row, column);
     if (cell == nullptr)
         return;
@@ -781,6 +825,15 @@ void RTLiveAnalyzer::tuneAhead(unsigned row, unsigned column)
     if (m_tuneAheadMask == 0 || row >= m_tableRows || column >= m_tableCols)
         return;
     const bool A = autoTuneOn();
+    // Sources and targets as the image holds them now.
+    for (const auto& [dr, dc] : {std::pair{-2, 0}, std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1},
+                                 std::pair{0, 1}, std::pair{0, 2}})
+    {
+        const long long r = static_cast<long long>(row) + dr;
+        const long long c = static_cast<long long>(column) + dc;
+        if (r >= 0 && c >= 0)
+            followImage(static_cast<unsigned>(r), static_cast<unsigned>(c));
+    }
     const auto corrected = [this](unsigned r, unsigned c) { return m_cellCorrected->getValue(r, c); };
     const auto empty = [this](unsigned r, unsigned c) { return m_cellNoData->getValue(r, c); };
     const auto v = [this](unsigned r, unsigned c) { return static_cast<double>(m_proposedVe->getValue(r, c)); };

@@ -151,6 +151,9 @@ public:
     RTLiveAnalyzerHelpPanel* m_helpPanel = nullptr;
     RTCellStatGrid* m_cellStats = nullptr;
     QuorMatrix<int>* m_modelVe = nullptr;
+    // What the configuration image held at the analysis' last read or write of each cell: a
+    // cell that reads otherwise was changed by another editor.
+    QuorMatrix<int>* m_imageVe = nullptr;
     QuorMatrix<int>* m_proposedVe = nullptr;
     QuorMatrix<int>* m_previousProposal = nullptr;
     QuorMatrix<int>* m_hitCounts = nullptr;
@@ -186,6 +189,11 @@ private:
     bool autoTuneOn() const;
     // "Min. data" as the analysis uses it: at least 1.
     int minData() const;
+    // The cell's value (display row) in the configuration image, truncated.
+    int readCell(unsigned row, unsigned column) const;
+    // A cell changed elsewhere since the analysis last read or wrote it starts again from the
+    // image's value: its samples and proposals were made under the old one. True when it did.
+    bool followImage(unsigned row, unsigned column);
     // Writes one cell (display row) into the image and sends it; false when nothing was written.
     bool writeCell(unsigned row, unsigned column, double value);
     void applyTuneAhead(unsigned row, unsigned column, double value, bool autoTune);

@@ -6,6 +6,8 @@
 #include "rtdatastat/ExpressionEditDialog.h"
 #include "rtdatastat/ExpressionPanel.h"
 #include "rtdatastat/ExpressionPage.h"
+#include "rtdatastat/RTDataStat.h"
+#include "rtdatastat/RTDataStatTable.h"
 #include "rtdatastat/FilterPage.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "rtdatastat/RTLiveAnalyzerControlPanel.h"
@@ -30,6 +32,9 @@
 #include <wx/tglbtn.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <map>
 
 namespace
 {
@@ -37,6 +42,9 @@ namespace
 // the sample engine runs. Read on the simulator's thread.
 std::atomic<int> g_engineRpm{1500};
 std::atomic<int> g_engineKpa{100};
+// Where on page 1 the engine's VE comes from (-1: the sample engine's own), and its mixture.
+std::atomic<int> g_veOffset{-1};
+std::atomic<int> g_afrRaw{0};
 
 // Names the ECU, says yes to AutoTune and takes note of the store's boxes.
 class AnalyzerAnswers : public NameTheEcuHook
@@ -375,6 +383,178 @@ TEST_F(LiveVeAnalyzerK5Test, EachTabClickedStaysWithTheAnalyser)
     EXPECT_EQ(mainTabs->GetSelection(), 0);
     EXPECT_EQ(frame->GetActiveChild(), dynamic_cast<wxAuiMDIChildFrame*>(mainTabs->GetPage(0)));
     EXPECT_EQ(book->GetSelection(), book->GetPageIndex(analyzer->m_controlPanel));
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+// Both VE tools on the one fuel table, AutoTune on. The engine runs in three cells on target
+// (lambda 1) and reports the VE the ECU takes from its table there; the analyser collects and
+// proposes what the table holds. VE Tune by statistics then sets the three cells one higher
+// and the engine, back in them, runs a tenth lean: the analyser's next writes are the new
+// values times that lambda, against the new values, and never its old ones.
+TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
+{
+    AnalyzerAnswers answers;
+    ASSERT_TRUE(startedOnline());
+    describeTheVeTable();
+    if (HasFatalFailure())
+        return;
+    MTConfigData* description = MTConfigData::getGlobal();
+    const Symbol* ve = description->getSymbol("veTable");
+    const Symbol* stoich = description->getSymbol("stoichAfr");
+    ASSERT_TRUE(ve && stoich);
+    const int stoichRaw = static_cast<int>(std::lround(double(data()->getValue(*stoich, 0, 0)) * 10.0));
+    ASSERT_GT(stoichRaw, 100);
+    const int leanRaw = stoichRaw * 11 / 10;
+    const int veAt = firmware.channelOffset("veCurr");
+    const int afrAt = firmware.channelOffset("afr");
+    ASSERT_GE(veAt, 0);
+    ASSERT_GE(afrAt, 0);
+
+    // The ECU's VE at a bin is the table's byte there; the engine's mixture is the test's.
+    g_veOffset = -1;
+    g_afrRaw = stoichRaw;
+    g_engineRpm = 20000;
+    const SampleFirmwareEcu* engine = &firmware;
+    const int rpmAt = firmware.channelOffset("rpm");
+    const int mapAt = firmware.channelOffset("map");
+    persona->megatune().setRealtimeSource(MegatunePersona::PagedRealtimeSource(
+        [engine, rpmAt, mapAt, veAt, afrAt](uint32_t number, const std::map<int, MegatunePersona::Bytes>& images) {
+            SampleFirmwareEcu::Bytes data = engine->realtimeData(number, &images);
+            const int rpm = g_engineRpm;
+            data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
+            data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(rpm & 0xFF);
+            data[static_cast<size_t>(mapAt)] = static_cast<uint8_t>(g_engineKpa.load());
+            const int at = g_veOffset;
+            const auto page = images.find(1);
+            if (at >= 0 && page != images.end() && static_cast<size_t>(at) < page->second.size())
+                data[static_cast<size_t>(veAt)] = page->second[static_cast<size_t>(at)];
+            data[static_cast<size_t>(afrAt)] = static_cast<uint8_t>(g_afrRaw.load());
+            return data;
+        }));
+
+    RTLiveAnalyzer* analyzer = openAnalyzer();
+    ASSERT_NE(analyzer, nullptr);
+    ASSERT_TRUE(analyzer->isUsable());
+    RTLiveAnalyzerControlPanel& control = *analyzer->m_controlPanel;
+    EXPECT_EQ(control.m_expressionCombo->GetValue(), "veCurr * lambda / 1.0");
+    RTLiveAnalyzerSettings& settings = *analyzer->m_settings;
+    settings.m_minData = 3;
+    settings.m_maxChangePos = 20;
+    settings.m_maxChangeNeg = 20;
+    settings.m_tuneAhead = 0;
+    toggle(control.m_autoTuneToggle);
+    toggle(control.m_liveAnalyzerToggle);
+
+    struct Cell
+    {
+        unsigned row;
+        unsigned column;
+        int offset;
+        int shipped;
+    };
+    std::vector<Cell> cells;
+    for (const unsigned column : {3u, 4u, 5u})
+    {
+        const unsigned row = 4;
+        const int tableRow = 11 - static_cast<int>(row);
+        const int shipped = static_cast<int>(data()->getValue(*ve, tableRow, static_cast<int>(column)));
+        ASSERT_GT(shipped, 20);
+        ASSERT_LT(shipped, 120);
+        cells.push_back({row, column, ve->m_offset + tableRow * 12 + static_cast<int>(column), shipped});
+    }
+    const auto runIn = [&](const Cell& cell) {
+        g_veOffset = cell.offset;
+        g_engineKpa = analyzer->m_rowBins[cell.row];
+        g_engineRpm = analyzer->m_colBins[cell.column];
+    };
+    const auto park = [&] {
+        g_engineRpm = 20000;
+        // Whatever was on its way when the engine left.
+        EventPump::forMs(600);
+    };
+    for (const Cell& cell : cells)
+    {
+        SCOPED_TRACE(cell.column);
+        runIn(cell);
+        const auto counted = [&] { return analyzer->m_hitCounts->getValue(cell.row, cell.column) >= 3; };
+        ASSERT_TRUE(EventPump::until(counted, 15000)) << control.m_messageText->GetLabel();
+        EXPECT_EQ(analyzer->m_previousProposal->getValue(cell.row, cell.column), cell.shipped) << "on target";
+    }
+    park();
+
+    // The statistics tool's cells: 20 values around each shipped VE plus one.
+    command(menuItem("Tools", "VE Tune by statistics"));
+    RTDataStat* statistics = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* window = dynamic_cast<RTDataStat*>(w))
+                    if (!window->IsBeingDeleted() && window->GetTitle() == "VE Tune by statistics")
+                        statistics = window;
+            return statistics != nullptr;
+        },
+        10000));
+    ASSERT_TRUE(statistics->isVeTuneMode());
+    ASSERT_TRUE(EventPump::until([&] { return !statistics->isCollecting(); }, 20000));
+    for (const Cell& cell : cells)
+        for (int i = 0; i < 20; ++i)
+            statistics->collectPoint(analyzer->m_colBins[cell.column], analyzer->m_rowBins[cell.row],
+                                     cell.shipped + 1 + (i % 2 ? 0.5 : -0.5), true);
+    statistics->computeStatistics();
+    statistics->getGridPanel()->setStatGrid(statistics->getStatGrid());
+    statistics->m_valueExpression = "veCurr";
+    const int columns = statistics->getColumns();
+    const int all = statistics->getRows() * columns;
+    statistics->notify(STATTABLE_RANGE_SELECTED, (4 * columns + 3) * all + (4 * columns + 5));
+    const size_t mark = persona->megatune().writes().size();
+    WindowLookup::press(statistics->getTuneButton());
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.back(), "Information: 3 cells have been fixed");
+    const auto pageHolds = [&](const std::function<int(const Cell&)>& value) {
+        const MegatunePersona::Bytes page = persona->megatune().pageImage(1);
+        for (const Cell& cell : cells)
+            if (page[static_cast<size_t>(cell.offset)] != value(cell))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return pageHolds([](const Cell& c) { return c.shipped + 1; }); }, 10000));
+
+    // Back in the cells, a tenth lean: what the analyser proposes now is the new VE times lambda.
+    g_afrRaw = leanRaw;
+    const double lambda = (leanRaw * 0.1) / (stoichRaw * 0.1);
+    const auto expected = [&](const Cell& cell) { return static_cast<int>((cell.shipped + 1) * lambda / 1.0); };
+    for (const Cell& cell : cells)
+    {
+        SCOPED_TRACE(cell.column);
+        ASSERT_GT(expected(cell), cell.shipped + 2);
+        runIn(cell);
+        const auto written = [&] {
+            const auto writes = persona->megatune().writes();
+            for (size_t i = mark; i < writes.size(); ++i)
+                if (writes[i].offset == cell.offset && writes[i].value != cell.shipped + 1)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(EventPump::until(written, 15000)) << control.m_messageText->GetLabel();
+        park();
+        EXPECT_EQ(analyzer->m_modelVe->getValue(cell.row, cell.column), cell.shipped + 1) << "the new base";
+        EXPECT_EQ(analyzer->m_differences->getValue(cell.row, cell.column), expected(cell) - (cell.shipped + 1));
+        EXPECT_EQ(double(data()->getValue(*ve, 11 - static_cast<int>(cell.row), static_cast<int>(cell.column))),
+                  expected(cell));
+    }
+    // Every write into the three cells since: the statistics tool's, then the analyser's own.
+    std::map<int, std::vector<int>> since;
+    const auto writes = persona->megatune().writes();
+    for (size_t i = mark; i < writes.size(); ++i)
+        since[writes[i].offset].push_back(writes[i].value);
+    for (const Cell& cell : cells)
+    {
+        SCOPED_TRACE(cell.column);
+        EXPECT_EQ(since[cell.offset], (std::vector<int>{cell.shipped + 1, expected(cell)}));
+    }
+    EXPECT_TRUE(pageHolds(expected));
+    EXPECT_EQ(persona->megatune().burns(), 0);
     EXPECT_TRUE(answers.unexpected.empty());
     closeWindows();
 }
