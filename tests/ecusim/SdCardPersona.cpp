@@ -127,7 +127,9 @@ SdCardPersona::Bytes SdCardPersona::sampleRecord(uint32_t step)
     Bytes record(kSampleRecordLength, 0);
     const uint32_t rpm = 900 + step * 23;
     const uint32_t mapTimes4 = (35 + step % 60) * 4;
-    record[0] = 0x11;
+    // The ECU's seconds counter, ten records a second: a block starts with the same second as
+    // the one before it or the next.
+    record[0] = static_cast<uint8_t>(step / 10);
     record[4] = static_cast<uint8_t>(mapTimes4 >> 8);
     record[5] = static_cast<uint8_t>(mapTimes4);
     record[14] = static_cast<uint8_t>(rpm >> 8);

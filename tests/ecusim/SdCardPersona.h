@@ -73,7 +73,8 @@ public:
         uint32_t lastBlock;
         uint8_t kind;
     };
-    // The sample record of a log's step-th sample (counted from its first block).
+    // The sample record of a log's step-th sample (counted from its first block): the seconds
+    // counter (ten records a second) in byte 0, MAP x 4 in bytes 4-5, the engine speed in 14-15.
     static Bytes sampleRecord(uint32_t step);
     // The data bytes of the GPS frame in a kind-2 log's block-th block (from its first).
     static Bytes sampleGpsData(uint32_t block);

@@ -16,6 +16,8 @@
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
+#include "config/Symbol.h"
+#include "realtime/RT2ViewerConverter.h"
 
 #include "../comm/SdCardTestSupport.h"
 #include "ecusim/SampleEcuTools.h"
@@ -434,6 +436,130 @@ TEST_F(MainFrameSdCardSaveTest, EveryCheckedLogOfTheCardLandsAsALogFileWithItsRe
     EXPECT_TRUE(std::equal(card.begin() + long(from), card.begin() + long(to), raw.begin() + 512,
                            [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
 
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(answers.unexpected.empty());
+}
+
+namespace
+{
+// A card record read at the places the K5 keeps them: the seconds counter in byte 0, MAP x 4 in
+// bytes 4-5 and the engine speed in bytes 14-15, both high byte first.
+struct CardSample
+{
+    int time;
+    int map;
+    int rpm;
+};
+
+CardSample decodeCardRecord(const SdCardPersona::Bytes& r)
+{
+    return {r[0], (r[4] * 256 + r[5]) >> 2, r[14] * 256 + r[15]};
+}
+
+double shownNumber(const std::map<wxString, wxString>& shown, const wxString& key)
+{
+    double value = -1;
+    const auto found = shown.find(key);
+    if (found == shown.end() || !found->second.ToCDouble(&value))
+        return -1;
+    return value;
+}
+}
+
+TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSummary)
+{
+    ASSERT_TRUE(startedOnline());
+    const int search = frame->GetMenuBar()->FindMenuItem("Tools", "Search SD files");
+    ASSERT_NE(search, wxNOT_FOUND);
+    const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
+
+    bool done = false;
+    long sampled = 0;
+    std::vector<std::map<wxString, wxString>> summaries(logs.size());
+    DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+        SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+        if (EventPump::until([&] { return panel->IsShown(); }, 60000) && panel->getFileList()->GetCount() == logs.size())
+        {
+            DialogTestSupport::click(panel->getCheckAll());
+            DialogTestSupport::click(panel->getSaveChecked());
+            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
+                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
+            panel->getBlockCount()->GetValue().ToLong(&sampled);
+            for (size_t row = 0; done && row < logs.size(); ++row)
+            {
+                panel->getProperties()->ClearGrid();
+                panel->getFileList()->SetSelection(static_cast<int>(row));
+                DialogTestSupport::click(panel->getCreateSummary());
+                EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
+                wxGrid* grid = panel->getProperties();
+                for (int r = 0; r < grid->GetNumberRows(); ++r)
+                    summaries[row][grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
+            }
+        }
+        DialogTestSupport::click(panel->getClose());
+    });
+    command(search);
+    ASSERT_TRUE(done) << "the save ended";
+    ASSERT_GT(sampled, 0);
+
+    // The time channel as the program reads it from a real-time record of the saved file.
+    const Symbol* secl = MTConfigData::getGlobal() ? MTConfigData::getGlobal()->getSymbol("secl") : nullptr;
+    ASSERT_NE(secl, nullptr);
+
+    const wxArrayString saved = filesLike("*-SDCard*.quorlog");
+    ASSERT_EQ(saved.size(), logs.size());
+    for (size_t i = 0; i < logs.size(); ++i)
+    {
+        SCOPED_TRACE(saved[i].ToStdString());
+        const SdCardPersona::SampleLog& log = logs[i];
+        const bool framed = log.kind == 2;
+        const uint32_t perBlock = framed ? 6 : 7;
+        const uint32_t blocks = log.lastBlock - log.firstBlock + 1;
+        const CardRecords read = readCardLog(saved[i], SdCardPersona::kSampleRecordLength);
+        ASSERT_TRUE(read.opened);
+        ASSERT_EQ(read.records.size(), size_t(blocks) * perBlock) << "every record of the card";
+
+        // Record n of a log: 900 + 23 n rpm, a MAP saw-tooth from 35 kPa over 60 records, ten
+        // records a second.
+        std::vector<CardSample> samples;
+        for (size_t n = 0; n < read.records.size(); ++n)
+        {
+            const CardSample s = decodeCardRecord(read.records[n]);
+            ASSERT_EQ(s.rpm, 900 + 23 * static_cast<int>(n)) << "record " << n;
+            ASSERT_EQ(s.map, 35 + static_cast<int>(n % 60)) << "record " << n;
+            ASSERT_EQ(s.time, static_cast<int>(n / 10) % 256) << "record " << n;
+            double time = -1;
+            ASSERT_TRUE(RT2ViewerConverter::decodeStored(*secl, read.records[n].data() + secl->getOffset(), time));
+            ASSERT_EQ(time, s.time) << "record " << n;
+            samples.push_back(s);
+        }
+
+        // The summary reads every step-th block after the first: one record of a block of
+        // records, every real-time frame of a framed block.
+        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(sampled));
+        int maxRpm = 0, maxMap = 0, count = 0;
+        double rpmSum = 0, mapSum = 0;
+        for (uint32_t b = log.firstBlock + step; b <= log.lastBlock; b += step)
+        {
+            const size_t first = size_t(b - log.firstBlock) * perBlock;
+            for (size_t n = first; n < first + (framed ? perBlock : 1); ++n)
+            {
+                maxRpm = std::max(maxRpm, samples[n].rpm);
+                maxMap = std::max(maxMap, samples[n].map);
+                rpmSum += samples[n].rpm;
+                mapSum += samples[n].map;
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0);
+        const std::map<wxString, wxString>& shown = summaries[i];
+        EXPECT_EQ(shownNumber(shown, framed ? "Sample count" : "SampleCount"), count);
+        EXPECT_EQ(shownNumber(shown, "Max RPM"), maxRpm);
+        EXPECT_EQ(shownNumber(shown, "Max MAP"), maxMap);
+        // Shown with one decimal, cut rather than rounded.
+        EXPECT_NEAR(shownNumber(shown, "AVG RPM"), rpmSum / count, 0.1);
+        EXPECT_NEAR(shownNumber(shown, "AVG MAP"), mapSum / count, 0.1);
+    }
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(answers.unexpected.empty());
 }
