@@ -1,6 +1,7 @@
 #include "ecuconnect/BootModeDialog.h"
 
 #include "comm/ECUInfo.h"
+#include "common/HtmlText.h"
 #include "common/QuorMessageHashHelper.h"
 #include "gui/BoldText.h"
 
@@ -31,7 +32,8 @@ BootModeDialog::BootModeDialog(const FirmwareInfo& firmwareInfo, wxWindow* paren
     const wxBitmap warning = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX);
     content->Add(new wxStaticBitmap(this, wxID_ANY, warning), 0, wxALIGN_CENTER | wxALL, 5);
     const QuorMessage message = QuorMessageHashHelper::GetQuorMsg("boot_mode_detected");
-    content->Add(BoldText::create(this, message.getContent(), 12), 1, wxALIGN_CENTER | wxALL, 5);
+    // The catalogue's text is small HTML; a label would show its tags.
+    content->Add(BoldText::create(this, HtmlText::toPlain(message.getContent()), 12), 1, wxALIGN_CENTER | wxALL, 5);
     content->Add(BoldText::create(this, "Device: " + ECUInfo::deviceTypeToString(m_firmwareInfo.getDevice()), 8), 1);
     content->Add(
         BoldText::create(this, "Stay reason: " + ECUInfo::bootloaderTypeToString(m_firmwareInfo.getBootloaderVersion()), 8),

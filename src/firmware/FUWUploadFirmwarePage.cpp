@@ -125,6 +125,7 @@ void FUWUploadFirmwarePage::uploadFirmware()
         showFailed();
         return;
     }
+    parser->checkAddresses();
     if (parser->isDamaged())
     {
         Logger::logMessage(0, "void FUWUploadFirmwarePage::uploadFirmware() Error: hex file damaged at " +

@@ -44,8 +44,9 @@ enum VerifyCode
 const int kFirmwareProgressStyle = wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME |
                                    wxPD_SMOOTH;
 
-// The image of a HEX file; null when it cannot be read, or when a line of it is bad (damage
-// then names the first one): an image with holes is neither flashed nor compared.
+// The image of a HEX file; null when it cannot be read, or when a line of it is bad or lies
+// outside the device's flash (damage then names the first one): such an image is neither
+// flashed nor compared.
 std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType, wxString* damage = nullptr)
 {
     IHexParser parser(deviceType);
@@ -53,6 +54,8 @@ std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType,
     std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
     if (result != 0)
         return nullptr;
+    // Against the device's own page range: a record beyond it would be found only mid-upload.
+    parser.checkAddresses();
     if (parser.isDamaged())
     {
         Logger::logMessage(0, "Error: hex file " + path + " is damaged at " + parser.describeErrors());
@@ -235,14 +238,26 @@ std::unique_ptr<FirmwareData> FirmwareDirector::selectFirmware(const Project* pr
 void FirmwareDirector::uploadFirmware(const Project* project)
 {
     Logger::logMessage(0, "void FirmwareDirector::uploadFirmware() project: %d", project ? 1 : 0);
+    if (chooseUpload(project))
+        uploadChosen();
+}
+
+bool FirmwareDirector::chooseUpload(const Project* project)
+{
+    m_chosen.reset();
     if (m_controller)
+        return false;
+    m_chosen = selectFirmware(project, true);
+    return m_chosen != nullptr;
+}
+
+void FirmwareDirector::uploadChosen()
+{
+    if (m_controller || !m_chosen)
         return;
     m_upload = true;
     m_foundPatches.clear();
-    std::unique_ptr<FirmwareData> image = selectFirmware(project, true);
-    if (!image)
-        return;
-    m_firmware = std::move(image);
+    m_firmware = std::move(m_chosen);
 
     const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
     const wxString markerName = markerFileName(bootFileType);

@@ -36,7 +36,14 @@ public:
     FirmwareDirector& operator=(const FirmwareDirector&) = delete;
 
     bool isUploading() const { return m_upload && m_controller; }
+    // Chooses the package, checks it and uploads it.
     void uploadFirmware(const Project* project = nullptr);
+    // The two halves of uploadFirmware, for a caller with work between them (a backup of the
+    // configuration): the package chosen and checked, nothing sent; false (reported) when
+    // nothing is to be uploaded. Then the upload of what was chosen; nothing without a choice.
+    bool chooseUpload(const Project* project = nullptr);
+    void uploadChosen();
+    bool hasChosenUpload() const { return m_chosen != nullptr; }
     void verifyFirmware(const Project* project = nullptr);
     // Lays the readable active patches of the items over the image; returns how many of them
     // could not be read or are damaged (their paths in getMissingPatches).
@@ -92,6 +99,8 @@ private:
     QuorDeviceController* m_device;
     FirmwareVerifyController* m_controller = nullptr;
     std::unique_ptr<FirmwareData> m_firmware;
+    // Chosen and checked, waiting for uploadChosen.
+    std::unique_ptr<FirmwareData> m_chosen;
     std::unique_ptr<FirmwareData> m_marker;
     bcProgressDialog* m_progressDialog = nullptr;
     // Windows ended while an update of a window was still running; destroyed once none runs.

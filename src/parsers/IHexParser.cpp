@@ -6,6 +6,7 @@
 #include "parsers/FirmwareData.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -53,13 +54,76 @@ wxString IHexParser::describeErrors() const
 
 void IHexParser::logRefused(const wxString& reason)
 {
-    if (m_errorCount++ == 0)
-    {
-        m_firstErrorLine = static_cast<unsigned int>(m_lineIndex + 1);
-        m_firstErrorReason = reason;
-    }
+    noteRefused(static_cast<unsigned int>(m_lineIndex + 1), reason);
     Logger::logMessage(0, "%s", "IHexParser() hexfile line neglected (" + reason +
                                     "): " + LoggedLine::of(m_lineIndex + 1, m_currentLine));
+}
+
+void IHexParser::noteRefused(unsigned int line, const wxString& reason)
+{
+    // The address check comes after the reading: its lines may lie before the first bad one.
+    if (m_errorCount++ == 0 || line < m_firstErrorLine)
+    {
+        m_firstErrorLine = line;
+        m_firstErrorReason = reason;
+    }
+}
+
+bool IHexParser::acceptSpan()
+{
+    const uint64_t start = static_cast<uint64_t>(m_extendedBaseAddress) + recordAddress();
+    const uint64_t end = start + recordLength();
+    // Readers disagree whether such a record wraps to its segment's start or goes on past it.
+    if (recordAddress() + recordLength() > 0x10000u)
+    {
+        logRefused(wxString::Format("address 0x%08llX: the record runs past the end of its 64 KiB segment",
+                                    static_cast<unsigned long long>(start)));
+        return false;
+    }
+    if (start == end)
+        return true;
+    auto next = m_spans.lower_bound(start);
+    const Span* other = nullptr;
+    if (next != m_spans.end() && next->first < end)
+        other = &next->second;
+    else if (next != m_spans.begin() && std::prev(next)->second.end > start)
+        other = &std::prev(next)->second;
+    if (other)
+    {
+        logRefused(wxString::Format("address 0x%08llX: over bytes line %u gave already",
+                                    static_cast<unsigned long long>(start), other->line));
+        return false;
+    }
+    m_spans.emplace(start, Span{end, static_cast<unsigned int>(m_lineIndex + 1)});
+    return true;
+}
+
+bool IHexParser::checkAddresses()
+{
+    bool good = true;
+    for (const auto& span : m_spans)
+    {
+        const uint64_t start = span.first;
+        const uint64_t lastPage = (span.second.end - 1) / m_pageSize;
+        for (uint64_t page = start / m_pageSize; page <= lastPage; ++page)
+        {
+            const int number = page > 0x7FFFFFFF ? -1 : static_cast<int>(page);
+            const bool open = m_firmwareData->getFirstPage() == -1 && m_firmwareData->getLastPage() == -1;
+            const bool inRange = open || (number >= m_firmwareData->getFirstPage() && number >= 0 &&
+                                          number <= m_firmwareData->getLastPage());
+            if (inRange && number >= 0 &&
+                m_firmwareData->getBootAddress(static_cast<unsigned int>(number)) <= FirmwareData::kMaxBootAddress)
+                continue;
+            const wxString reason = wxString::Format(
+                "address 0x%08llX: outside the flash the boot loader writes", static_cast<unsigned long long>(start));
+            noteRefused(span.second.line, reason);
+            Logger::logMessage(0, "%s", wxString::Format("IHexParser() hexfile line %u refused (", span.second.line) +
+                                            reason + ")");
+            good = false;
+            break;
+        }
+    }
+    return good;
 }
 
 void IHexParser::parseLine()
@@ -141,6 +205,8 @@ void IHexParser::placeRecord(const wxArrayString& fields)
     {
     case 0x00:
     {
+        if (!acceptSpan())
+            return;
         unsigned int page = 0;
         fillFirmwareData(page);
         if (m_firmwareData->getFormatKind() == FirmwareData::FORMAT_CRYPTO_CHEX &&

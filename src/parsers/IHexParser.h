@@ -5,6 +5,8 @@
 #include <wx/arrstr.h>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class FirmwareData;
 
@@ -35,6 +37,9 @@ public:
     // For the user: the first refused line and why, "line 17 (checksum error)", and how many
     // more lines are bad.
     wxString describeErrors() const;
+    // Once the image's page range is set: refuses, as bad lines, the data records with a byte
+    // outside that range or beyond the boot loader's 16-bit page address. True when none is.
+    bool checkAddresses();
 
 private:
     // Length byte, two address bytes, type byte, up to 255 data bytes and the checksum.
@@ -45,6 +50,10 @@ private:
     unsigned int recordType() const { return m_record[3]; }
     unsigned int recordCheckSum() const;
     void logRefused(const wxString& reason);
+    void noteRefused(unsigned int line, const wxString& reason);
+    // False (refused) for a data record that runs past its 64 KiB segment or gives a byte
+    // another record gave already; else remembers its bytes.
+    bool acceptSpan();
     // The record's bytes from its hex text, checked; false (logged) for a bad record.
     bool readRecord(const wxString& recordText);
     // Lays a checked record into the image by its type; the fields after it carry its page check.
@@ -58,4 +67,12 @@ private:
     unsigned int m_errorCount;
     unsigned int m_firstErrorLine;
     wxString m_firstErrorReason;
+
+    // The bytes each accepted data record gives: first address to (end address, line).
+    struct Span
+    {
+        uint64_t end;
+        unsigned int line;
+    };
+    std::map<uint64_t, Span> m_spans;
 };

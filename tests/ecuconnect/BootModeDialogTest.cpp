@@ -1,8 +1,13 @@
 #include "ecuconnect/BootModeDialog.h"
 
+#include "common/QuorContext.h"
+#include "common/QuorContextHelper.h"
+#include "common/QuorMessageHashClass.h"
+#include "common/QuorMessageHashHelper.h"
 #include "config/FirmwareInfo.h"
 
 #include "support/DialogTestSupport.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,23 @@ TEST_F(BootModeDialogTest, NamesTheDeviceAndWhyTheLoaderStays)
         EXPECT_TRUE(hasLabel(&dialog, row.deviceText)) << row.deviceText;
         EXPECT_TRUE(hasLabel(&dialog, row.reasonText)) << row.reasonText;
     }
+}
+
+TEST_F(BootModeDialogTest, TheMessageIsShownAsTextWithoutMarkup)
+{
+    // The program's registry and its shipped messages, as its start-up makes them.
+    if (QuorContext::getInstance() == nullptr)
+        QuorContext::createInstance();
+    auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(
+        *catalogue, wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml"));
+    BootModeDialog dialog(FirmwareInfo(), frame);
+    EXPECT_TRUE(hasLabel(&dialog, "The ECU is in boot mode.\nIt answers only to the boot loader. Upload a firmware "
+                                  "to bring it back to normal operation."))
+        << ::testing::PrintToString(labels(&dialog));
+    for (const wxString& label : labels(&dialog))
+        EXPECT_EQ(label.find('<'), wxString::npos) << label;
 }
 
 TEST_F(BootModeDialogTest, StayLeaveAndTheCloseBoxGiveTheirResults)

@@ -68,6 +68,35 @@ Flash pagesOfHex(const std::string& path)
     return pages;
 }
 
+// One Intel HEX record with its checksum.
+std::string hexRecord(unsigned address, unsigned type, const Bytes& data)
+{
+    Bytes record{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                 static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(type)};
+    record.insert(record.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    for (uint8_t byte : record)
+        sum += byte;
+    record.push_back(static_cast<uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
+    std::string text = ":";
+    char digits[3];
+    for (uint8_t byte : record)
+    {
+        snprintf(digits, sizeof digits, "%02X", byte);
+        text += digits;
+    }
+    return text;
+}
+
+// The configurations in the backup folder, where a firmware upload saves the ECU's first.
+wxArrayString backups()
+{
+    wxArrayString files;
+    if (wxDirExists(DirHelper::getEcuSaveDir()))
+        wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &files, "*.quorcfg");
+    return files;
+}
+
 // The chosen menu's entry below one of its submenus.
 int submenuItem(wxFrame* frame, const wxString& menuTitle, const wxString& submenu, const wxString& label)
 {
@@ -160,6 +189,7 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
               (std::vector<std::string>{"e", "AFB80", "Dkk", "e", "A0000"}));
     EXPECT_TRUE(flash->flashPages() == image) << flash->flashPages().size() << " pages in the flash";
     EXPECT_EQ(flash->pageWrites, static_cast<int>(image.size() + marker.size()));
+    EXPECT_EQ(backups().size(), 1u) << "the configuration saved before the upload";
 
     // The K5 comes back from its loader, and the window offers a configuration for it.
     EXPECT_TRUE(EventPump::until([&] { return dialogs.offers > 0; }, 60000));
@@ -276,5 +306,99 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     EXPECT_EQ(flash->pageWrites, 0) << "a verify writes nothing";
     EXPECT_EQ(flash->checksumRequests, static_cast<int>(image.size()));
     EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTheEcuOrTheBackupHearsOfIt)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    // The shipped package copied into the user's projects folder, where it hides the shipped
+    // one; each case adds records with good checksums at addresses that lie.
+    const wxString shipped =
+        wxString(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion + "/";
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + SampleFirmwareEcu::kVersion +
+                         DirHelper::getSeparator();
+    ASSERT_TRUE(wxFileName::Mkdir(own, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxArrayString files;
+    wxDir::GetAllFiles(shipped, &files, wxEmptyString, wxDIR_FILES);
+    ASSERT_FALSE(files.empty());
+    for (const wxString& file : files)
+        ASSERT_TRUE(wxCopyFile(file, own + wxFileName(file).GetFullName()));
+    const std::string hexPath = (own + "quor.uhex").ToStdString();
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(TempDir::readText(hexPath));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+    }
+    ASSERT_GT(lines.size(), 10u);
+    ASSERT_EQ(lines.back(), ":00000001FF");
+    ASSERT_EQ(lines[4].substr(0, 3), ":10");
+    // The added records stand before the end record: the first of them is this line.
+    const size_t added = lines.size();
+
+    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
+    BootLoaderPagePersona::Script script;
+    script.otherModes = persona->megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(ecu, script);
+    {
+        std::lock_guard<std::mutex> lock(flash->mutex);
+        flash->flash = image;
+    }
+    const Bytes sixteen(16, 0x5A);
+    const unsigned line5 = static_cast<unsigned>(std::stoul(lines[4].substr(3, 4), nullptr, 16));
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> records;
+        size_t line;
+        const char* reason;
+    } cases[] = {
+        {"a record over the bytes of line 5", {hexRecord(line5, 0, sixteen)}, added,
+         "address 0x%08X: over bytes line 5 gave already"},
+        {"a record running past 64 KiB", {hexRecord(0xFFF8, 0, sixteen)}, added,
+         "address 0x%08X: the record runs past the end of its 64 KiB segment"},
+        {"a record past the flash", {hexRecord(0, 4, {0x00, 0x02}), hexRecord(0x0000, 0, sixteen)}, added + 1,
+         "address 0x%08X: outside the flash the boot loader writes"},
+        {"a record at 0xFFFFFFF0", {hexRecord(0, 4, {0xFF, 0xFF}), hexRecord(0xFFF0, 0, sixteen)}, added + 1,
+         "address 0x%08X: outside the flash the boot loader writes"},
+    };
+    const unsigned addresses[] = {line5, 0xFFF8, 0x20000, 0xFFFFFFF0};
+
+    UploadDialogs dialogs;
+    ASSERT_TRUE(startedOnline());
+    const int upload = submenuItem(frame.get(), "Tools", "Firmware", "Firmware upload");
+    ASSERT_NE(upload, wxNOT_FOUND);
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+    {
+        const auto& lie = cases[i];
+        SCOPED_TRACE(lie.what);
+        std::string text;
+        for (size_t n = 0; n + 1 < lines.size(); ++n)
+            text += lines[n] + "\n";
+        for (const std::string& record : lie.records)
+            text += record + "\n";
+        TempDir::writeText(hexPath, text + lines.back() + "\n");
+
+        dialogs.boxes.clear();
+        dialogs.captions.clear();
+        command(upload);
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report";
+        const wxString reason = wxString::Format(lie.reason, addresses[i]);
+        EXPECT_EQ(dialogs.boxes, std::vector<wxString>{wxString::Format("The firmware file is damaged at line %u (",
+                                                                         static_cast<unsigned>(lie.line)) +
+                                                        reason + "):\n" + wxString(hexPath) +
+                                                        "\n\nNothing was sent to the ECU. Install the firmware "
+                                                        "package again, or choose another file."});
+        EXPECT_EQ(dialogs.captions, std::vector<wxString>{"Upload Firmware"});
+        // Neither the marker's erase nor any page: the ECU keeps its firmware and its mode.
+        EXPECT_EQ(flash->commandList(), std::vector<std::string>());
+        EXPECT_EQ(flash->pageWrites, 0);
+        EXPECT_TRUE(flash->flashPages() == image);
+        EXPECT_EQ(backups(), wxArrayString()) << "a configuration backup for an upload that never began: " << (backups().empty() ? wxString() : backups()[0]);
+        EXPECT_TRUE(liveFramesResume());
+    }
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

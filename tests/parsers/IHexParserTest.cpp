@@ -251,9 +251,6 @@ TEST(FirmwareDataTest, PageSizeFollowsDeviceAndWritesAreCutAtThePageEnd)
     EXPECT_TRUE(log.contains("FirmwareData::getPageCheckSum() INVALID DEVICE"));
 }
 
-// A record line holds at most 1 + 2 + 4 + 2 + 255 * 2 + 2 characters: one of megabytes is
-// refused at once naming its line, and megabytes of valid records are read in time of their
-// count.
 // A file far longer than any firmware image, as a sparse copy cut short leaves one: refused
 // from its length, unread, and at once, whatever it would hold.
 TEST(IHexParserTest, AFileLongerThanAnyImageIsRefusedUnread)
@@ -273,6 +270,9 @@ TEST(IHexParserTest, AFileLongerThanAnyImageIsRefusedUnread)
     EXPECT_EQ(reading.parseFile(fits, true), 0);
 }
 
+// A record line holds at most 1 + 2 + 4 + 2 + 255 * 2 + 2 characters: one of megabytes is
+// refused at once naming its line, and megabytes of valid records are read in time of their
+// count.
 TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
 {
     std::string swollen = record16(0x0000) + "\n:";
@@ -314,5 +314,71 @@ TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(described.ToStdString(), c.described);
         EXPECT_EQ(byteAt(*image, 0x0F), 0x0F);
+    }
+}
+
+namespace
+{
+// An extended linear address record: the upper 16 bits of the addresses after it.
+std::string linearBase(unsigned int upper)
+{
+    const unsigned int sum = 2 + 4 + (upper >> 8) + (upper & 0xFF);
+    char buffer[32];
+    snprintf(buffer, sizeof buffer, ":02000004%04X%02X", upper, (0x100 - (sum & 0xFF)) & 0xFF);
+    return buffer;
+}
+} // namespace
+
+TEST(IHexParserTest, RecordsAtLyingAddressesAreRefusedByLineAndAddress)
+{
+    // Every line has a valid checksum; only the addresses lie.
+    struct Case
+    {
+        const char* what;
+        int deviceType;
+        std::string text;
+        const char* described;
+    };
+    const std::string good = record16(0) + "\n" + record16(0x10) + "\n";
+    const Case cases[] = {
+        {"a record over the second half of another", 1, good + record16(0x18) + "\n",
+         "line 3 (address 0x00000018: over bytes line 2 gave already)"},
+        {"a record given twice", 1, good + record16(0) + "\n",
+         "line 3 (address 0x00000000: over bytes line 1 gave already)"},
+        {"a record ending inside the one after it", 1, record16(0x108) + "\n" + record16(0x100) + "\n",
+         "line 2 (address 0x00000100: over bytes line 1 gave already)"},
+        {"a record over the same bytes through another base", 1,
+         good + linearBase(1) + "\n" + record16(0) + "\n" + linearBase(0) + "\n" + record16(0) + "\n",
+         "line 6 (address 0x00000000: over bytes line 1 gave already)"},
+        {"a record running past its 64 KiB segment", 1, good + record16(0xFFF8) + "\n",
+         "line 3 (address 0x0000FFF8: the record runs past the end of its 64 KiB segment)"},
+        {"a record in the K5's boot loader pages", 1, good + linearBase(1) + "\n" + record16(0xF800) + "\n",
+         "line 4 (address 0x0001F800: outside the flash the boot loader writes)"},
+        {"a record past the K5's flash", 1, good + linearBase(2) + "\n" + record16(0) + "\n",
+         "line 4 (address 0x00020000: outside the flash the boot loader writes)"},
+        {"a record at 0xFFFFFFF0", 1, good + linearBase(0xFFFF) + "\n" + record16(0xFFF0) + "\n",
+         "line 4 (address 0xFFFFFFF0: outside the flash the boot loader writes)"},
+        {"a record beyond the Orbel's 16-bit page address", 2, good + linearBase(2) + "\n" + record16(0) + "\n",
+         "line 4 (address 0x00020000: outside the flash the boot loader writes)"},
+        {"the first of several lies is named", 1,
+         good + linearBase(0xFFFF) + "\n" + record16(0xFFF0) + "\n" + linearBase(0) + "\n" + record16(8) + "\n",
+         "line 4 (address 0xFFFFFFF0: outside the flash the boot loader writes), and 1 more bad line"},
+        // What the flash does hold is read as ever.
+        {"records side by side up to the K5's marker page", 1,
+         good + linearBase(1) + "\n" + record16(0) + "\n" + record16(0xF7F0) + "\n", ""},
+        {"the Orbel's last reachable bytes", 2, good + linearBase(1) + "\n" + record16(0xFFF0) + "\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TempDir::writeText(dir.file("image.hex"), c.text);
+        IHexParser parser(c.deviceType);
+        ASSERT_EQ(parser.parseFile(dir.file("image.hex"), true), 0);
+        std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+        const bool inFlash = parser.checkAddresses();
+        EXPECT_EQ(inFlash, std::string(c.described).find("outside the flash") == std::string::npos);
+        EXPECT_EQ(parser.isDamaged(), *c.described != '\0');
+        EXPECT_EQ(parser.describeErrors(), c.described);
     }
 }
