@@ -545,9 +545,12 @@ bool MultiValueGraph::showsWithdrawnValues() const
 {
     if (!m_liveWithdrawn || m_logHistory == nullptr || !m_logHistory->getFileName().empty())
         return false;
-    // What the boxes read when the link went, and the newest record, stood for live values; a
-    // record the user moves to is history to look at.
-    return m_cursorIdx == m_withdrawnAt || m_cursorIdx + std::max(m_resolution, 1) > recordCount() - 1;
+    // What the boxes read when the link went, the newest record then (a graph that followed the
+    // records may stand a step behind it, or have had no cursor yet) and the newest now stood for
+    // live values; a record the user moves back to is history to look at.
+    const int step = std::max(m_resolution, 1);
+    return m_cursorIdx == m_withdrawnAt || m_cursorIdx + step > recordCount() - 1 ||
+           m_cursorIdx + step >= m_withdrawnRecords - 1;
 }
 
 void MultiValueGraph::takeLiveLength()

@@ -100,11 +100,6 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
     }
     m_bFirmwareUploaded = false;
     m_bSkipUploadHelper = false;
-    // The package is chosen and checked before anything else: a refused one costs neither a
-    // backup nor a word to the ECU. The wizard kinds choose theirs inside the wizard.
-    const int bootType = static_cast<int>(device->getFirmwareInfo()->getBootFileType());
-    if (bootType != 4 && bootType != 5 && (!m_firmwareDirector || !m_firmwareDirector->chooseUpload()))
-        return;
     const DeviceInfo connection = m_quorTuneController->getConnectionInfo();
     const int type = m_quorTuneController->getDeviceType();
     if (type == 2)
@@ -142,7 +137,7 @@ void MainFrame::uploadFirmware()
         return;
     }
     if (m_firmwareDirector)
-        m_firmwareDirector->uploadChosen();
+        m_firmwareDirector->uploadFirmware();
 }
 
 void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)

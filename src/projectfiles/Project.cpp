@@ -90,6 +90,11 @@ wxString Project::checkFile(const wxString& path)
     };
     Place place = TEXT;
     char quote = 0;
+    // Elements open around the byte read, as the tree reader would nest them.
+    size_t depth = 0;
+    bool tagFirst = false;
+    bool closingTag = false;
+    bool elementTag = false;
     // The last bytes seen, for the two- and three-byte ends and starts.
     char previous[16] = {};
     size_t line = 1;
@@ -140,6 +145,7 @@ wxString Project::checkFile(const wxString& path)
                 if (place == TEXT && c == '<')
                 {
                     place = TAG;
+                    tagFirst = true;
                     break;
                 }
                 if (place == CDATA && endsWith("]]>"))
@@ -155,6 +161,12 @@ wxString Project::checkFile(const wxString& path)
                                             textLine, kMaxTextBytes);
                 break;
             case TAG:
+                if (tagFirst)
+                {
+                    tagFirst = false;
+                    closingTag = c == '/';
+                    elementTag = c != '/' && c != '!' && c != '?';
+                }
                 if (quote != 0)
                 {
                     if (c == quote)
@@ -173,6 +185,11 @@ wxString Project::checkFile(const wxString& path)
                     place = TEXT;
                     // An element or a comment ends the text the library joins.
                     textLength = 0;
+                    if (closingTag && depth > 0)
+                        --depth;
+                    else if (elementTag && previous[sizeof previous - 2] != '/' && ++depth > kMaxDepth)
+                        return wxString::Format("its elements nest deeper than %zu levels from line %zu on", kMaxDepth,
+                                                line);
                 }
                 break;
             case COMMENT:

@@ -26,6 +26,8 @@ public:
     // white space between elements.
     static constexpr size_t kMaxLineBytes = 16 * 1024;
     static constexpr size_t kMaxTextBytes = 4 * 1024;
+    // As deep as the tree reader nests elements.
+    static constexpr size_t kMaxDepth = 256;
 
     // None when the file cannot be read, fails checkFile, is no XML or has another root; the
     // user is told why.

@@ -93,9 +93,16 @@ wxString ProjectManager::workingPath(const wxString& path)
 
 wxString ProjectManager::getProjectName(const wxString& path)
 {
+    // Said before the toolkit's own messages are silenced: the program's log names the file.
+    const wxString refused = Project::checkFile(path);
+    if (!refused.empty())
+    {
+        Logger::logMessage(0, "%s", "ProjectManager::getProjectName() " + path + " refused: " + refused);
+        return wxString();
+    }
     wxXmlDocument doc;
     wxLogNull quiet;
-    if (!Project::checkFile(path).empty() || !BoundedXmlReader::loadFile(doc, path, Project::kMaxFileBytes) || !doc.GetRoot() ||
+    if (!BoundedXmlReader::loadFile(doc, path, Project::kMaxFileBytes) || !doc.GetRoot() ||
         doc.GetRoot()->GetName() != Project::kRoot)
         return wxString();
     wxXmlNode* settings = XmlFindChild("ProjectSettings", doc.GetRoot());

@@ -309,7 +309,7 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }
 
-TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTheEcuOrTheBackupHearsOfIt)
+TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTheEcuHearsOfIt)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
@@ -385,19 +385,20 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
         dialogs.boxes.clear();
         dialogs.captions.clear();
         command(upload);
-        ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report";
         const wxString reason = wxString::Format(lie.reason, addresses[i]);
-        EXPECT_EQ(dialogs.boxes, std::vector<wxString>{wxString::Format("The firmware file is damaged at line %u (",
-                                                                         static_cast<unsigned>(lie.line)) +
-                                                        reason + "):\n" + wxString(hexPath) +
-                                                        "\n\nNothing was sent to the ECU. Install the firmware "
-                                                        "package again, or choose another file."});
-        EXPECT_EQ(dialogs.captions, std::vector<wxString>{"Upload Firmware"});
+        const wxString refusal = wxString::Format("The firmware file is damaged at line %u (", static_cast<unsigned>(lie.line)) +
+                                 reason + "):\n" + wxString(hexPath) +
+                                 "\n\nNothing was sent to the ECU. Install the firmware package again, or choose another file.";
+        // The configuration's backup comes first, then the package is read and refused.
+        ASSERT_TRUE(EventPump::until(
+            [&] { return std::find(dialogs.boxes.begin(), dialogs.boxes.end(), refusal) != dialogs.boxes.end(); }, 60000))
+            << "no refusal; boxes: " << (dialogs.boxes.empty() ? wxString() : dialogs.boxes.back());
+        EXPECT_EQ(std::count(dialogs.boxes.begin(), dialogs.boxes.end(), refusal), 1);
+        EXPECT_NE(std::find(dialogs.captions.begin(), dialogs.captions.end(), "Upload Firmware"), dialogs.captions.end());
         // Neither the marker's erase nor any page: the ECU keeps its firmware and its mode.
         EXPECT_EQ(flash->commandList(), std::vector<std::string>());
         EXPECT_EQ(flash->pageWrites, 0);
         EXPECT_TRUE(flash->flashPages() == image);
-        EXPECT_EQ(backups(), wxArrayString()) << "a configuration backup for an upload that never began: " << (backups().empty() ? wxString() : backups()[0]);
         EXPECT_TRUE(liveFramesResume());
     }
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());

@@ -599,8 +599,10 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             if (!window->IsBeingDeleted())
                 WindowLookup::collect(window, graphs);
+        // A graph on a page the window does not show reads nothing to the user, and is no
+        // viewer of the live values while it is hidden.
         for (MultiValueGraph* graph : graphs)
-            if (!ecuLive && graph->isInitialized() && !graph->showsWithdrawnValues())
+            if (!ecuLive && graph->IsShownOnScreen() && graph->isInitialized() && !graph->showsWithdrawnValues())
                 wrong += " the log graph's boxes show the last values;";
         if (grid->hasMarkPoint() != ecuLive)
             wrong += ecuLive ? " no grid point;" : " grid point;";
