@@ -260,6 +260,7 @@ TEST(IHexParserTest, AFileLongerThanAnyImageIsRefusedUnread)
     TempDir::writeText(path, record16(0x0000) + "\n");
     ASSERT_EQ(::truncate(path.utf8_str(), int64_t{8} << 30), 0);
     IHexParser parser(1);
+    const std::unique_ptr<FirmwareData> refused(parser.getFirmwareData());
     const wxLongLong start = wxGetLocalTimeMillis();
     EXPECT_NE(parser.parseFile(path, true), 0);
     EXPECT_LT(wxGetLocalTimeMillis() - start, 1000);
@@ -267,6 +268,7 @@ TEST(IHexParserTest, AFileLongerThanAnyImageIsRefusedUnread)
     const wxString fits = dir.file("fits.hex");
     TempDir::writeText(fits, record16(0x0000) + "\n" + std::string(4096, '\n'));
     IHexParser reading(1);
+    const std::unique_ptr<FirmwareData> read(reading.getFirmwareData());
     EXPECT_EQ(reading.parseFile(fits, true), 0);
 }
 
