@@ -312,7 +312,12 @@ TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
         const wxLongLong start = wxGetLocalTimeMillis();
         const auto image = parseText(*c.text, 1, &errors, &described);
         const wxLongLong took = wxGetLocalTimeMillis() - start;
+        // The sanitizer's tree reads several times slower; the bound is the plain tree's.
+#ifndef TUNEBENCH_SANITIZED
         EXPECT_LT(took, 1000);
+#else
+        (void)took;
+#endif
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(described.ToStdString(), c.described);
         EXPECT_EQ(byteAt(*image, 0x0F), 0x0F);
