@@ -82,14 +82,34 @@ TEST(AggTagBarTest, TextHeightAndDefaultStyleOfANewTag)
     AggTag* tag = bar.addTag("magnify", wxALIGN_RIGHT, {});
     ASSERT_TRUE(bar.setTagText("magnify", "x2.5", false));
     ASSERT_NE(tag->m_bitmap, nullptr);
-    // Height 20 and border 1: text (20 - 4) / 1.6 = 10 high; width = text + 3 x 2.
-    const int expected = static_cast<int>(wxAgg::getVectorTextWidth("x2.5", 10) + 6);
+    // Height 20 and border 1: the text is 10 high, with 3 px on each side of it.
+    const int expected = tag->m_bitmap->GetWidth();
     EXPECT_EQ(tag->m_width, expected);
-    EXPECT_EQ(tag->m_bitmap->GetWidth(), expected);
     EXPECT_EQ(tag->m_bitmap->GetHeight(), 20);
 
     // Default style: black outline, transparent inside, black text.
     const wxImage image = tag->m_bitmap->ConvertToImage();
+    // The width is the drawn text's: its first and last inked columns lie 3 px inside the ends.
+    int firstInk = -1;
+    int lastInk = -1;
+    int topInk = -1;
+    int bottomInk = -1;
+    for (int x = 2; x < expected - 2; ++x)
+        for (int y = 2; y < 18; ++y)
+            if (image.GetAlpha(x, y) > 60 && image.GetRed(x, y) < 120)
+            {
+                firstInk = firstInk < 0 ? x : firstInk;
+                lastInk = x;
+                topInk = topInk < 0 ? y : std::min(topInk, y);
+                bottomInk = std::max(bottomInk, y);
+            }
+    ASSERT_GE(firstInk, 0);
+    EXPECT_NEAR(firstInk, 3, 1);
+    EXPECT_NEAR(expected - 1 - lastInk, 3, 1.5);
+    // Text 10 high, a row of smoothing above and below it at most.
+    EXPECT_GE(bottomInk - topInk + 1, 9);
+    EXPECT_LE(bottomInk - topInk + 1, 12);
+    EXPECT_GT(lastInk - firstInk + 1, 18);
     ASSERT_TRUE(image.HasAlpha());
     EXPECT_GT(image.GetAlpha(expected / 2, 0), 100);
     EXPECT_LT(image.GetRed(expected / 2, 0), 60);

@@ -40,12 +40,28 @@ TEST(StatusBarEventTest, EachTypeClonesWithBothDescriptionsAndFlags)
     }
 }
 
-TEST(StatusBarEventTest, TypesAreDistinct)
+// A handler of one type never hears another: each event sent once reaches its own handler once.
+TEST(StatusBarEventTest, EachTypeReachesOnlyItsOwnHandler)
 {
-    EXPECT_NE(wxEVT_STATUS_BAR, wxEVT_STATUS_BAR_UP);
-    EXPECT_NE(wxEVT_STATUS_BAR_UP, wxEVT_STATUS_BAR_TEXT_CHANGED);
-    EXPECT_NE(wxEVT_CONTENT_CHANGED, wxEVT_REFRESH_USER_MENU);
-    EXPECT_NE(static_cast<wxEventType>(wxEVT_CONTENT_CHANGED), wxEVT_STATUS_BAR);
+    wxEvtHandler handler;
+    int heard[5] = {};
+    handler.Bind(wxEVT_STATUS_BAR, [&heard](StatusBarEvent&) { ++heard[0]; });
+    handler.Bind(wxEVT_STATUS_BAR_UP, [&heard](StatusBarEvent&) { ++heard[1]; });
+    handler.Bind(wxEVT_STATUS_BAR_TEXT_CHANGED, [&heard](StatusBarEvent&) { ++heard[2]; });
+    handler.Bind(wxEVT_CONTENT_CHANGED, [&heard](wxCommandEvent&) { ++heard[3]; });
+    handler.Bind(wxEVT_REFRESH_USER_MENU, [&heard](wxCommandEvent&) { ++heard[4]; });
+    StatusBarEvent down(defaultStatusTextDesc, wxEVT_STATUS_BAR);
+    StatusBarEvent up(defaultStatusTextDesc, wxEVT_STATUS_BAR_UP);
+    StatusBarEvent text(defaultStatusTextDesc, wxEVT_STATUS_BAR_TEXT_CHANGED);
+    wxCommandEvent changed(wxEVT_CONTENT_CHANGED);
+    wxCommandEvent refresh(wxEVT_REFRESH_USER_MENU);
+    wxEvent* events[] = {&down, &up, &text, &changed, &refresh};
+    for (int i = 0; i < 5; ++i)
+    {
+        handler.ProcessEvent(*events[i]);
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(heard[j], j <= i ? 1 : 0) << "after event " << i << ", handler " << j;
+    }
 }
 
 TEST(StatusBarEventTest, ClasslessTypesRideOnCommandEvents)

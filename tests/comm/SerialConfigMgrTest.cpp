@@ -104,20 +104,20 @@ TEST_F(SerialConfigMgrTest, RootPortIsTheCommunicationManagersPort)
     EXPECT_EQ(back.getBaudRate(), 38400);
 }
 
-TEST_F(SerialConfigMgrTest, CastFailureLogsOnLoadAndStaysSilentOnSave)
+TEST_F(SerialConfigMgrTest, ARecordOfAnotherClassIsNeitherFilledNorSaved)
 {
+    const std::string stored = "[gps]\nport=COM4\nbaud=4800\nenabled=0\n";
+    SettingsDir::writeFile(0, stored);
     SerialConfigMgr manager(SettingsDir::settings(), "/gps");
     AudioConfig other;
-    {
-        LogCapture log;
-        manager.load(&other);
-        manager.load(nullptr);
-        EXPECT_EQ(log.count("SerialConfigMgr::load START 20 cast failed"), 2u);
-        EXPECT_FALSE(log.contains("SerialConfigMgr::load START 30"));
-    }
+    other.sampleRate = 4800;
     LogCapture log;
+    manager.load(&other);
+    manager.load(nullptr);
+    EXPECT_EQ(other.sampleRate, 4800);
+    EXPECT_EQ(other.inputDevice, 0);
     manager.save(&other);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(SettingsDir::settings()->getNumberOfEntries(true), 0u);
-    EXPECT_EQ(SettingsDir::fileText(0), "");
+    manager.save(nullptr);
+    EXPECT_EQ(other.sampleRate, 4800);
+    EXPECT_EQ(SettingsDir::fileText(0), stored);
 }

@@ -26,11 +26,12 @@ TEST(ColumnDescTest, DefinitionTextsInTheirFixedOrder)
         EXPECT_EQ(c.column.GetColDefStr(), c.definition);
 }
 
-TEST(ColumnDescTest, EveryDefinitionIsLoggedAsPlainText)
+// A default holding a format sequence stays text, in the definition and in the log.
+TEST(ColumnDescTest, APercentInADefaultStaysPlainText)
 {
     LogCapture capture;
-    ColumnDesc("p", "TEXT", wxVariant("100%s")).GetColDefStr();
-    EXPECT_TRUE(capture.contains("wxString ColumnDesc::GetColDefStr() in line:25 p TEXT DEFAULT '100%s'"));
+    EXPECT_EQ(ColumnDesc("p", "TEXT", wxVariant("100%s")).GetColDefStr(), "p TEXT DEFAULT '100%s'");
+    EXPECT_EQ(capture.countContaining("p TEXT DEFAULT '100%s'"), 1u);
 }
 
 TEST(ColumnDescTest, ArraysAndHashesCopyTheirColumns)

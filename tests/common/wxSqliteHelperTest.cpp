@@ -119,11 +119,22 @@ TEST_F(SqliteHelperTest, SchemaCheckCreatesTablesThenChangesNothingTheSecondTime
     EXPECT_EQ(db.ExecuteQuery("SELECT name FROM serialnumber;").GetString(0), "none");
 
     const int version = schemaVersion();
+    auto schemaText = [this] {
+        wxString text;
+        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT name, sql FROM sqlite_master ORDER BY name;");
+        while (rows.NextRow())
+            text += rows.GetString(0) + ": " + rows.GetString(1) + "\n";
+        return text;
+    };
+    const wxString schemaBefore = schemaText();
+    const int changesBefore = db.ExecuteScalar("SELECT total_changes();");
     LogCapture capture;
     EXPECT_TRUE(wxSqliteHelper::DatabaseCheck(&db, tables, ""));
     EXPECT_EQ(schemaVersion(), version);
-    // No definition was even built, so no statement ran.
-    EXPECT_EQ(linesWith(capture, "GetColDefStr"), 0u);
+    // No table was made again and no row written: the schema and the data stand as they were.
+    EXPECT_EQ(schemaText(), schemaBefore);
+    EXPECT_EQ(db.ExecuteScalar("SELECT total_changes();"), changesBefore);
+    EXPECT_EQ(db.ExecuteQuery("SELECT serialnum FROM serialnumber;").GetString(0), "v1_u5");
     EXPECT_EQ(linesWith(capture, "DatabaseCheck exception"), 0u);
 }
 
@@ -393,6 +404,20 @@ TEST_F(SqliteHelperTest, ScriptRunsEveryLineInOneTransaction)
                                "INSERT INTO t VALUES ('b'); INSERT INTO t VALUES ('c');\n\n");
     EXPECT_TRUE(wxSqliteHelper::ExecuteFromFile(&db, script));
     EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM t;"), 3);
+    EXPECT_TRUE(db.GetAutoCommit());
+
+    // The same lines with a failing last one: every line went in one transaction, so the
+    // rollback takes all of them back, the two on one line included.
+    const wxString failing = dir.file("fill-then-fail.sql");
+    TempDir::writeText(failing, "\xEF\xBB\xBFINSERT INTO t VALUES ('d');\r\n\r\n"
+                                "INSERT INTO t VALUES ('e'); INSERT INTO t VALUES ('f');\n\n"
+                                "INSERT INTO nosuchtable VALUES (1);\n");
+    {
+        LogCapture capture;
+        EXPECT_FALSE(wxSqliteHelper::ExecuteFromFile(&db, failing));
+    }
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM t;"), 3);
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM t WHERE a IN ('d', 'e', 'f');"), 0);
     EXPECT_TRUE(db.GetAutoCommit());
 
     EXPECT_TRUE(wxSqliteHelper::ExecuteFromFile(&db, dir.file("missing.sql")));

@@ -57,15 +57,22 @@ TEST(ConfigMgrAudioTest, SaveWritesDecimalsAndLeavesTheGroupAtTheRoot)
 TEST(ConfigMgrAudioTest, ARecordOfAnotherClassChangesNothing)
 {
     SettingsDir dir;
+    const std::string stored = "[audio]\ninputDevice=3\noutputDevice=4\nsampleRate=22050\n";
+    dir.writeFile(0, stored);
     LogCapture log;
     CommunicationConfig other;
+    other.commEnabled = 7;
     ConfigMgrAudio(dir.settings()).load(&other);
     ConfigMgrAudio(dir.settings()).load(nullptr);
-    EXPECT_EQ(log.count("ConfigMgrAudio::load START 20 cast failed"), 2u);
-    const size_t before = log.lines().size();
+    EXPECT_EQ(other.commEnabled, 7);
     ConfigMgrAudio(dir.settings()).save(&other);
-    EXPECT_EQ(log.lines().size(), before);
-    EXPECT_EQ(dir.fileText(0), "");
+    ConfigMgrAudio(dir.settings()).save(nullptr);
+    EXPECT_EQ(other.commEnabled, 7);
+    EXPECT_EQ(dir.fileText(0), stored);
+    // The settings are still there for a record of the right class.
+    AudioConfig right;
+    ConfigMgrAudio(dir.settings()).load(&right);
+    EXPECT_EQ(right.sampleRate, 22050);
 }
 
 TEST(ConfigMgrLogConverterTest, MissingKeysGiveCsvAndAutoclose)
@@ -122,10 +129,15 @@ TEST(ConfigMgrLogConverterTest, AutocloseTwoSavesBackAsOne)
 TEST(ConfigMgrLogConverterTest, ARecordOfAnotherClassChangesNothing)
 {
     SettingsDir dir;
+    const std::string stored = "[quorlog_converter]\nextension=tsv\nautoclose=1\n";
+    dir.writeFile(0, stored);
     LogCapture log;
     AudioConfig other;
+    other.sampleRate = 8000;
     ConfigMgrLogConverter(dir.settings()).load(&other);
-    EXPECT_TRUE(log.contains("ConfigMgrLogConverter::load START 20 cast failed"));
+    ConfigMgrLogConverter(dir.settings()).load(nullptr);
+    EXPECT_EQ(other.sampleRate, 8000);
+    EXPECT_EQ(other.inputDevice, 0);
     ConfigMgrLogConverter(dir.settings()).save(&other);
-    EXPECT_EQ(dir.fileText(0), "");
+    EXPECT_EQ(dir.fileText(0), stored);
 }

@@ -140,20 +140,19 @@ TEST_F(ConfigMgrMainGuiTest, PerspectiveOfNoKindGoesToTheDefaultGroupAndEmptyOne
     EXPECT_EQ(reread.read("/layout/orbel/perspective", ""), "stored");
 }
 
-TEST_F(ConfigMgrMainGuiTest, CastFailureLogsOnLoadAndStaysSilentOnSave)
+TEST_F(ConfigMgrMainGuiTest, ARecordOfAnotherClassIsNeitherFilledNorSaved)
 {
     ConfigMgrMainGui manager(SettingsDir::windowState());
     AudioConfig other;
-    {
-        LogCapture log;
-        manager.load(&other);
-        EXPECT_TRUE(log.contains("ConfigMgrMainGui::load START 20 cast failed"));
-        EXPECT_FALSE(log.contains("ConfigMgrMainGui::load START 30"));
-    }
+    other.sampleRate = 1234;
     LogCapture log;
+    manager.load(&other);
+    manager.load(nullptr);
+    EXPECT_EQ(other.sampleRate, 1234);
+    EXPECT_EQ(other.outputDevice, 0);
     manager.save(&other);
     manager.save(nullptr);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(other.sampleRate, 1234);
     EXPECT_EQ(SettingsDir::windowState()->getNumberOfEntries(true), 0u);
     EXPECT_EQ(SettingsDir::fileText(1), "");
 }

@@ -849,6 +849,43 @@ TEST_F(FileBrowserTest, TheListLooksAsReviewed)
     dialog.Show();
     clickHeader(dialog, 1);
     EventPump::forMs(200);
+    // What the picture shows, part by part: the columns, the rows by size with the folder first,
+    // each row's texts, and the folder's icon apart from the documents'.
+    wxListCtrl* list = dialog.getList();
+    std::vector<wxString> headers;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+    {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
+        ASSERT_TRUE(list->GetColumn(c, column));
+        if (column.GetWidth() > 0)
+            headers.push_back(column.GetText());
+    }
+    ASSERT_GE(headers.size(), 4u);
+    EXPECT_EQ((std::vector<wxString>(headers.begin(), headers.begin() + 4)),
+              (std::vector<wxString>{"Name", "Size", "Type", "Firmware Version"}));
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), wxString("Date Modified")), 0);
+    const std::vector<std::vector<wxString>> rows = {
+        {"sessions", "", "Folder", ""},
+        {"base.quorcfg", "117 B", "QUORCFG file", "1.4.0"},
+        {"crank.triggerlog", "522 B", "", "1.2.7"},
+        {"lap.quorlog", "2.5 KB", "QUORLOG file", "1.4.0"},
+    };
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(rows.size()));
+    std::vector<int> icons;
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].empty())
+                EXPECT_EQ(list->GetItemText(static_cast<long>(r), static_cast<int>(c)), rows[r][c]) << r << ", " << c;
+        wxListItem item;
+        item.SetId(static_cast<long>(r));
+        item.SetMask(wxLIST_MASK_IMAGE);
+        ASSERT_TRUE(list->GetItem(item));
+        icons.push_back(item.GetImage());
+    }
+    for (size_t r = 1; r < icons.size(); ++r)
+        EXPECT_NE(icons[r], icons[0]) << rows[r][0];
     const wxString shot = ScreenShots::shoot(dialog.getList(), docs.path(), "list");
     ScreenShots::expectLooksAsReviewed(shot, std::string(TestPaths::dataDir()) + "/gui/file_browser_list.png", 60);
     dialog.Hide();

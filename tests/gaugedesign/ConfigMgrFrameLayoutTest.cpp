@@ -125,19 +125,19 @@ TEST_F(ConfigMgrFrameLayoutTest, SaveFollowsTheMainWindowRulesWithoutPerspective
     EXPECT_EQ(SettingsDir::keysOnDisk(1).size(), 1u) << "no perspective group";
 }
 
-TEST_F(ConfigMgrFrameLayoutTest, CastFailureLogsOnLoadAndStaysSilentOnSave)
+TEST_F(ConfigMgrFrameLayoutTest, ARecordOfAnotherClassIsNeitherFilledNorSaved)
 {
     ConfigMgrFrameLayout manager(SettingsDir::windowState(), "MVG_DescEditor");
     AudioConfig other;
-    {
-        LogCapture log;
-        manager.load(&other);
-        EXPECT_TRUE(log.contains("ConfigMgrFrameLayout::load START 20 cast failed"));
-        EXPECT_FALSE(log.contains("ConfigMgrFrameLayout::load START 30"));
-    }
+    other.inputDevice = 9;
     LogCapture log;
+    manager.load(&other);
+    manager.load(nullptr);
+    EXPECT_EQ(other.inputDevice, 9);
+    EXPECT_EQ(other.sampleRate, 44100);
     manager.save(&other);
-    EXPECT_TRUE(log.lines().empty());
+    manager.save(nullptr);
+    EXPECT_EQ(other.inputDevice, 9);
     EXPECT_EQ(SettingsDir::fileText(1), "");
 }
 

@@ -444,9 +444,8 @@ TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnc
         {"texts of one width", {100, 200, 300, 400}},
         {"the same text again", {250, 250.01, 250.02}},
     };
-    // Low on the screen, below where the other test programs' windows stand: they share the
-    // display, and the screen reads wait out any that comes over the gauges.
-    m_frame->Move(0, 770);
+    // The program has an X server of its own: nothing else comes over the gauges.
+    m_frame->Move(0, 0);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);

@@ -250,5 +250,44 @@ TEST_F(GPSRouteGaugeDrawTest, TheDebugLayersMatchTheirReviewedPicture)
     motion.m_x = 300;
     motion.m_y = 120;
     gauge->GetEventHandler()->ProcessEvent(motion);
-    expectPicture(paint(gauge), "route_gauge_debug.png");
+    const wxImage image = paint(gauge);
+    auto dark = [&image](int x, int y) {
+        const wxColour c = at(image, x, y);
+        return c.Red() < 60 && c.Green() < 60 && c.Blue() < 60;
+    };
+    auto reddish = [&image](int x, int y) {
+        const wxColour c = at(image, x, y);
+        return c.Red() > 150 && c.Red() - std::max(c.Green(), c.Blue()) > 80;
+    };
+    auto white = [&image](int x, int y) {
+        const wxColour c = at(image, x, y);
+        return c.Red() > 240 && c.Green() > 240 && c.Blue() > 240;
+    };
+    // The tile grid: a black line down the west edge of column 101 and along the top of row 201.
+    const wxPoint corner = pixelOf(101, 201);
+    int gridDown = 0;
+    for (int y = 95; y < 130; ++y)
+        gridDown += dark(corner.x, y) || dark(corner.x - 1, y) ? 1 : 0;
+    EXPECT_EQ(gridDown, 35) << "tile grid, column edge at x " << corner.x;
+    int gridAcross = 0;
+    for (int x = 20; x < 90; ++x)
+        gridAcross += dark(x, corner.y) || dark(x, corner.y - 1) ? 1 : 0;
+    EXPECT_EQ(gridAcross, 70) << "tile grid, row edge at y " << corner.y;
+    // Each tile's text stands on a white veil of alpha 180 over the tile's colour.
+    const wxColour tile = tileColour(101, 200);
+    const wxColour veiled = at(image, pixelOf(101, 200).x + 66, 84);
+    EXPECT_NEAR(veiled.Red(), 0.7 * 255 + 0.3 * tile.Red(), 12) << "tile text veil";
+    EXPECT_NEAR(veiled.Green(), 0.7 * 255 + 0.3 * tile.Green(), 12) << "tile text veil";
+    // The mouse overlay: a red cross over the pointer and the coordinate box below right of it.
+    int cross = 0;
+    for (int d = -18; d <= 12; d += 6)
+        cross += reddish(300 + d, 120 + d) || reddish(300 + d + 1, 120 + d) ? 1 : 0;
+    EXPECT_EQ(cross, 6) << "mouse cross";
+    EXPECT_TRUE(white(318, 139)) << "coordinate box";
+    EXPECT_TRUE(reddish(315, 140) || reddish(316, 140)) << "coordinate box outline";
+    // The view rectangle's box at the bottom of the map area.
+    // The view rectangle's box sits on the map area's bottom edge, 10 px above the client's.
+    EXPECT_TRUE(white(image.GetWidth() / 2, image.GetHeight() - 2 * 10 - 6)) << "view rectangle box";
+    EXPECT_FALSE(white(image.GetWidth() / 2, image.GetHeight() - 2 * 10 + 6)) << "view rectangle box";
+    expectPicture(image, "route_gauge_debug.png");
 }

@@ -54,6 +54,16 @@ std::string printed(double value)
     return text;
 }
 
+// The torque a gradient in rpm/s stands for at the car's default figures (radius 0.3 m,
+// 1600 kg, a0 0.2943 m/s2, F0 500 N): wheel acceleration, tractive force, back to the engine.
+double torqueAtDefaults(double rpmPerSecond, double ratio)
+{
+    const double radius = 0.3;
+    const double acceleration = rpmPerSecond / 60.0 / ratio * 2.0 * 3.14 * radius;
+    const double force = (acceleration + 0.2943) * 1600.0 + 500.0;
+    return radius * force / ratio;
+}
+
 class RaceLogAnalyserTest : public ::testing::Test
 {
 protected:
@@ -285,9 +295,7 @@ TEST_F(RaceLogAnalyserTest, AGearChangeMovesOnlyThatRacesHeaderAndTorques)
             // A lone row without neighbours has no gradient, in either gear.
             if (!fitted[b].ToCDouble(&gradient) || !std::isfinite(gradient))
                 continue;
-            CarParameters car(analyser->getCarParameters());
-            car.setGear("3");
-            EXPECT_EQ(printed(car.getEngineTorque(gradient)), torques[b].ToStdString());
+            EXPECT_EQ(printed(torqueAtDefaults(gradient, 1.32 * 4.1)), torques[b].ToStdString());
             EXPECT_NE(before[row][b + 1], torques[b]);
         }
     }
@@ -312,13 +320,21 @@ TEST_F(RaceLogAnalyserTest, RacesCsvHoldsTheTableCellByCell)
     EXPECT_EQ('\n', text.back());
     const std::vector<std::string> lines = textLines(text);
     ASSERT_EQ(21u, lines.size());
+    const RaceLogAnalyser::Table table = analyser->getRacesTable();
+    ASSERT_EQ(table.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
     {
         EXPECT_EQ(';', lines[i].back()) << i;
         const long cells = std::count(lines[i].begin(), lines[i].end(), ';');
         EXPECT_EQ(i % 10 == 1 ? 4 : 14, cells) << lines[i];
+        // Each line is its table row, cell after cell in order.
+        std::string row;
+        for (const wxString& cell : table[i])
+            row += cell.ToStdString() + ";";
+        EXPECT_EQ(row, lines[i]) << i;
     }
     EXPECT_EQ("Race nums;(0-1250);", lines[0].substr(0, 19));
+    EXPECT_EQ("Race Number 0 (Start: 0.100 sec);-NA-;Gear:;1;", lines[1]);
 }
 
 TEST_F(RaceLogAnalyserTest, AnUnwritableRacesCsvIsLoggedAndLeftAlone)
