@@ -459,12 +459,16 @@ def description():
 
 
 # name, type, offset, units, scale, translate, low, high, digits
+# The K5 logs its real-time block to the SD card as it stands, and the card's readers take MAP
+# (x 4) from bytes 4-5, the engine speed from 14-15 and the launch and anti-lag flags from byte
+# 47 (not sent by this firmware): the block keeps those places, so that a log saved from the
+# card reads as one recorded live.
 CHANNELS = [
     ("secl", "U08", 0, "s", 1, 0, 0, 255, 0),
     ("status", "U08", 1, "", 1, 0, 0, 255, 0),
-    ("rpm", "U16", 2, "rpm", 1, 0, 0, 8000, 0),
-    ("map", "U08", 4, "kPa", 1, 0, 0, 250, 0),
-    ("clt", "U08", 5, "C", 1, -40, -40, 130, 0),
+    ("clt", "U08", 2, "C", 1, -40, -40, 130, 0),
+    ("egoCorr", "U08", 3, "%", 1, 0, 70, 130, 0),
+    ("map", "U16", 4, "kPa", 0.25, 0, 0, 250, 0),
     ("mat", "U08", 6, "C", 1, -40, -40, 100, 0),
     ("tps", "U08", 7, "%", 0.5, 0, 0, 100, 1),
     ("afr", "U08", 8, "AFR", 0.1, 0, 10, 20, 1),
@@ -472,14 +476,15 @@ CHANNELS = [
     ("advance", "U08", 10, "deg", 0.5, 0, 0, 50, 1),
     ("veCurr", "U08", 11, "%", 1, 0, 0, 150, 0),
     ("pw", "U16", 12, "ms", 0.001, 0, 0, 25, 2),
-    ("egoCorr", "U08", 14, "%", 1, 0, 70, 130, 0),
-    ("warmCorr", "U08", 15, "%", 1, 0, 100, 200, 0),
+    ("rpm", "U16", 14, "rpm", 1, 0, 0, 8000, 0),
+    ("warmCorr", "U08", 16, "%", 1, 0, 100, 200, 0),
     # The calibrations' raw readings, the idle valve and the throttle for idle control.
     ("tpsADC", "U08", 40, "ADC", 1, 0, 0, 255, 0),
     ("stallO2", "U08", 41, "%", 0.1, 0, 0, 25, 1),
     ("iacPos", "U08", 42, "%", 1, 0, 0, 100, 0),
     ("throttle", "U08", 43, "%", 0.5, 0, 0, 100, 1),
 ]
+CHANNEL_AT = {name: offset for name, _, offset, *_ in CHANNELS}
 
 
 def header():
@@ -548,21 +553,22 @@ assert modbus(b"123456789") == 0x4B37
 
 
 def realtime_answer(second, rpm, kpa, clt, mat, tps, afr, advance, ve, pw_ms, warm):
+    at = CHANNEL_AT
     data = bytearray(REALTIME_LENGTH - 2)
-    data[0] = int(second) & 0xFF
-    data[1] = 0x01 if rpm > 0 else 0x00
-    data[2:4] = struct.pack(">H", int(rpm))
-    data[4] = int(kpa)
-    data[5] = int(clt + 40)
-    data[6] = int(mat + 40)
-    data[7] = int(round(tps * 2))
-    data[8] = int(round(afr * 10))
-    data[9] = 138  # 13.8 V
-    data[10] = int(round(advance * 2))
-    data[11] = int(ve)
-    data[12:14] = struct.pack(">H", int(round(pw_ms * 1000)))
-    data[14] = 100
-    data[15] = int(warm)
+    data[at["secl"]] = int(second) & 0xFF
+    data[at["status"]] = 0x01 if rpm > 0 else 0x00
+    data[at["clt"]] = int(clt + 40)
+    data[at["egoCorr"]] = 100
+    data[at["map"]:at["map"] + 2] = struct.pack(">H", int(round(kpa * 4)))
+    data[at["mat"]] = int(mat + 40)
+    data[at["tps"]] = int(round(tps * 2))
+    data[at["afr"]] = int(round(afr * 10))
+    data[at["batt"]] = 138  # 13.8 V
+    data[at["advance"]] = int(round(advance * 2))
+    data[at["veCurr"]] = int(ve)
+    data[at["pw"]:at["pw"] + 2] = struct.pack(">H", int(round(pw_ms * 1000)))
+    data[at["rpm"]:at["rpm"] + 2] = struct.pack(">H", int(rpm))
+    data[at["warmCorr"]] = int(warm)
     return bytes(data) + struct.pack("<H", modbus(data))
 
 

@@ -6,7 +6,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
-#include <wx/event.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
@@ -15,7 +14,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <memory>
 
 wxRect ScreenFit::workArea(const wxWindow* window)
 {
@@ -57,19 +55,28 @@ void raiseMinSizes(wxWindow* window)
             continue;
         }
         raiseMinSizes(child);
-        child->InvalidateBestSize();
+        // Only what shows a text that may have changed is measured anew: a text field the
+        // toolkit has sized reports its margins once more at each new measure, and a dialog
+        // grew by them every time it was fitted.
         wxSize need;
         if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr ||
             dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr)
         {
+            child->InvalidateBestSize();
             if (!child->GetLabel().empty())
                 need = child->GetBestSize();
         }
         // The widest entry's width is known for sure only once the control is on the screen.
         else if (dynamic_cast<wxChoice*>(child) != nullptr || dynamic_cast<wxComboBox*>(child) != nullptr)
+        {
+            child->InvalidateBestSize();
             need = wxSize(child->GetBestSize().x, 0);
+        }
         else if (dynamic_cast<wxBookCtrlBase*>(child) != nullptr)
+        {
+            child->InvalidateBestSize();
             need = child->GetBestSize();
+        }
         else if (child->GetSizer() != nullptr)
         {
             need = child->GetSizer()->GetMinSize() + child->GetSize() - child->GetClientSize();
@@ -150,19 +157,10 @@ void ScreenFit::fitContent(wxTopLevelWindow* window)
     if (window == nullptr)
         return;
     fitNow(window);
-    // The toolkit knows the size of a text for sure only once the window is on the screen.
+    // The toolkit knows the size of a text for sure only once the window is on the screen. The
+    // room the manager's frame takes when it is learned is given back at every window's first
+    // show, in one place for all of them (FirstShowSize).
     window->CallAfter([window] { fitNow(window); });
-    // A window manager tells the size of its frame only once it shows the window, maybe after
-    // the above: the sizes reckoned without it would give the content that much less room.
-    const wxSize frame = window->GetSize() - window->GetClientSize();
-    auto settled = std::make_shared<bool>(false);
-    window->Bind(wxEVT_SIZE, [window, frame, settled](wxSizeEvent& event) {
-        event.Skip();
-        if (*settled || window->GetSize() - window->GetClientSize() == frame)
-            return;
-        *settled = true;
-        window->CallAfter([window] { fitNow(window); });
-    });
 }
 
 void ScreenFit::fitNow(wxTopLevelWindow* window)

@@ -93,6 +93,15 @@ bcMessageDialog::bcMessageDialog(wxWindow* parent, const wxString& message, cons
                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialogBox"),
       m_message(message), m_linkInfo(link)
 {
+    // The box has no native control to take the keys: the dialog itself takes the focus and
+    // them, once it is on the screen.
+    SetCanFocus(true);
+    Bind(wxEVT_CHAR_HOOK, &bcMessageDialog::OnCharHook, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            SetFocus();
+        event.Skip();
+    });
 }
 
 int bcMessageDialog::ShowMessage(const wxString& message, const wxString& caption, long style,
@@ -172,6 +181,11 @@ void bcMessageDialog::createControls(long style, const Int2wxVariantHashArray& b
                          label == entry.end() || label->second.IsNull() ? wxString() : label->second.GetString()});
     }
 
+    if (style & wxCANCEL)
+        m_escapeAnswer = wxCANCEL;
+    else if (style & wxNO)
+        m_escapeAnswer = wxNO;
+
     bool first = true;
     for (const ButtonSpec& spec : specs)
     {
@@ -194,14 +208,59 @@ void bcMessageDialog::createControls(long style, const Int2wxVariantHashArray& b
 
 void bcMessageDialog::OnButtonClicked(wxCommandEvent& event)
 {
+    finish(event.GetId());
+}
+
+void bcMessageDialog::finish(int answer)
+{
     // A box shown modeless has no loop to end: the button puts it away.
     if (IsModal())
-        EndModal(event.GetId());
+        EndModal(answer);
     else
     {
-        SetReturnCode(event.GetId());
+        SetReturnCode(answer);
         Hide();
     }
+}
+
+void bcMessageDialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetModifiers() != wxMOD_NONE)
+    {
+        event.Skip();
+        return;
+    }
+    const int code = event.GetKeyCode();
+    if (code == WXK_ESCAPE)
+    {
+        if (m_escapeAnswer != wxID_NONE)
+            finish(m_escapeAnswer);
+        else
+            Close(false);
+        return;
+    }
+    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE)
+    {
+        // The focused button answers; the first one when none has the focus.
+        bcButton* pressed = dynamic_cast<bcButton*>(getFocusWidget());
+        if (pressed == nullptr || !pressed->IsEnabled())
+        {
+            pressed = nullptr;
+            for (BitmapCanvasWidgetBase* widget : getChildren())
+            {
+                auto* button = dynamic_cast<bcButton*>(widget);
+                if (button != nullptr && button->IsEnabled())
+                {
+                    pressed = button;
+                    break;
+                }
+            }
+        }
+        if (pressed != nullptr)
+            finish(pressed->getId());
+        return;
+    }
+    event.Skip();
 }
 
 void bcMessageDialog::OnButtonKeyUp(wxKeyEvent& event)

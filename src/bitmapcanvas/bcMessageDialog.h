@@ -13,7 +13,8 @@ class wxKeyEvent;
 // The program's message box, drawn on its canvas: an icon chosen by the style, the message,
 // a web link under it when one is given, and a row of buttons: the standard ones the style
 // asks for (Yes 2, No 8, OK 4, Cancel 16: the style bits are the answers), then the caller's
-// own (key 0 the id, key 1 the label). A close request or Escape answers wxID_CANCEL.
+// own (key 0 the id, key 1 the label). Return, keypad Enter and Space press the focused
+// button; Escape answers Cancel, else No, else closes the box, which answers wxID_CANCEL.
 class bcMessageDialog : public bcParentDialog
 {
 public:
@@ -39,8 +40,12 @@ public:
 private:
     void OnButtonClicked(wxCommandEvent& event);
     void OnButtonKeyUp(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void finish(int answer);
 
     wxString m_message;
     bcLinkInfo m_linkInfo;
     bool m_created = false;
+    // The answer Escape gives; wxID_NONE closes the box as its close box does.
+    int m_escapeAnswer = wxID_NONE;
 };

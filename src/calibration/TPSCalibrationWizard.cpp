@@ -4,14 +4,22 @@
 #include "calibration/TPSCalibrationWizardFinishedPage.h"
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "calibration/TPSCalibrationWizardWelcomePage.h"
+#include "bitmapcanvas/InfoWindow.h"
+#include "comm/RealtimeStatistics.h"
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
+#include "device/QuorDeviceController.h"
 #include "events/GeneralEvent.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
 
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +27,20 @@
 namespace
 {
 const char* const kTpsWizardTitle = "TPS Calibration Wizard";
+
+// The ECU does not answer a burn. A live frame whose poll left after the burn shows that the
+// ECU took it: up to two polls may be on the line when it is queued, so the third frame counts.
+const unsigned kFramesAfterBurn = 3;
+const int kBurnWaitMs = 10000;
+const int kBurnCheckMs = 20;
+
+// The live-frame count of the device the image sends its commands to; null without one.
+RealtimeStatistics* frameCounter(STDataMgrFacade* manager)
+{
+    auto* io = dynamic_cast<STDataIOSIPR*>(manager->getIO());
+    auto* device = io != nullptr ? dynamic_cast<QuorDeviceController*>(&io->getReceiver()) : nullptr;
+    return device != nullptr ? device->getRealtimeStatistics().get() : nullptr;
+}
 
 // The working value of a limit truncated toward zero; the fallback for a limit the
 // description lacks.
@@ -249,7 +271,7 @@ void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
         }
     const bool online = m_stDataMgr->isOnline();
     if (burn)
-        m_stDataMgr->burn();
+        burnAndReport(event);
     m_stDataMgr->refreshViewers();
     if (!online)
     {
@@ -258,7 +280,131 @@ void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
                      wxOK | wxICON_ERROR, this);
         return;
     }
+    if (burn && m_lastBurn == BURN_LINK_LOST)
+        forgetLostLimits();
     m_restoreOnExit = false;
+}
+
+void TPSCalibrationWizard::forgetLostLimits()
+{
+    // The ECU went with what it was sent and comes back with the limits it had burned: both
+    // models go back to those, so neither shows limits the ECU never kept, nor an edit to
+    // write back. The same ECU's return refreshes only the mirror.
+    STDataModelBase* ecu = m_stDataMgr->getEcuModel();
+    if (ecu == nullptr)
+        return;
+    const std::pair<const char*, int> limits[] = {{"tps_high", m_origHigh}, {"tps_low", m_origLow}};
+    for (const auto& [name, value] : limits)
+        if (const Symbol* symbol = m_symbols->find(name))
+        {
+            ecu->setCellValue(*symbol, 0, 0, value);
+            m_stDataMgr->setValue(*symbol, 0, 0, value);
+        }
+    m_stDataMgr->refreshViewers();
+}
+
+void TPSCalibrationWizard::burnAndReport(const GeneralEvent& event)
+{
+    // The cells of this burn still waiting for one: kept again when the burn is not heard of.
+    STDataCellMarks ours;
+    for (const auto& entry : event.getValues())
+    {
+        const auto sent = m_stDataMgr->getSentCells().find(entry.first);
+        if (sent != m_stDataMgr->getSentCells().end())
+            ours.insert(*sent);
+    }
+    m_lastBurn = BURN_NOT_SENT;
+    RealtimeStatistics* frames = m_stDataMgr->isOnline() ? frameCounter(m_stDataMgr) : nullptr;
+    const unsigned before = frames != nullptr ? frames->getPackets() : 0;
+    const bool online = m_stDataMgr->isOnline();
+    m_stDataMgr->burn();
+    // Offline, the caller says so.
+    if (!online)
+        return;
+    if (!m_stDataMgr->lastBurnSent())
+    {
+        m_stDataMgr->keepUnburned(ours);
+        reportBurn(event);
+        return;
+    }
+    if (frames == nullptr)
+    {
+        // Nothing to hear the ECU by: the link took the burn, no more is known.
+        m_lastBurn = BURN_QUEUED;
+        Logger::logMessage(0, "void TPSCalibrationWizard::burnAndReport() in line:%d burn handed to the ECU link",
+                           __LINE__);
+        return;
+    }
+    m_lastBurn = waitForBurn(*frames, before);
+    if (m_lastBurn == BURN_UNCONFIRMED)
+        m_stDataMgr->keepUnburned(ours);
+    reportBurn(event);
+}
+
+TPSCalibrationWizard::BurnOutcome TPSCalibrationWizard::waitForBurn(const RealtimeStatistics& frames, unsigned before)
+{
+    BurnOutcome outcome = BURN_UNCONFIRMED;
+    const wxLongLong until = wxGetLocalTimeMillis() + kBurnWaitMs;
+    const auto settled = [&] {
+        if (frames.getPackets() - before >= kFramesAfterBurn)
+            outcome = BURNED;
+        else if (!m_stDataMgr->isOnline())
+            outcome = BURN_LINK_LOST;
+        else if (wxGetLocalTimeMillis() < until)
+            return false;
+        return true;
+    };
+    if (settled())
+        return outcome;
+    wxBusyCursor busy;
+    // The link's events go on meanwhile: a lost link is heard of through them.
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (settled())
+            loop.Exit();
+    });
+    check.Start(kBurnCheckMs);
+    loop.Run();
+    check.Stop();
+    return outcome;
+}
+
+void TPSCalibrationWizard::reportBurn(const GeneralEvent& event)
+{
+    const auto limit = [&event](const char* name) {
+        const auto found = event.getValues().find(name);
+        return found == event.getValues().end() ? wxString("-") : wxString::Format("%ld", found->second.GetLong());
+    };
+    const wxString limits = "0 % at " + limit("tps_low") + ", 100 % at " + limit("tps_high");
+    // The run has ended: the main window carries what is said.
+    wxWindow* owner = GetParent();
+    switch (m_lastBurn)
+    {
+    case BURNED:
+        InfoWindow::showInfo(nullptr, kTpsWizardTitle,
+                             "Burned: the ECU keeps the throttle limits (" + limits + ") when it is switched off.",
+                             INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
+        return;
+    case BURN_LINK_LOST:
+        wxMessageBox("Not burned: the link to the ECU was lost before the ECU confirmed the burn of the throttle "
+                     "limits (" + limits + ").\n\nThe ECU may still hold its earlier limits. Once it is connected "
+                     "again, run the TPS calibration again.",
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, owner);
+        return;
+    case BURN_UNCONFIRMED:
+        wxMessageBox("Not burned: the ECU did not answer after the burn of the throttle limits (" + limits +
+                         ").\n\nThey are sent and not known to be burned: press Burn to burn them.",
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, owner);
+        return;
+    case BURN_NOT_SENT:
+        wxMessageBox("Not burned: the ECU link refused the burn command of the throttle limits (" + limits +
+                         ").\n\nThey are sent and not burned: press Burn to burn them.",
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, owner);
+        return;
+    case BURN_QUEUED:
+        return;
+    }
 }
 
 void TPSCalibrationWizard::refresh(DoubleHash* values)

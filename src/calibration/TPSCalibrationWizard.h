@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class GeneralEvent;
+class RealtimeStatistics;
 class RTDataMgrFacade;
 class STDataMgrFacade;
 class SymbolMgr;
@@ -31,6 +32,19 @@ public:
         PAGE_FINISHED = 3,
         PAGE_COUNT = 4
     };
+    // What became of the last burn, as far as the program can tell.
+    enum BurnOutcome
+    {
+        // Offline or refused by the ECU link.
+        BURN_NOT_SENT,
+        // Taken by the link, with no device to hear the ECU by afterwards.
+        BURN_QUEUED,
+        // The ECU answered live polls sent after the burn.
+        BURNED,
+        BURN_LINK_LOST,
+        // The link stayed up, but the ECU was not heard after the burn within the wait.
+        BURN_UNCONFIRMED
+    };
 
     TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* stDataMgr, RTDataMgrFacade* rtDataMgr, SymbolMgr* symbols);
     ~TPSCalibrationWizard() override;
@@ -51,6 +65,7 @@ public:
     int getOriginalLow() const { return m_origLow; }
     // The live names the description lacks, joined with ", "; empty while none was found.
     const wxString& getMissingSymbols() const { return m_missing; }
+    BurnOutcome getLastBurn() const { return m_lastBurn; }
 
     // Live data: the raw reading for the pages, the engine speed for the engine check.
     void reserved() override {}
@@ -74,6 +89,12 @@ private:
     void OnWizardFinished(wxWizardEvent& event);
     void OnGeneralEvent(GeneralEvent& event);
     void writeLimits(int high, int low);
+    // Burns and tells the user what became of it; waits, the GUI running, for the ECU's
+    // answers after the burn or the loss of the link.
+    void burnAndReport(const GeneralEvent& event);
+    BurnOutcome waitForBurn(const RealtimeStatistics& frames, unsigned before);
+    void reportBurn(const GeneralEvent& event);
+    void forgetLostLimits();
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
     // Says once on the reading pages which live names the description lacks.
@@ -98,4 +119,5 @@ private:
     // The live names still asked for.
     wxArrayString m_watched;
     wxString m_missing;
+    BurnOutcome m_lastBurn = BURN_NOT_SENT;
 };

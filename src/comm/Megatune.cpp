@@ -343,6 +343,13 @@ void Megatune::write(uint8_t* buffer, int& length)
 
 void Megatune::read(uint8_t* data, int length)
 {
+    // The driver reads only once the bytes of its write went out without an error: a write or a
+    // burn is acknowledged then, never for bytes a dying link did not take.
+    if (m_ackWhenSent)
+    {
+        m_ackWhenSent = false;
+        postEmpty(PING);
+    }
     const bool received = length > 0 && data != nullptr;
     if (received)
         m_quietSeen = false;
@@ -462,7 +469,7 @@ bool Megatune::writePageByte(int page, int offset, uint8_t value)
     }
     const uint8_t bytes[] = {first->data[0], static_cast<uint8_t>(offset), value, '.'};
     m_txData = TxData(bytes, m_config.deviceType == kTerminatedDevice ? 4 : 3);
-    postEmpty(PING);
+    m_ackWhenSent = true;
     return true;
 }
 
@@ -479,7 +486,7 @@ bool Megatune::burn()
     }
     if (!setTxData(*bytes))
         return false;
-    postEmpty(PING);
+    m_ackWhenSent = true;
     return true;
 }
 

@@ -223,6 +223,8 @@ private:
     uint16_t m_rxCrc = 0;
     int32_t m_commandPause = 0;
     bool m_sendAck = false;
+    // A page write or burn handed to the driver, acknowledged at the read after it was sent.
+    bool m_ackWhenSent = false;
     int64_t m_rateSecond = 0;
     int32_t m_rateCount = 0;
     int64_t m_crcErrorSecond = 0;

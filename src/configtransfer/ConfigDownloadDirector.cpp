@@ -12,7 +12,6 @@
 #include "configtransfer/ConfigSaver2.h"
 #include "device/ConfigDownloadController.h"
 #include "device/QuorDeviceController.h"
-#include "gui/EventRoute.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
@@ -40,11 +39,15 @@ ConfigDownloadDirector::ConfigDownloadDirector(wxWindow* mainFrame, QuorDeviceCo
     // end packet reaches onInputEvent.
     Bind(wxEVT_INPUT, &ConfigDownloadDirector::onInputEvent, this);
     Bind(wxEVT_INPUT, &ConfigSaver2::onInputEvent, m_saver);
+    // Bound for good and heeded only while a download runs: unbound in its own dispatch, the
+    // failure box's loop could prune the table under the dispatch still walking it.
+    Bind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
 }
 
 ConfigDownloadDirector::~ConfigDownloadDirector()
 {
     routeCommunicationEvents(false);
+    Unbind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
     Unbind(wxEVT_INPUT, &ConfigSaver2::onInputEvent, m_saver);
     Unbind(wxEVT_INPUT, &ConfigDownloadDirector::onInputEvent, this);
     delete m_downloadController;
@@ -150,10 +153,7 @@ void ConfigDownloadDirector::startDownload(const wxString& folder)
 
 void ConfigDownloadDirector::routeCommunicationEvents(bool on)
 {
-    if (m_communicationConnected == on)
-        return;
     m_communicationConnected = on;
-    routeEvent(this, on, wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent);
 }
 
 void ConfigDownloadDirector::onInputEvent(InputEvent& event)

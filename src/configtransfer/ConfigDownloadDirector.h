@@ -17,8 +17,8 @@ wxDECLARE_EVENT(wxEVT_CONFIG_DOWNLOAD_FAILED, wxCommandEvent);
 
 // Saves the configuration the connected K5 holds into a new dated "<serial>-....quorcfg" file:
 // stops the device controller quietly, lets a ConfigDownloadController fetch the lines and a
-// ConfigSaver2 write them, and tells the main window how it ended. Listens to communication
-// events only while a download runs. GUI thread only.
+// ConfigSaver2 write them, and tells the main window how it ended. Heeds communication events
+// only while a download runs. GUI thread only.
 class ConfigDownloadDirector : public wxEvtHandler
 {
 public:

@@ -108,9 +108,16 @@ FirmwareConfigManager::FirmwareConfigManager(wxWindow* mainFrame, QuorDeviceCont
       m_writtenBytes(0),
       m_burned(false),
       m_storedTables(0),
+      m_ackedTables(0),
       m_dataMgr(nullptr),
       m_phase(PHASE_WRITING)
 {
+    // Bound for the manager's whole life and heeded only while an operation runs: unbound in
+    // their own dispatch, the error box's loop let the next link event prune the table under
+    // the dispatch still walking it (wxVector::at and "nNew != dynamicEvents.size()").
+    Bind(wxEVT_COMMUNICATION, &FirmwareConfigManager::OnCommunicationError, this);
+    Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FirmwareConfigManager::OnDeviceDisconnected, this,
+         QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
 }
 
 FirmwareConfigManager::~FirmwareConfigManager()
@@ -144,6 +151,8 @@ void FirmwareConfigManager::reset()
     m_writtenBytes = 0;
     m_burned = false;
     m_storedTables = 0;
+    m_ackedTables = 0;
+    m_storeOrder.clear();
     m_phase = PHASE_WRITING;
     // A run that an error ended may still be bound.
     disconnectEvents();
@@ -379,6 +388,8 @@ void FirmwareConfigManager::writePages()
 void FirmwareConfigManager::burn()
 {
     m_storedTables = 0;
+    m_ackedTables = 0;
+    m_storeOrder.clear();
     m_burned = false;
     if (m_identity.getDevice() == 1)
         requestAdvancedBurn();
@@ -449,7 +460,10 @@ void FirmwareConfigManager::requestAdvancedBurn()
     }
     for (const Store& store : stores)
         if (requestStore(new StringCommand(store.text, store.wait, true)))
+        {
             m_storedTables |= store.table;
+            m_storeOrder.push_back(store.table);
+        }
 }
 
 void FirmwareConfigManager::startSteps()
@@ -481,9 +495,7 @@ void FirmwareConfigManager::connectEvents()
 {
     if (m_eventsConnected)
         return;
-    Bind(wxEVT_COMMUNICATION, &FirmwareConfigManager::OnCommunicationError, this);
-    Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FirmwareConfigManager::OnDeviceDisconnected, this,
-         QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+    // Bound anew for each operation so it comes first: it keeps the live frames out meanwhile.
     m_controller->Bind(wxEVT_INPUT, &FirmwareConfigManager::OnInputEvent, this);
     m_eventsConnected = true;
 }
@@ -492,9 +504,6 @@ void FirmwareConfigManager::disconnectEvents()
 {
     if (!m_eventsConnected)
         return;
-    Unbind(wxEVT_COMMUNICATION, &FirmwareConfigManager::OnCommunicationError, this);
-    Unbind(wxEVT_QUOR_DEVICE_CONTROLLER, &FirmwareConfigManager::OnDeviceDisconnected, this,
-           QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
     m_controller->Unbind(wxEVT_INPUT, &FirmwareConfigManager::OnInputEvent, this);
     m_eventsConnected = false;
 }
@@ -522,6 +531,11 @@ void FirmwareConfigManager::setProgressMessage(const wxString& message)
 
 void FirmwareConfigManager::OnInputEvent(InputEvent& event)
 {
+    if (!m_eventsConnected)
+    {
+        event.Skip();
+        return;
+    }
     const VORUPacket packet = event.getPacket();
     switch (packet.getType())
     {
@@ -558,6 +572,10 @@ void FirmwareConfigManager::OnInputEvent(InputEvent& event)
 void FirmwareConfigManager::onAcknowledge()
 {
     ++m_ackCount;
+    // The acknowledgements come in the order of the commands: the writes', then the stores'.
+    const int store = m_ackCount - (m_totalSteps - m_burnSteps) - 1;
+    if (store >= 0 && store < static_cast<int>(m_storeOrder.size()))
+        m_ackedTables |= m_storeOrder[static_cast<size_t>(store)];
     if (m_burnSteps != 0 && m_totalSteps - m_burnSteps == m_ackCount)
     {
         m_phase = PHASE_STORING;
@@ -925,6 +943,15 @@ wxString FirmwareConfigManager::burnReport() const
             return "Burned" + keeps;
         const wxString tables = m_storedTables == 3 ? "table A and table B" : m_storedTables == 1 ? "table A" : "table B";
         return "Burned into " + tables + keeps;
+    }
+    // Cut off between the stores: the one the link took is burned, the other table is not.
+    if (m_identity.getDevice() == 1 && m_ackedTables != 0 && m_ackedTables != m_storedTables)
+    {
+        const wxString burned = m_ackedTables == 1 ? "table A" : "table B";
+        const wxString missed = m_ackedTables == 1 ? "table B" : "table A";
+        return "Burned into " + burned + ", not into " + missed + ": the link to the ECU was lost before " + missed +
+               " was stored, so " + missed + " still holds its earlier config. Upload the config again once the ECU "
+               "is back, so that both tables hold it.";
     }
     if (m_writtenBytes == 0)
         return "Nothing was written or burned.";

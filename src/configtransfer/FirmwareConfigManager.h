@@ -227,6 +227,9 @@ private:
     bool m_burned;
     // Bit 0 table A, bit 1 table B: the K5 stores sent in the last pass.
     int m_storedTables;
+    // The same bits for the stores the link has acknowledged, and the stores in their order.
+    int m_ackedTables;
+    std::vector<int> m_storeOrder;
     STDataMgrBase* m_dataMgr;
     Phase m_phase;
     FileChooser m_fileChooser;

@@ -413,8 +413,6 @@ void IgnitionOutputPanel::update()
 void IgnitionOutputPanel::refreshRows()
 {
     const bool dual = m_dualChoice->GetSelection() == 1;
-    const int n = std::max(0, m_inUseChoice->GetSelection());
-    std::vector<int> decoded(kRows, -1);
     for (int row = 0; row < kRows; ++row)
     {
         wxChoice* choice = m_outputChoices[size_t(row)];
@@ -434,7 +432,6 @@ void IgnitionOutputPanel::refreshRows()
             if (found != m_codeToLabel.end())
                 choice->SetStringSelection(found->second);
         }
-        decoded[size_t(row)] = d;
         wxStaticBitmap* status = m_statusBitmaps[size_t(row)];
         if (choice->GetStringSelection().empty())
         {
@@ -450,23 +447,6 @@ void IgnitionOutputPanel::refreshRows()
             status->SetBitmap(wxNullBitmap);
             status->SetToolTip("");
         }
-    }
-    // Two drivers in use on one output fire it twice: both rows are marked.
-    for (int row = 0; row <= n && row < kRows; ++row)
-    {
-        wxChoice* choice = m_outputChoices[size_t(row)];
-        const wxString shown = choice->GetStringSelection();
-        if (decoded[size_t(row)] < 0 || shown == kConflictMark || shown == kInvalidMark)
-            continue;
-        bool twice = false;
-        for (int other = 0; other <= n && other < kRows; ++other)
-            twice = twice || (other != row && decoded[size_t(other)] == decoded[size_t(row)]);
-        if (!twice)
-            continue;
-        choice->SetSelection(choice->Append(kConflictMark));
-        choice->SetForegroundColour(kIgnMarkColour);
-        m_statusBitmaps[size_t(row)]->SetBitmap(m_warningBitmap);
-        m_statusBitmaps[size_t(row)]->SetToolTip(kIgnConflictTip);
     }
     for (int row = 0; row < kRows; ++row)
         if (m_rowRadios[size_t(row)]->GetValue())

@@ -273,11 +273,11 @@ void UserDialogFrameBase::OnActivate(wxActivateEvent& event)
 void UserDialogFrameBase::OnKeyDown(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
-    if (code == WXK_ESCAPE)
+    if (code == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
     {
-        // The dialog stays open; the user is back in the main window.
-        if (wxWindow* parent = GetParent())
-            parent->SetFocus();
+        // As its close box: what was typed and not sent goes with the window. Sending the focus
+        // to the main window instead left the keys that followed acting there.
+        Close(false);
         return;
     }
     if (code == WXK_PAGEUP || code == WXK_PAGEDOWN)

@@ -350,7 +350,10 @@ std::vector<int> FileOpenDlg::computeColumnWidths(int width) const
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
         const float relative = i < m_relativeWidths.size() ? m_relativeWidths[i] : 0.0f;
-        const int fromRelative = static_cast<int>(relative * static_cast<float>(width));
+        // A share of a narrow list would cut the header; the room of the sort arrow and the
+        // header's margins come on top of its text. A width the user dragged stays as it is.
+        const int header = m_list->GetTextExtent(m_columns[i]->name).x + 16 + 12;
+        const int fromRelative = std::max(header, static_cast<int>(relative * static_cast<float>(width)));
         widths.push_back(i < stored.size() && stored[i] > 0 ? stored[i] : fromRelative);
     }
     return widths;

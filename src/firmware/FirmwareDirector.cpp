@@ -14,6 +14,7 @@
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"
 #include "firmware/SimpleFwDlg.h"
+#include "firmware/SimpleFwPanel.h"
 #include "gui/EventRoute.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
@@ -205,9 +206,17 @@ std::unique_ptr<FirmwareData> FirmwareDirector::selectFirmware(const Project* pr
             dialog.FillDlg(project);
         else
             dialog.setDeviceInfo(identity);
+        // A boot loader names no firmware version: the package of the upload it was left in
+        // stands preselected, so the recovery writes what was being written.
+        if (!project && identity.getVersionString().empty() && !m_unfinishedUpload.empty() && dialog.getPanel())
+            dialog.getPanel()->SelectPackage(m_unfinishedUpload.device, m_unfinishedUpload.version,
+                                             m_unfinishedUpload.type);
         if (dialog.ShowModal() != wxID_OK)
             return nullptr;
         dialog.getFirmwareItems(items);
+        if (SimpleFwPanel* panel = dialog.getPanel())
+            m_lastChoice = {panel->getDeviceCombo()->GetValue(), panel->getVersionCombo()->GetValue(),
+                            panel->getTypeCombo()->GetValue()};
     }
     const wxString path = getFirmwarePath(items);
     Logger::logMessage(0, "hexfile: " + path);
@@ -244,21 +253,15 @@ void FirmwareDirector::uploadFirmware(const Project* project)
 
 bool FirmwareDirector::chooseUpload(const Project* project)
 {
-    m_chosen.reset();
+    dropChosenUpload();
     if (m_controller)
         return false;
-    m_chosen = selectFirmware(project, true);
-    return m_chosen != nullptr;
-}
+    std::unique_ptr<FirmwareData> image = selectFirmware(project, true);
+    if (!image)
+        return false;
 
-void FirmwareDirector::uploadChosen()
-{
-    if (m_controller || !m_chosen)
-        return;
-    m_upload = true;
-    m_foundPatches.clear();
-    m_firmware = std::move(m_chosen);
-
+    // The marker image is part of the package: it is read and checked here, with the image,
+    // so that a refusal comes before anything else of the upload.
     const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
     const wxString markerName = markerFileName(bootFileType);
     wxString markerPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
@@ -268,28 +271,54 @@ void FirmwareDirector::uploadChosen()
     if (!markerName.empty() && !wxFileName::FileExists(markerPath) && wxFileName::FileExists(shippedMarker))
         markerPath = shippedMarker;
     Logger::logMessage(0, "Boot file type: " + ECUInfo::bootFileTypeToString(bootFileType));
+    std::unique_ptr<FirmwareData> marker;
     if (!markerName.empty())
     {
         wxString damage;
-        m_marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1, &damage);
-        if (m_marker)
+        marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1, &damage);
+        if (marker)
         {
             Logger::logMessage(0, "Marker file: " + markerPath);
-            m_marker->logPages();
-            m_markerStep = true;
-            startUpload(m_marker.get());
-            return;
+            marker->logPages();
         }
-        if (damage.empty())
-            Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
-        const wxString problem = damage.empty() ? wxString("cannot be read") : "is damaged at " + damage;
-        // The boot loader would keep the old marker word: the user decides.
-        if (wxMessageBox("The marker file " + problem + ":\n" + markerPath + "\n\nUpload the firmware without it?",
-                         "Upload Firmware", wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) != wxYES)
+        else
         {
-            m_firmware.reset();
-            return;
+            if (damage.empty())
+                Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
+            const wxString problem = damage.empty() ? wxString("cannot be read") : "is damaged at " + damage;
+            // The boot loader would keep the old marker word: the user decides.
+            if (wxMessageBox("The marker file " + problem + ":\n" + markerPath + "\n\nUpload the firmware without it?",
+                             "Upload Firmware", wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) != wxYES)
+                return false;
         }
+    }
+    m_chosen = std::move(image);
+    m_chosenMarker = std::move(marker);
+    m_uploadChoice = m_lastChoice;
+    return true;
+}
+
+void FirmwareDirector::dropChosenUpload()
+{
+    m_chosen.reset();
+    m_chosenMarker.reset();
+}
+
+void FirmwareDirector::uploadChosen()
+{
+    if (m_controller || !m_chosen)
+        return;
+    m_upload = true;
+    m_foundPatches.clear();
+    m_firmware = std::move(m_chosen);
+    m_marker = std::move(m_chosenMarker);
+    // Unfinished until its verify passes.
+    m_unfinishedUpload = m_uploadChoice;
+    if (m_marker)
+    {
+        m_markerStep = true;
+        startUpload(m_marker.get());
+        return;
     }
     m_markerStep = false;
     startUpload(m_firmware.get());
@@ -457,6 +486,8 @@ void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)
             text += name + "\n";
     }
     m_foundPatches.clear();
+    if (m_upload)
+        m_unfinishedUpload = PackageChoice();
     wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_INFORMATION);
     box.ShowModal();
     endVerify();
@@ -507,10 +538,21 @@ void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
     m_firmware.reset();
     m_markerStep = false;
     destroyProgressDialog();
-    wxMessageBox(m_upload ? "Firmware upload failed." : "Firmware verify failed.", "Communication Error",
-                 wxOK | wxICON_ERROR, m_mainFrame);
-    if (event.GetId() == CommunicationEvent::TIMEOUT && m_device)
+    // The flash may be erased already: the user learns that, and the way back.
+    const wxString text = m_upload ? wxString("Firmware upload failed.\n\nThe ECU may be left in its boot loader "
+                                              "without a working firmware. Once it answers again, choose Tools > "
+                                              "Firmware > Firmware upload: the same package is offered, and "
+                                              "uploading it brings the ECU back.")
+                                   : wxString("Firmware verify failed.");
+    wxMessageBox(text, "Communication Error", wxOK | wxICON_ERROR, m_mainFrame);
+    if (!m_device)
+        return;
+    // The device was stopped for the upload: whichever way the link failed (a TCP peer that
+    // is gone fails to redial), detection starts again, so the ECU is found once it answers.
+    if (event.GetId() == CommunicationEvent::TIMEOUT)
         m_device->onConnectionLost();
+    else
+        m_device->restartDetection();
 }
 
 void FirmwareDirector::endUpload()

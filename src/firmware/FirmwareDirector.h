@@ -39,11 +39,24 @@ public:
     // Chooses the package, checks it and uploads it.
     void uploadFirmware(const Project* project = nullptr);
     // The two halves of uploadFirmware, for a caller with work between them (a backup of the
-    // configuration): the package chosen and checked, nothing sent; false (reported) when
-    // nothing is to be uploaded. Then the upload of what was chosen; nothing without a choice.
+    // configuration): the package chosen and checked whole (image, patches, marker image),
+    // nothing sent; false (reported) when nothing is to be uploaded. Then the upload of what
+    // was chosen; nothing without a choice. A choice not taken up is dropped.
     bool chooseUpload(const Project* project = nullptr);
     void uploadChosen();
     bool hasChosenUpload() const { return m_chosen != nullptr; }
+    void dropChosenUpload();
+    // The package of an upload that was cut off or failed before its verify passed: the ECU
+    // may be left in its boot loader, which does not tell which firmware it held, so the next
+    // upload's choice starts from this one. Empty texts when there is none.
+    struct PackageChoice
+    {
+        wxString device;
+        wxString version;
+        wxString type;
+        bool empty() const { return device.empty(); }
+    };
+    const PackageChoice& getUnfinishedUpload() const { return m_unfinishedUpload; }
     void verifyFirmware(const Project* project = nullptr);
     // Lays the readable active patches of the items over the image; returns how many of them
     // could not be read or are damaged (their paths in getMissingPatches).
@@ -101,6 +114,11 @@ private:
     std::unique_ptr<FirmwareData> m_firmware;
     // Chosen and checked, waiting for uploadChosen.
     std::unique_ptr<FirmwareData> m_chosen;
+    std::unique_ptr<FirmwareData> m_chosenMarker;
+    // The package of the last choice, and of the upload under way or left unfinished.
+    PackageChoice m_lastChoice;
+    PackageChoice m_uploadChoice;
+    PackageChoice m_unfinishedUpload;
     std::unique_ptr<FirmwareData> m_marker;
     bcProgressDialog* m_progressDialog = nullptr;
     // Windows ended while an update of a window was still running; destroyed once none runs.

@@ -309,6 +309,17 @@ void SimpleFwPanel::SetDeviceInfo(const FirmwareInfo& device)
     }
 }
 
+bool SimpleFwPanel::SelectPackage(const wxString& device, const wxString& version, const wxString& type)
+{
+    if (!m_deviceCombo || !selectListed(m_deviceCombo, device))
+        return false;
+    FillVersionCombo(m_deviceCombo->GetValue(), true);
+    if (!version.empty() && !selectListed(m_versionCombo, version))
+        return false;
+    FillTableCombo(entryByText(m_deviceCombo->GetValue(), m_versionCombo->GetValue()));
+    return type.empty() || selectListed(m_typeCombo, type);
+}
+
 void SimpleFwPanel::SelectTableVariant(const FirmwareInfo& device)
 {
     if (device.getDevice() != 1)

@@ -40,6 +40,9 @@ public:
     // Builds the controls and preselects what the connected device runs.
     void SetDeviceInfo(const FirmwareInfo& device);
     void SelectTableVariant(const FirmwareInfo& device);
+    // Selects an installed package by its device, version and table variant texts, as the
+    // user would; false, with what could be selected of it, when it is not listed.
+    bool SelectPackage(const wxString& device, const wxString& version, const wxString& type);
     void FillVersionCombo(const wxString& device, bool fillType);
     void FillTableCombo(FwPath* entry);
     // An empty text stands for the current choice and is replaced by it.

@@ -300,6 +300,8 @@ void ArcBarGauge::updateWidget()
     m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / 10.6));
     assignSegmentColours();
     updateSegmentGeometry();
+    layoutScaleLabels();
+    fitValueFont();
     updateValueText(true);
     refreshAll();
     CreateBmpStates();
@@ -366,15 +368,18 @@ void ArcBarGauge::updateSegmentGeometry()
                                       width);
 }
 
-void ArcBarGauge::drawScaleLabels(wxDC& dc)
+wxFont ArcBarGauge::labelFont() const
+{
+    return wxFont(arcBarPoints(GetSize().GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                  false, wxEmptyString, wxFONTENCODING_DEFAULT);
+}
+
+void ArcBarGauge::layoutScaleLabels()
 {
     m_labelPlacements.clear();
     if (m_gd == nullptr)
         return;
-    const wxFont font(arcBarPoints(GetSize().GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                      wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
-    dc.SetFont(font);
-    dc.SetTextForeground(arcBarColour(theme().m_textDiv));
+    const wxFont font = labelFont();
     int divisions = m_gd->getMajorDiv();
     double angle = m_endAngle;
     const double r = 0.96 * m_radius;
@@ -391,17 +396,105 @@ void ArcBarGauge::drawScaleLabels(wxDC& dc)
             --divisions;
             continue;
         }
-        const wxSize extent = dc.GetTextExtent(label);
+        int width = 0;
+        int height = 0;
+        GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
         const double a = angle * kArcBarRadiansPerDegree;
-        const wxPoint at(arcBarCoord(m_centreX + r * std::cos(a) - extent.GetWidth() / 2),
-                         arcBarCoord(m_centreY - r * std::sin(a) - extent.GetHeight() / 2));
-        dc.DrawText(label, at);
-        m_labelPlacements.push_back({label, angle, at});
+        const wxPoint at(arcBarCoord(m_centreX + r * std::cos(a) - width / 2),
+                         arcBarCoord(m_centreY - r * std::sin(a) - height / 2));
+        m_labelPlacements.push_back({label, angle, at, wxRect(at, wxSize(width, height))});
         // Without divisions left there is no further place on the arc.
         if (divisions <= 0)
             break;
         angle -= static_cast<double>(m_endAngle - m_startAngle) / divisions;
     }
+}
+
+bool ArcBarGauge::clearOfLabels(const wxRect& box, const std::vector<wxRect>& others) const
+{
+    if (!wxRect(GetSize()).Contains(box))
+        return false;
+    // A few pixels off the labels: a unit right beside the last number read as part of it.
+    for (const LabelPlacement& label : m_labelPlacements)
+        if (wxRect(label.box).Inflate(3).Intersects(box))
+            return false;
+    for (const wxRect& other : others)
+        if (!other.IsEmpty() && wxRect(other).Inflate(1).Intersects(box))
+            return false;
+    return true;
+}
+
+wxRect ArcBarGauge::valueInkAt(const wxString& text) const
+{
+    int width = 0;
+    int height = 0;
+    GetTextExtent(text, &width, &height, nullptr, nullptr, &m_valueFont);
+    if (width <= 0 || height <= 0)
+        return wxRect();
+    // The digits' face leaves much of its extent empty above and below them: what counts is
+    // where they are drawn.
+    wxBitmap picture(width, height, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetFont(m_valueFont);
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawText(text, 0, 0);
+    }
+    const wxImage image = picture.ConvertToImage();
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (image.GetRed(x, y) != 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return wxRect();
+    // A pixel of smoothing around it, at the value's place.
+    wxRect ink = wxRect(wxPoint(left, top), wxPoint(right, bottom)).Inflate(1);
+    ink.Offset(m_textCentreX - width / 2, m_textBottom - height);
+    return ink;
+}
+
+// The Part's size of the digits reaches the labels near the middle of the arc on the shipped
+// scales: the digits then take the largest face whose widest text stays clear of them.
+void ArcBarGauge::fitValueFont()
+{
+    m_valueRoom = wxRect();
+    if (m_gd == nullptr)
+        return;
+    const wxString widest[] = {m_gd->formatValue(m_gd->getLo()), m_gd->formatValue(m_gd->getHi()), wxS("N/A")};
+    for (int points = m_valueFont.GetPointSize(); points >= 6; --points)
+    {
+        m_valueFont.SetPointSize(points);
+        bool clear = true;
+        wxRect room;
+        for (const wxString& text : widest)
+        {
+            const wxRect ink = valueInkAt(text);
+            room = room.IsEmpty() ? ink : ink.IsEmpty() ? room : room.Union(ink);
+            clear = clear && clearOfLabels(ink, {});
+        }
+        m_valueRoom = room;
+        if (clear)
+            return;
+    }
+}
+
+void ArcBarGauge::drawScaleLabels(wxDC& dc)
+{
+    dc.SetFont(labelFont());
+    dc.SetTextForeground(arcBarColour(theme().m_textDiv));
+    for (const LabelPlacement& label : m_labelPlacements)
+        dc.DrawText(label.text, label.topLeft);
 }
 
 wxFont ArcBarGauge::captionFont(int points) const
@@ -412,7 +505,8 @@ wxFont ArcBarGauge::captionFont(int points) const
 
 // The value's place at the bottom centre and the scale's ends leave the lower corners free:
 // the title goes into the left one, split at its first blank like the dial's, and the unit
-// into the right one, so a glance tells one bar from another.
+// into the right one, so a glance tells one bar from another. Each takes the place nearest its
+// corner, and the largest face, that leaves it clear of the labels and the value.
 void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
 {
     m_titleRect = wxRect();
@@ -421,61 +515,70 @@ void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
     const int margin = std::max(2, size.GetWidth() / 60);
     // Never smaller than the scale's labels, nor too small to read.
     const int points = std::max(10, arcBarPoints(size.GetWidth() / 30));
+    const int smallest = 8;
+    // The widest value the range shows, so that the texts keep clear of it as it changes.
+    const wxRect valueRoom = m_valueRoom.IsEmpty() ? getValueTextRect() : m_valueRoom;
+    // From the corner along the bottom edge towards the value.
+    const auto place = [&](const wxString& text, bool fromRight, const std::vector<wxRect>& others, wxRect& box) {
+        for (int pts = points; pts >= smallest; --pts)
+        {
+            dc.SetFont(captionFont(pts));
+            const wxSize extent = dc.GetMultiLineTextExtent(text);
+            for (int offset = 0; offset <= size.GetWidth(); ++offset)
+            {
+                const int x = fromRight ? size.GetWidth() - margin - extent.GetWidth() - offset : margin + offset;
+                box = wxRect(wxPoint(x, size.GetHeight() - 2 - extent.GetHeight()), extent);
+                if (fromRight ? box.GetLeft() <= valueRoom.GetRight() : box.GetRight() >= valueRoom.GetLeft())
+                    break;
+                if (clearOfLabels(box, others))
+                    return true;
+            }
+        }
+        return false;
+    };
     const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
-    if (!unit.empty())
+    if (!unit.empty() && place(unit, true, {valueRoom}, m_unitRect))
     {
-        dc.SetFont(captionFont(points));
-        const wxSize extent = dc.GetTextExtent(unit);
-        m_unitRect = wxRect(wxPoint(size.GetWidth() - margin - extent.GetWidth(), size.GetHeight() - 2 - extent.GetHeight()),
-                            extent);
         dc.SetTextForeground(arcBarColour(theme().m_textSuffix));
         dc.DrawText(unit, m_unitRect.GetTopLeft());
     }
+    else
+        m_unitRect = wxRect();
     wxString title = getTitle();
     if (title.empty())
         return;
-    // From the right of the scale's first label to the widest value the range can show.
-    int left = margin;
-    if (!m_labelPlacements.empty())
-    {
-        dc.SetFont(wxFont(arcBarPoints(size.GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                          wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT));
-        const LabelPlacement& first = m_labelPlacements.front();
-        left = std::max(left, first.topLeft.x + dc.GetTextExtent(first.text).GetWidth() + margin);
-    }
-    int widestValue = 0;
-    if (m_gd != nullptr)
-    {
-        dc.SetFont(m_valueFont);
-        for (double value : {m_gd->getLo(), m_gd->getHi()})
-            widestValue = std::max(widestValue, dc.GetTextExtent(m_gd->formatValue(value)).GetWidth());
-    }
-    const int right = size.GetWidth() / 2 - widestValue / 2 - margin;
     const int blank = title.Find(' ');
     if (blank != wxNOT_FOUND)
         title[static_cast<size_t>(blank)] = '\n';
-    int shrink = points;
-    dc.SetFont(captionFont(shrink));
-    while (shrink > 9 && dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
-        dc.SetFont(captionFont(--shrink));
-    // What is still too wide at the smallest size loses its end rather than running into the value.
-    if (dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+    wxRect box;
+    bool placed = place(title, false, {valueRoom, m_unitRect}, box);
+    if (!placed)
     {
-        wxString fitted;
-        for (wxString line : wxSplit(title, '\n', '\0'))
+        // What finds no room at the smallest size loses the ends of its lines rather than
+        // running into the labels or the value.
+        dc.SetFont(captionFont(smallest));
+        for (int room = valueRoom.GetLeft() - 2 * margin; room > 0 && !placed; room -= 4)
         {
-            if (dc.GetTextExtent(line).GetWidth() > right - left)
+            wxString fitted;
+            for (wxString line : wxSplit(title, '\n', '\0'))
             {
-                while (!line.empty() && dc.GetTextExtent(line + wxS("\u2026")).GetWidth() > right - left)
-                    line.RemoveLast();
-                line += wxS("\u2026");
+                if (dc.GetTextExtent(line).GetWidth() > room)
+                {
+                    while (!line.empty() && dc.GetTextExtent(line + wxS("\u2026")).GetWidth() > room)
+                        line.RemoveLast();
+                    line += wxS("\u2026");
+                }
+                fitted += (fitted.empty() ? wxS("") : wxS("\n")) + line;
             }
-            fitted += (fitted.empty() ? wxS("") : wxS("\n")) + line;
+            placed = place(fitted, false, {valueRoom, m_unitRect}, box);
+            if (placed)
+                title = fitted;
         }
-        title = fitted;
     }
-    const wxSize extent = dc.GetMultiLineTextExtent(title);
-    m_titleRect = wxRect(wxPoint(left, size.GetHeight() - 2 - extent.GetHeight()), extent);
+    if (!placed)
+        return;
+    // The caption's font is the one the place was found with.
+    m_titleRect = box;
     dc.SetTextForeground(arcBarColour(theme().m_textTitle));
     dc.DrawText(title, m_titleRect.GetTopLeft());
 }
@@ -600,6 +703,7 @@ void ArcBarGauge::render(wxDC& dc)
     dc.SetFont(m_valueFont);
     dc.SetTextForeground(arcBarColour(look.m_textValue));
     m_valueLayout.draw(dc, m_valueText, wxPoint(m_textX, m_textY));
+    m_valueInk = m_valueText.empty() ? wxRect() : m_valueLayout.inked(dc, m_valueText, wxPoint(m_textX, m_textY));
     drawBackground(dc);
 }
 

@@ -36,6 +36,8 @@ public:
         wxString text;
         double angle;
         wxPoint topLeft;
+        // The label's whole extent there.
+        wxRect box;
     };
 
     // Sets the record's height to a third of its width: the gauge keeps that shape.
@@ -65,6 +67,8 @@ public:
     double getDisplayValue() const { return m_displayValue; }
     const wxString& getValueText() const { return m_valueText; }
     wxRect getValueTextRect() const;
+    // The pixels the last paint's value text took.
+    const wxRect& getValueInkRect() const { return m_valueInk; }
     int getSegmentCount() const { return m_segmentCount; }
     const std::vector<std::unique_ptr<SegmentDesc>>& getSegments() const { return m_segments; }
     // How many whole states are kept between two states held whole.
@@ -98,6 +102,16 @@ private:
     void updateValueText(bool placeAgain = false);
     void assignSegmentColours();
     void updateSegmentGeometry();
+    // Where each scale label goes for the current geometry.
+    void layoutScaleLabels();
+    wxFont labelFont() const;
+    // The value's face as large as the Part asks, or as large as leaves the widest value it
+    // shows clear of the scale's labels.
+    void fitValueFont();
+    // The pixels the value's text takes at its place in the value's font.
+    wxRect valueInkAt(const wxString& text) const;
+    // Whether the box lies inside the widget, clear of the labels and a pixel off the others.
+    bool clearOfLabels(const wxRect& box, const std::vector<wxRect>& others) const;
     void drawScaleLabels(wxDC& dc);
     void drawScale(wxDC& dc);
     void drawTitleAndUnit(wxDC& dc);
@@ -158,6 +172,9 @@ private:
     std::vector<LabelPlacement> m_labelPlacements;
     wxRect m_titleRect;
     wxRect m_unitRect;
+    // Where the widest value the range shows is drawn, and where the last paint's value was.
+    wxRect m_valueRoom;
+    wxRect m_valueInk;
     unsigned m_layoutCount = 0;
     unsigned m_fullRefreshes = 0;
     unsigned m_textRefreshes = 0;

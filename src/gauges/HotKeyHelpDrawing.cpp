@@ -85,7 +85,9 @@ HotKeyHelpGeometry layOut(const HelpLook& look, size_t rows, double unit, double
 {
     const double p = look.padding;
     const double b = look.border;
-    wxRealRect label(0.0, 0.0, titleWidth + keyWidth + 4.0 * p + 2.0 * b, static_cast<double>(rows) * unit + 2.0 * p + 2.0 * b);
+    // The rows stand 1.15 units apart: a box of one unit each left the last rows outside it.
+    const double rowsHeight = static_cast<double>(rows) * unit * 1.15;
+    wxRealRect label(0.0, 0.0, titleWidth + keyWidth + 4.0 * p + 2.0 * b, rowsHeight + 2.0 * p + 2.0 * b);
     label.Inflate(3.0 * p + 2.0 * b, 2.0 * p + 2.0 * b);
     double left = 0.0;
     double top = 0.0;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -37,8 +38,8 @@ constexpr double kNeedlePi = 3.141592653589793;
 constexpr long long kNeedleMaxCount = 65534;
 // Points below which a title or a peak label no longer reads.
 constexpr double kNeedleSmallestTitle = 8.0;
-// Percent of the face radius a title moves by to leave the scale.
-constexpr int kNeedleTitleSlide = 4;
+// The smallest a peak label is drawn in, on a dial with no room for its own size.
+constexpr double kNeedleSmallestPeakLabel = 7.0;
 // A title wider than this goes along the arc.
 constexpr int kNeedleMaxSideForLines = 1300;
 
@@ -216,7 +217,7 @@ void QuorGaugeAgg::updateGeometry()
     m_baseFont = wxFont(needlePoints(m_titleFontSize), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                         false, wxEmptyString, wxFONTENCODING_DEFAULT);
     m_needleHalfWidth = m_tickInnerRadius / 15.0;
-    m_extents.clear();
+    m_fitStale = true;
 }
 
 double QuorGaugeAgg::scaleFactor()
@@ -339,7 +340,8 @@ bool QuorGaugeAgg::MovingParts::same(const MovingParts& other, int part) const
 bool QuorGaugeAgg::movingParts(MovingParts& parts)
 {
     parts = MovingParts();
-    if (m_gd == nullptr || m_graphicsQuality == 2)
+    // Where the texts go is worked out by a paint.
+    if (m_gd == nullptr || m_graphicsQuality == 2 || m_fitStale)
         return false;
     const auto needle = [this, &parts](int part, double value, double halfWidth) {
         wxPoint* corners = parts.corners[part];
@@ -358,37 +360,55 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
     needle(kValueNeedle, m_value, m_needleHalfWidth);
     needle(kPeakMaxNeedle, m_peakMax, m_needleHalfWidth * 0.4);
     needle(kPeakMinNeedle, m_peakMin, m_needleHalfWidth * 0.4);
+    wxRect valueBox;
     if (m_valueTextHeight != 0.0)
     {
         const wxString text = valueText();
-        const auto place = [this](const wxSize& extent) {
-            return placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent);
+        wxRect placed;
+        const auto place = [this, &placed](const wxSize& extent) {
+            placed = wxRect(placeText(m_gd->getValueAngle(), m_valuePosition, extent), extent);
+            return placed.GetPosition();
         };
         wxSize extent;
         if (!m_valueLayout.measureAhead(text, extent, parts.boxes[kValueText], place))
             return false;
         parts.texts[kValueText] = text;
+        valueBox = placed;
     }
     if (!m_valueValid)
         return true;
-    const double radius = peakLabelRadius();
     const wxString valueShown = m_gd->formatValue(m_value);
     const double peaks[] = {m_peakMax, m_peakMin};
+    wxRect otherLabel;
     for (int i = 0; i < 2; ++i)
     {
         const wxString label = m_gd->formatValue(peaks[i]);
         if (label == valueShown)
             continue;
-        const double a = valueToAngle(peaks[i]);
-        const auto place = [this, a, radius](const wxSize& extent) {
-            return wxPoint(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
-                           needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
+        bool found = false;
+        wxRect box;
+        const auto place = [&](const wxSize& extent) {
+            wxPoint at;
+            found = placePeakLabel(peaks[i], extent, valueBox, otherLabel, at);
+            box = wxRect(at, extent);
+            return at;
         };
         const int part = kPeakMaxLabel + i;
-        wxSize extent;
-        if (!m_peakLayouts[i].measureAhead(label, extent, parts.boxes[part], place))
-            return false;
+        // Each size as drawPeakLabels tries it, in the layout kept for that size.
+        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= kNeedleSmallestPeakLabel;
+             ++size)
+        {
+            wxSize extent;
+            if (!m_peakLayouts[i][size].measureAhead(label, extent, parts.boxes[part], place))
+                return false;
+        }
+        if (!found)
+        {
+            parts.boxes[part] = wxRect();
+            continue;
+        }
         parts.texts[part] = label;
+        otherLabel = box;
     }
     return true;
 }
@@ -550,8 +570,6 @@ void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
     const int32_t major = m_gd->getMajorDiv();
     if (major < 1)
         return;
-    const double start = m_gd->getStartAngleRad();
-    const double step = m_gd->getSweepAngleRad() / major;
     wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
     font.SetPointSize(needlePoints(m_labelHeight));
     dc.SetFont(font);
@@ -559,14 +577,10 @@ void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
     const size_t count = std::min<size_t>(m_gd->m_scaleLabels.GetCount(), kNeedleMaxCount);
     for (size_t i = 0; i < count; ++i)
     {
-        const double a = start + static_cast<double>(i) * step;
-        const int x = needleCoord(m_centreX + std::cos(a) * m_labelRadius);
-        const int y = needleCoord(m_centreY + std::sin(a) * m_labelRadius);
         const wxString& label = m_gd->m_scaleLabels[i];
-        const wxSize extent = dc.GetTextExtent(label);
-        dc.DrawText(label, x - extent.GetWidth() / 2, y - extent.GetHeight() / 2);
-        m_lastPaint.labelRects.emplace_back(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2, extent.GetWidth(),
-                                            extent.GetHeight());
+        const wxRect box = i < m_numeralRects.size() ? m_numeralRects[i] : wxRect();
+        dc.DrawText(label, box.GetPosition());
+        m_lastPaint.labelRects.push_back(box);
         ++m_lastPaint.labels;
     }
 }
@@ -579,51 +593,30 @@ void QuorGaugeAgg::useTextFont(wxDC& dc, double size, const wxColour& colour)
     dc.SetTextForeground(needleColour(colour));
 }
 
-wxSize QuorGaugeAgg::textExtent(wxDC& dc, const wxString& text)
-{
-    // A live value takes few texts over a drive; a bound keeps a noisy one from piling up.
-    constexpr size_t kMostExtents = 512;
-    const wxFont& font = dc.GetFont();
-    if (!font.IsOk() || dc.GetImpl() == nullptr)
-        return dc.GetTextExtent(text);
-    const wxDCImpl& impl = *dc.GetImpl();
-    ExtentKey key(text, font.GetPointSize(), static_cast<int>(font.GetWeight()), static_cast<int>(font.GetStyle()),
-                  &typeid(impl), dc.GetContentScaleFactor());
-    const auto found = m_extents.find(key);
-    if (found != m_extents.end())
-        return found->second;
-    if (m_extents.size() >= kMostExtents)
-        m_extents.clear();
-    const wxSize extent = dc.GetTextExtent(text);
-    m_extents.emplace(std::move(key), extent);
-    return extent;
-}
-
-void QuorGaugeAgg::drawPlacedText(wxDC& dc, const wxString& text, int angle, int position)
-{
-    dc.DrawText(text, placeText(angle, position, textExtent(dc, text)));
-}
-
 void QuorGaugeAgg::drawValueText(wxDC& dc)
 {
     if (m_valueTextHeight == 0.0)
         return;
-    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
+    useTextFont(dc, m_valuePoints, theme().m_textValue);
     const wxString text = valueText();
     const wxSize extent = m_valueLayout.measure(dc, text);
+    const wxPoint at = placeText(m_gd->getValueAngle(), m_valuePosition, extent);
     if (!outsidePaint(kValueText))
-        m_valueLayout.draw(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
+        m_valueLayout.draw(dc, text, at);
     dc.SetFont(m_baseFont);
     m_lastPaint.value = true;
+    m_lastPaint.valueRect = wxRect(at, extent);
 }
 
 void QuorGaugeAgg::drawUnitText(wxDC& dc)
 {
     if (m_unitTextHeight == 0.0)
         return;
-    drawTextPart(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix, unitText(), m_gd->getUnitAngle(),
-                 m_gd->getUnitPos());
+    useTextFont(dc, m_unitPoints, theme().m_textSuffix);
+    dc.DrawText(unitText(), m_unitBox.GetPosition());
+    dc.SetFont(m_baseFont);
     m_lastPaint.unit = true;
+    m_lastPaint.unitRect = m_unitBox;
 }
 
 void QuorGaugeAgg::drawTextsAndNeedles(wxDC& dc)
@@ -638,31 +631,22 @@ void QuorGaugeAgg::drawTextsAndNeedles(wxDC& dc)
     drawNeedles(dc);
 }
 
-void QuorGaugeAgg::drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle,
-                                int position)
-{
-    useTextFont(dc, size, colour);
-    drawPlacedText(dc, text, angle, position);
-    dc.SetFont(m_baseFont);
-}
-
 void QuorGaugeAgg::drawTitle(wxDC& dc)
 {
     if (m_titleFontSize == 0)
         return;
-    useTextFont(dc, std::ceil(m_titleFontSize * 1.5), theme().m_textTitle);
     const wxString title = getTitle();
     m_lastPaint.title = true;
     if (m_side <= kNeedleMaxSideForLines)
     {
-        wxString text = splitTitle(title);
-        const wxRect box = fitTitle(dc, text);
-        DrawHelper::drawMultiLineText(dc, text, box.GetPosition(), wxALIGN_CENTER);
-        m_lastPaint.titleText = text;
-        m_lastPaint.titleRect = box;
+        useTextFont(dc, m_titlePoints, theme().m_textTitle);
+        DrawHelper::drawMultiLineText(dc, m_titleText, m_titleBox.GetPosition(), wxALIGN_CENTER);
+        m_lastPaint.titleText = m_titleText;
+        m_lastPaint.titleRect = m_titleBox;
     }
     else
     {
+        useTextFont(dc, std::ceil(m_titleFontSize * 1.5), theme().m_textTitle);
         const wxSize size = dc.GetSize();
         const double spread = 360.0 - (static_cast<double>(m_gd->getEndAngle()) - m_gd->getStartAngle());
         const double maxHeight = std::ceil(m_titleFontSize * 1.7);
@@ -676,48 +660,218 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
     dc.SetFont(m_baseFont);
 }
 
-// A title placed where it would run into the numbers or ticks moves towards the centre; one
-// too wide for the free middle takes a line per word and a smaller face, down to one that
-// still reads. Leaves the dc with the title's font.
-wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text)
+double QuorGaugeAgg::hubRadius() const
+{
+    if (m_graphicsQuality == 2)
+        return m_capRadius;
+    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    return m_capRadius + std::max(0, penWidth) / 2.0 + 1.0;
+}
+
+bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub)
+{
+    if (box.IsEmpty())
+        return true;
+    // Inside the face, which the bezel rings.
+    double farthest = 0.0;
+    const wxPoint corners[] = {box.GetTopLeft(), box.GetTopRight(), box.GetBottomLeft(), box.GetBottomRight()};
+    for (const wxPoint& corner : corners)
+        farthest = std::max(farthest, std::hypot(corner.x + 0.5 - m_centreX, corner.y + 0.5 - m_centreY));
+    if (farthest >= m_faceRadius - 1.0)
+        return false;
+    for (const wxRect& numeral : m_numeralRects)
+        if (wxRect(numeral).Inflate(1).Intersects(box))
+            return false;
+    for (const wxRect& other : others)
+        if (!other.IsEmpty() && wxRect(other).Inflate(1).Intersects(box))
+            return false;
+    // The hub: the nearest point of the box to the centre lies outside it.
+    const double nx = std::max<double>(box.GetLeft(), std::min<double>(m_centreX, box.GetRight() + 1));
+    const double ny = std::max<double>(box.GetTop(), std::min<double>(m_centreY, box.GetBottom() + 1));
+    if (hub && std::hypot(nx - m_centreX, ny - m_centreY) < hubRadius())
+        return false;
+    const wxRect margin = wxRect(box).Inflate(1);
+    if (triangleMeetsRect(m_restCorners, margin))
+        return false;
+    // The ticks, where the box reaches their ring.
+    const int32_t major = m_gd->getMajorDiv();
+    const int32_t minor = m_gd->getMinorDiv();
+    if (farthest < m_tickInnerRadius || major < 1 || minor < 1)
+        return true;
+    const long long count = static_cast<long long>(major) * minor;
+    if (count > kNeedleMaxCount)
+        return true;
+    const double start = m_gd->getStartAngleRad();
+    const double step = m_gd->getSweepAngleRad() / static_cast<double>(count);
+    for (long long i = 0; i <= count; ++i)
+    {
+        const double a = start + static_cast<double>(i) * step;
+        const wxPoint outer(needleCoord(m_centreX + std::cos(a) * m_tickOuterRadius),
+                            needleCoord(m_centreY + std::sin(a) * m_tickOuterRadius));
+        const wxPoint inner(needleCoord(m_centreX + std::cos(a) * m_tickInnerRadius),
+                            needleCoord(m_centreY + std::sin(a) * m_tickInnerRadius));
+        const wxPoint tick[3] = {outer, inner, inner};
+        if (triangleMeetsRect(tick, margin))
+            return false;
+    }
+    return true;
+}
+
+bool QuorGaugeAgg::fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+                            wxRect& box, int& chosen, bool hub)
+{
+    // The nearest place first, on either side of the one asked for.
+    for (int step = 0; step <= 100; ++step)
+    {
+        const int at = position + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
+        if (at < 0 || at > 100)
+            continue;
+        box = wxRect(placeText(angle, at, extent), extent);
+        chosen = at;
+        if (faceClear(box, others, hub))
+            return true;
+    }
+    box = wxRect(placeText(angle, position, extent), extent);
+    chosen = position;
+    return false;
+}
+
+// The descriptor's places and sizes hold where they leave the texts clear of each other and of
+// the scale; where they do not (a two-line title on the hub, a wide value over the needle's
+// rest) a text moves to the nearest clear place and, failing that, takes a smaller face down
+// to one that still reads.
+void QuorGaugeAgg::fitTexts(wxDC& dc)
+{
+    const wxString title = getTitle();
+    const wxString unit = unitText();
+    if (!m_fitStale && title == m_fitTitle && unit == m_fitUnit)
+        return;
+    m_fitStale = false;
+    m_fitTitle = title;
+    m_fitUnit = unit;
+    m_numeralRects.clear();
+    m_unitBox = wxRect();
+    m_titleBox = wxRect();
+    m_titleText = splitTitle(title);
+    m_unitPoints = std::ceil(m_unitTextHeight);
+    m_valuePoints = m_valueTextHeight;
+    m_titlePoints = std::ceil(m_titleFontSize * 1.5);
+    if (m_gd == nullptr)
+        return;
+    m_valuePosition = m_gd->getValuePos();
+    plainNeedleCorners(m_gd->getLo(), m_needleHalfWidth, m_restCorners);
+    const wxFont before = dc.GetFont();
+    dc.SetFont(m_baseFont.IsOk() ? m_baseFont : *wxNORMAL_FONT);
+    const int32_t major = m_gd->getMajorDiv();
+    if (m_labelHeight > 1.0 && major >= 1)
+    {
+        useTextFont(dc, m_labelHeight, theme().m_textDiv);
+        const double start = m_gd->getStartAngleRad();
+        const double step = m_gd->getSweepAngleRad() / major;
+        const size_t count = std::min<size_t>(m_gd->m_scaleLabels.GetCount(), kNeedleMaxCount);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const double a = start + static_cast<double>(i) * step;
+            const int x = needleCoord(m_centreX + std::cos(a) * m_labelRadius);
+            const int y = needleCoord(m_centreY + std::sin(a) * m_labelRadius);
+            const wxSize extent = dc.GetTextExtent(m_gd->m_scaleLabels[i]);
+            m_numeralRects.emplace_back(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2, extent.GetWidth(),
+                                        extent.GetHeight());
+        }
+        dc.SetFont(m_baseFont);
+    }
+    std::vector<wxRect> taken;
+    int chosen = 0;
+    // A size is tried at every place before the next smaller one.
+    const auto fit = [&](double largest, int angle, int position, const std::function<wxSize(double)>& measure,
+                         double& points, wxRect& box, int& chosen) {
+        const double smallest = std::min(largest, kNeedleSmallestTitle);
+        for (double size = largest; size >= smallest; size -= 1.0)
+            if (fitPlace(angle, position, measure(size), taken, box, chosen))
+            {
+                points = size;
+                return true;
+            }
+        points = largest;
+        fitPlace(angle, position, measure(largest), taken, box, chosen);
+        return false;
+    };
+    if (m_unitTextHeight != 0.0)
+    {
+        fit(std::ceil(m_unitTextHeight), m_gd->getUnitAngle(), m_gd->getUnitPos(),
+            [&](double size) {
+                useTextFont(dc, size, theme().m_textSuffix);
+                return dc.GetTextExtent(unit);
+            },
+            m_unitPoints, m_unitBox, chosen);
+        taken.push_back(m_unitBox);
+    }
+    if (m_valueTextHeight != 0.0)
+    {
+        // Room for the widest text the value shows, so that it keeps its place as it changes.
+        const wxString widest[] = {m_gd->formatValue(m_gd->getLo()), m_gd->formatValue(m_gd->getHi()), wxS("N/A")};
+        wxRect box;
+        fit(m_valueTextHeight, m_gd->getValueAngle(), m_gd->getValuePos(),
+            [&](double size) {
+                useTextFont(dc, size, theme().m_textValue);
+                wxSize most;
+                for (const wxString& text : widest)
+                {
+                    const wxSize extent = dc.GetTextExtent(text);
+                    most = wxSize(std::max(most.GetWidth(), extent.GetWidth()), std::max(most.GetHeight(), extent.GetHeight()));
+                }
+                return most;
+            },
+            m_valuePoints, box, m_valuePosition);
+        taken.push_back(box);
+    }
+    if (m_titleFontSize != 0 && m_side <= kNeedleMaxSideForLines)
+    {
+        m_titleBox = fitTitle(dc, m_titleText, taken);
+        m_titlePoints = needlePoints(dc.GetFont().GetPointSize());
+    }
+    dc.SetFont(before);
+}
+
+// A title placed where it would run into the numbers, the ticks, the hub or the other texts
+// moves to the nearest clear place; one too wide for the free middle takes a line per word and
+// a smaller face, down to one that still reads. Leaves the dc with the title's font.
+wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others)
 {
     const double largest = std::ceil(m_titleFontSize * 1.5);
     const double smallest = std::min(largest, kNeedleSmallestTitle);
     const int position = m_gd->getTitlePos();
     const int angle = m_gd->getTitleAngle();
+    const wxString asked = text;
+    wxString oneLine = asked;
+    oneLine.Replace("\n", " ");
+    wxString perWord = oneLine;
+    perWord.Replace(" ", "\n");
+    // Where the two lines find no room (a small dial has little between its hub and the
+    // numbers at the top), one line may, and failing that a line per word.
+    std::vector<wxString> forms = {asked};
+    for (const wxString& form : {oneLine, perWord})
+        if (std::find(forms.begin(), forms.end(), form) == forms.end())
+            forms.push_back(form);
     wxRect box;
-    for (int form = 0; form < 2; ++form)
-    {
-        if (form == 1 && text.Find(' ') == wxNOT_FOUND)
-            break;
-        if (form == 1)
-            text.Replace(" ", "\n");
-        for (double size = largest; size >= smallest; size -= 1.0)
+    // On a dial too small for any of them between its hub and its numbers the title may reach
+    // the hub rather than the scale.
+    for (const bool hub : {true, false})
+        for (const wxString& form : forms)
         {
-            useTextFont(dc, size, theme().m_textTitle);
-            box = wxRect(wxPoint(), dc.GetMultiLineTextExtent(text));
-            for (int at = position; at >= 0; at -= kNeedleTitleSlide)
+            text = form;
+            for (double size = largest; size >= smallest; size -= 1.0)
             {
-                box.SetPosition(placeText(angle, at, box.GetSize()));
-                if (!coversScale(box))
+                useTextFont(dc, size, theme().m_textTitle);
+                int chosen = 0;
+                if (fitPlace(angle, position, dc.GetMultiLineTextExtent(text), others, box, chosen, hub))
                     return box;
             }
         }
-    }
-    box.SetPosition(placeText(angle, position, box.GetSize()));
+    text = asked;
+    useTextFont(dc, smallest, theme().m_textTitle);
+    box = wxRect(placeText(angle, position, dc.GetMultiLineTextExtent(text)), dc.GetMultiLineTextExtent(text));
     return box;
-}
-
-bool QuorGaugeAgg::coversScale(const wxRect& box) const
-{
-    for (const wxRect& label : m_lastPaint.labelRects)
-        if (label.Intersects(box))
-            return true;
-    const wxPoint corners[] = {box.GetTopLeft(), box.GetTopRight(), box.GetBottomLeft(), box.GetBottomRight()};
-    for (const wxPoint& corner : corners)
-        if (std::hypot(corner.x - m_centreX, corner.y - m_centreY) >= m_tickInnerRadius)
-            return true;
-    return false;
 }
 
 double QuorGaugeAgg::peakLabelSize() const
@@ -730,30 +884,74 @@ double QuorGaugeAgg::peakLabelRadius() const
     return std::max(m_labelRadius, m_tickInnerRadius - peakLabelSize() * 1.2);
 }
 
-// Each peak needle that stands apart from the value's needle carries its value near its tip,
-// inside the ticks, so the reading needs no guess against the scale.
+// On its needle or beside it, from the numbers' ring inwards, nearest the needle first; the
+// side of higher values before the other.
+bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRect& valueBox, const wxRect& otherLabel,
+                                  wxPoint& at)
+{
+    const double a = valueToAngle(peak);
+    const double ux = std::cos(a);
+    const double uy = std::sin(a);
+    std::vector<wxRect> others = {m_unitBox, m_titleBox, valueBox, otherLabel};
+    const double outer = peakLabelRadius();
+    const double inner = hubRadius();
+    const double reach = extent.GetWidth() + extent.GetHeight();
+    for (double r = outer; r >= inner; r -= 2.0)
+        for (double side = 0.0; side <= reach; side += 2.0)
+            for (const double sign : {1.0, -1.0})
+            {
+                if (side == 0.0 && sign < 0.0)
+                    continue;
+                const double x = m_centreX + ux * r - uy * side * sign;
+                const double y = m_centreY + uy * r + ux * side * sign;
+                const wxRect box(wxPoint(needleCoord(x - extent.GetWidth() / 2.0), needleCoord(y - extent.GetHeight() / 2.0)),
+                                 extent);
+                if (!faceClear(box, others))
+                    continue;
+                at = box.GetPosition();
+                return true;
+            }
+    at = wxPoint(needleCoord(m_centreX + ux * outer - extent.GetWidth() / 2.0),
+                 needleCoord(m_centreY + uy * outer - extent.GetHeight() / 2.0));
+    return false;
+}
+
+// Each peak needle that stands apart from the value's needle carries its value beside it, clear
+// of the scale and the other texts, so the reading needs no guess against the scale; one with
+// no clear place left keeps only its needle.
 void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
 {
     if (!m_valueValid || m_gd == nullptr)
         return;
-    useTextFont(dc, peakLabelSize(), theme().m_textDiv);
-    const double radius = peakLabelRadius();
     const double peaks[] = {m_peakMax, m_peakMin};
+    wxRect otherLabel;
     for (int i = 0; i < 2; ++i)
     {
         const double peak = peaks[i];
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
             continue;
         const wxString text = m_gd->formatValue(peak);
-        KeptTextLayout& layout = m_peakLayouts[i];
-        const wxSize extent = layout.measure(dc, text);
-        const double a = valueToAngle(peak);
-        const wxPoint at(needleCoord(m_centreX + std::cos(a) * radius - extent.GetWidth() / 2.0),
-                         needleCoord(m_centreY + std::sin(a) * radius - extent.GetHeight() / 2.0));
+        // A crowded small dial leaves no room for the label's own size: a smaller one, down to
+        // one that still reads.
+        wxSize extent;
+        wxPoint at;
+        int size = 0;
+        bool placed = false;
+        for (; size < kPeakLabelSizes && peakLabelSize() - size >= kNeedleSmallestPeakLabel; ++size)
+        {
+            useTextFont(dc, peakLabelSize() - size, theme().m_textDiv);
+            extent = m_peakLayouts[i][size].measure(dc, text);
+            placed = placePeakLabel(peak, extent, m_lastPaint.valueRect, otherLabel, at);
+            if (placed)
+                break;
+        }
+        if (!placed)
+            continue;
         if (!outsidePaint(kPeakMaxLabel + i))
-            layout.draw(dc, text, at);
+            m_peakLayouts[i][size].draw(dc, text, at);
         m_lastPaint.peakLabels.push_back(text);
         m_lastPaint.peakLabelRects.emplace_back(at, extent);
+        otherLabel = wxRect(at, extent);
     }
     dc.SetFont(m_baseFont);
 }
@@ -813,11 +1011,10 @@ wxRect QuorGaugeAgg::valueTextInk(wxDC& dc)
 {
     if (m_gd == nullptr || m_valueTextHeight == 0.0)
         return wxRect();
-    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
+    useTextFont(dc, m_valuePoints, theme().m_textValue);
     const wxString text = valueText();
     const wxSize extent = m_valueLayout.measure(dc, text);
-    const wxRect ink =
-        m_valueLayout.inked(dc, text, placeText(m_gd->getValueAngle(), m_gd->getValuePos(), extent));
+    const wxRect ink = m_valueLayout.inked(dc, text, placeText(m_gd->getValueAngle(), m_valuePosition, extent));
     dc.SetFont(m_baseFont);
     return ink;
 }
@@ -935,6 +1132,8 @@ void QuorGaugeAgg::render(wxDC& dc)
     {
         if (m_backgroundDirty)
             renderBackground();
+        if (m_gd != nullptr)
+            fitTexts(dc);
         if (m_background != nullptr && m_background->IsOk())
             dc.DrawBitmap(*m_background, 0, 0, true);
         try
@@ -952,6 +1151,8 @@ void QuorGaugeAgg::render(wxDC& dc)
     {
         if (m_backgroundDirty)
             updateGeometry();
+        if (m_gd != nullptr)
+            fitTexts(dc);
         bool ringShown = false;
         if (const wxBitmap* face = faceLayer(dc.GetSize(), dc.GetFont()))
         {
@@ -989,6 +1190,14 @@ void QuorGaugeAgg::render(wxDC& dc)
             drawBezel(dc, true, true);
     }
     m_backgroundDirty = false;
+    m_lastPaint.hubCentre = wxPoint(m_centreX, m_centreY);
+    m_lastPaint.hubRadius = hubRadius();
+    if (m_gd != nullptr)
+    {
+        wxPoint rest[3];
+        plainNeedleCorners(m_gd->getLo(), m_needleHalfWidth, rest);
+        m_lastPaint.restNeedle.assign(rest, rest + 3);
+    }
     drawBackground(dc);
 }
 

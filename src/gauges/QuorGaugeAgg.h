@@ -13,9 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <tuple>
-#include <typeinfo>
 #include <vector>
 
 struct _cairo_surface;
@@ -47,6 +44,14 @@ public:
         // The texts beside the peak needles, maximum first; none while they lie under the needle.
         std::vector<wxString> peakLabels;
         std::vector<wxRect> peakLabelRects;
+        // The boxes of the value's and the unit's texts, empty where not drawn.
+        wxRect valueRect;
+        wxRect unitRect;
+        // The hub over the needles' root as drawn, and the needle's corners at the bottom of
+        // the scale, where it rests without a value.
+        wxPoint hubCentre;
+        double hubRadius = 0.0;
+        std::vector<wxPoint> restNeedle;
     };
 
     // No window: Create follows.
@@ -141,6 +146,22 @@ private:
     std::vector<long> shownMarks();
     double peakLabelSize() const;
     double peakLabelRadius() const;
+    // Where a peak label of that extent goes beside its needle at that angle, clear of every
+    // other text, the hub and the needle's rest; false where no such place is left.
+    bool placePeakLabel(double peak, const wxSize& extent, const wxRect& valueBox, const wxRect& otherLabel,
+                        wxPoint& at);
+    // The places and sizes of the numbers, the unit, the value and the title for the current
+    // geometry, title and unit, worked out once with the DC's fonts.
+    void fitTexts(wxDC& dc);
+    // Whether a text box lies on the face clear of the numbers, the ticks, the hub (unless
+    // not asked), the needle's rest and the other boxes given.
+    bool faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub = true);
+    // The radius of the hub as drawn: the plain cap's wide outline reaches past its radius.
+    double hubRadius() const;
+    // A text of that extent placed by angle and by the position nearest the given one (percent
+    // of the face radius) at which it lies clear, and that position; false where none is.
+    bool fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+                  wxRect& box, int& chosen, bool hub = true);
     void updateGeometry();
     void renderBackground();
     void drawZones(wxAgg& agg);
@@ -148,22 +169,13 @@ private:
     void drawTicks(wxAgg* agg, wxDC* dc);
     // The DC's font (the base font without one) at that size, and the text colour.
     void useTextFont(wxDC& dc, double size, const wxColour& colour);
-    // The extent of a text in the DC's font, measured once per text, font and kind of DC:
-    // measuring lays the text out anew each time, which cost a paint more than its needles.
-    wxSize textExtent(wxDC& dc, const wxString& text);
-    // One line placed by angle and distance as placeText does.
-    void drawPlacedText(wxDC& dc, const wxString& text, int angle, int position);
     // Over the face: the value, the numbers, the unit, the title and the needles, the parts
     // of the descriptor only with one.
     void drawTextsAndNeedles(wxDC& dc);
-    // One text in its font and colour, placed as drawPlacedText does; the base font after it.
-    void drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle, int position);
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);
-    wxRect fitTitle(wxDC& dc, wxString& text);
-    // Whether a text box placed on the face would cover a number or reach the ticks.
-    bool coversScale(const wxRect& box) const;
+    wxRect fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others);
     // The peak needles too unless they lie under the paint already.
     void drawNeedles(wxDC& dc, bool peaks = true);
     // One needle with whole-pixel corners, outlined in its colour.
@@ -258,15 +270,11 @@ private:
     bool m_firstValue = true;
     // The validity m_lastValue came with: the same value turning valid or not is shown.
     bool m_lastValid = false;
-    // What textExtent measured, by text, point size, weight, style, DC kind and scale. Every
-    // font a paint uses is the base font at another size: the map is emptied with a new base
-    // font (a new geometry) and when it grows large. Asking a font for its family or face
-    // costs as much as a look-up.
-    using ExtentKey = std::tuple<wxString, int, int, int, const std::type_info*, double>;
-    std::map<ExtentKey, wxSize> m_extents;
     // The value's text and the peak labels, maximum first, each laid out once per change.
     KeptTextLayout m_valueLayout;
-    KeptTextLayout m_peakLayouts[2];
+    // One for each size a label tries, its own first.
+    static constexpr int kPeakLabelSizes = 3;
+    KeptTextLayout m_peakLayouts[2][kPeakLabelSizes];
     // The marks of the last repaint asked for.
     std::vector<long> m_requestedMarks;
     // The parts as the window shows them, after a paint of the plain face that drew them.
@@ -277,6 +285,21 @@ private:
     MovingParts m_paintParts;
     unsigned m_partRepaints = 0;
     unsigned m_windowPaints = 0;
+
+    // What fitTexts worked out, and for which title and unit.
+    bool m_fitStale = true;
+    wxString m_fitTitle;
+    wxString m_fitUnit;
+    std::vector<wxRect> m_numeralRects;
+    // The value's needle at the bottom of the scale.
+    wxPoint m_restCorners[3];
+    double m_unitPoints = 0.0;
+    wxRect m_unitBox;
+    double m_valuePoints = 0.0;
+    int m_valuePosition = 0;
+    wxString m_titleText;
+    double m_titlePoints = 0.0;
+    wxRect m_titleBox;
 
     unsigned m_backgroundRenders = 0;
     unsigned m_zonesDrawn = 0;

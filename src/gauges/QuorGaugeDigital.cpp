@@ -345,18 +345,23 @@ void QuorGaugeDigital::render(wxDC& dc)
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(255, 255, 255));
     const wxString title = getTitle();
-    m_titleLayout.draw(dc, title,
-                       wxPoint((width - m_titleLayout.measure(dc, title).GetWidth()) / 2, static_cast<int>(m_barY * 0.7)));
+    const wxPoint titleAt((width - m_titleLayout.measure(dc, title).GetWidth()) / 2, static_cast<int>(m_barY * 0.7));
+    m_titleLayout.draw(dc, title, titleAt);
+    m_drawnTitle = title.empty() ? wxRect() : m_titleLayout.inked(dc, title, titleAt);
 
     font.SetPointSize(std::max(1, static_cast<int>(height * 0.1 + 1)));
     dc.SetFont(font);
     dc.SetTextForeground(theme->m_textSuffix);
     const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
     const wxSize unitExtent = unit.empty() ? wxSize(0, 0) : m_unitLayout.measure(dc, unit);
+    const wxPoint unitAt(static_cast<int>(width - unitExtent.GetWidth() - 1.2 * u),
+                         static_cast<int>(height - 1.5 * u - unitExtent.GetHeight()));
+    m_drawnUnit = wxRect();
     if (!unit.empty())
-        m_unitLayout.draw(dc, unit,
-                          wxPoint(static_cast<int>(width - unitExtent.GetWidth() - 1.2 * u),
-                                  static_cast<int>(height - 1.5 * u - unitExtent.GetHeight())));
+    {
+        m_unitLayout.draw(dc, unit, unitAt);
+        m_drawnUnit = m_unitLayout.inked(dc, unit, unitAt);
+    }
 
     dc.SetTextForeground(theme->m_textValue);
     const wxString text = shownText();
@@ -366,8 +371,13 @@ void QuorGaugeDigital::render(wxDC& dc)
     wxFont valueFont = m_valueFont;
     dc.SetFont(valueFont);
     int valueWidth = m_valueLayout.measure(dc, text).GetWidth();
-    const int room = static_cast<int>(width - unitExtent.GetWidth() - 3 * u);
-    while (valueFont.GetPointSize() > 1 && valueWidth + valueGap(valueFont.GetPointSize()) > room)
+    // The digits end a gap before the unit begins. The value's own offset from the right
+    // (the gap formula with the unit's width) is smaller than the unit's margin at the sizes
+    // the shipped gauges have, which ran the last digit into the unit.
+    const int unitLeft = unit.empty() ? static_cast<int>(width - 1.2 * u) : unitAt.x;
+    const auto gapAt = [u](int points) { return std::max(valueGap(points), static_cast<int>(std::ceil(u))); };
+    const int room = static_cast<int>(unitLeft - 1.8 * u);
+    while (valueFont.GetPointSize() > 1 && valueWidth + gapAt(valueFont.GetPointSize()) > room)
     {
         valueFont.SetPointSize(std::max(1, std::min(valueFont.GetPointSize() - 1,
                                                      valueFont.GetPointSize() * room / std::max(1, valueWidth))));
@@ -375,10 +385,10 @@ void QuorGaugeDigital::render(wxDC& dc)
         valueWidth = m_valueLayout.measure(dc, text).GetWidth();
     }
     const int points = valueFont.GetPointSize();
-    const int gap = valueGap(points);
-    m_valueLayout.draw(dc, text,
-                       wxPoint(width - valueWidth - unitExtent.GetWidth() - gap,
-                               static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height)));
+    const wxPoint valueAt(unitLeft - gapAt(points) - valueWidth,
+                          static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height));
+    m_valueLayout.draw(dc, text, valueAt);
+    m_drawnValue = m_valueLayout.inked(dc, text, valueAt);
     drawBackground(dc);
 }
 

@@ -61,6 +61,10 @@ public:
     bool hasBackgroundImage() const { return m_backgroundImage.IsOk(); }
     const wxBitmap* getFrameBitmap() const { return m_frameBitmap; }
     unsigned getLayoutCount() const { return m_layoutCount; }
+    // The pixels the last paint's title, unit and value texts took, empty where not drawn.
+    const wxRect& getTitleRect() const { return m_drawnTitle; }
+    const wxRect& getUnitRect() const { return m_drawnUnit; }
+    const wxRect& getValueRect() const { return m_drawnValue; }
     unsigned getRepaintRequests() const { return m_repaintRequests; }
     // As if the last layout ran that many milliseconds ago.
     void restartLayoutClock(long elapsedMs) { m_layoutWatch.Start(elapsedMs); }
@@ -99,6 +103,9 @@ private:
     KeptTextLayout m_titleLayout;
     KeptTextLayout m_unitLayout;
     KeptTextLayout m_valueLayout;
+    wxRect m_drawnTitle;
+    wxRect m_drawnUnit;
+    wxRect m_drawnValue;
     wxStopWatch m_layoutWatch;
     unsigned m_layoutCount = 0;
     unsigned m_repaintRequests = 0;

@@ -179,6 +179,9 @@ void ECUConfigPanel::createCommunicationPanel(const CommunicationConfig& config)
     createSerialPart(config);
     createTcpPart(config);
     createDetectionArea();
+    // Each radio button comes before the fields it stands above.
+    m_serialRadio->MoveBeforeInTabOrder(m_serialPanel);
+    m_tcpRadio->MoveBeforeInTabOrder(m_tcpPanel);
 
     groupSizer->Add(m_serialRadio, 0, wxALL, 5);
     groupSizer->Add(m_serialPanel, 0, wxEXPAND | wxALL, 5);
@@ -239,6 +242,8 @@ void ECUConfigPanel::createSerialPart(const CommunicationConfig& config)
            m_rtErrorCountText, 60);
     addRow(serialColumn, new wxStaticText(m_serialPanel, wxID_ANY, "Inter Write Delay(ms):"), m_interWriteDelayText,
            60);
+    // Tab goes down the rows as they stand on the screen.
+    m_sdCardBaudCombo->MoveAfterInTabOrder(deviceList);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->AddSpacer(60);
     buttonRow->AddStretchSpacer();
@@ -286,7 +291,31 @@ void ECUConfigPanel::bindControls()
     Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnDeviceNotFound, this, SerialPortScannerEvent::DEVICE_NOT_FOUND);
     Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnCannotOpenPort, this, SerialPortScannerEvent::CANNOT_OPEN_PORT);
     Bind(wxEVT_GENERAL, &ECUConfigPanel::OnTcpSearchEvent, this);
+    // Escape is the Close button, Return the Save button.
+    SetEscapeId(ID_CLOSE);
+    SetAffirmativeId(ID_SAVE);
+    m_saveButton->SetDefault();
+    Bind(wxEVT_CHAR_HOOK, &ECUConfigPanel::OnCharHook, this);
     connectKeyDown(this);
+}
+
+void ECUConfigPanel::OnCharHook(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    const wxWindow* focus = wxWindow::FindFocus();
+    // The port field tests the port on Return, and a button presses itself.
+    const bool ownReturn = focus == m_portCombo || focus == m_preferredBaudCombo || wxDynamicCast(focus, wxButton);
+    if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE && !ownReturn)
+    {
+        if (m_saveButton->IsEnabled())
+        {
+            wxCommandEvent click(wxEVT_BUTTON, ID_SAVE);
+            click.SetEventObject(m_saveButton);
+            m_saveButton->GetEventHandler()->ProcessEvent(click);
+        }
+        return;
+    }
+    event.Skip();
 }
 
 void ECUConfigPanel::createControls()

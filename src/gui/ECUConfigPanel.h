@@ -107,6 +107,7 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnDeviceFound(SerialPortScannerEvent& event);
     void OnDeviceNotFound(SerialPortScannerEvent& event);
     void OnCannotOpenPort(SerialPortScannerEvent& event);

@@ -72,6 +72,19 @@ wxNotebook* navigationPanes(wxWindow* window)
 // front one never laid out: GTK then fits their lists' scroll bars into the controls' default
 // sizes and complains of a negative size. So a new frame gets room for the navigation panes,
 // and every pane its layout, before it is first shown.
+// Escape closes a help window as its close box does.
+void closeOnEscape(wxTopLevelWindow* window)
+{
+    window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+        {
+            window->Close();
+            return;
+        }
+        event.Skip();
+    });
+}
+
 class MainHelpController : public wxHtmlHelpController
 {
 public:
@@ -82,6 +95,7 @@ protected:
     {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
         frame->SetSize(HelpHelper::mainHelpRect(wxGetDisplaySize()));
+        closeOnEscape(frame);
         if (wxNotebook* panes = navigationPanes(frame))
             for (size_t i = 0; i < panes->GetPageCount(); ++i)
             {
@@ -200,7 +214,9 @@ wxWebView* createView(wxWindow* parent)
 
 wxFrame* createHelpFrame(wxWindow* parent)
 {
-    return new wxFrame(parent, wxID_ANY, "Help", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    auto* frame = new wxFrame(parent, wxID_ANY, "Help", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    closeOnEscape(frame);
+    return frame;
 }
 }
 
@@ -291,6 +307,7 @@ bool HelpHelper::toggleContextHelp(wxWindow* owner, const wxString& topic)
     controller.SetHelpWindow(help);
     controller.Display(topic);
 
+    closeOnEscape(frame);
     frame->Show();
     frame->Bind(wxEVT_CLOSE_WINDOW, &onContextHelpClose);
     owner->SetFocus();

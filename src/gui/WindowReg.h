@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowRestorerBase.h"
+
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -9,10 +11,11 @@
 // shown state so that they can all be hidden and brought back, and the registered top-level
 // windows that were maximised, to maximise them again after the main window comes back from
 // the tray.
-class WindowReg
+class WindowReg : public WindowRestorerBase
 {
 public:
     explicit WindowReg(wxWindow* mainWindow) : m_mainWindow(mainWindow) {}
+    ~WindowReg() override = default;
 
     // A window registered again keeps its one entry; windows gone since are dropped.
     void registerWindow(wxTopLevelWindow* window);
@@ -25,7 +28,7 @@ public:
     void Minimize();
     // Shows again the recorded windows that were shown, then maximises again the registered
     // windows that were maximised.
-    void Maximize();
+    void Maximize() override;
     size_t count() const { return m_windows.size(); }
     size_t listCount() const { return m_list.size(); }
 

@@ -116,6 +116,17 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
 
     auto* area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     createControls(area, title);
+    // Escape is its Close button, except in the field that takes the keys of a new shortcut,
+    // where it may be the key wanted.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE &&
+            wxWindow::FindFocus() != m_keyEntry)
+        {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
 
     m_mainGrid = new wxGridBagSizer(0, 0);
     const auto row = [](int r) { return wxGBPosition(r, 0); };

@@ -28,6 +28,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 
+#include <wx/bookctrl.h>
 #include <wx/scrolbar.h>
 #include <wx/toplevel.h>
 
@@ -627,15 +628,7 @@ void MultiValueGraph::InitGauge()
     updateScrollBar();
     drawTimeRuler();
     updateSelectionInfo();
-    for (int kind : {1, 2})
-    {
-        std::vector<int> records;
-        m_logHistory->getEventRecords(records, kind);
-        wxArrayInt& stored = m_markerRecords[kind];
-        stored.Clear();
-        for (int index : records)
-            stored.Add(index);
-    }
+    loadMarkerRecords();
     if (m_logHistory->getFileName().empty())
         m_toolbar->setToolState("enable_refresh_button", wxVariant(false));
     initMarkerKinds();
@@ -656,10 +649,29 @@ void MultiValueGraph::InitGauge()
     m_initialized = true;
     enableKeys(true);
     // The first records may come seconds after the window shows: a user typing in another of
-    // the program's windows by then keeps the keys, which would bring this window over it.
-    if (!anotherWindowIsActive())
+    // the program's windows by then keeps the keys, which would bring this window over it. A
+    // graph on a page behind another keeps out too.
+    if (!anotherWindowIsActive() && !onAPageBehind())
         SetFocus();
     Logger::logMessage(0, "initgauge end");
+}
+
+bool MultiValueGraph::loadMarkerRecords()
+{
+    bool changed = false;
+    for (int kind : {1, 2})
+    {
+        std::vector<int> records;
+        m_logHistory->getEventRecords(records, kind);
+        wxArrayInt& stored = m_markerRecords[kind];
+        if (stored.size() == records.size() && std::equal(records.begin(), records.end(), stored.begin()))
+            continue;
+        changed = true;
+        stored.Clear();
+        for (int index : records)
+            stored.Add(index);
+    }
+    return changed;
 }
 
 bool MultiValueGraph::anotherWindowIsActive() const
@@ -669,6 +681,18 @@ bool MultiValueGraph::anotherWindowIsActive() const
     {
         auto* top = dynamic_cast<wxTopLevelWindow*>(window);
         if (top != nullptr && top != own && top->IsShown() && top->IsActive())
+            return true;
+    }
+    return false;
+}
+
+bool MultiValueGraph::onAPageBehind() const
+{
+    for (const wxWindow* page = this; page != nullptr && !page->IsTopLevel(); page = page->GetParent())
+    {
+        // The docking notebook is one of the toolkit's books too.
+        const auto* book = dynamic_cast<const wxBookCtrlBase*>(page->GetParent());
+        if (book != nullptr && book->GetCurrentPage() != page)
             return true;
     }
     return false;
@@ -859,13 +883,20 @@ void MultiValueGraph::placeStatusBar()
         return;
     const wxSize client = GetClientSize();
     m_statusBar->setRect(wxRect(0, client.GetHeight() - m_statusBarSize, client.GetWidth(), m_statusBarSize));
-    m_statusBar->setMargin(2);
+    // The items' text is 0.65 of their height: in the themes' 20 px line a margin of 2 left it
+    // at 7 px. The margin gives way until the items are 20 px high, where it reads.
+    m_statusBar->setMargin(std::max(0, std::min(2, (m_statusBarSize - 20) / 2)));
 }
 
 wxColour MultiValueGraph::themeColour(const wxString& key) const
 {
     const MultiGraphTheme* theme = getTheme();
     return theme != nullptr ? theme->getColour(key, wxNullColour) : wxNullColour;
+}
+
+void MultiValueGraph::SetCanFocus(bool /*canFocus*/)
+{
+    QuorWidgetBase::SetCanFocus(true);
 }
 
 void MultiValueGraph::OnSetFocus(wxFocusEvent& /*event*/)

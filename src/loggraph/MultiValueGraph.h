@@ -197,8 +197,8 @@ public:
     void drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile, const wxString& select, bool hasFont);
     void drawCaption(wxAgg2& canvas, bool hasFont);
     void drawTimeRuler();
-    // A text colour that reads on the background: the wanted one when it stands out enough,
-    // else white or black, whichever stands out more.
+    // A text colour that reads on the background: the wanted one as it shows there when it
+    // stands out enough, else that hue lightened or darkened until it does.
     static wxColour readableOn(const wxColour& wanted, const wxColour& background);
     // The time-ruler arithmetic: the tick step for a span (0: nothing to draw), the first
     // tick, the height the vertical lines add (false for a value that does not parse) and
@@ -207,6 +207,8 @@ public:
     static int firstTimeRulerTick(int firstMs, int lastMs, int step, bool firstColumnRightOfZero);
     static bool verticalLinesHeight(const wxString& setting, int lanesHeight, int& extra);
     static double timeRulerLabelX(double x, double labelWidth, int width);
+    // Where the last drawing of the time ruler put its labels, in the ruler's coordinates.
+    std::vector<wxRect> m_timeRulerLabelRects;
 
     // Value boxes and the time box.
     void updateValueBoxes(DoubleHash* record, bool positionsOnly, bool force);
@@ -456,12 +458,20 @@ public:
     // True when the markers were changed (the dialog ended with OK).
     bool openMarkerSettings();
 
+    // The graph takes its keys itself: the tool strip and buttons it holds would otherwise make
+    // the toolkit pass its focus on to them, so that a click on the plot left the keys there.
+    void SetCanFocus(bool canFocus) override;
+
 protected:
     void OnSetFocus(wxFocusEvent& event);
 
 private:
+    // The records of both marker kinds from the history; true when they changed.
+    bool loadMarkerRecords();
     // True while a window of the program other than the graph's own has the keyboard.
     bool anotherWindowIsActive() const;
+    // On a notebook page other than the one in front: taking the keys would bring that page forward.
+    bool onAPageBehind() const;
     // A stored map's value by key: a missing or null value, or one that does not convert,
     // reads as the fallback (false, an empty text).
     static bool readDouble(const wxVariantHash& map, const char* key, double& out);

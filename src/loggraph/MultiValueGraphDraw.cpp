@@ -31,12 +31,17 @@
 
 namespace
 {
-// Pixel height of the ruler's and caption's face: its digits stand over 9 px.
+// The smallest face of any text the graph draws: its capitals and digits stand over 9 px.
+// The themes' 11 px titles and the 8 px tip left them at 7 or 8.
 constexpr double kRulerTextHeight = 13.0;
 // The scale labels' vector text is never smaller than this.
 constexpr double kSmallestReadableText = 9.0;
-// The contrast small text needs against its background.
+// Small text needs 4.5:1 against its background. A colour that must be changed for it goes
+// further: thin strokes rarely cover a whole pixel, and their edges read fainter.
 constexpr double kReadableContrast = 4.5;
+constexpr double kChangedColourContrast = 7.0;
+// Free room between two time labels.
+constexpr double kTimeLabelGap = 6.0;
 
 // A canvas kept from one drawing to the next, clear and with the pen, brush and font it was
 // made with for each: making one and loading its face cost more than the ruler's few lines.
@@ -93,7 +98,7 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
     canvas.getBrush()->setStyle(0);
     const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
     const wxString titleFont = fonts + "arial.ttf";
-    const bool hasFont = canvas.setFont(titleFont, m_titleHeight, m_titleStroke, 0.0);
+    const bool hasFont = canvas.setFont(titleFont, std::max(m_titleHeight, kRulerTextHeight), m_titleStroke, 0.0);
     drawLanes(canvas, getProfile(), select, hasFont);
 
     canvas.setTransparentPen();
@@ -102,7 +107,7 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
     drawCaption(canvas, hasFont);
     if (errorText.length() > 1)
     {
-        canvas.setPenColour(wxColour(255, 0, 0, 255));
+        canvas.setPenColour(readableOn(wxColour(255, 0, 0, 255), themeColour("bgcolor")));
         const double textWidth = wxAgg2::getVectorTextWidth(errorText, 15.0);
         canvas.drawVectorText(errorText, (width - textWidth) * 0.5, height / 2, 0.0, 15.0, 2.0);
     }
@@ -137,7 +142,8 @@ void MultiValueGraph::drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile
         {
             const wxVariantHash& symbol = node.symbols[j];
             const wxString name = readText(symbol, "name");
-            const wxColour colour = getSymbolColour(symbol);
+            // The title names the curve by its colour: that hue, as light or dark as reads.
+            const wxColour colour = readableOn(getSymbolColour(symbol), background);
             canvas.setPenColour(colour);
             wxString title;
             if (readText(symbol, "type") == "flag")
@@ -208,11 +214,30 @@ wxColour MultiValueGraph::readableOn(const wxColour& wanted, const wxColour& bac
     const wxColour black(0, 0, 0, 255);
     if (!background.IsOk())
         return wanted.IsOk() ? wanted : white;
-    const double behind = ColourContrast::relativeLuminance(background);
-    if (wanted.IsOk() &&
-        ColourContrast::ratio(ColourContrast::relativeLuminance(wanted), behind) >= kReadableContrast)
-        return wanted;
-    return ColourContrast::ratio(1.0, behind) >= ColourContrast::ratio(0.0, behind) ? white : black;
+    const wxColour behind(background.Red(), background.Green(), background.Blue());
+    const double luminance = ColourContrast::relativeLuminance(behind);
+    const wxColour towards =
+        ColourContrast::ratio(1.0, luminance) >= ColourContrast::ratio(0.0, luminance) ? white : black;
+    if (!wanted.IsOk())
+        return towards;
+    const auto mix = [](const wxColour& from, const wxColour& to, double share) {
+        const auto channel = [share](unsigned char a, unsigned char b) {
+            return static_cast<unsigned char>(std::lround(a + (b - a) * share));
+        };
+        return wxColour(channel(from.Red(), to.Red()), channel(from.Green(), to.Green()),
+                        channel(from.Blue(), to.Blue()), 255);
+    };
+    // A translucent colour shows blended with what lies behind it.
+    const wxColour opaque(wanted.Red(), wanted.Green(), wanted.Blue());
+    const wxColour shown = mix(behind, opaque, wanted.Alpha() / 255.0);
+    for (int step = 0; step <= 20; ++step)
+    {
+        const wxColour tried = mix(shown, towards, step / 20.0);
+        const double needed = step == 0 ? kReadableContrast : kChangedColourContrast;
+        if (ColourContrast::ratio(ColourContrast::relativeLuminance(tried), luminance) >= needed)
+            return tried;
+    }
+    return towards;
 }
 
 int MultiValueGraph::timeRulerStep(int spanMs, long majorDivisions)
@@ -319,25 +344,40 @@ void MultiValueGraph::drawTimeRuler()
     std::vector<int> times(n);
     for (int i = 0; i < n; ++i)
         times[i] = columnTimeMs(m_columns[i]);
+    m_timeRulerLabelRects.clear();
+    double labelsEnd = -std::numeric_limits<double>::infinity();
     for (long long t = tick; t < last; t += step)
     {
         const wxString label = formatTime(static_cast<int>(t), true);
         const double labelWidth = hasFont ? canvas->getTextExtent(label, 0.0, 0.0, 0.0).width : 0.0;
+        // Records of one time stamp side by side (a coarse time channel) do not end the walk,
+        // else every later tick fell on the first of them; the tick stands at the first of the
+        // nearest columns.
         long long best = static_cast<long long>(last) + 1000;
         int k = 0;
         for (int i = 0; i < n; ++i)
         {
             const long long dt = std::llabs(t - times[i]);
-            if (dt >= best)
+            if (dt > best)
                 break;
-            best = dt;
-            ++k;
+            if (dt < best)
+            {
+                best = dt;
+                k = i + 1;
+            }
         }
         const double x = x0 + static_cast<double>(width - x0) * k / n;
         const double lineX = std::ceil(x) + 0.5;
         canvas->drawLine(lineX, 13.2, lineX, m_timeRulerBarSize);
-        if (hasFont)
-            canvas->drawText(timeRulerLabelX(x, labelWidth, width), 12.0, label, 0.0);
+        // A label that would run into the one before it is left out (ticks in a pause of the
+        // log, or at the right edge): its tick still stands.
+        const double labelX = timeRulerLabelX(x, labelWidth, width);
+        if (hasFont && labelX >= labelsEnd + kTimeLabelGap)
+        {
+            const wxRealRect drawn = canvas->drawText(labelX, 12.0, label, 0.0);
+            m_timeRulerLabelRects.push_back(drawn.GetEnclosingRect());
+            labelsEnd = std::max(labelX + labelWidth, drawn.x + drawn.width);
+        }
     }
     if (verticalLines)
     {
@@ -419,7 +459,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
     // face while the boxes' size and font stay.
     wxAgg2* canvas = nullptr;
     const wxColour background = themeColour("bgcolor");
-    const double valueHeight = m_numberValueHeight;
+    const double valueHeight = std::max(m_numberValueHeight, kRulerTextHeight);
     const bool withdrawn = showsWithdrawnValues();
     for (size_t i = 0; i < nodeCount; ++i)
     {
@@ -468,7 +508,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
                 readDouble(stats->second, "min", source.minValue);
             }
             symbolFormat(symbol, source.format, source.unit);
-            const wxColour colour = getSymbolColour(symbol);
+            const wxColour colour = readableOn(getSymbolColour(symbol), background);
             const NumValueBoxes::Look& shown = box->drawn;
             // A forced pass (new records, about once a second) mostly finds the boxes as they
             // were: what their texts come from tells so before anything is formatted.
@@ -503,7 +543,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             wxRealRect drawn = canvas->drawText(0, 1.7 * valueHeight, text, 0.0);
             if (source.hasStats)
             {
-                canvas->setFontSize(0.6 * valueHeight);
+                canvas->setFontSize(std::max(0.6 * valueHeight, kRulerTextHeight));
                 const wxRealRect more =
                     canvas->drawText(drawn.x + drawn.width + 2.0, std::ceil(1.3 * valueHeight), lines, 0.0);
                 drawn = drawn.Union(more);
@@ -823,14 +863,22 @@ void MultiValueGraph::initStatusBar()
     if (m_statusBar == nullptr)
         return;
     placeStatusBar();
+    // The items carry their own fill: the line's black text vanished on the dark themes, and
+    // the items stay as they are when another theme is chosen.
+    const wxColour white(255, 255, 255);
+    const wxColour grey(80, 80, 80);
+    const wxColour blue(40, 90, 160);
     if (!m_statusBar->hasItem("magnify"))
-        m_statusBar->addItem("magnify", AggStatusLine::ALIGN_RIGHT, AggStatusLine::StyleTable());
+    {
+        AggStatusLine::StyleTable styles;
+        styles[wxString()] = AggStatusStyle(white, grey, grey, 1.0, 2.0);
+        m_statusBar->addItem("magnify", AggStatusLine::ALIGN_RIGHT, styles);
+    }
     if (!m_statusBar->hasItem("time_selected"))
     {
         AggStatusLine::StyleTable styles;
-        const wxColour grey(128, 128, 128);
-        styles["disabled"] = AggStatusStyle(wxColour(255, 255, 255), grey, grey, 1.0, 2.0);
-        styles["enabled"] = AggStatusStyle();
+        styles["disabled"] = AggStatusStyle(white, grey, grey, 1.0, 2.0);
+        styles["enabled"] = AggStatusStyle(white, blue, blue, 1.0, 2.0);
         m_statusBar->addItem("time_selected", AggStatusLine::ALIGN_LEFT, styles);
     }
     if (recordCount() < m_minRecordCount)
@@ -848,8 +896,10 @@ void MultiValueGraph::initToolTipStyle()
         return value;
     };
     AggToolTip::PropertyTable table;
-    table[AggToolTip::TEXT_COLOUR] = colour("textcolor");
-    table[AggToolTip::TEXT_HEIGHT] = 8.0;
+    wxVariant text;
+    text << readableOn(themeColour("textcolor"), themeColour("bgcolor"));
+    table[AggToolTip::TEXT_COLOUR] = text;
+    table[AggToolTip::TEXT_HEIGHT] = kRulerTextHeight;
     table[AggToolTip::ALIGNMENT] = 0L;
     table[AggToolTip::FILL_COLOUR] = colour("bgcolor");
     table[AggToolTip::BORDER_WIDTH] = 1.5;

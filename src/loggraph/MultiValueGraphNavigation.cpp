@@ -588,6 +588,9 @@ void MultiValueGraph::takeLiveLength()
     const bool atEnd = m_columns.empty() || lastVisibleIndex() + step >= previous - 1;
     const bool whole = atEnd && (m_columns.empty() || firstVisibleIndex() <= step);
     m_recordCount = count;
+    // A marker added while the link runs lands on the next record that came; the summary bar
+    // is drawn anew below in every case.
+    loadMarkerRecords();
     if (whole)
     {
         m_resolution = 0;

@@ -45,6 +45,7 @@
 #include "gaugedesign/MVG_EditorLauncher.h"
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "gui/DebugPanel.h"
+#include "gui/DialogEscapeKey.h"
 #include "gui/IconHelper.h"
 #include "gui/UserDialogFrameFactoryIF.h"
 #include "gui/UserDialogManager.h"
@@ -483,6 +484,8 @@ void MainFrame::windowIsUp()
 void MainFrame::createTrayIcon()
 {
     m_TaskBarIconApp = new QuorTaskBarIcon(this);
+    // Floating gauge frames honour the tray's restore request too.
+    GaugeCarrierBase::setTrayRestore(m_TaskBarIconApp, m_windowReg);
     m_trayTooltip = "QuorTune: " + versionText();
     // Reading the picture and handing it to the tray took some 2 ms of the start; they come
     // once the window is up, and never after this window's end.
@@ -544,6 +547,7 @@ void MainFrame::bindFrameEvents()
     });
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
+    DialogEscapeKey::install();
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
 }
 
@@ -656,6 +660,8 @@ MainFrame::~MainFrame()
     closeLockFrames();
     if (m_TaskBarIconApp)
     {
+        if (GaugeCarrierBase::getTaskBarIcon() == m_TaskBarIconApp)
+            GaugeCarrierBase::setTrayRestore(nullptr, nullptr);
         m_TaskBarIconApp->RemoveIcon();
         delete m_TaskBarIconApp;
         m_TaskBarIconApp = nullptr;

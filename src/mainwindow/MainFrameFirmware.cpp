@@ -100,6 +100,12 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
     }
     m_bFirmwareUploaded = false;
     m_bSkipUploadHelper = false;
+    // The package is chosen and checked whole before the configuration's backup: a refused
+    // one leaves neither a backup nor a word to the ECU. The wizard kinds choose theirs
+    // inside the wizard.
+    const int bootType = static_cast<int>(device->getFirmwareInfo()->getBootFileType());
+    if (bootType != 4 && bootType != 5 && (!m_firmwareDirector || !m_firmwareDirector->chooseUpload()))
+        return;
     const DeviceInfo connection = m_quorTuneController->getConnectionInfo();
     const int type = m_quorTuneController->getDeviceType();
     if (type == 2)
@@ -136,7 +142,12 @@ void MainFrame::uploadFirmware()
         wizard.RunWizard(wizard.getPage(0));
         return;
     }
-    if (m_firmwareDirector)
+    if (!m_firmwareDirector)
+        return;
+    // Chosen before the backup (OnFirmwareUpload), or not yet.
+    if (m_firmwareDirector->hasChosenUpload())
+        m_firmwareDirector->uploadChosen();
+    else
         m_firmwareDirector->uploadFirmware();
 }
 
@@ -171,6 +182,8 @@ void MainFrame::OnConfigDownloadFailed(wxCommandEvent& event)
         return;
     // Without the saved configuration the firmware upload would lose it: it does not follow.
     m_bSaveDeviceConfigPending = false;
+    if (m_firmwareDirector)
+        m_firmwareDirector->dropChosenUpload();
     const wxString text = "Config download failed!\nThe firmware upload does not follow.";
     UserLog::log(UserLog::KIND_ERROR, text);
     InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);

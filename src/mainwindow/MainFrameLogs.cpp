@@ -12,6 +12,8 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "logtools/Raw2HighConverterDialog.h"
+#include "loggraph/MultiValueGraph.h"
+#include "realtime/LogHistoryMgr.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -66,9 +69,29 @@ void MainFrame::OnAddLogMarker(wxCommandEvent&)
 {
     if (!m_quorTuneController)
         return;
+    // The user learns where the marker went: the live history puts it on the next record the
+    // link brings, so it is stored now, before another record comes; a log shown from a file
+    // takes no marker.
+    LogHistoryMgr* history = m_quorTuneController->getLogHistory();
+    const bool live = history != nullptr && !history->isFromFile();
+    const bool logging = m_quorTuneController->isLogging();
+    const wxString file = logging ? " in " + wxFileName(m_quorTuneController->getRecordFileName()).GetFullName() : wxString();
+    if (live)
+    {
+        const int records = history->getRecordCount(LogHistoryBase::LHK_REALTIME);
+        const std::unique_ptr<DoubleHash> last = records > 0 ? history->getRecord(records - 1) : nullptr;
+        const wxString at = last != nullptr && last->count("time") != 0
+                                ? " after " + MultiValueGraph::formatTime(MultiValueGraph::recordTimeMs(last.get()), false)
+                                : wxString();
+        UserLog::log(UserLog::KIND_INFO, wxString::Format("Marker added at record %d", records) + at + file);
+    }
+    else if (logging)
+        UserLog::log(UserLog::KIND_INFO, "Marker added" + file);
+    else
+        UserLog::log(UserLog::KIND_WARNING, "No marker added: a log file is shown, not the ECU's live data");
     InputEvent event(0);
     event.setPacket(VORUPacket(0, kMarkerType, 1, &kMarkerPayload));
-    m_quorTuneController->AddPendingEvent(event);
+    m_quorTuneController->ProcessEvent(event);
     if (!m_quorTuneController->isLogging() || !m_statusBar)
         return;
     const wxString icon = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "wFile.png";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/RestoreRequestBase.h"
+
 #include <wx/taskbar.h>
 
 class wxFrame;
@@ -7,13 +9,13 @@ class wxMenu;
 
 // The tray icon of the main window with its menu: "&Restore" brings the window back, "E&xit"
 // closes it.
-class QuorTaskBarIcon : public wxTaskBarIcon
+class QuorTaskBarIcon : public wxTaskBarIcon, public RestoreRequestBase
 {
 public:
     explicit QuorTaskBarIcon(wxFrame* mainFrame);
 
-    bool IsRestored() const { return m_restored; }
-    void setRestored(bool restored) { m_restored = restored; }
+    bool IsRestored() const override { return m_restored; }
+    void setRestored(bool restored) override { m_restored = restored; }
 
     static const int ID_RESTORE;
     static const int ID_EXIT;

@@ -188,7 +188,7 @@ void keepLeastInside(wxTopLevelWindow* window, const wxSize& area, const wxSize&
 
 // The inside gets back what it had, as far as the content needs and the work area holds. True
 // when the window was resized for that.
-bool keepRoom(wxTopLevelWindow* window, const wxSize& area, const wxSize& had)
+bool keepContentRoom(wxTopLevelWindow* window, const wxSize& area, const wxSize& had)
 {
     const wxSize need = contentNeed(window);
     const wxSize inside = window->GetClientSize();
@@ -245,7 +245,7 @@ public:
             // the size that took the room, and nobody lays out by it.
             keepLeastInside(window, area, frame - settling->frame);
             settling->frame = frame;
-            return keepRoom(window, area, settling->had) ? Event_Processed : Event_Skip;
+            return keepContentRoom(window, area, settling->had) ? Event_Processed : Event_Skip;
         }
         // A size the user drags the frame to is theirs.
         if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
@@ -253,7 +253,7 @@ public:
             endSettling(widget);
             return Event_Skip;
         }
-        if (keepRoom(window, area, settling->had))
+        if (keepContentRoom(window, area, settling->had))
             return Event_Processed;
         settling->had.IncTo(inside);
         return Event_Skip;

@@ -250,7 +250,11 @@ wxWindow* ErrorReportDialog::createFooter()
     footerSizer->Add(new bcWrapper(m_statusLabel), 0, wxEXPAND | wxALL, 3);
     m_progressBar = new bcProgressBar(footer, -1, wxDefaultPosition, wxSize(-1, 16), 2);
     m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", false);
-    footerSizer->Add(new bcWrapper(m_progressBar), 0, wxEXPAND | wxALL, 3);
+    // A drawn part's wrapper offers the size it was last given: squeezed once at the window's
+    // first show, the bar would keep that height, none at all, from then on.
+    auto* progress = new bcWrapper(m_progressBar);
+    progress->SetMinSize(wxSize(wxDefaultCoord, 16));
+    footerSizer->Add(progress, 0, wxEXPAND | wxALL, 3);
     auto* navigation = new wxBoxSizer(wxHORIZONTAL);
     m_prevButton = new bcButton(footer, ID_PREV, "<< Prev");
     m_prevButton->Disable();

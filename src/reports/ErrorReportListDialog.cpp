@@ -60,6 +60,14 @@ ErrorReportListDialog::ErrorReportListDialog(wxWindow* parent, ErrorReportManage
     createControls();
     Bind(wxEVT_BUTTON, &ErrorReportListDialog::OnUpdateStatuses, this, ID_UPDATE_STATUSES);
     Bind(wxEVT_TEXT_ENTER, &ErrorReportListDialog::OnStatusesReceived, this, ID_STATUSES_RECEIVED);
+    // Its buttons and links are drawn, so no native control would take the keys and Escape
+    // would reach nothing: the dialog takes the focus itself once it is on the screen.
+    SetCanFocus(true);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            SetFocus();
+        event.Skip();
+    });
 }
 
 ErrorReportListDialog::~ErrorReportListDialog()

@@ -210,11 +210,6 @@ const Symbol* RTDataStat::veTable() const
     return m_symbols != nullptr ? m_symbols->find(kVeTable) : nullptr;
 }
 
-bool RTDataStat::showsVeTable() const
-{
-    return m_table != nullptr && m_table->zSTSymbol == kVeTable;
-}
-
 void RTDataStat::buildGUI(wxWindow* parent)
 {
     Create(parent, wxID_ANY, m_veTuneMode ? "VE Tune by statistics" : "Real-time data statistics", wxDefaultPosition,
@@ -947,10 +942,10 @@ void RTDataStat::fixSelectedCells()
         return;
     const Symbol* table = veTable();
     STDataMgrFacade* manager = configManager();
-    // Another table's statistics must never land in the VE table.
-    if (table == nullptr || manager == nullptr || !showsVeTable())
+    if (table == nullptr || manager == nullptr)
     {
-        wxMessageBox("This window does not show the VE table (veTable)!", "Error", wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(table == nullptr ? "This firmware has no VE table (veTable)!" : "No configuration is loaded.",
+                     "Error", wxOK | wxICON_EXCLAMATION, this);
         return;
     }
     if (m_selFirstColumn == -1 && m_selFirstRow == -1)
@@ -965,6 +960,7 @@ void RTDataStat::fixSelectedCells()
         return;
     }
     const int tableRows = table->m_shape[1];
+    const int tableColumns = table->m_shape[0];
     int fixed = 0;
     for (int r = m_selFirstRow; r <= m_selSecondRow; ++r)
         for (int c = m_selFirstColumn; c <= m_selSecondColumn; ++c)
@@ -976,6 +972,9 @@ void RTDataStat::fixSelectedCells()
                 continue;
             const double mean = boost::accumulators::weighted_mean(acc);
             const int t = tableRows - 1 - r;
+            // A window larger than the VE table would write into the settings beside it.
+            if (t < 0 || c >= tableColumns)
+                continue;
             manager->setValue(*table, t, c, mean);
             manager->commitCell(*table, t, c);
             m_gridPanel->markCellFixed(r, c);
@@ -1038,11 +1037,11 @@ void RTDataStat::OnShowRatio(wxCommandEvent& event)
                     continue;
                 const double m = boost::accumulators::weighted_mean(acc);
                 const double v = static_cast<double>(manager->getValue(*table, n, c));
-                const long whole = static_cast<long>(std::trunc(v));
-                // A table value below 1 would divide by zero.
-                if (whole == 0)
+                if (v == 0)
                     continue;
-                const double ratio = (static_cast<double>(static_cast<long>(std::trunc(m))) / whole - 1) * 100;
+                // Whole numbers on both sides; a table value below 1 divides by a whole 0 and
+                // shows as infinite, which tells the user the table holds next to nothing there.
+                const double ratio = (std::trunc(m) / std::trunc(v) - 1) * 100;
                 RTCellAccumulator* cell = m_ratioGrid->getCell(r, c);
                 for (int i = 0; i < k; ++i)
                     (*cell)(ratio, boost::accumulators::weight = 1.0);

@@ -190,7 +190,6 @@ private:
     void applyColourSteps(const std::vector<DoubleHash>& steps);
     STDataMgrFacade* configManager() const;
     const Symbol* veTable() const;
-    bool showsVeTable() const;
     wxString filterFromBox() const;
     void postAnalysisEvent(int id, int value);
 

@@ -242,7 +242,8 @@ wxColour RTDataStatTable::colourFromMap(double value) const
     const size_t n = std::min(m_mapThresholds.GetCount(), m_mapColours.GetCount());
     if (n == 0)
         return *wxWHITE;
-    if (value <= m_mapThresholds[0])
+    // No number (a ratio of 0 over 0) has no place on the scale; blending it is undefined.
+    if (std::isnan(value) || value <= m_mapThresholds[0])
         return colourFromRGB(m_mapColours[0]);
     if (value >= m_mapThresholds[n - 1])
         return colourFromRGB(m_mapColours[n - 1]);

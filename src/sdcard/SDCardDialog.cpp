@@ -1,6 +1,7 @@
 #include "sdcard/SDCardDialog.h"
 
 #include "bitmapcanvas/InfoWindow.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
 #include "comm/SDImageHandler.h"
@@ -9,6 +10,7 @@
 #include "common/QuorContextHelper.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "device/QuorTuneEventDispatcher.h"
 #include "device/SDCardController.h"
 #include "gui/ProgressBar.h"
 #include "sdcard/SDCardDownloadPanel.h"
@@ -17,6 +19,8 @@
 #include "staticdata/SDCardLogFileWriter.h"
 #include "staticdata/STDataModelSerial.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/filefn.h>
@@ -42,6 +46,7 @@ SDCardDialog::SDCardDialog(wxWindow* parent, FirmwareInfo* info, STDataModelBase
     SDCardFileDownloader::setListCacheState(1);
     createControls();
     Bind(wxEVT_SD_CARD, &SDCardDialog::onSDCardEvent, this);
+    Bind(wxEVT_COMMUNICATION, &SDCardDialog::onCommunicationEvent, this);
     if (!m_device)
     {
         Logger::logMessage(0, "SDCardDialog::SDCardDialog(wxWindow*, FirmwareInfo*, STDataModelBase*, MTConfigData*, "
@@ -76,7 +81,28 @@ SDCardDialog::SDCardDialog(wxWindow* parent, FirmwareInfo* info, STDataModelBase
 
 SDCardDialog::~SDCardDialog()
 {
+    listenToLink(false);
     delete m_imageHandler;
+}
+
+void SDCardDialog::listenToLink(bool on)
+{
+    if (on)
+    {
+        // The device controller reports a failed link to its windows through the dispatcher.
+        if (!m_dispatcher && m_device)
+            m_dispatcher = dynamic_cast<QuorTuneEventDispatcher*>(m_device->getEventHandler());
+        if (m_dispatcher)
+        {
+            m_dispatcher->removeHandler(this);
+            m_dispatcher->addHandler(this);
+        }
+        return;
+    }
+    // A window that closes takes the dispatcher from the device first; it is not ours to touch then.
+    if (m_dispatcher && m_device && m_device->getEventHandler() == m_dispatcher)
+        m_dispatcher->removeHandler(this);
+    m_dispatcher = nullptr;
 }
 
 int SDCardDialog::ShowModal()
@@ -130,6 +156,8 @@ void SDCardDialog::startSearch()
     if (!m_device)
         return;
     m_device->stopDevice(true);
+    m_linkHeld = true;
+    listenToLink(true);
     m_controllers.push_back(std::make_unique<SDCardController>(m_device, this));
     m_controllers.back()->search();
 }
@@ -160,8 +188,9 @@ void SDCardDialog::resetPanel()
 
 void SDCardDialog::onSDCardEvent(SDCardEvent& event)
 {
-    // Events queued before the dialog began to close find it going.
-    if (m_closing)
+    // Events queued before the dialog began to close find it going; what the clients of a link
+    // since lost still report, and the next file of a run it ended, belong to nothing that runs.
+    if (m_closing || (m_device && !m_linkHeld))
         return;
     switch (event.getResult())
     {
@@ -178,7 +207,10 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         if (m_stage == STAGE_SEARCHING || m_stage == STAGE_IDLE)
             Close();
         else
+        {
+            m_saving = false;
             resetPanel();
+        }
         break;
     case kSdAborted:
         wxMessageBox("Process aborted", "Information", wxOK | wxICON_NONE, nullptr);
@@ -187,6 +219,7 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         m_downloadPanel->getOverallProgress()->SetValue(0, false);
         m_downloadPanel->enableControls(true);
         m_stage = STAGE_IDLE;
+        m_saving = false;
         break;
     case kSdSearching:
         if (m_searchPanel->getState() != 1)
@@ -255,6 +288,8 @@ void SDCardDialog::onSaveChecked(wxCommandEvent&)
     m_logFilesWritten = 0;
     m_triggerLogsWritten = 0;
     m_failures.Clear();
+    m_savedLogs.Clear();
+    m_runCut = false;
     wxCheckListBox* list = m_downloadPanel->getFileList();
     for (unsigned i = 0; i < list->GetCount() && i < m_files.GetCount(); ++i)
     {
@@ -275,6 +310,7 @@ void SDCardDialog::onSaveChecked(wxCommandEvent&)
 
 void SDCardDialog::startSaving()
 {
+    m_saving = true;
     m_downloadPanel->enableControls(false);
     m_downloadPanel->setTimes(0, -1);
     m_stopWatch.Start();
@@ -359,6 +395,7 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
         m_downloadPanel->getFileList()->Check(static_cast<unsigned>(index), false);
         m_savedDuration += m_files[static_cast<size_t>(index)].m_duration;
         ++m_savedCount;
+        m_savedLogs.Add(wxString::Format("log %d: ", index + 1) + wxFileNameFromPath(m_lastLogPath));
     }
     else
         m_failures.Add(wxString::Format("log %d: ", index + 1) +
@@ -370,6 +407,7 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
         post(kSdSaveNext);
         return;
     }
+    m_saving = false;
     m_downloadPanel->enableControls(true);
     tellRunOutcome();
 }
@@ -408,8 +446,21 @@ void SDCardDialog::tellRunOutcome()
         notSaved = "Not saved:";
         for (const wxString& failure : m_failures)
             notSaved += "\n  " + failure;
-        notSaved += "\nThe rows of these logs stay checked: see the userlog, fix the cause (a folder that can be "
-                    "written, free disk space) and press \"Save checked files\" again.";
+        if (m_runCut)
+            notSaved += "\nThe connection to the ECU was lost: check its cable and power. Once the ECU is online "
+                        "again, rescan the SD card (or open \"Search SD files\" again), check these logs and "
+                        "press \"Save checked files\".";
+        else
+            notSaved += "\nThe rows of these logs stay checked: see the userlog, fix the cause (a folder that can "
+                        "be written, free disk space) and press \"Save checked files\" again.";
+        // Cut off, the run names what it did save as well.
+        if (m_runCut && !m_savedLogs.IsEmpty())
+        {
+            wxString saved = "Saved:";
+            for (const wxString& log : m_savedLogs)
+                saved += "\n  " + log;
+            notSaved = saved + "\n" + notSaved;
+        }
     }
     const wxString written = writtenFilesText(m_logFilesWritten, m_triggerLogsWritten);
     if (m_savedCount == 0)
@@ -440,6 +491,7 @@ bool SDCardDialog::keepSaveOutcome(bool saved, const SDCardLogFileWriter& writer
     if (!writer.getTriggerLogPath().empty() && wxFileExists(writer.getTriggerLogPath()))
         ++m_triggerLogsWritten;
     m_lastError = writer.getError();
+    m_lastLogPath = log;
     return saved;
 }
 
@@ -498,7 +550,8 @@ void SDCardDialog::onCancel(wxCommandEvent&)
 {
     if (m_imageHandler)
         m_imageHandler->interrupt();
-    else if (getController())
+    // Once the link is given back, the device controller's own client runs: it is not ours to stop.
+    else if (getController() && m_linkHeld)
         getController()->abort();
 }
 
@@ -545,6 +598,7 @@ void SDCardDialog::imageCallDone()
 void SDCardDialog::closeDialog()
 {
     m_closing = true;
+    listenToLink(false);
     if (IsModal())
         EndModal(wxID_CANCEL);
     // A yield or the modal loop's idle time may delete what Destroy leaves for idle time: while
@@ -581,8 +635,12 @@ void SDCardDialog::onCloseButton(wxCommandEvent&)
         return;
     if (m_device)
     {
+        const bool held = m_linkHeld;
+        m_linkHeld = false;
         closeDialog();
-        m_device->restartDetection();
+        // A link lost meanwhile was given back then.
+        if (held)
+            m_device->restartDetection();
     }
     else if (m_imageHandler)
     {
@@ -600,11 +658,82 @@ void SDCardDialog::OnClose(wxCloseEvent&)
     if (m_device)
     {
         Hide();
-        if (m_restoreBaudRate > 0)
+        const bool held = m_linkHeld;
+        m_linkHeld = false;
+        if (held && m_restoreBaudRate > 0)
             m_device->changeBaudRate(static_cast<size_t>(m_restoreBaudRate));
-        m_device->restartDetection();
+        if (held)
+            m_device->restartDetection();
     }
     else
         releaseImageHandler();
     closeDialog();
+}
+
+void SDCardDialog::onCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    if (m_closing || !m_linkHeld)
+        return;
+    const int code = event.GetId();
+    if (code != CommunicationEvent::PORT_CLOSED && code != CommunicationEvent::REMOVE_USB &&
+        code != CommunicationEvent::CANNOT_OPEN_PORT)
+        return;
+    // Not inside the dispatcher's round: the boxes below wait for the user.
+    CallAfter(&SDCardDialog::linkLost);
+}
+
+void SDCardDialog::linkLost()
+{
+    if (m_closing || !m_linkHeld || !m_device)
+        return;
+    Logger::logMessage(0, "%s in line:%d the ECU link was lost, stage %d", __PRETTY_FUNCTION__, __LINE__, m_stage);
+    m_linkHeld = false;
+    // The client that read the card is gone with the link; the device controller looks for the
+    // ECU again, so that it is back online as soon as it answers.
+    m_device->restartDetection();
+    const wxString advice = "Check the ECU's cable and power. Once the ECU is online again, rescan the SD card or "
+                            "open \"Search SD files\" again.";
+    if (m_saving)
+    {
+        m_runCut = true;
+        endRunUnsaved("not saved, the connection to the ECU was lost");
+        enableCloseAndRescan();
+        tellRunOutcome();
+        return;
+    }
+    if (m_stage == STAGE_SEARCHING)
+    {
+        wxMessageBox("The connection to the ECU was lost: the SD card could not be searched.\n" + advice, "Error",
+                     wxOK | wxICON_ERROR, nullptr);
+        Close();
+        return;
+    }
+    const bool summarising = m_stage == STAGE_SUMMARISING;
+    m_stage = STAGE_IDLE;
+    m_downloadPanel->getSummaryProgress()->SetValue(0, false);
+    enableCloseAndRescan();
+    wxMessageBox(wxString("The connection to the ECU was lost") +
+                     (summarising ? ": the summary could not be made.\n" : ".\n") + advice,
+                 "Error", wxOK | wxICON_ERROR, nullptr);
+}
+
+void SDCardDialog::endRunUnsaved(const wxString& reason)
+{
+    const bool reverse = m_downloadPanel->getReverseOrder()->GetValue();
+    for (int at = m_savePosition; at >= 0 && at < static_cast<int>(m_selection.GetCount()); at += reverse ? -1 : 1)
+        m_failures.Add(wxString::Format("log %d: ", m_selection[static_cast<size_t>(at)] + 1) + reason);
+    m_doneCount = m_selectedCount;
+    m_saving = false;
+    m_stage = STAGE_IDLE;
+    m_downloadPanel->getCurrentLogProgress()->SetValue(0, false);
+    showFileDone(false);
+}
+
+void SDCardDialog::enableCloseAndRescan()
+{
+    m_downloadPanel->enableControls(false);
+    m_downloadPanel->getClose()->Enable();
+    if (m_downloadPanel->isRescanAllowed())
+        m_downloadPanel->getRescan()->Enable();
 }

@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+class CommunicationEvent;
 class FirmwareInfo;
 class MTConfigData;
+class QuorTuneEventDispatcher;
 class QuorDeviceControllerBase;
 class SDCardController;
 class SDCardDownloadPanel;
@@ -61,6 +63,8 @@ public:
     void onCancel(wxCommandEvent& event);
     void onCloseButton(wxCommandEvent& event);
     void onRescan(wxCommandEvent& event);
+    // The link's failures as the device controller reports them; a lost link ends what runs.
+    void onCommunicationEvent(CommunicationEvent& event);
 
     // Writes one downloaded file as log files; true when they were written whole. Why a
     // save failed is kept for the run's outcome.
@@ -76,6 +80,9 @@ public:
     int getSelectedCount() const { return m_selectedCount; }
     int getRestoreBaudRate() const { return m_restoreBaudRate; }
     bool isDeviceMode() const { return m_device != nullptr; }
+    // Device mode: the dialog holds the ECU link (from its search until it closes or the link
+    // is lost).
+    bool holdsLink() const { return m_linkHeld; }
     SDCardController* getController() const { return m_controllers.empty() ? nullptr : m_controllers.back().get(); }
     FirmwareInfo* getFirmwareInfo() const { return m_info; }
 
@@ -83,6 +90,13 @@ private:
     void init(FirmwareInfo* info);
     void createControls();
     void startSearch();
+    // The ECU went away: what runs ends as failed, the link goes back to the device controller.
+    void linkLost();
+    // The run's files from the one being saved on, all named as not saved for the reason.
+    void endRunUnsaved(const wxString& reason);
+    // Only what can work without the ECU: closing, and a rescan that takes the link again.
+    void enableCloseAndRescan();
+    void listenToLink(bool on);
     void startSaving();
     void saveNext();
     void fileDownloaded(const SDCardEvent& event);
@@ -129,7 +143,18 @@ private:
     int m_triggerLogsWritten = 0;
     // One line per file of the run that was not saved: its place in the list and why.
     wxArrayString m_failures;
+    // One line per file of the run that was saved: its place in the list and its log file.
+    wxArrayString m_savedLogs;
+    // The run ended because the ECU went away rather than file by file.
+    bool m_runCut = false;
+    // A run of "Save checked files" is under way.
+    bool m_saving = false;
+    // Device mode: the link was taken from the device controller and not yet given back.
+    bool m_linkHeld = false;
+    QuorTuneEventDispatcher* m_dispatcher = nullptr;
     wxString m_lastError;
+    // The packet log the last save wrote.
+    wxString m_lastLogPath;
     int m_savePosition = 0;
     // List position of the file being written; its names carry it.
     int m_position = 0;

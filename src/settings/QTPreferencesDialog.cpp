@@ -459,6 +459,17 @@ void QTPreferencesDialog::OnButton(wxCommandEvent& event)
     {
         if (!store)
             return;
+        for (const auto& choice : picked)
+        {
+            const auto binding = choices.find(choice.first);
+            if (binding == choices.end())
+                continue;
+            if (binding->second.isInt)
+                store->setLong(binding->second.key, choice.second.GetLong());
+            else
+                store->setString(binding->second.key, choice.second.GetString());
+        }
+        picked.clear();
         store->WritePreferences();
         auto* ini = dynamic_cast<QTPreferencesIni*>(store);
         if (ini && !ini->lastWriteSucceeded())
@@ -506,8 +517,9 @@ void QTPreferencesDialog::OnChoiceSelected(wxCommandEvent& event)
     auto binding = choices.find(event.GetId());
     if (binding == choices.end() || !store)
         return;
+    // Kept until Save: Close, the close box and Escape leave the store as it was.
     if (binding->second.isInt)
-        store->setLong(binding->second.key, binding->second.control->GetSelection());
+        picked[event.GetId()] = wxVariant(static_cast<long>(binding->second.control->GetSelection()));
     else
-        store->setString(binding->second.key, binding->second.control->GetValue());
+        picked[event.GetId()] = wxVariant(binding->second.control->GetValue());
 }

@@ -2,6 +2,7 @@
 
 #include <wx/dialog.h>
 #include <wx/string.h>
+#include <wx/variant.h>
 #include <wx/xml/xml.h>
 
 #include <functional>
@@ -98,5 +99,8 @@ private:
     wxXmlDocument document;
     std::map<int, wxString> linkTargets;
     std::map<int, ChoiceBinding> choices;
+    // The choices picked since the last Save, by control id; Save puts them into the store and
+    // any other way out drops them.
+    std::map<int, wxVariant> picked;
     QTPreferencesBase* store;
 };

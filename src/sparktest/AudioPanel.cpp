@@ -1,5 +1,6 @@
 #include "sparktest/AudioPanel.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "platform/AudioDeviceInfo.h"
@@ -20,6 +21,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <exception>
@@ -310,8 +312,16 @@ void AudioPanel::OnPlayButton(wxCommandEvent&)
     m_audioController->start();
     // Without a sound card nothing plays: the window says why instead of looking busy.
     const wxString error = m_audioController->getStartError();
-    m_playError->SetLabel(error.empty() ? wxString() : _("The trigger cannot be played: ") + error);
+    m_playErrorText = error.empty() ? wxString() : _("The trigger cannot be played: ") + error;
+    m_playError->SetLabel(m_playErrorText);
+    // A long reason goes over more lines within the page rather than past the window's edge.
+    const int width = m_playError->GetParent()->GetClientSize().x - 10;
+    if (width > 0)
+        m_playError->Wrap(width);
     m_playError->GetParent()->Layout();
+    // More lines may need more room than the window has.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)))
+        ScreenFit::fitContent(top);
     setPlaying(error.empty());
 }
 

@@ -50,7 +50,8 @@ public:
     // Never null.
     AudioController* getAudioController() const { return m_audioController; }
     // What the playback page says when Play plays nothing.
-    wxString getPlayError() const { return m_playError ? m_playError->GetLabel() : wxString(); }
+    // The reason as it was given, whatever lines the window wraps it over.
+    wxString getPlayError() const { return m_playErrorText; }
     // From the pulse-train receiver: on to the signal analysis.
     void onPulseTrainPacket(const VORUPacket& packet);
 
@@ -108,6 +109,7 @@ private:
     wxStaticText* m_typeHint;
     // Why Play plays nothing, on the playback page.
     wxStaticText* m_playError = nullptr;
+    wxString m_playErrorText;
     std::vector<int> m_outputDeviceIds;
     std::vector<int> m_inputDeviceIds;
     wxString m_playbackFile;

@@ -20,10 +20,12 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/platinfo.h>
+#include <wx/statusbr.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -114,10 +116,22 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
 
     init();
     // Without a sound card nothing is ever recorded: the window says so at once.
+    // The status field has room for a few words only: the whole sentence goes to the log.
     if (!FullDuplexTest(m_ringBuffer.get(), 0, nullptr, m_backend).hasAnyDevice())
     {
-        SetStatusText(AudioController::noSoundCardText(), 0);
+        SetStatusText(_("No sound card found."), 0);
         text->AppendText(AudioController::noSoundCardText() + "\n");
+    }
+    // The build field as wide as its text, the first taking the rest; the window wide
+    // enough for both.
+    if (wxStatusBar* bar = GetStatusBar())
+    {
+        const int margins = 40;
+        const int build = bar->GetTextExtent(GetStatusBar()->GetStatusText(1)).x + margins;
+        const int widths[] = {-1, build};
+        bar->SetStatusWidths(2, widths);
+        const int first = bar->GetTextExtent(bar->GetStatusText(0)).x + margins;
+        SetMinSize(wxSize(std::max(GetMinSize().x, first + build), GetMinSize().y));
     }
 }
 

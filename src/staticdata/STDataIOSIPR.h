@@ -17,6 +17,9 @@ public:
     bool writeByte(int page, int offset, int value) override;
     bool readPage(int page) override;
 
+    // Where the commands go: the device controller in the program.
+    CommandRequestBase& getReceiver() const { return m_receiver; }
+
 private:
     CommandRequestBase& m_receiver;
 };

@@ -223,6 +223,14 @@ void STDataMgrFacade::burn()
     refreshViewers();
 }
 
+void STDataMgrFacade::keepUnburned(const STDataCellMarks& cells)
+{
+    for (const auto& [name, indexes] : cells)
+        m_sentCells[name].insert(indexes.begin(), indexes.end());
+    if (!cells.empty())
+        refreshViewers();
+}
+
 void STDataMgrFacade::writeChangedBytes()
 {
     if (m_working != nullptr && m_io != nullptr)

@@ -33,6 +33,9 @@ public:
     // The same post, for callers outside the manager.
     void postRefresh();
     void revertAll();
+    // Cells a burn took away from the sent ones though it was not known to reach the ECU:
+    // sent, and waiting for a burn again.
+    void keepUnburned(const STDataCellMarks& cells);
     void resetInput();
     // Page packets of types 5, 13, 14 and 63, and the transfer markers (146).
     void processPacket(const VORUPacket& packet);

@@ -1,10 +1,13 @@
 #include "tables/QUORCellEditorDialog.h"
 
+#include "drawing/TitleBarWidth.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -39,7 +42,8 @@ QUORCellEditorDialog::QUORCellEditorDialog(wxWindow* parent, float value, float 
       m_min(minValue),
       m_max(maxValue)
 {
-    SetTitle(formatNumber(format, minValue) + " and " + formatNumber(format, maxValue));
+    m_rangeText = formatNumber(format, minValue) + " and " + formatNumber(format, maxValue);
+    wxDialog::SetTitle(m_rangeText);
 
     const wxString text = initialText.empty() ? formatNumber(format, value) : initialText;
     m_textCtrl = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(140, -1), wxTE_CENTRE,
@@ -81,8 +85,23 @@ QUORCellEditorDialog::QUORCellEditorDialog(wxWindow* parent, float value, float 
     sizer->SetSizeHints(this);
     sizer->Fit(this);
 
-    const wxRect parentRect = parent != nullptr ? parent->GetScreenRect() : wxRect(rect.GetPosition(), GetSize());
-    Move(placement(rect, parentRect, GetSize()));
+    m_cellRect = rect;
+    m_parentRect = parent != nullptr ? parent->GetScreenRect() : wxRect();
+    SetTitle(GetTitle());
+}
+
+void QUORCellEditorDialog::SetTitle(const wxString& title)
+{
+    wxDialog::SetTitle(title);
+    if (GetSizer() == nullptr)
+        return;
+    // Fitted to the field and OK alone, the title bar cut the middle out of the title.
+    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+    const int width = std::max(fitting.x, titleBarWidth(*this));
+    SetMinSize(wxSize(width, fitting.y));
+    SetSize(wxSize(width, fitting.y));
+    const wxRect parent = m_parentRect.IsEmpty() ? wxRect(m_cellRect.GetPosition(), GetSize()) : m_parentRect;
+    Move(placement(m_cellRect, parent, GetSize()));
 }
 
 wxString QUORCellEditorDialog::formatNumber(const wxString& format, double value)

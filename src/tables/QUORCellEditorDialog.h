@@ -23,6 +23,11 @@ public:
                          const wxFont& font, const wxColour& textColour, const wxString& format,
                          const wxString& initialText);
 
+    // The box widens to show the whole title; it is never narrower than its field and OK.
+    void SetTitle(const wxString& title) override;
+    // What the value must be, for the message after a value that was not accepted.
+    wxString rangeText() const { return m_rangeText; }
+
     bool isValueAccepted() const { return m_valueAccepted; }
     float getEnteredValue() const { return m_value; }
 
@@ -43,6 +48,10 @@ protected:
     float m_max = 0.0f;
     wxTextCtrl* m_textCtrl = nullptr;
     wxButton* m_okButton = nullptr;
+    wxString m_rangeText;
+    // The edited cell and the parent's rectangle, to place the box again when it widens.
+    wxRect m_cellRect;
+    wxRect m_parentRect;
 
 private:
     wxDECLARE_EVENT_TABLE();

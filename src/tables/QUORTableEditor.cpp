@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -72,6 +73,7 @@ wxBEGIN_EVENT_TABLE(QUORTableEditor, TableEditorControlBase)
     EVT_RIGHT_DOWN(QUORTableEditor::OnRightDown)
     EVT_MOTION(QUORTableEditor::OnMotion)
     EVT_LEFT_UP(QUORTableEditor::OnLeftUp)
+    EVT_MOUSEWHEEL(QUORTableEditor::OnHelpWheel)
 wxEND_EVENT_TABLE()
 
 QUORTableEditor::QUORTableEditor() = default;
@@ -215,16 +217,78 @@ double QUORTableEditor::getCellValue(int row, int column)
     return m_cellValues.getValue(unsigned(row), unsigned(column));
 }
 
-bool QUORTableEditor::isCellModified(int row, int column)
+bool QUORTableEditor::printsDifferently(double first, double second) const
+{
+    // The same bits print the same; most cells are as accepted.
+    if (std::memcmp(&first, &second, sizeof first) == 0)
+        return false;
+    return formatValue(first) != formatValue(second);
+}
+
+bool QUORTableEditor::differsFromAccepted(int row, int column) const
 {
     if (!insideTable(row, column))
         return false;
-    const double value = m_cellValues.getValue(unsigned(row), unsigned(column));
-    const double accepted = m_acceptedValues.getValue(unsigned(row), unsigned(column));
-    // The same bits print the same; most cells are as accepted.
-    if (std::memcmp(&value, &accepted, sizeof value) == 0)
-        return false;
-    return formatValue(value) != formatValue(accepted);
+    return printsDifferently(m_cellValues.getValue(unsigned(row), unsigned(column)),
+                             m_acceptedValues.getValue(unsigned(row), unsigned(column)));
+}
+
+bool QUORTableEditor::isCellModified(int row, int column)
+{
+    if (differsFromAccepted(row, column))
+        return true;
+    // A sent edit: the ECU holds it, but it is still a change of the value it replaced.
+    return hasEditOrigin(row, column) &&
+           printsDifferently(m_cellValues.getValue(unsigned(row), unsigned(column)),
+                             m_editOrigins.getValue(unsigned(row), unsigned(column)));
+}
+
+bool QUORTableEditor::hasEditOrigin(int row, int column) const
+{
+    return insideTable(row, column) && m_hasEditOrigin[size_t(flagIndex(row, column))];
+}
+
+double QUORTableEditor::undoTarget(int row, int column) const
+{
+    if (hasEditOrigin(row, column))
+        return m_editOrigins.getValue(unsigned(row), unsigned(column));
+    return m_acceptedValues.getValue(unsigned(row), unsigned(column));
+}
+
+double QUORTableEditor::originOrNone(int row, int column) const
+{
+    return hasEditOrigin(row, column) ? m_editOrigins.getValue(unsigned(row), unsigned(column))
+                                      : std::numeric_limits<double>::quiet_NaN();
+}
+
+void QUORTableEditor::forgetEditOrigin(int row, int column)
+{
+    if (!hasEditOrigin(row, column))
+        return;
+    m_hasEditOrigin[size_t(flagIndex(row, column))] = false;
+    addDirtyCell(row, column);
+}
+
+void QUORTableEditor::clearEditOrigins()
+{
+    std::fill(m_hasEditOrigin.begin(), m_hasEditOrigin.end(), false);
+}
+
+void QUORTableEditor::recordEditOrigins(const CellEditHistory::Cells& before, const CellEditHistory::Cells& after,
+                                        const QuorMatrix<double>& acceptedBefore)
+{
+    if (before.size() != after.size() || after.size() != size_t(std::max(0, m_rowCount * m_colCount)))
+        return;
+    size_t i = 0;
+    for (int r = 0; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c, ++i)
+        {
+            const size_t flag = size_t(flagIndex(r, c));
+            if (m_hasEditOrigin[flag] || std::memcmp(&before[i], &after[i], sizeof before[i]) == 0)
+                continue;
+            m_editOrigins.setValue(unsigned(r), unsigned(c), acceptedBefore.getValue(unsigned(r), unsigned(c)));
+            m_hasEditOrigin[flag] = true;
+        }
 }
 
 bool QUORTableEditor::hasModifiedCells()
@@ -239,6 +303,7 @@ bool QUORTableEditor::hasModifiedCells()
 void QUORTableEditor::acceptAllCells()
 {
     copyMatrixResampled(m_cellValues, m_acceptedValues);
+    clearEditOrigins();
     m_repaintAll = true;
 }
 
@@ -371,6 +436,8 @@ bool QUORTableEditor::setTableSize(int rows, int columns)
     m_cellValues.fill(0.0);
     m_acceptedValues.setSize(unsigned(rows), unsigned(columns));
     m_acceptedValues.fill(0.0);
+    m_editOrigins.setSize(unsigned(rows), unsigned(columns));
+    clearEditOrigins();
     std::fill(m_lockedCells.begin(), m_lockedCells.end(), false);
     std::fill(m_highlightedCells.begin(), m_highlightedCells.end(), false);
     m_rowAxis.setSize(1, unsigned(rows));
@@ -393,6 +460,7 @@ void QUORTableEditor::clearTable()
     m_rowCount = m_colCount = 0;
     m_cellValues.fill(0.0);
     m_acceptedValues.fill(0.0);
+    clearEditOrigins();
 }
 
 bool QUORTableEditor::copyMatrixResampled(const QuorMatrix<double>& source, QuorMatrix<double>& target)
@@ -578,9 +646,10 @@ bool QUORTableEditor::isCursorValid() const
 
 void QUORTableEditor::undoCell(int row, int column)
 {
-    if (insideTable(row, column))
-        m_cellValues.setValue(unsigned(row), unsigned(column),
-                              m_acceptedValues.getValue(unsigned(row), unsigned(column)));
+    if (!insideTable(row, column))
+        return;
+    m_cellValues.setValue(unsigned(row), unsigned(column), undoTarget(row, column));
+    m_hasEditOrigin[size_t(flagIndex(row, column))] = false;
 }
 
 void QUORTableEditor::undoUnlockedCells()

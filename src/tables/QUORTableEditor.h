@@ -129,7 +129,11 @@ public:
     bool hasModifiedCells() override;
     void acceptAllCells() override;
     void markCellUnchanged(int row, int column) override;
+    void forgetEditOrigin(int row, int column) override;
     bool setTableSize(int rows, int columns) override;
+    // Whether the grid keeps the value the cell held before its first edit here: sent edits
+    // leave the accepted value behind them, and the cell stays marked and undoable by that.
+    bool hasEditOrigin(int row, int column) const;
 
     // Every edit made through the keys, the mouse or the popup menu (typed, stepped, copied,
     // interpolated, multiplied, put back) can be taken back and done again, one at a time; the
@@ -345,6 +349,8 @@ protected:
     // Dragging with the left button held highlights from the cell it went down on.
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    // The wheel scrolls a key list taller than the window; otherwise it goes on.
+    void OnHelpWheel(wxMouseEvent& event);
     void OnHeaderMenu(wxCommandEvent& event);
     void OnMenuMultiply(wxCommandEvent& event);
     void OnMenuDivide(wxCommandEvent& event);
@@ -436,6 +442,7 @@ protected:
         unsigned stamp = 0;
         double value = 0.0;
         double accepted = 0.0;
+        double origin = 0.0;
         wxString text;
         bool modified = false;
         wxSize size;
@@ -679,6 +686,34 @@ private:
     CellEditHistory m_editHistory;
     // While the history itself changes the cells, that is no new edit.
     bool m_replayingHistory = false;
+
+    // What each cell held before the first edit made here since the ECU kept it for good. The
+    // accepted value follows the ECU, which holds a sent edit at once; without the origin a sent
+    // edit would show as unchanged and the undo keys would find nothing to take back.
+    QuorMatrix<double> m_editOrigins{0.0};
+    std::vector<bool> m_hasEditOrigin = std::vector<bool>(size_t(kFlagStride * kFlagStride), false);
+    // Set by the undo commands: the cells they put back are no new edits.
+    bool m_undoingEdits = false;
+    // The value an undo puts back: the origin where there is one, else the accepted value.
+    double undoTarget(int row, int column) const;
+    // NaN without an origin, for the cell looks' comparison.
+    double originOrNone(int row, int column) const;
+    // The current value prints otherwise than the accepted one: what the owner must store.
+    bool differsFromAccepted(int row, int column) const;
+    bool printsDifferently(double first, double second) const;
+    void clearEditOrigins();
+    // The cells an edit changed keep the accepted values from before it as their origins.
+    void recordEditOrigins(const CellEditHistory::Cells& before, const CellEditHistory::Cells& after,
+                           const QuorMatrix<double>& acceptedBefore);
+    // The Escape key and the keys that scroll a key list taller than the window; true when used.
+    bool handleWindowKey(wxKeyEvent& event);
+    // Where the key list is drawn: centred, or scrolled from its top when taller than the window.
+    wxPoint helpOrigin(const wxSize& client) const;
+    // How far the key list can scroll; 0 when it fits.
+    int helpScrollRange(const wxSize& client) const;
+    void scrollHelp(int pixels);
+    // The key list's top row shown, in pixels from the list's top.
+    int m_helpScroll = 0;
 
     // The built-in keys and the command ids by symbol.
     void initKeyBindings();

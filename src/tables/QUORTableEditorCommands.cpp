@@ -96,6 +96,7 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
     case kCmdAutoFollowLoad: m_autoFollowLoad = !m_autoFollowLoad; break;
     case kCmdDisplayHelp:
         m_helpShown = !m_helpShown;
+        m_helpScroll = 0;
         m_repaintAll = true;
         Refresh();
         break;
@@ -105,10 +106,23 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
 
 void QUORTableEditor::undoAllKeyCommand()
 {
+    m_undoingEdits = true;
     clearHighlight();
-    undoUnlockedCells();
+    // Cells whose edits went to the ECU are sent back; the owner's revert of the rest only
+    // copies the ECU's values, which then already hold them.
+    std::vector<CellPosition> sentBack;
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (!isCellLocked(row, column) && isCellModified(row, column))
+            {
+                if (hasEditOrigin(row, column))
+                    sentBack.push_back(CellPosition{row, column});
+                undoCell(row, column);
+            }
     m_repaintAll = true;
     Refresh();
+    for (const CellPosition& cell : sentBack)
+        postTableEditorEvent(kCodeCellChanged, cell.row, cell.col, getCellValue(cell.row, cell.col));
     postTableEditorEvent(kCodeUndoAll);
 }
 
@@ -148,14 +162,24 @@ void QUORTableEditor::openCellEditor(const wxString& initialText)
 
 void QUORTableEditor::undoKeyCommand()
 {
-    // The owner hears of the values put back, as of any other edit: left out, the working
-    // configuration would keep, write and save what the grid no longer shows.
+    m_undoingEdits = true;
+    // The owner hears of each value put back as of a typed one, so it is stored and, where the
+    // edit had gone to the ECU, sent again: left out, the working configuration or the ECU
+    // would keep what the grid no longer shows.
     if (hasHighlight())
     {
-        undoHighlightedCells();
+        std::vector<CellPosition> restored;
+        for (int row = 0; row < m_rowCount; ++row)
+            for (int column = 0; column < m_colCount; ++column)
+                if (isCellHighlighted(row, column) && isCellModified(row, column))
+                {
+                    undoCell(row, column);
+                    restored.push_back(CellPosition{row, column});
+                }
         clearHighlight();
         Refresh(false);
-        postTableEditorEvent(kCodeRangeChanged, 0, 0, 0.0);
+        for (const CellPosition& cell : restored)
+            postTableEditorEvent(kCodeCellChanged, cell.row, cell.col, getCellValue(cell.row, cell.col));
         return;
     }
     if (isCursorValid() && isCellModified(m_cursorRow, m_cursorCol))
@@ -384,7 +408,7 @@ void QUORTableEditor::moveCursor(int direction, int mode)
         {
             const double value = getCellValue(oldRow, oldColumn);
             setCellValue(m_cursorRow, m_cursorCol, value);
-            if (isCellModified(m_cursorRow, m_cursorCol))
+            if (differsFromAccepted(m_cursorRow, m_cursorCol))
                 postTableEditorEvent(kCodeCellCopied, m_cursorRow, m_cursorCol, value);
         }
     }
@@ -454,7 +478,7 @@ void QUORTableEditor::copyToCursor(int row, int column)
     }
     const double value = getCellValue(row, column);
     setCellValue(m_cursorRow, m_cursorCol, value);
-    if (isCellModified(m_cursorRow, m_cursorCol))
+    if (differsFromAccepted(m_cursorRow, m_cursorCol))
         postTableEditorEvent(kCodeCellCopied, m_cursorRow, m_cursorCol, value);
 }
 
@@ -521,18 +545,32 @@ bool QUORTableEditor::ProcessEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (m_replayingHistory || (type != wxEVT_KEY_DOWN && type != wxEVT_MENU && type != wxEVT_LEFT_DCLICK))
         return TableEditorControlBase::ProcessEvent(event);
+    // Before any handler bound to the grid: the window's own Escape would hand the keys to
+    // another window.
+    if (type == wxEVT_KEY_DOWN && handleWindowKey(static_cast<wxKeyEvent&>(event)))
+        return true;
     const CellEditHistory::Cells before = cellState();
     const std::vector<int> axes = axisState();
+    const QuorMatrix<double> acceptedBefore = m_acceptedValues;
     const unsigned undoSteps = unsigned(m_editHistory.undoCount());
+    m_undoingEdits = false;
     const bool handled = TableEditorControlBase::ProcessEvent(event);
-    // The undo and redo keys move along the history themselves.
-    if (unsigned(m_editHistory.undoCount()) != undoSteps)
-        return handled;
+    const bool undone = m_undoingEdits;
+    m_undoingEdits = false;
     const CellEditHistory::Cells after = cellState();
     if (axisState() != axes || before.size() != after.size())
+    {
         // The cells now stand at other axis values: the old values would land wrongly.
         m_editHistory.clear();
-    else if (after != before)
+        clearEditOrigins();
+        return handled;
+    }
+    if (after == before)
+        return handled;
+    if (!undone)
+        recordEditOrigins(before, after, acceptedBefore);
+    // The undo and redo keys move along the history themselves.
+    if (unsigned(m_editHistory.undoCount()) == undoSteps)
         m_editHistory.record(before);
     return handled;
 }

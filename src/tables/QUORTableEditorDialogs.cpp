@@ -63,7 +63,8 @@ void QUORTableEditor::showValueDialog(const wxString& initialText)
         return;
     if (!dialog.isValueAccepted())
     {
-        wxMessageBox("Value is incorrect or out of range", "Error", wxOK | wxICON_ERROR);
+        wxMessageBox("Value is incorrect or out of range\n\nEnter a value between " + dialog.rangeText() + ".",
+                         "Error", wxOK | wxICON_ERROR);
         return;
     }
     const double value = double(dialog.getEnteredValue());
@@ -75,7 +76,8 @@ void QUORTableEditor::showValueDialog(const wxString& initialText)
     else
     {
         setCellValue(m_cursorRow, m_cursorCol, value);
-        if (!isCellModified(m_cursorRow, m_cursorCol))
+        // Nothing for the owner to store while the cell holds what the ECU holds.
+        if (!differsFromAccepted(m_cursorRow, m_cursorCol))
             return;
         postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, value);
     }
@@ -106,7 +108,8 @@ void QUORTableEditor::scaleCells(bool divide)
         if (showCellDialog(dialog) == wxID_OK)
         {
             if (!dialog.isValueAccepted())
-                wxMessageBox("Value is incorrect or out of range", "Error", wxOK | wxICON_ERROR);
+                wxMessageBox("Value is incorrect or out of range\n\nEnter a value between " + dialog.rangeText() + ".",
+                         "Error", wxOK | wxICON_ERROR);
             else
             {
                 const double factor = double(dialog.getEnteredValue());
@@ -204,7 +207,8 @@ bool QUORTableEditor::askHeaderValue(const wxRect& header, double value, double 
         return false;
     if (!dialog.isValueAccepted())
     {
-        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
+        wxMessageBox("Value is incorrect or out of range!\n\nEnter a value between " + dialog.rangeText() + ".", "Error",
+                     wxOK | wxICON_ERROR);
         return false;
     }
     *entered = double(dialog.getEnteredValue());

@@ -353,8 +353,36 @@ wxRect QUORTableEditor::helpRect(const wxSize& client) const
 {
     if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
         return wxRect();
-    return wxRect((client.x - m_helpBitmap->GetWidth()) / 2, (client.y - m_helpBitmap->GetHeight()) / 2,
-                  m_helpBitmap->GetWidth(), m_helpBitmap->GetHeight());
+    return wxRect(helpOrigin(client), m_helpBitmap->GetSize());
+}
+
+int QUORTableEditor::helpScrollRange(const wxSize& client) const
+{
+    if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
+        return 0;
+    return std::max(0, m_helpBitmap->GetHeight() - client.y);
+}
+
+wxPoint QUORTableEditor::helpOrigin(const wxSize& client) const
+{
+    if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
+        return wxPoint();
+    const int x = (client.x - m_helpBitmap->GetWidth()) / 2;
+    if (helpScrollRange(client) == 0)
+        return wxPoint(x, (client.y - m_helpBitmap->GetHeight()) / 2);
+    // Taller than the window: from its first row down, scrolled by the keys or the wheel.
+    return wxPoint(x, -std::min(m_helpScroll, helpScrollRange(client)));
+}
+
+void QUORTableEditor::scrollHelp(int pixels)
+{
+    const int range = helpScrollRange(GetClientSize());
+    const int scroll = std::max(0, std::min(range, m_helpScroll + pixels));
+    if (scroll == m_helpScroll)
+        return;
+    m_helpScroll = scroll;
+    m_repaintAll = true;
+    Refresh(false);
 }
 
 wxRect QUORTableEditor::cellFillRect(int row, int column) const
@@ -641,8 +669,21 @@ void QUORTableEditor::paintHelp(wxDC& dc)
         buildHelpBitmap(client.y);
     if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
         return;
-    dc.DrawBitmap(*m_helpBitmap, (client.x - m_helpBitmap->GetWidth()) / 2,
-                  (client.y - m_helpBitmap->GetHeight()) / 2, true);
+    const wxPoint at = helpOrigin(client);
+    dc.DrawBitmap(*m_helpBitmap, at.x, at.y, true);
+    const int range = helpScrollRange(client);
+    if (range == 0)
+        return;
+    // A bar at the list's right edge tells that it goes on, and where the window stands in it.
+    const int height = m_helpBitmap->GetHeight();
+    const int thumb = std::max(8, client.y * client.y / height);
+    const int top = (client.y - thumb) * std::min(m_helpScroll, range) / range;
+    const int x = at.x + m_helpBitmap->GetWidth() - 6;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(0, 0, 0, 60)));
+    dc.DrawRectangle(x, 0, 4, client.y);
+    dc.SetBrush(wxBrush(wxColour(0, 0, 0, 200)));
+    dc.DrawRectangle(x, top, 4, thumb);
 }
 
 double QUORTableEditor::helpFontSize(int height, int count, int margin, double factor)

@@ -2,6 +2,7 @@
 #include "tables/QUORTableEditor.h"
 
 #include "common/EditManagerIF.h"
+#include "editors/UserDialogFrameBase.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
 
@@ -363,10 +364,66 @@ wxString QUORTableEditor::typedValueText(int keyCode)
     return wxString();
 }
 
+bool QUORTableEditor::handleWindowKey(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    const bool plain = (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT)) == 0;
+    if (!plain)
+        return false;
+    if (m_helpShown)
+    {
+        if (code == WXK_ESCAPE)
+        {
+            m_helpShown = false;
+            m_repaintAll = true;
+            Refresh();
+            return true;
+        }
+        const wxSize client = GetClientSize();
+        if (helpScrollRange(client) > 0)
+        {
+            const int row = FromDIP(14);
+            switch (code)
+            {
+            case WXK_UP: scrollHelp(-row); return true;
+            case WXK_DOWN: scrollHelp(row); return true;
+            case WXK_HOME: scrollHelp(-helpScrollRange(client)); return true;
+            case WXK_END: scrollHelp(helpScrollRange(client)); return true;
+            default: break;
+            }
+        }
+    }
+    if (code != WXK_ESCAPE)
+        return false;
+    // In a window of its own Escape is that window's Close, which asks what its Close asks;
+    // elsewhere it leaves the keys where they are.
+    if (auto* frame = dynamic_cast<UserDialogFrameBase*>(wxGetTopLevelParent(this)))
+    {
+        if (m_editManager == nullptr || !m_editManager->isEditMode())
+            frame->Close(false);
+        return true;
+    }
+    return false;
+}
+
+void QUORTableEditor::OnHelpWheel(wxMouseEvent& event)
+{
+    if (!m_helpShown || helpScrollRange(GetClientSize()) == 0 || event.GetWheelRotation() == 0)
+    {
+        event.Skip();
+        return;
+    }
+    scrollHelp(event.GetWheelRotation() > 0 ? -3 * FromDIP(14) : 3 * FromDIP(14));
+}
+
 void QUORTableEditor::OnKeyDown(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_ESCAPE && GetParent() != nullptr && GetParent()->GetParent() != nullptr)
-        GetParent()->GetParent()->SetFocus();
+    // The window around the grid, when it lies in the grid's own window (a carrier of gauges):
+    // never another window, whose keys would then act.
+    wxWindow* around = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
+    if (event.GetKeyCode() == WXK_ESCAPE && around != nullptr &&
+        wxGetTopLevelParent(around) == wxGetTopLevelParent(this))
+        around->SetFocus();
     moveMarkByKeypad(event);
 
     if (m_editManager != nullptr && m_editManager->isEditMode())

@@ -27,11 +27,14 @@ QUORTableEditor::CellText QUORTableEditor::cellText(int row, int column)
     CellLook& look = m_cellLooks[size_t(flagIndex(row, column))];
     const double value = getCellValue(row, column);
     const double accepted = m_acceptedValues.getValue(unsigned(row), unsigned(column));
-    if (look.stamp != m_lookStamp || !sameBits(look.value, value) || !sameBits(look.accepted, accepted))
+    const double origin = originOrNone(row, column);
+    if (look.stamp != m_lookStamp || !sameBits(look.value, value) || !sameBits(look.accepted, accepted) ||
+        !sameBits(look.origin, origin))
     {
         look.stamp = m_lookStamp;
         look.value = value;
         look.accepted = accepted;
+        look.origin = origin;
         look.text = formatValue(value);
         look.modified = isCellModified(row, column);
         const std::wstring key = look.text.ToStdWstring();

@@ -40,6 +40,11 @@ void STArrayViewerPanel::buildControls()
         current->Disable();
         auto* next = new wxTextCtrl(box, i, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                     wxTextValidator(wxFILTER_NUMERIC));
+        // Their height is fixed now, as the toolkit measures them before any layout: measured
+        // again once laid out, a field reports the height it was stretched to and more, and the
+        // window grew by that at every opening.
+        for (wxTextCtrl* field : {current, next})
+            field->SetMinSize(field->GetBestSize());
         row->Add(current, 1, wxEXPAND | wxALL, 1);
         row->Add(next, 1, wxEXPAND | wxALL, 1);
         boxSizer->Add(row, 1, wxEXPAND);

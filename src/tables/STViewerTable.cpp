@@ -1,6 +1,7 @@
 #include "tables/STViewerTable.h"
 
 #include "staticdata/STDataMgrBase.h"
+#include "staticdata/SymbolCells.h"
 #include "tables/TableEditorIF.h"
 
 #include <wx/window.h>
@@ -13,6 +14,9 @@ void STViewerTable::update()
         return;
     const int rows = m_control->getRowCount();
     const int columns = m_control->getColumnCount();
+    // Cells sent and not burned yet: the control may still mark them as edits.
+    const STDataCellMarks& sentMarks = m_dataMgr->getSentCells();
+    const auto sentHere = sentMarks.find(m_symbol.m_name);
     for (int r = 0; r < rows; ++r)
     {
         const int g = rows - 1 - r;
@@ -23,6 +27,10 @@ void STViewerTable::update()
             {
                 m_control->setCellValue(g, c, value);
                 m_control->markCellUnchanged(g, c);
+                const bool sent = sentHere != sentMarks.end() &&
+                                  sentHere->second.count(int(cellIndexOf(m_symbol, r, c))) != 0;
+                if (!sent)
+                    m_control->forgetEditOrigin(g, c);
                 continue;
             }
             // The ECU's value as the unchanged one, so the control shows the cell as changed.

@@ -70,6 +70,9 @@ public:
     virtual bool hasModifiedCells() = 0;
     virtual void acceptAllCells() = 0;
     virtual void markCellUnchanged(int row, int column) = 0;
+    // The cell's value is the ECU's for good (burned, or never changed): a control that keeps
+    // marking its own edits after they were sent forgets what the cell held before them.
+    virtual void forgetEditOrigin(int /*row*/, int /*column*/) {}
     // Clears every value, lock and highlight; the axes keep their values at the new length.
     virtual bool setTableSize(int rows, int columns) = 0;
 

@@ -15,6 +15,7 @@
 #include "platform/CoveredPaints.h"
 #include "staticdata/STDataViewerBase.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/GaugePageArea.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
@@ -149,8 +150,7 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     // Made here rather than by the base's constructor, so that the realize step below is ours.
     wxAuiMDIChildFrame::Create(parent, id, title, wxDefaultPosition, wxDefaultSize,
                                wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER);
-    m_area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxVSCROLL | wxHSCROLL | wxWANTS_CHARS);
+    m_area = new GaugePageArea(this);
     m_area->SetSize(GetClientSize());
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         m_area->SetSize(GetClientSize());
@@ -169,6 +169,8 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     m_quality = 2;
     m_reshapable = false;
     m_gaugeType = -1;
+    // The page holds many gauges: each moves and sizes itself, never the area under them all.
+    m_parentFollows = false;
     if (context != nullptr)
     {
         m_groupManager = dynamic_cast<GaugeGroupManager*>(context->getObject("GaugeGroupManager"));
@@ -366,16 +368,30 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
         updateScrollArea();
         return;
     }
-    double scaleX = static_cast<double>(room.GetWidth()) / right;
-    double scaleY = static_cast<double>(room.GetHeight()) / bottom;
-    // Where one axis cannot shrink further its scroll bar takes room from the other.
-    if (scaleX < kSmallestLayoutScale)
-        scaleY = static_cast<double>(room.GetHeight() - wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area)) / bottom;
-    if (scaleY < kSmallestLayoutScale)
-        scaleX = static_cast<double>(room.GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_area)) / right;
-    scaleX = std::max(scaleX, kSmallestLayoutScale);
-    scaleY = std::max(scaleY, kSmallestLayoutScale);
-    const wxPoint start = m_area->CalcScrolledPosition(wxPoint(0, 0));
+    // One factor for both axes, so that every gauge keeps the shape it was laid out in; the
+    // layout stands in the middle of the room it leaves on the other axis.
+    double scale =
+        std::min(static_cast<double>(room.GetWidth()) / right, static_cast<double>(room.GetHeight()) / bottom);
+    int roomWidth = room.GetWidth();
+    int roomHeight = room.GetHeight();
+    if (scale < kSmallestLayoutScale)
+    {
+        // The page scrolls over the axis the layout overflows, and that scroll bar takes room
+        // from the other one.
+        scale = kSmallestLayoutScale;
+        const bool wide = right * scale > roomWidth;
+        if (wide)
+            roomHeight -= wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area);
+        if (bottom * scale > roomHeight)
+        {
+            roomWidth -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_area);
+            if (!wide && right * scale > roomWidth)
+                roomHeight -= wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area);
+        }
+    }
+    const wxPoint margin(std::max(0, (roomWidth - scaledEdge(right, scale)) / 2),
+                         std::max(0, (roomHeight - scaledEdge(bottom, scale)) / 2));
+    const wxPoint start = m_area->CalcScrolledPosition(margin);
     for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
     {
         const auto found = m_layoutPlaces.find(widget->GetId());
@@ -383,10 +399,10 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
             continue;
         const wxRect& place = found->second;
         // Edges are scaled, not sizes, so that gauges side by side stay side by side.
-        const int left = scaledEdge(place.x, scaleX);
-        const int top = scaledEdge(place.y, scaleY);
-        const int width = scaledEdge(static_cast<double>(place.x) + place.width, scaleX) - left;
-        const int height = scaledEdge(static_cast<double>(place.y) + place.height, scaleY) - top;
+        const int left = scaledEdge(place.x, scale);
+        const int top = scaledEdge(place.y, scale);
+        const int width = scaledEdge(static_cast<double>(place.x) + place.width, scale) - left;
+        const int height = scaledEdge(static_cast<double>(place.y) + place.height, scale) - top;
         const wxRect shown(start.x + left, start.y + top, std::max(width, 1), std::max(height, 1));
         if (widget->GetRect() != shown)
             widget->SetSize(shown);
@@ -429,11 +445,20 @@ void GaugeCarrierAuiMDIChildFrame::updateScrollArea()
     // Wide: an imported place may lie at the very end of the int range.
     const int x = area.GetLeft() < 0 ? static_cast<int>(-static_cast<long long>(area.GetLeft()) / kScrollUnit) : 0;
     const int y = area.GetTop() < 0 ? static_cast<int>(-static_cast<long long>(area.GetTop()) / kScrollUnit) : 0;
-    // Rounded up: the last pixels of the lowest or rightmost gauge are reached too.
-    const auto units = [](int pixels) {
-        return static_cast<int>((static_cast<long long>(pixels) + kScrollUnit - 1) / kScrollUnit);
+    // Rounded up where the gauges reach past the page, so that the last pixels of the lowest or
+    // rightmost one are reached too; rounded down where they fit in it, or the few pixels over
+    // would bring a scroll bar that covers the gauges at the page's edge.
+    const wxSize whole = m_area->GetSize();
+    const int barHeight = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area);
+    const int barWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_area);
+    const bool wide = area.GetWidth() > whole.GetWidth();
+    const bool tall = area.GetHeight() > whole.GetHeight() - (wide ? barHeight : 0);
+    const bool across = wide || (tall && area.GetWidth() > whole.GetWidth() - barWidth);
+    const auto units = [](int pixels, bool scrolls) {
+        return static_cast<int>((static_cast<long long>(pixels) + (scrolls ? kScrollUnit - 1 : 0)) / kScrollUnit);
     };
-    m_area->SetScrollbars(kScrollUnit, kScrollUnit, units(area.GetWidth()), units(area.GetHeight()), x, y, true);
+    m_area->SetScrollbars(kScrollUnit, kScrollUnit, units(area.GetWidth(), across), units(area.GetHeight(), tall), x, y,
+                          true);
     m_area->Refresh(false);
 }
 
@@ -692,8 +717,45 @@ bool GaugeCarrierAuiMDIChildFrame::isPastableText(const wxString& text)
 void GaugeCarrierAuiMDIChildFrame::pasteGauges()
 {
     wxString text;
-    if (readClipboardText(text))
-        GaugeSetIO::importGaugeSet(text, m_groupManager, this);
+    if (!readClipboardText(text))
+        return;
+    // The same set pasted again steps on from the last copy rather than covering it.
+    m_pasteCount = text == m_pastedText ? m_pasteCount + 1 : 1;
+    m_pastedText = text;
+    const wxRect page(m_area->CalcScrolledPosition(wxPoint(0, 0)),
+                      wxSize(std::max(m_area->GetVirtualSize().GetWidth(), m_area->GetClientSize().GetWidth()),
+                             std::max(m_area->GetVirtualSize().GetHeight(), m_area->GetClientSize().GetHeight())));
+    const int step = kPasteStep * std::min(m_pasteCount, kMostPasteSteps);
+    GaugeSetIO::importGaugeSet(text, m_groupManager, this, "the gauge set on the clipboard",
+                               [page, step](std::vector<GaugeProperties>& gauges) {
+                                   if (gauges.empty())
+                                       return;
+                                   wxRect set(gauges.front().x, gauges.front().y, gauges.front().width,
+                                              gauges.front().height);
+                                   for (const GaugeProperties& gauge : gauges)
+                                       set.Union(wxRect(gauge.x, gauge.y, gauge.width, gauge.height));
+                                   const wxPoint shift = pasteShift(set, page, step);
+                                   for (GaugeProperties& gauge : gauges)
+                                   {
+                                       gauge.x += shift.x;
+                                       gauge.y += shift.y;
+                                   }
+                               });
+}
+
+wxPoint GaugeCarrierAuiMDIChildFrame::pasteShift(const wxRect& set, const wxRect& page, int step)
+{
+    // Down and to the right where the page has room, else the other way; never out of the
+    // page where the set fits in it.
+    const auto along = [step](long start, long length, long pageStart, long pageLength) {
+        const long end = start + length;
+        const long pageEnd = pageStart + pageLength;
+        long shift = end + step <= pageEnd ? step : -step;
+        shift = std::min(shift, pageEnd - end);
+        shift = std::max(shift, pageStart - start);
+        return static_cast<int>(std::clamp(shift, -static_cast<long>(step), static_cast<long>(step)));
+    };
+    return wxPoint(along(set.x, set.width, page.x, page.width), along(set.y, set.height, page.y, page.height));
 }
 
 void GaugeCarrierAuiMDIChildFrame::applyThemeToGauges(const wxString& themeName, bool selectedOnly)

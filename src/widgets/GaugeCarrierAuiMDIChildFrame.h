@@ -86,9 +86,9 @@ public:
 
     // Scroll bars over the union of the widgets, 10 pixels a unit.
     void updateScrollArea();
-    // Outside edit mode: each axis of the layout is scaled to the page, down to
-    // kSmallestLayoutScale, below which the page scrolls; in edit mode the layout keeps its own
-    // places.
+    // Outside edit mode the layout is scaled by one factor, the largest that fits it in the
+    // page, down to kSmallestLayoutScale, below which the page scrolls, and centred in the room
+    // left; in edit mode the layout keeps its own places.
     void fitLayoutToPage();
     static constexpr double kSmallestLayoutScale = 0.5;
     // Every selected widget of the group lets go of its selection.
@@ -109,8 +109,14 @@ public:
     bool canPaste();
     // What canPaste asks of the clipboard's text: a gauge set longer than 41 characters.
     static bool isPastableText(const wxString& text);
-    // The clipboard's gauge set becomes new gauges of this group.
+    // The clipboard's gauge set becomes new gauges of this group, beside the gauges it was
+    // copied from: kPasteStep pixels down and to the right (more for each paste of the same
+    // set, up to kMostPasteSteps), the other way where the page ends.
     void pasteGauges();
+    static const int kPasteStep = 20;
+    static const int kMostPasteSteps = 10;
+    // How far a pasted set at its copied place moves, kept inside the page where it fits.
+    static wxPoint pasteShift(const wxRect& set, const wxRect& page, int step);
     // Copies of the widgets' records with their current place and size in the carrier.
     void collectGaugeProperties(GaugePropertiesArray& array, bool selectedOnly) const;
     void applyThemeToGauges(const wxString& themeName, bool selectedOnly);
@@ -186,6 +192,9 @@ private:
     wxPoint* m_addGaugePos;
     // wxDefaultPosition while no lasso is drawn.
     wxPoint m_lassoStart;
+    // The set pasted last and how often in a row.
+    wxString m_pastedText;
+    int m_pasteCount = 0;
     unsigned m_areaPaints = 0;
     FileDropRegistrator* m_dropManager = nullptr;
     GaugeGroupManager* m_groupManager = nullptr;

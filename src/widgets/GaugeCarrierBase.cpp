@@ -20,10 +20,29 @@ namespace
 const int kUserConfigGauge = 14;
 // The trace line's number is part of its text, which log readers look for.
 const int kTableGLTraceLine = 98;
+
+RestoreRequestBase* s_taskBarIcon = nullptr;
+WindowRestorerBase* s_windowReg = nullptr;
 }
 
 GaugeCarrierBase::GaugeCarrierBase(QuorContext* context) : m_context(context)
 {
+}
+
+void GaugeCarrierBase::setTrayRestore(RestoreRequestBase* taskBarIcon, WindowRestorerBase* windowReg)
+{
+    s_taskBarIcon = taskBarIcon;
+    s_windowReg = windowReg;
+}
+
+RestoreRequestBase* GaugeCarrierBase::getTaskBarIcon()
+{
+    return s_taskBarIcon;
+}
+
+WindowRestorerBase* GaugeCarrierBase::getWindowReg()
+{
+    return s_windowReg;
 }
 
 wxRect GaugeCarrierBase::layoutPlaceOf(const QuorControlBase* widget) const

@@ -9,6 +9,8 @@
 class GaugeProperties;
 class QuorContext;
 class QuorControlBase;
+class RestoreRequestBase;
+class WindowRestorerBase;
 class wxColour;
 class wxFrame;
 class wxKeyEvent;
@@ -79,6 +81,13 @@ public:
     void unregisterWidgetIfActive();
 
     QuorControlBase* getActiveWidget() const { return m_activeWidget; }
+
+    // The running program's tray icon and window register, both null without them: the main
+    // window sets them while it owns both, and a frame carrier activated after a restore from
+    // the tray brings the program's windows back through them.
+    static void setTrayRestore(RestoreRequestBase* taskBarIcon, WindowRestorerBase* windowReg);
+    static RestoreRequestBase* getTaskBarIcon();
+    static WindowRestorerBase* getWindowReg();
 
 protected:
     QuorControlBase* addFromFactory(const wxString& factoryName, GaugeProperties& properties);

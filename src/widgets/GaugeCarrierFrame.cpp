@@ -7,6 +7,8 @@
 #include "drawing/ThemesHelper.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
+#include "widgets/RestoreRequestBase.h"
+#include "widgets/WindowRestorerBase.h"
 
 #include <wx/colour.h>
 #include <wx/event.h>
@@ -184,6 +186,23 @@ void GaugeCarrierFrame::OnActivate(wxActivateEvent& event)
 {
     if (m_activeWidget != nullptr && event.GetActive())
         m_activeWidget->focusControl();
+    // The user may come back from the tray to a floating gauge rather than to the main window:
+    // whichever is activated first brings every window back.
+    RestoreRequestBase* taskBarIcon = getTaskBarIcon();
+    WindowRestorerBase* windowReg = getWindowReg();
+    if (taskBarIcon != nullptr && windowReg != nullptr)
+    {
+        Logger::logMessage(0, "GaugeCarrierFrame::OnActivate  evt.GetActive()=%i", event.GetActive() ? 1 : 0);
+        Logger::logMessage(0, "GaugeCarrierFrame::OnActivate  m_TaskBarIconApp->IsRestored()=%i",
+                           taskBarIcon->IsRestored() ? 1 : 0);
+        if (event.GetActive() && taskBarIcon->IsRestored())
+        {
+            taskBarIcon->setRestored(false);
+            windowReg->Maximize();
+            Show();
+        }
+        Logger::logMessage(0, "GaugeCarrierFrame::OnActivate END ");
+    }
     event.Skip();
 }
 

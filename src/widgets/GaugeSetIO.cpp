@@ -260,7 +260,7 @@ bool GaugeSetIO::isGaugeSet(const wxString& text)
 }
 
 bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
-                                const wxString& name)
+                                const wxString& name, const std::function<void(std::vector<GaugeProperties>&)>& arrange)
 {
     if (manager == nullptr || carrier == nullptr)
         return false;
@@ -270,24 +270,29 @@ bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager
     const wxString groupName = manager->groupNameOfCarrier(carrier);
     if (groupName.empty())
         return false;
+    std::vector<GaugeProperties> records;
+    for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        GaugeProperties properties = readGaugeRecord(node, groupName);
+        // A row of no known type could never be shown, only carried along.
+        if (properties.type == -1)
+        {
+            Logger::logMessage(0, "import: unknown gauge type skipped: %s", node->GetAttribute("type", wxString()));
+            continue;
+        }
+        records.push_back(properties);
+    }
+    if (arrange)
+        arrange(records);
     const bool floating = carrier->getCarrierOptionA();
     manager->beginTransaction();
     try
     {
-        for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
-        {
-            if (node->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            GaugeProperties properties = readGaugeRecord(node, groupName);
-            // A row of no known type could never be shown, only carried along.
-            if (properties.type == -1)
-            {
-                Logger::logMessage(0, "import: unknown gauge type skipped: %s", node->GetAttribute("type", wxString()));
-                continue;
-            }
+        for (GaugeProperties& properties : records)
             if (manager->insertGaugeRecord(properties))
                 manager->insertGauge(properties, carrier, floating, nullptr, nullptr);
-        }
     }
     catch (...)
     {

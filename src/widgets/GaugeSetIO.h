@@ -1,16 +1,18 @@
 #pragma once
 
+#include "widgets/GaugeProperties.h"
 #include "widgets/GaugePropertiesArray.h"
 
 #include <wx/string.h>
 #include <wx/variant.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <vector>
 
 class GaugeCarrierBase;
 class GaugeGroupManager;
-class GaugeProperties;
 
 // Gauge types and their defaults. In memory a type is a small id; stored files, the
 // gauge-group database and menus carry its name. Both tables start empty and are filled
@@ -52,8 +54,10 @@ public:
     // transaction, then built in the carrier. False when the text is no gauge set or the
     // manager lists the carrier in no group; a failing store rolls the transaction back and
     // its GroupManagerException goes on to the caller.
+    // The records read may be placed anew by arrange before anything is stored.
     static bool importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
-                               const wxString& name = "the gauge set on the clipboard");
+                               const wxString& name = "the gauge set on the clipboard",
+                               const std::function<void(std::vector<GaugeProperties>&)>& arrange = {});
     // A gauge takes about 200 bytes of the text.
     static constexpr size_t kMaxGaugeSetBytes = 16 * 1024 * 1024;
     // importGaugeSet of the file's text (UTF-8, or what a leading byte-order mark names);

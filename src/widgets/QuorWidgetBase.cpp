@@ -14,6 +14,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/SelectableWidgetRendererAgg.h"
+#include "widgets/SelectableWidgetRendererBase.h"
 #include "widgets/WindowHelper.h"
 
 #include <wx/bitmap.h>
@@ -27,6 +28,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cmath>
 
 wxIMPLEMENT_ABSTRACT_CLASS(QuorWidgetBase, wxPanel);
 
@@ -546,8 +548,41 @@ void QuorWidgetBase::sendCommand(const wxString& cmd, const wxPoint* deltaPos)
     sendMemberCommand(cmd, GetId(), deltaPos);
 }
 
+int QuorWidgetBase::smallestResizedSide(double handleSize)
+{
+    return std::max(1, static_cast<int>(std::ceil(2.0 * handleSize)));
+}
+
+int QuorWidgetBase::handleAt(const wxPoint& point) const
+{
+    if (!isSelected() || m_renderer == nullptr)
+        return kNoCorner;
+    const int side = std::max(1, static_cast<int>(std::ceil(m_renderer->m_handleSize)));
+    const wxSize size = GetSize();
+    const wxPoint corners[] = {wxPoint(0, 0), wxPoint(size.GetWidth() - side, 0),
+                               wxPoint(size.GetWidth() - side, size.GetHeight() - side),
+                               wxPoint(0, size.GetHeight() - side)};
+    for (int corner = 0; corner < 4; ++corner)
+        if (wxRect(corners[corner], wxSize(side, side)).Contains(point))
+            return corner;
+    return kNoCorner;
+}
+
 void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
 {
+    // Before the shape: the handles of a round gauge lie outside it, in the corners.
+    const int corner = isEditMode() ? handleAt(event.GetPosition()) : kNoCorner;
+    wxWindow* frame = getFrameWindow();
+    if (corner != kNoCorner && frame != nullptr)
+    {
+        SetFocus();
+        if (!HasCapture())
+            CaptureMouse();
+        m_resizeCorner = corner;
+        m_resizeStartRect = frame->GetRect();
+        m_resizeStartPointer = wxGetMousePosition();
+        return;
+    }
     if (!hitsShape(event.GetPosition()))
     {
         // The carrier gets the click as if the widget were not there: in its own client
@@ -565,9 +600,10 @@ void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
         CaptureMouse();
     m_mouseDownX = event.GetX();
     m_mouseDownY = event.GetY();
-    wxWindow* frame = getFrameWindow();
     const wxPoint framePosition = frame != nullptr ? frame->GetPosition() : wxPoint(0, 0);
-    m_dragOffset = ClientToScreen(event.GetPosition()) - framePosition;
+    // The pointer on the screen, not the event's point through the widget's place: the widget
+    // moves under the pointer, and its place may already be newer than the event.
+    m_dragOffset = wxGetMousePosition() - framePosition;
     Refresh(false);
 
     if (!isSelected())
@@ -600,7 +636,7 @@ void QuorWidgetBase::OnMotion(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    if (!isDragging())
+    if (!isDragging() && !isResizing())
     {
         event.Skip();
         if (m_carrierParent != nullptr)
@@ -609,21 +645,113 @@ void QuorWidgetBase::OnMotion(wxMouseEvent& event)
     }
     if (!event.ButtonIsDown(wxMOUSE_BTN_ANY))
         return;
+    if (isResizing())
+        resizeToPointer();
+    else
+        followPointer();
+}
+
+void QuorWidgetBase::followPointer()
+{
     wxWindow* frame = getFrameWindow();
     if (frame == nullptr)
         return;
-    const wxPoint screenPoint = ClientToScreen(event.GetPosition());
     const wxPoint oldPosition = frame->GetPosition();
-    frame->Move(screenPoint - m_dragOffset);
+    frame->Move(wxGetMousePosition() - m_dragOffset);
     const wxPoint newPosition = frame->GetPosition();
+    if (newPosition == oldPosition)
+        return;
     if (m_toolTip != nullptr)
         m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), newPosition.x, newPosition.y), 1000, true);
     const wxPoint delta = newPosition - oldPosition;
     sendCommand(GaugeGroupManagerIF::kCommandMove, &delta);
 }
 
+void QuorWidgetBase::resizeToPointer()
+{
+    wxWindow* frame = getFrameWindow();
+    if (frame == nullptr || m_renderer == nullptr)
+        return;
+    const wxPoint moved = wxGetMousePosition() - m_resizeStartPointer;
+    const int least = smallestResizedSide(m_renderer->m_handleSize);
+    // The held corner follows the pointer; the opposite one stays where it was.
+    int left = m_resizeStartRect.GetLeft();
+    int top = m_resizeStartRect.GetTop();
+    int right = m_resizeStartRect.GetLeft() + m_resizeStartRect.GetWidth();
+    int bottom = m_resizeStartRect.GetTop() + m_resizeStartRect.GetHeight();
+    const bool leftEdge = m_resizeCorner == 0 || m_resizeCorner == 3;
+    const bool topEdge = m_resizeCorner == 0 || m_resizeCorner == 1;
+    if (leftEdge)
+        left = std::min(left + moved.x, right - least);
+    else
+        right = std::max(right + moved.x, left + least);
+    if (topEdge)
+        top = std::min(top + moved.y, bottom - least);
+    else
+        bottom = std::max(bottom + moved.y, top + least);
+    if (m_aspectRatio > 0.0)
+    {
+        // The gauge keeps its shape: the axis the pointer went further along sets the size.
+        int width = right - left;
+        int height = bottom - top;
+        if (std::abs(moved.x) >= std::abs(moved.y) * m_aspectRatio)
+            height = std::max(least, static_cast<int>(std::lround(width / m_aspectRatio)));
+        else
+            width = std::max(least, static_cast<int>(std::lround(height * m_aspectRatio)));
+        if (leftEdge)
+            left = right - width;
+        else
+            right = left + width;
+        if (topEdge)
+            top = bottom - height;
+        else
+            bottom = top + height;
+    }
+    const wxSize oldSize = frame->GetSize();
+    const wxRect place(left, top, right - left, bottom - top);
+    if (place == frame->GetRect())
+        return;
+    frame->SetSize(place);
+    if (m_toolTip != nullptr)
+        m_toolTip->showTip(wxString::Format(wxS("width=%i\nheight=%i"), place.width, place.height), 1000, true);
+    const wxSize grown = place.GetSize() - oldSize;
+    if (grown == wxSize(0, 0))
+        return;
+    // The other selected gauges of the group grow by as much, as with the sizing keys.
+    wxVariantHash command;
+    command[wxS("groupname")] = getGroupProperties().groupName;
+    command[wxS("sender_id")] = static_cast<long>(GetId());
+    command[wxS("target_id")] = wxS("0");
+    command[wxS("cmd")] = GaugeGroupManagerIF::kCommandSize;
+    command[wxS("deltasize")] = wxSizeExToVariant(wxSizeEx(grown));
+    if (m_groupManager != nullptr)
+        m_groupManager->sendGroupCommand(command);
+}
+
+void QuorWidgetBase::endPointerDrag()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    m_dragOffset = wxDefaultPosition;
+    m_resizeCorner = kNoCorner;
+}
+
 void QuorWidgetBase::OnLeftUp(wxMouseEvent& event)
 {
+    // A drag ends wherever the button comes up: the pointer may be off the shape, even off
+    // the widget, which then still holds the capture.
+    if (isEditMode() && (isDragging() || isResizing()))
+    {
+        SetFocus();
+        if (isResizing())
+            resizeToPointer();
+        else
+            followPointer();
+        endPointerDrag();
+        passToCarrier(event);
+        Refresh(false);
+        return;
+    }
     if (!hitsShape(event.GetPosition()))
     {
         passToCarrier(event);
@@ -631,10 +759,8 @@ void QuorWidgetBase::OnLeftUp(wxMouseEvent& event)
     }
     if (!focusForEditing(event))
         return;
-    if (HasCapture())
-        ReleaseMouse();
+    endPointerDrag();
     passToCarrier(event);
-    m_dragOffset = wxDefaultPosition;
     Refresh(false);
 }
 
@@ -642,6 +768,7 @@ void QuorWidgetBase::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
 {
     // Another window took the pointer: the drag is over.
     m_dragOffset = wxDefaultPosition;
+    m_resizeCorner = kNoCorner;
 }
 
 void QuorWidgetBase::OnLeftDClick(wxMouseEvent& event)

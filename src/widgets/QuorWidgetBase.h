@@ -130,6 +130,15 @@ public:
     const std::unordered_map<int, int>& getDescriptorMenuIds() const { return m_descriptorMenuIds; }
     const std::unordered_map<int, wxString>& getSymbolMenuIds() const { return m_symbolMenuIds; }
     bool isDragging() const { return m_dragOffset != wxDefaultPosition; }
+    // A corner handle of the selected widget is held: the widget follows it with that corner.
+    bool isResizing() const { return m_resizeCorner != kNoCorner; }
+    // The corner handle at the point, in the widget's own coordinates, in the order the
+    // selection shape draws them (top left, top right, bottom right, bottom left); kNoCorner
+    // for none or while not selected.
+    int handleAt(const wxPoint& point) const;
+    static const int kNoCorner = -1;
+    // Neither side shrinks below two handles.
+    static int smallestResizedSide(double handleSize);
 
     // The ids of "Close window" and "Set Size and Positons", the same for the whole run.
     static int getCloseId();
@@ -215,6 +224,10 @@ protected:
     int m_mouseDownX = 0;
     int m_mouseDownY = 0;
     wxPoint m_dragOffset{-1, -1};
+    int m_resizeCorner = kNoCorner;
+    // Where the held corner's drag started: the frame window's place and the pointer.
+    wxRect m_resizeStartRect;
+    wxPoint m_resizeStartPointer;
     QUORGaugeDescArray* m_descriptorList = nullptr;
     std::unordered_map<int, int> m_descriptorMenuIds;
     std::unordered_map<int, wxString> m_symbolMenuIds;
@@ -238,6 +251,11 @@ private:
     bool hitsShape(const wxPoint& point);
     // Hands a mouse event to the carrier parent at once.
     void passToCarrier(wxMouseEvent& event);
+    // The frame window to the pointer: moved by the drag offset, or sized by the held corner.
+    void followPointer();
+    void resizeToPointer();
+    // Releases the pointer and forgets the drag or the held corner.
+    void endPointerDrag();
     void sendCommand(const wxString& cmd, const wxPoint* deltaPos);
     void bindMenuId(int id, wxObjectEventFunction function);
 

@@ -209,6 +209,28 @@ TEST_F(MegatuneTest, NullAndUndeclaredPageRequestsAreLoggedAndDropped)
     EXPECT_EQ(client->getPageRequestCount(), 0u);
 }
 
+// A page write and a burn are acknowledged once the driver sent their bytes, which it shows by
+// reading after the write; a write the link failed on (no read follows) is never acknowledged.
+TEST_F(MegatuneTest, WritesAndBurnsAreAcknowledgedOnlyAfterTheirBytesWentOut)
+{
+    voru.setBurnCommand("B");
+    make(k5Config());
+    for (QuorCommand* command : std::initializer_list<QuorCommand*>{new WritePageCommand(1, 0x12, 7), new BurnCommand()})
+    {
+        ASSERT_TRUE(client->tryRequest(command));
+        const size_t pings = recorder.ofType(Megatune::PING).size();
+        uint8_t buffer[256] = {};
+        int length = 0;
+        client->write(buffer, length);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings) << "acknowledged before it was sent";
+        client->read(nullptr, 0);
+        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings + 1);
+        client->read(nullptr, 0);
+        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings + 1) << "acknowledged twice";
+    }
+}
+
 // A requester that must not count a dropped byte as sent learns it at the hand-over.
 TEST_F(MegatuneTest, TryRequestTellsWhichCommandsWillBeSent)
 {

@@ -15,6 +15,7 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <malloc.h>
@@ -282,6 +283,63 @@ TEST(QUORLogBufferTest, GpsFilterAcceptsAndRefusesFixes)
             }
         }
         EXPECT_EQ(buffer.getRecords(2), accepted);
+    }
+}
+
+namespace
+{
+// The receiver's degrees and minutes (raw / 1e6 = ddd.mmmmmm, minutes / 100) as decimal degrees.
+double decimalDegrees(int32_t raw)
+{
+    const int32_t whole = raw / 1000000;
+    const double minutes = (raw - whole * 1000000) / 10000.0;
+    return whole + minutes / 60.0;
+}
+
+// Great-circle metres on the sphere of 6376.5 km the program measures on.
+double metresBetween(int32_t rawLat1, int32_t rawLon1, int32_t rawLat2, int32_t rawLon2)
+{
+    const double rad = std::acos(-1.0) / 180.0;
+    const double lat1 = decimalDegrees(rawLat1) * rad;
+    const double lat2 = decimalDegrees(rawLat2) * rad;
+    const double dLat = lat2 - lat1;
+    const double dLon = (decimalDegrees(rawLon2) - decimalDegrees(rawLon1)) * rad;
+    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(lat1) * std::cos(lat2) * std::pow(std::sin(dLon / 2), 2);
+    return 6376500.0 * 2 * std::asin(std::sqrt(a));
+}
+} // namespace
+
+// A fix 1000 m from the last one is still taken, one a step of the receiver's resolution
+// farther is a jump. The step is diagonal, so neither coordinate stays the same.
+TEST(QUORLogBufferTest, AFixUpToAThousandMetresAwayIsTakenAndOneBeyondIsNot)
+{
+    const int32_t lat0 = 47301234;
+    const int32_t lon0 = 19030000;
+    const int32_t lonStep = 2000;
+    // The last latitude within 1000 m, walking north-east a tenth-thousandth minute at a time.
+    int32_t within = lat0;
+    while (metresBetween(lat0, lon0, within + 1, lon0 + lonStep) <= 1000.0)
+        ++within;
+    const double inside = metresBetween(lat0, lon0, within, lon0 + lonStep);
+    const double beyond = metresBetween(lat0, lon0, within + 1, lon0 + lonStep);
+    ASSERT_GT(inside, 999.5);
+    ASSERT_LE(inside, 1000.0);
+    ASSERT_GT(beyond, 1000.0);
+    ASSERT_LT(beyond, 1000.5);
+    const struct
+    {
+        const char* what;
+        int32_t latitude;
+        bool taken;
+    } cases[] = {{"at most 1000 m", within, true}, {"just beyond 1000 m", within + 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QUORLogBuffer buffer;
+        ASSERT_EQ(buffer.addPacket(gpsFix(lat0, lon0)), 0);
+        buffer.addPacket(gpsFix(c.latitude, lon0 + lonStep));
+        EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_GPS), c.taken ? 2 : 1);
+        EXPECT_EQ(buffer.getRecords(575), c.taken ? 2 : 1);
     }
 }
 

@@ -401,7 +401,7 @@ TEST(QuorLogReaderTest, FramedLogsGiveThePacketsOfTheByteFramer)
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(packets[i][2], types[i]) << "packet " << i;
     packets.erase(packets.begin(), packets.begin() + 7);
-    EXPECT_EQ(fnv1a(packets), 2154223039720302609ull);
+    EXPECT_EQ(fnv1a(packets), 5136017892700053574ull);
 }
 
 TEST(QuorLogReaderTest, FramedPacketsKeepTheirBytes)

@@ -23,6 +23,7 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +57,19 @@ std::vector<std::string> ignitionNames()
     return names;
 }
 
+// Single-coil drivers 0..4 on every step output of the database: Step > (channel 0) and
+// Step A..D (channels 3 to 6).
+const char* const kStepperMap = "INSERT INTO ignitionmap VALUES (6, 0, 0, 0);"
+                                "INSERT INTO ignitionmap VALUES (6, 3, 0, 1);"
+                                "INSERT INTO ignitionmap VALUES (6, 4, 0, 2);"
+                                "INSERT INTO ignitionmap VALUES (6, 5, 0, 3);"
+                                "INSERT INTO ignitionmap VALUES (6, 6, 0, 4);";
+
 class IgnitionOutputPanelTest : public OutputChannelsImageFixture
 {
 protected:
-    explicit IgnitionOutputPanelTest(bool withIgnitionSymbols = true)
-        : OutputChannelsImageFixture("h[2] table - Ignition outputs", kIgnitionMap, [withIgnitionSymbols](SymbolMgr& table) {
+    explicit IgnitionOutputPanelTest(bool withIgnitionSymbols = true, const char* ignitionMap = kIgnitionMap)
+        : OutputChannelsImageFixture("h[2] table - Ignition outputs", ignitionMap, [withIgnitionSymbols](SymbolMgr& table) {
               if (!withIgnitionSymbols)
                   return;
               int offset = 100;
@@ -139,6 +148,52 @@ class IgnitionOutputPanelWithoutSymbolsTest : public IgnitionOutputPanelTest
 protected:
     IgnitionOutputPanelWithoutSymbolsTest() : IgnitionOutputPanelTest(false) {}
 };
+
+class IgnitionStepperOutputsTest : public IgnitionOutputPanelTest
+{
+protected:
+    IgnitionStepperOutputsTest() : IgnitionOutputPanelTest(true, kStepperMap) {}
+};
+}
+
+// The idle stepper's phase k drives the step output on channel 3 + v, v its sequence value
+// (the flag bit aside): shown as the letter 62 + channel, on pin channel + 1 of the database.
+TEST_F(IgnitionStepperOutputsTest, EachStepperPhaseWithholdsTheStepOutputOfItsOwnChannel)
+{
+    const auto label = [](int channel) {
+        return wxString::Format("Step %c (1A) ST, EC18 pin %d", char(62 + channel), channel + 1);
+    };
+    const std::vector<int> stepChannels = {0, 3, 4, 5, 6};
+    struct Case
+    {
+        const char* what;
+        int iacType;
+        std::vector<int> sequence;
+        std::vector<int> withheld;
+    };
+    const Case cases[] = {
+        {"phases 0 to 3", 3, {0, 1, 2, 3}, {3, 4, 5, 6}},
+        {"every phase on the last", 3, {3, 3, 3, 3}, {6}},
+        {"phases in another order", 3, {2, 0, 3, 1}, {3, 4, 5, 6}},
+        {"the flag bit is no part of the channel", 3, {0x80 | 1, 0x80 | 2, 2, 1}, {4, 5}},
+        {"a stepper of another kind", 2, {0, 1, 2, 3}, {}},
+    };
+    set("ignchmax", 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        set("iac_type", c.iacType);
+        for (int k = 1; k <= 4; ++k)
+            set("iac_step_seq_" + std::to_string(k), c.sequence[size_t(k - 1)]);
+        if (!panel)
+            open();
+        panel->update();
+        for (int channel : stepChannels)
+        {
+            const bool withheld = std::find(c.withheld.begin(), c.withheld.end(), channel) != c.withheld.end();
+            EXPECT_EQ(offers(0, label(channel)), !withheld) << label(channel);
+        }
+    }
 }
 
 TEST_F(IgnitionOutputPanelTest, OutputsInUseSetTheFiringOrderAndTheEnabledRows)
@@ -191,7 +246,7 @@ TEST_F(IgnitionOutputPanelTest, LabelsAndMarksFollowTheMapAndTheOtherFunctions)
         set("iac_step_seq_" + std::to_string(k), k - 1);
     set("h20", 0);  // Out 2: taken by the pump
     set("h21", 9);  // no map row
-    set("h22", 1);  // Out 3 twice
+    set("h22", 1);  // Out 3 on two drivers
     set("h23", 1);
     set("h24", 2);  // Out 6
     set("h25", 3);  // Out 7, beyond the count
@@ -206,9 +261,16 @@ TEST_F(IgnitionOutputPanelTest, LabelsAndMarksFollowTheMapAndTheOtherFunctions)
     EXPECT_EQ(wxColour(255, 0, 0), panel->getOutputChoice(0)->GetForegroundColour());
     EXPECT_EQ("INVALID", shown(1));
     EXPECT_FALSE(panel->getStatusBitmap(1)->GetBitmap().IsOk());
-    // One output on two drivers: both rows are marked.
-    EXPECT_EQ("CONFLICT", shown(2));
-    EXPECT_EQ("CONFLICT", shown(3));
+    // One output on two drivers (a wasted-spark coil fired for two cylinders) is a valid
+    // setting: both rows show it, neither is marked.
+    for (int row : {2, 3})
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(kOut3, shown(row));
+        EXPECT_FALSE(panel->getStatusBitmap(row)->GetBitmap().IsOk());
+        EXPECT_TRUE(panel->getStatusBitmap(row)->GetToolTipText().empty());
+        EXPECT_NE(wxColour(255, 0, 0), panel->getOutputChoice(row)->GetForegroundColour());
+    }
     EXPECT_EQ("Out 6 (2A) LS, EC36 pin 21", shown(4));
     EXPECT_FALSE(panel->getStatusBitmap(4)->GetBitmap().IsOk());
     EXPECT_EQ("09", panel->getHexField(1)->GetValue());

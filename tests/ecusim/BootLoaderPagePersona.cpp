@@ -98,7 +98,9 @@ private:
             {
                 m_state->flash.clear();
                 m_state->checksums.clear();
+                m_state->loaderStays = true;
                 m_justErased = true;
+                changed();
                 ecu.sendBytes({kCr});
             }
             return true;
@@ -238,6 +240,7 @@ private:
             m_state->checksums[page] = sent;
         else
             m_state->checksums.erase(page);
+        changed();
         ecu.sendBytes({kCr});
     }
 
@@ -258,7 +261,32 @@ private:
         }
         m_state->flash.erase(kMarkerPage);
         m_state->checksums.erase(kMarkerPage);
+        changed();
         ecu.sendBytes({kCr});
+    }
+
+public:
+    // "E.": the loader starts the firmware.
+    void startFirmware(EcuSimulator& ecu)
+    {
+        if (ecu.mode() != EcuSimulator::MODE_BOOT)
+            return;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        m_phase = IDLE;
+        m_justErased = false;
+        if (!m_state->loaderStays)
+            return;
+        m_state->loaderStays = false;
+        changed();
+    }
+
+private:
+    // Before the answer goes out, so that what the host hears of is kept first.
+    void changed()
+    {
+        if (m_script.flashChanged)
+            m_script.flashChanged(m_state->flash, m_state->checksums, m_state->loaderStays);
     }
 
     const BootLoaderPagePersona::Script m_script;
@@ -300,5 +328,7 @@ std::shared_ptr<BootLoaderPagePersona::State> BootLoaderPagePersona::install(Ecu
     auto state = std::make_shared<State>();
     auto machine = std::make_shared<Machine>(script, state);
     ecu.setByteFilter([machine](EcuSimulator& device, uint8_t byte) { return machine->take(device, byte); });
+    if (script.flashChanged)
+        ecu.onText("E.", [machine](EcuSimulator& device) { machine->startFirmware(device); });
     return state;
 }

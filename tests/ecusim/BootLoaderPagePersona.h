@@ -19,7 +19,8 @@
 // (answered as the script says; SessionPersona's "DzP" never sees it in Boot mode, since 'D'
 // is taken here). Every other byte goes on to the
 // simulator's text handlers ('S', "E.", "Smxc."), except that 'D' always belongs to this
-// persona. The flash is kept by page number.
+// persona. The flash is kept by page number. An answered erase leaves the loader staying
+// (the firmware is gone) until "E." starts the firmware.
 class BootLoaderPagePersona
 {
 public:
@@ -56,6 +57,13 @@ public:
         // Takes the bytes outside Boot mode (the run-time firmware's own filter), so the
         // device keeps answering as before it entered its boot loader.
         EcuSimulator::ByteFilter otherModes;
+        // Told on the simulator's thread, with the state locked, after every change of the
+        // flash or of whether the loader stays: an erase, a page kept, the marker erased, the
+        // firmware started. With it set the persona answers "E." itself (out of Boot mode to
+        // Megatune, as the mode commands do), so it learns when the firmware starts.
+        std::function<void(const std::map<unsigned, Bytes>& flash, const std::map<unsigned, uint32_t>& checksums,
+                           bool loaderStays)>
+            flashChanged;
     };
 
     struct State
@@ -71,6 +79,9 @@ public:
         int checksumRequests = 0;
         int markerErases = 0;
         int erases = 0;
+        // The flash was erased whole and the firmware not started since ("E."): a device that
+        // starts again wakes in its boot loader.
+        bool loaderStays = false;
 
         std::vector<std::string> commandList() const
         {
@@ -89,6 +100,7 @@ public:
     static uint32_t checksumOf(const Bytes& page, uint16_t seed);
     static uint16_t seedOf(int deviceKind, unsigned page, unsigned pageSize);
 
-    // Replaces the simulator's byte filter. The flash may be preset through the state.
+    // Replaces the simulator's byte filter. The flash and whether the loader stays may be
+    // preset through the state.
     static std::shared_ptr<State> install(EcuSimulator& ecu, const Script& script);
 };

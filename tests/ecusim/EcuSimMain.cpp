@@ -1,7 +1,8 @@
 // Runs the ECU simulator for trying a port or a program by hand (--help tells how). In ECU
 // mode it is the sample K5 firmware that ships with the program: detection, identity,
 // pages, writes, burns and moving run-time values. Prints the link first ("pty PATH" or
-// "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts.
+// "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts, and
+// whether it woke in its boot loader and when that started the firmware.
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConfigStorePersona.h"
 #include "ecusim/ConnectionPersona.h"
@@ -18,10 +19,13 @@
 #include <wx/log.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,14 +43,24 @@ void printUsage(std::FILE* to)
 {
     std::fprintf(to,
                  "usage: tb_ecusim --pty | --tcp [port]  [--gps] [--state FILE] [--locked VALUE]\n"
-                 "                 [--samples DIR]\n"
+                 "                 [--samples DIR] [--kill-at TEXT] [--kill-after-burn N]\n"
+                 "                 [--kill-at-burn N] [--kill-at-page N]\n"
                  "  --pty           open a pseudo-terminal and print its path\n"
                  "  --tcp [port]    listen on 127.0.0.1 (any free port without one) and print it\n"
                  "  --gps           start in GPS mode\n"
-                 "  --state FILE    keep burned pages in FILE and start from it when it exists\n"
+                 "  --state FILE    keep burned pages and the flash in FILE and start from it\n"
+                 "                  when it exists, in the boot loader when the firmware was\n"
+                 "                  erased and not started since\n"
                  "  --locked VALUE  lock the ECU with the password of VALUE, a password.txt\n"
                  "                  number; the password is printed\n"
                  "  --samples DIR   the resource tree with the sample firmware (default %s)\n"
+                 "  --kill-at TEXT  die as kill -9 does once the host's bytes end with TEXT,\n"
+                 "                  without acting on it (\"mct\": half-way through a download)\n"
+                 "  --kill-after-burn N  the same right after the N-th burn is kept (a config\n"
+                 "                  upload's first burn stores table A)\n"
+                 "  --kill-at-burn N  the same as the N-th burn arrives, before it is kept\n"
+                 "  --kill-at-page N  the same as the boot loader's N-th page write arrives\n"
+                 "                  (the marker page counts), before it is kept\n"
                  "  --help          this text\n"
                  "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
                  "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
@@ -61,6 +75,28 @@ int usage()
     printUsage(stderr);
     return 2;
 }
+
+// A power cut for the host's tests: no answer, no flush, no goodbye.
+[[noreturn]] void dieAsKilled()
+{
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(137);
+}
+
+// What the state file holds, so that a burn and a flash write each keep the other's part.
+struct KeptState
+{
+    std::mutex mutex;
+    EcuSimStateFile* file = nullptr;
+    SampleFirmwareEcu::Pages pages;
+    EcuSimStateFile::Flash flash;
+
+    void save()
+    {
+        if (file && !file->save(pages, flash))
+            std::fprintf(stderr, "tb_ecusim: state not kept: %s\n", file->error().c_str());
+    }
+};
 
 void say(const std::string& line)
 {
@@ -80,6 +116,10 @@ int main(int argc, char** argv)
     std::string samples = EcuSimPaths::sampleTree();
     bool locked = false;
     unsigned long lockValue = 0;
+    std::string killAt;
+    int killAfterBurn = 0;
+    int killAtBurn = 0;
+    int killAtPage = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--pty") == 0)
@@ -104,6 +144,26 @@ int main(int argc, char** argv)
                 return usage();
             locked = true;
         }
+        else if (std::strcmp(argv[i], "--kill-at") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            killAt = argv[++i];
+        else if (std::strcmp(argv[i], "--kill-after-burn") == 0 && i + 1 < argc)
+        {
+            killAfterBurn = std::atoi(argv[++i]);
+            if (killAfterBurn <= 0)
+                return usage();
+        }
+        else if (std::strcmp(argv[i], "--kill-at-burn") == 0 && i + 1 < argc)
+        {
+            killAtBurn = std::atoi(argv[++i]);
+            if (killAtBurn <= 0)
+                return usage();
+        }
+        else if (std::strcmp(argv[i], "--kill-at-page") == 0 && i + 1 < argc)
+        {
+            killAtPage = std::atoi(argv[++i]);
+            if (killAtPage <= 0)
+                return usage();
+        }
         else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
             printUsage(stdout);
@@ -123,11 +183,12 @@ int main(int argc, char** argv)
     }
     SampleFirmwareEcu::Pages pages = firmware.defaultPages();
     std::unique_ptr<EcuSimStateFile> state;
+    EcuSimStateFile::Flash flash;
     if (!statePath.empty())
     {
         state = std::make_unique<EcuSimStateFile>(statePath);
         SampleFirmwareEcu::Pages burned;
-        const EcuSimStateFile::Result loaded = state->load(firmware.pageSizes(), burned);
+        const EcuSimStateFile::Result loaded = state->load(firmware.pageSizes(), burned, flash);
         if (loaded == EcuSimStateFile::LOADED)
             pages = burned;
         else if (loaded == EcuSimStateFile::MALFORMED)
@@ -143,15 +204,27 @@ int main(int argc, char** argv)
         wxLogNull quiet;
         persona.installOn(ecu);
     }
-    EcuSimStateFile* keeper = state.get();
+    KeptState kept;
+    kept.file = state.get();
+    kept.pages = pages;
+    kept.flash = flash;
+    const bool keeping = state != nullptr;
     int burns = 0;
-    persona.megatune().setBurnListener([keeper, &burns](const SampleFirmwareEcu::Pages& images) {
+    const auto onBurn = [&kept, keeping, &burns, killAfterBurn, killAtBurn](const SampleFirmwareEcu::Pages& images) {
         ++burns;
-        if (keeper && !keeper->save(images))
-            std::fprintf(stderr, "tb_ecusim: burned pages not kept: %s\n", keeper->error().c_str());
-        std::printf("burn %d%s\n", burns, keeper ? " kept" : "");
+        if (burns == killAtBurn)
+            dieAsKilled();
+        {
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            kept.pages = images;
+            kept.save();
+        }
+        std::printf("burn %d%s\n", burns, keeping ? " kept" : "");
         std::fflush(stdout);
-    });
+        if (burns == killAfterBurn)
+            dieAsKilled();
+    };
+    persona.megatune().setBurnListener(onBurn);
     // A configuration upload stores into the K5's tables A and B, which burns the pages.
     std::vector<int> pageNos;
     for (const MegatunePersona::Page& page : firmware.description().pages)
@@ -164,7 +237,7 @@ int main(int argc, char** argv)
     if (locked)
         lock.installOn(ecu);
     // The K5's boot loader behind the run-time firmware, so Tools > Firmware can upload and
-    // verify an image; the flash lives as long as the run.
+    // verify an image; with a state file the flash outlives the run, as a real flash does.
     BootLoaderPagePersona::Script loader;
     if (locked)
         loader.otherModes = [inner = persona.megatune().byteFilter(), &lock](EcuSimulator& device, uint8_t byte) {
@@ -172,11 +245,41 @@ int main(int argc, char** argv)
         };
     else
         loader.otherModes = persona.megatune().byteFilter();
-    BootLoaderPagePersona::install(ecu, loader);
+    if (keeping)
+        loader.flashChanged = [&kept](const std::map<unsigned, EcuSimulator::Bytes>& written,
+                                      const std::map<unsigned, uint32_t>& checksums, bool loaderStays) {
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            const bool started = kept.flash.loaderStays && !loaderStays;
+            kept.flash.pages = written;
+            kept.flash.checksums = checksums;
+            kept.flash.loaderStays = loaderStays;
+            kept.save();
+            if (started)
+                say("firmware started, " + std::to_string(written.size()) + " flash pages written");
+        };
+    if (killAtPage > 0)
+        loader.beforeWriteAnswer = [killAtPage](int write) {
+            if (write == killAtPage)
+                dieAsKilled();
+        };
+    const std::shared_ptr<BootLoaderPagePersona::State> flashState = BootLoaderPagePersona::install(ecu, loader);
+    {
+        std::lock_guard<std::mutex> lock(flashState->mutex);
+        flashState->flash = flash.pages;
+        flashState->checksums = flash.checksums;
+        flashState->loaderStays = flash.loaderStays;
+    }
     // The SD card holds a few logs to list, download and erase; like the trigger log and the
     // configuration text a download reads, it answers in Man mode only.
     SampleEcuTools tools(ecu, firmware, &persona.megatune());
-    ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
+    // Last, so it replaces whatever answered the text: the ECU is gone before it acts.
+    if (!killAt.empty())
+        ecu.onText(killAt, [](EcuSimulator&) { dieAsKilled(); });
+    // Without a firmware the ECU wakes in its boot loader, whatever mode it was asked for.
+    if (flash.loaderStays)
+        ecu.setMode(EcuSimulator::MODE_BOOT);
+    else
+        ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);
     if (!(pty ? server.openPty() : server.listenTcp(port)))
@@ -191,6 +294,8 @@ int main(int argc, char** argv)
     say(std::string("firmware ") + SampleFirmwareEcu::kVersion + (state ? ", state " + statePath : std::string()));
     if (locked)
         say("password " + lock.password());
+    if (flash.loaderStays)
+        say("boot loader: the firmware was erased, " + std::to_string(flash.pages.size()) + " flash pages written");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

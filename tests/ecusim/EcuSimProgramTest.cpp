@@ -1,6 +1,7 @@
 // The tb_ecusim program itself, started as a user starts it, on a real pseudo-terminal: the
 // device controller connects to the sample firmware it plays, a written and burned byte
-// survives a restart through the state file, a garbled state file is reported and left
+// survives a restart through the state file, as a half-written flash does with its loader
+// staying until the firmware is started, a garbled state file is reported and left
 // alone, the run-time answers move, and the SD card and the trigger log hand the link back to
 // the run-time mode when they are done.
 #include "comm/BurnCommand.h"
@@ -47,6 +48,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -114,6 +116,12 @@ public:
     }
 
     std::string errors() const { return TempDir::readText(m_err); }
+    // Whether it has ended by itself (its own --kill-at-page, say) within the time.
+    bool ended(std::chrono::milliseconds most)
+    {
+        int status = 0;
+        return m_process->wait(most, status);
+    }
 
 private:
     std::string m_out;
@@ -142,6 +150,24 @@ Bytes withoutCrc(const Bytes& answer)
     if (answer[answer.size() - 2] != (crc & 0xFF) || answer.back() != crc >> 8)
         return Bytes();
     return data;
+}
+
+// Sends the bytes and reads size bytes of the answer, or what came within the time.
+Bytes exchange(PosixSerialPort& port, const Bytes& sent, size_t size, int ms = 3000)
+{
+    unsigned written = 0;
+    EXPECT_TRUE(port.write(reinterpret_cast<const char*>(sent.data()), static_cast<unsigned>(sent.size()), written));
+    Bytes answer(size);
+    const int got =
+        port.readAll(reinterpret_cast<char*>(answer.data()), static_cast<unsigned>(answer.size()), ms, true);
+    answer.resize(static_cast<size_t>(std::max(got, 0)));
+    return answer;
+}
+
+std::string said(PosixSerialPort& port, const std::string& text)
+{
+    const Bytes answer = exchange(port, Bytes(text.begin(), text.end()), 64, 500);
+    return std::string(answer.begin(), answer.end());
 }
 
 class EcuSimProgramTest : public ::testing::Test
@@ -496,6 +522,95 @@ TEST_F(EcuSimProgramTest, ItsBootLoaderTakesAPageAndGivesTheLinkBack)
     EXPECT_EQ(data.size(), SampleFirmwareEcu::kRealtimeLength - 2);
     port.close();
     EXPECT_TRUE(run.stop());
+}
+
+TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwareIsStarted)
+{
+    // The K5's pages 0 and 1 at word addresses 0x0000 and 0x0080, each with its checksum;
+    // the third write is the one the simulator dies at.
+    const auto pageOf = [](int number) {
+        Bytes page(256);
+        for (size_t i = 0; i < page.size(); ++i)
+            page[i] = static_cast<uint8_t>(i * 3 + number * 17);
+        return page;
+    };
+    const auto write = [&pageOf](int number) {
+        const Bytes page = pageOf(number);
+        const uint32_t sum = BootLoaderPagePersona::checksumOf(page, static_cast<uint16_t>(number * 128));
+        Bytes command{'D', 'k', 'k'};
+        command.insert(command.end(), page.begin(), page.end());
+        for (int shift : {24, 16, 8, 0})
+            command.push_back(static_cast<uint8_t>(sum >> shift));
+        return command;
+    };
+    const auto address = [](int number) {
+        const unsigned word = static_cast<unsigned>(number) * 128;
+        return Bytes{'A', static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word & 0xFF)};
+    };
+    const auto kept = [&](EcuSimStateFile::Flash& flash) {
+        EcuSimStateFile file(statePath);
+        EcuSimStateFile::Pages pages;
+        return file.load(sample.pageSizes(), pages, flash) == EcuSimStateFile::LOADED && pages == sample.defaultPages();
+    };
+    {
+        SimulatorRun run(dir, statePath, 1, {"--kill-at-page", "3"});
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        PosixSerialPort port;
+        ASSERT_TRUE(port.open(pty, 19200));
+        const TxData boot = DeviceModeSelector::readBootEntryCommand(nullptr, false);
+        said(port, "Man" + std::string(boot.data, boot.data + boot.len));
+        EXPECT_NE(said(port, "Smxc.").find("AVR3"), std::string::npos);
+        EXPECT_EQ(exchange(port, {'e'}, 1), Bytes{0x0D});
+        for (int number : {0, 1})
+        {
+            EXPECT_EQ(exchange(port, address(number), 1), Bytes{0x0D});
+            EXPECT_EQ(exchange(port, write(number), 1), Bytes{0x0D});
+        }
+        EXPECT_EQ(exchange(port, address(2), 1), Bytes{0x0D});
+        const Bytes third = write(2);
+        unsigned sent = 0;
+        EXPECT_TRUE(port.write(reinterpret_cast<const char*>(third.data()), static_cast<unsigned>(third.size()), sent));
+        ASSERT_TRUE(run.ended(std::chrono::seconds(10))) << "the simulator did not die at the third page";
+        port.close();
+    }
+    EcuSimStateFile::Flash flash;
+    ASSERT_TRUE(kept(flash)) << TempDir::readText(statePath);
+    EXPECT_TRUE(flash.loaderStays);
+    EXPECT_EQ(flash.pages, (std::map<unsigned, Bytes>{{0, pageOf(0)}, {1, pageOf(1)}}));
+    {
+        // Started again, it wakes in its loader with the two pages, until told to start.
+        SimulatorRun run(dir, statePath, 2);
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        PosixSerialPort port;
+        ASSERT_TRUE(port.open(pty, 19200));
+        EXPECT_NE(said(port, "Smxc.").find("AVR3"), std::string::npos);
+        EXPECT_EQ(exchange(port, address(1), 1), Bytes{0x0D});
+        const uint32_t sum = BootLoaderPagePersona::checksumOf(pageOf(1), 128);
+        const Bytes answer{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
+                           static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)};
+        EXPECT_EQ(exchange(port, {'D', 'l', 'l'}, 4), answer) << "the page's checksum, from the flash kept";
+        EXPECT_EQ(run.waitForLine("boot loader", 0), "boot loader: the firmware was erased, 2 flash pages written");
+        said(port, "E.");
+        EXPECT_NE(said(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos);
+        EXPECT_EQ(run.waitForLine("firmware started", 5000), "firmware started, 2 flash pages written");
+        port.close();
+        EXPECT_TRUE(run.stop());
+    }
+    ASSERT_TRUE(kept(flash)) << TempDir::readText(statePath);
+    EXPECT_FALSE(flash.loaderStays);
+    EXPECT_EQ(flash.pages.size(), 2u);
+    {
+        SimulatorRun run(dir, statePath, 3);
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        PosixSerialPort port;
+        ASSERT_TRUE(port.open(pty, 19200));
+        EXPECT_NE(said(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos) << "the firmware runs";
+        port.close();
+        EXPECT_TRUE(run.stop());
+    }
 }
 
 TEST_F(EcuSimProgramTest, ALockedEcuAnswersTheProbeUntilItsPasswordComes)

@@ -306,21 +306,27 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number, const 
     };
 
     Bytes data(kRealtimeLength - 2, 0);
-    for (const auto& [name, channel] : m_channels)
-    {
-        const auto value = values.find(name);
-        if (value == values.end() || channel.offset < 0 ||
-            static_cast<size_t>(channel.offset + channel.size) > data.size())
-            continue;
-        const double scale = channel.scale == 0.0 ? 1.0 : channel.scale;
-        const double raw = std::round(value->second / scale - channel.translate);
-        const double top = std::ldexp(1.0, 8 * channel.size) - 1.0;
-        const uint32_t stored = static_cast<uint32_t>(std::min(top, std::max(0.0, raw)));
-        for (int i = 0; i < channel.size; ++i)
-        {
-            const int shift = 8 * (channel.size - 1 - i);
-            data[static_cast<size_t>(channel.offset + i)] = static_cast<uint8_t>(stored >> shift);
-        }
-    }
+    for (const auto& [name, value] : values)
+        putChannel(data, name, value);
     return data;
+}
+
+bool SampleFirmwareEcu::putChannel(Bytes& data, const std::string& name, double value) const
+{
+    const auto found = m_channels.find(name);
+    if (found == m_channels.end())
+        return false;
+    const Channel& channel = found->second;
+    if (channel.offset < 0 || static_cast<size_t>(channel.offset + channel.size) > data.size())
+        return false;
+    const double scale = channel.scale == 0.0 ? 1.0 : channel.scale;
+    const double raw = std::round(value / scale - channel.translate);
+    const double top = std::ldexp(1.0, 8 * channel.size) - 1.0;
+    const uint32_t stored = static_cast<uint32_t>(std::min(top, std::max(0.0, raw)));
+    for (int i = 0; i < channel.size; ++i)
+    {
+        const int shift = 8 * (channel.size - 1 - i);
+        data[static_cast<size_t>(channel.offset + i)] = static_cast<uint8_t>(stored >> shift);
+    }
+    return true;
 }

@@ -70,6 +70,10 @@ public:
     void holdEngineAt(double seconds) { m_heldAt = seconds; }
     // The offset of an output channel of the description; -1 for none.
     int channelOffset(const std::string& name) const;
+    // Writes the value into the run-time data bytes as the ECU stores the channel: by its scale
+    // and translation, rounded, held to what its bytes can carry, high byte first. False for a
+    // channel the description lacks or whose bytes lie beyond the data.
+    bool putChannel(Bytes& data, const std::string& name, double value) const;
 
 private:
     struct Channel

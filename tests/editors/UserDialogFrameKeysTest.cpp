@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <string>
@@ -52,6 +53,7 @@ protected:
         m_main = new MainWindow;
         m_main->Show();
         m_frame = new UserDialogFrameBase(m_main, nullptr, nullptr);
+        m_frameAlive = m_frame;
         m_content = new wxPanel(m_frame);
         m_field = new wxTextCtrl(m_content, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, -1));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -73,8 +75,12 @@ protected:
     {
         if (HelpHelper::isContextHelpShown())
             HelpHelper::toggleContextHelp(m_frame, "Fuel");
-        m_frame->setViewersController(nullptr);
-        m_frame->Destroy();
+        // A case may have closed the frame itself.
+        if (m_frameAlive)
+        {
+            m_frame->setViewersController(nullptr);
+            m_frame->Destroy();
+        }
         m_main->Destroy();
         EventPump::forMs(30);
         delete m_controller;
@@ -94,6 +100,7 @@ protected:
     CanvasProbes::PointerLock m_lock;
     MainWindow* m_main;
     UserDialogFrameBase* m_frame;
+    wxWeakRef<UserDialogFrameBase> m_frameAlive;
     wxPanel* m_content;
     wxTextCtrl* m_field;
     CountingController* m_controller;
@@ -128,11 +135,17 @@ TEST_F(UserDialogFrameKeysTest, LettersWithoutAltReachTheField)
     EXPECT_TRUE(m_frame->IsShown());
 }
 
-TEST_F(UserDialogFrameKeysTest, EscapeGivesTheMainWindowTheFocusAndKeepsTheDialog)
+// Closed as by its close box, what was typed goes with it; the main window is left alone, so
+// the keys that follow cannot act there.
+TEST_F(UserDialogFrameKeysTest, EscapeClosesTheDialogAndLeavesTheMainWindowsFocusAlone)
 {
+    ASSERT_TRUE(CanvasProbes::key("4 2"));
+    EXPECT_EQ(m_field->GetValue(), "42");
     ASSERT_TRUE(CanvasProbes::key("Escape"));
-    EXPECT_EQ(m_main->focusCalls, 1);
-    EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_TRUE(EventPump::until([&] { return !m_frameAlive || !m_frameAlive->IsShown(); }, 3000))
+        << "the dialog stayed open";
+    EXPECT_EQ(m_main->focusCalls, 0);
+    EXPECT_EQ(calls("send") + calls("burn"), 0) << "nothing typed was sent";
 }
 
 TEST_F(UserDialogFrameKeysTest, PageKeysStepOnReleaseOnly)

@@ -490,7 +490,9 @@ TEST_F(FirmwareDirectorEndToEndTest, SilenceDuringTheVerifyOfAnUploadIsAnUploadF
     bench.director->uploadFirmware();
     ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message, "Firmware upload failed.");
+    EXPECT_EQ(boxes.shown[0].message, "Firmware upload failed.\n\nThe ECU may be left in its boot loader without a "
+                                      "working firmware. Once it answers again, choose Tools > Firmware > Firmware "
+                                      "upload: the same package is offered, and uploading it brings the ECU back.");
     EXPECT_EQ(boxes.shown[0].caption, "Communication Error");
     EXPECT_FALSE(boxes.shown[0].progressShown);
     EXPECT_EQ(bench.flash->checksumRequests, 3) << "the verify had begun";

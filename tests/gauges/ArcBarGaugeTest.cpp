@@ -76,7 +76,8 @@ TEST_F(ArcBarGaugeTest, ConstructionLogsTheMissingDescriptorOnceAndKeepsAThirdOf
     EXPECT_EQ(gauge->getRadius(), 300);
     EXPECT_EQ(gauge->getCentreX(), 150);
     EXPECT_EQ(gauge->getCentreY(), 330);
-    EXPECT_EQ(gauge->getValueFont().GetPointSize(), 28);
+    // trunc(300 / 10.6) = 28 at most: smaller where the widest value would cover a label (below).
+    EXPECT_LE(gauge->getValueFont().GetPointSize(), 28);
     EXPECT_EQ(gauge->GetShape().GetBox(), wxRect(0, 0, 300, 100));
     EXPECT_TRUE(gauge->GetBorderRegion().IsEmpty());
 }
@@ -188,6 +189,45 @@ TEST_F(ArcBarGaugeTest, NegativeLabelsGiveUpTheirPlace)
     // Left of the centre for 0, right of it for 100.
     EXPECT_LT(labels.front().topLeft.x, 150);
     EXPECT_GT(labels.back().topLeft.x, 150);
+}
+
+// Mended: at trunc(width / 10.6) points the digits (and "N/A" more so) reached the labels near
+// the middle of the arc; they keep that size only where nothing they show covers a label.
+TEST_F(ArcBarGaugeTest, TheValueKeepsItsSizeOnlyWhereNoTextItShowsCoversALabel)
+{
+    ArcBarGauge* gauge = makeGauge();
+    m_rpm->setNumFormat("%.0f");
+    // Labels at the two ends of the arc only: trunc(300 / 10.6) = 28 points.
+    m_rpm->setMajorDiv(1);
+    m_rpm->m_scaleLabels.Clear();
+    for (const char* label : {"0", "1000"})
+        m_rpm->m_scaleLabels.Add(label);
+    gauge->updateWidget();
+    EXPECT_EQ(gauge->getValueFont().GetPointSize(), 28);
+    // Eleven labels along the arc, those of the middle right above the digits.
+    m_rpm->setMajorDiv(10);
+    m_rpm->m_scaleLabels.Clear();
+    for (int label = 0; label <= 1000; label += 100)
+        m_rpm->m_scaleLabels.Add(wxString::Format("%d.0", label));
+    gauge->updateWidget();
+    EXPECT_LT(gauge->getValueFont().GetPointSize(), 28);
+    EXPECT_GE(gauge->getValueFont().GetPointSize(), 10);
+    const struct
+    {
+        double value;
+        const char* text;
+    } shown[] = {{0, "0"}, {1000, "1000"}, {888, "888"}, {-1e6, "N/A"}};
+    for (const auto& s : shown)
+    {
+        SCOPED_TRACE(s.text);
+        push("rpm", s.value);
+        ASSERT_EQ(gauge->getValueText(), s.text);
+        paint(gauge);
+        const wxRect ink = gauge->getValueInkRect();
+        ASSERT_FALSE(ink.IsEmpty());
+        for (const ArcBarGauge::LabelPlacement& label : gauge->getLabelPlacements())
+            EXPECT_FALSE(label.box.Intersects(ink)) << label.text << " under the value";
+    }
 }
 
 TEST_F(ArcBarGaugeTest, AreasColourValuePositionsAndLaterAreasStartOneOn)

@@ -94,7 +94,8 @@ TEST_F(HotKeyHelpDrawingTest, BothRenderersLayTheBoxOutFromTheWidestTextsAndTheR
         const HotKeyHelpGeometry gl = lastHotKeyHelpGeometry();
         EXPECT_EQ(gl.unit, 13.0) << "text 10 high";
         EXPECT_DOUBLE_EQ(gl.label.width, c.width);
-        EXPECT_DOUBLE_EQ(gl.label.height, c.rows * gl.unit + c.heightBeyondRows);
+        // The rows stand 1.15 units apart, every one inside the box.
+        EXPECT_DOUBLE_EQ(gl.label.height, c.rows * gl.unit * 1.15 + c.heightBeyondRows);
         EXPECT_DOUBLE_EQ(gl.label.x, 64.0 - c.width / 2);
         EXPECT_DOUBLE_EQ(gl.label.y, 50.0 - gl.label.height / 2);
         ASSERT_EQ(gl.titles.size(), c.rows);
@@ -110,7 +111,7 @@ TEST_F(HotKeyHelpDrawingTest, BothRenderersLayTheBoxOutFromTheWidestTextsAndTheR
         const HotKeyHelpGeometry bitmap = lastHotKeyHelpGeometry();
         EXPECT_EQ(bitmap.unit, 12.0) << "text 12 high";
         EXPECT_DOUBLE_EQ(bitmap.label.width, c.width);
-        EXPECT_DOUBLE_EQ(bitmap.label.height, c.rows * 12.0 + c.heightBeyondRows);
+        EXPECT_DOUBLE_EQ(bitmap.label.height, c.rows * 12.0 * 1.15 + c.heightBeyondRows);
         EXPECT_DOUBLE_EQ(bitmap.label.x, 0.0);
         EXPECT_DOUBLE_EQ(bitmap.label.y, 0.0);
         ASSERT_TRUE(picture && picture->IsOk());

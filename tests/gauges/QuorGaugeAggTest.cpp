@@ -556,6 +556,75 @@ TEST_F(NeedleGaugeTest, TitleInTwoLinesUpToSide1300AndAlongTheArcAbove)
     }
 }
 
+// Mended: a title, value or unit that the descriptor places on the hub, over the numbers or
+// under the needle at rest moves to the nearest place clear of them all and of each other.
+TEST_F(NeedleGaugeTest, TextsThatTheDescriptorPutsOnTheHubTheNumbersOrTheRestingNeedleMoveClear)
+{
+    m_rpm->m_properties["CustomSymbolTitle"] = wxVariant("Engine speed");
+    m_rpm->m_properties["TitleTextHeight"] = wxVariant(0.08);
+    const struct
+    {
+        const char* what;
+        const char* key;
+        long position;
+        long angle;
+    } cases[] = {
+        {"title on the hub", "Title", 5, 180},
+        {"title over the numbers at the top", "Title", 66, 180},
+        {"value on the hub", "Value", 0, 0},
+        {"value under the needle at rest", "Value", 45, 45},
+        {"unit over the first number", "Unit", 60, 45},
+    };
+    // 300 square: R = 148, the face 0.9 R; the plain hub's outline is trunc(R - 0.9 R) = 14 wide.
+    const double r = 148.0;
+    const double hub = 0.15 * r + 14 / 2.0;
+    const double lowest = 135.0 * kDegree;
+    for (const int quality : {1, 2})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (quality == 2 ? ", anti-aliased" : ", plain"));
+            const wxVariant angle = m_rpm->m_properties[wxString(c.key) + "Angle"];
+            const wxVariant position = m_rpm->m_properties[wxString(c.key) + "Pos"];
+            m_rpm->m_properties[wxString(c.key) + "Angle"] = wxVariant(c.angle);
+            m_rpm->m_properties[wxString(c.key) + "Pos"] = wxVariant(c.position);
+            QuorGaugeAgg* gauge = makeGauge(quality);
+            push("rpm", 600);
+            paint(gauge);
+            const QuorGaugeAgg::PaintRecord drawn = gauge->getLastPaint();
+            ASSERT_TRUE(drawn.title && drawn.value && drawn.unit);
+            const std::pair<const char*, wxRect> texts[] = {
+                {"title", drawn.titleRect}, {"value", drawn.valueRect}, {"unit", drawn.unitRect}};
+            for (const auto& text : texts)
+            {
+                const wxRect& box = text.second;
+                ASSERT_FALSE(box.IsEmpty()) << text.first;
+                // The nearest point of the box to the centre lies outside the hub.
+                const double nx = std::max<double>(box.x, std::min<double>(150, box.x + box.width));
+                const double ny = std::max<double>(box.y, std::min<double>(150, box.y + box.height));
+                EXPECT_GE(std::hypot(nx - 150, ny - 150), quality == 2 ? 0.15 * r : hub) << text.first << " on the hub";
+                for (const wxRect& numeral : drawn.labelRects)
+                    EXPECT_FALSE(numeral.Intersects(box)) << text.first << " over a number";
+                for (const auto& other : texts)
+                {
+                    if (other.first != text.first)
+                    {
+                        EXPECT_FALSE(other.second.Intersects(box)) << text.first << " over the " << other.first;
+                    }
+                }
+                // Along the resting needle, from the hub to its tip, no point lies in the box.
+                for (double d = hub; d < 0.9 * 0.95 * r; d += 1.0)
+                    EXPECT_FALSE(box.Contains(wxPoint(static_cast<int>(150 + std::cos(lowest) * d),
+                                                      static_cast<int>(150 + std::sin(lowest) * d))))
+                        << text.first << " under the needle at rest, " << d << " from the centre";
+            }
+            m_rpm->m_properties[wxString(c.key) + "Angle"] = angle;
+            m_rpm->m_properties[wxString(c.key) + "Pos"] = position;
+            m_widgets.pop_back();
+            gauge->unregisterViewer();
+            gauge->Destroy();
+        }
+}
+
 TEST_F(NeedleGaugeTest, UnitCarriesTheScale)
 {
     QuorGaugeAgg* gauge = makeGauge(2);

@@ -222,6 +222,36 @@ TEST_F(DigitalGaugeTest, InvalidValueShowsNotAvailableWithTrailingBlank)
     EXPECT_EQ(gauge->shownText(), "-999999.0");
 }
 
+// Mended: the value's right end at W - uw - k (k the offset formula) lay past the unit's left
+// end at W - uw - 1.2 u wherever k < 1.2 u, which ran the last digit into the unit.
+TEST_F(DigitalGaugeTest, TheLastDigitEndsClearOfTheUnit)
+{
+    m_rpm->setUnit(wxS("\u03bb"));
+    m_rpm->setNumFormat("%.2f");
+    const struct
+    {
+        int width;
+        double value;
+    } cases[] = {{200, 1.01}, {220, 0.9}, {440, 1.01}, {600, 1000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        QualityGauge* gauge = makeGauge("bitmap", c.width, c.width / 2);
+        layOut(gauge);
+        push("rpm", c.value);
+        paint(gauge);
+        const wxRect value = gauge->getValueRect();
+        const wxRect unit = gauge->getUnitRect();
+        ASSERT_FALSE(value.IsEmpty());
+        ASSERT_FALSE(unit.IsEmpty());
+        // A pixel of background at least between the two.
+        EXPECT_LT(value.GetRight() + 1, unit.GetLeft()) << "value ends at " << value.GetRight() << ", unit starts at "
+                                                         << unit.GetLeft();
+        EXPECT_GT(value.GetLeft(), 0);
+        EXPECT_LE(unit.GetRight(), c.width);
+    }
+}
+
 TEST_F(DigitalGaugeTest, QualityOneDrawsNeitherBarNorFrame)
 {
     const wxColour background(10, 20, 30);

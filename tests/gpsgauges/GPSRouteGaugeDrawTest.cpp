@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -227,6 +229,46 @@ TEST_F(GPSRouteGaugeDrawTest, WithoutTilesTheMapSaysWhyInWordsAndTheWordsGoWithT
     gauge->mapServers()[0].m_layers[0].m_show = false;
     paint(gauge);
     EXPECT_EQ(gauge->noMapReason(), "No map: no map layer is chosen");
+}
+
+// The words stood on one line centred on the map, cut off on both sides of a narrow gauge.
+TEST_F(GPSRouteGaugeDrawTest, WithoutAMapServiceTheNoticeIsDrawnWholeInsideTheGaugeAtAnyWidth)
+{
+    GPSRouteGauge* gauge = make();
+    gauge->InitGauge();
+    gauge->setView(TileMath::tilesToDegrees(wxRealRect(100.3, 200.4, 2, 1), kZoom), kZoom);
+    gauge->mapServers().Clear();
+    const std::vector<wxString> words = {"No", "map:", "no", "map", "service", "is", "set", "up",
+                                         "(config/maps.xml)"};
+    // Sizes, and whether the words need more than one line there.
+    const std::vector<std::pair<wxSize, bool>> cases = {
+        {wxSize(170, 220), true}, {wxSize(260, 160), true}, {wxSize(532, 276), false}, {wxSize(1000, 300), false}};
+    for (const auto& [size, wraps] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        gauge->SetSize(size);
+        const wxImage image = paint(gauge);
+        ASSERT_EQ(gauge->noMapReason(), "No map: no map service is set up (config/maps.xml)");
+        const wxRect client(wxPoint(0, 0), gauge->GetClientSize());
+        const wxRect box = gauge->noMapBox();
+        EXPECT_FALSE(box.IsEmpty());
+        EXPECT_TRUE(client.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        // Every word whole and in order, only the breaks between them differ.
+        const wxArrayString drawn = wxSplit(gauge->noMapText(), '\n');
+        std::vector<wxString> drawnWords;
+        for (const wxString& line : drawn)
+            for (const wxString& word : wxSplit(line, ' '))
+                if (!word.empty())
+                    drawnWords.push_back(word);
+        EXPECT_EQ(drawnWords, words) << gauge->noMapText();
+        // The box holds ink: the words were drawn in it.
+        long dark = 0;
+        for (int y = box.y; y < box.GetBottom(); ++y)
+            for (int x = box.x; x < box.GetRight(); ++x)
+                dark += client.Contains(x, y) && at(image, x, y).Red() < 100 ? 1 : 0;
+        EXPECT_GT(dark, 50);
+        EXPECT_EQ(drawn.size() > 1, wraps) << gauge->noMapText();
+    }
 }
 
 TEST_F(GPSRouteGaugeDrawTest, TheWholeMapMatchesItsReviewedPicture)

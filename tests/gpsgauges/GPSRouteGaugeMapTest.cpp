@@ -14,6 +14,7 @@
 #include "maps/TileMath.h"
 
 #include "RouteGaugeFixture.h"
+#include "bitmapcanvas/CanvasProbes.h"
 #include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
@@ -241,6 +242,56 @@ TEST_F(GPSRouteGaugeMapTest, SelectorHasAButtonPerServiceOverABackdropAndSwitche
     EXPECT_EQ(gauge->selectedServer(), photo);
     EXPECT_GT(gauge->tileManager()->pendingCount(), before);
     EXPECT_TRUE(gauge->redrawRequested());
+}
+
+// A click on the service already chosen: no tile asked for, none dropped, no overlay
+// dropped, the selector as it was, and nothing written to the settings.
+TEST_F(GPSRouteGaugeMapTest, ClickingTheChosenServiceAgainReloadsClearsAndWritesNothing)
+{
+    GPSRouteGauge* gauge = make();
+    gauge->InitGauge();
+    ASSERT_TRUE(EventPump::until([&] { return gauge->IsShownOnScreen(); }, 5000));
+    const wxRect visible = TileMath::visibleTileRect(gauge->viewRect(), gauge->zoom());
+    gauge->setDrawnTiles(visible);
+    MapLayerDesc* base = &gauge->mapServers()[0].m_layers[0];
+    wxVariantHash arrived = tileRecord(base, visible.x, visible.y, gauge->zoom(), 8);
+    gauge->notify(arrived);
+    gauge->trackTiles()[gauge->zoom()][visible.x][visible.y] = wxBitmap(8, 8);
+    gauge->trackTiles()[gauge->zoom()][visible.x + 1][visible.y] = wxNullBitmap;
+    // The first view's loads all end (the service refuses them) before the click.
+    ASSERT_TRUE(EventPump::until([&] { return gauge->tileManager()->pendingCount() == 0; }, 10000));
+    EventPump::forMs(300);
+    ASSERT_EQ(gauge->tileManager()->pendingCount(), 0u);
+    ConfigFile* settings = getConfigFile(0);
+    ASSERT_NE(settings, nullptr);
+    const wxString settingsPath = settings->getFilePath();
+    const std::string settingsBefore = wxFileExists(settingsPath) ? TempDir::readText(settingsPath) : std::string();
+    const std::vector<bcRadioButton*>& buttons = gauge->serverButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    const int chosen = gauge->selectedServer();
+    const wxRect backdrop = gauge->selectorBackdrop()->getRect();
+    const size_t cached = GPSRouteGauge::tileCacheBytes(base->m_tileBitmaps);
+    ASSERT_GT(cached, 0u);
+
+    const wxRect first = buttons[0]->getRect();
+    ASSERT_TRUE(CanvasProbes::clickAt(gauge, wxPoint(first.x + first.width / 2, first.y + first.height / 2)));
+    EventPump::forMs(200);
+    EXPECT_EQ(gauge->selectedServer(), chosen);
+    EXPECT_EQ(gauge->tileManager()->pendingCount(), 0u) << "nothing asked for again";
+    EXPECT_EQ(GPSRouteGauge::tileCacheBytes(base->m_tileBitmaps), cached);
+    EXPECT_TRUE(GPSRouteGauge::hasTile(TileDesc(visible.x, visible.y, gauge->zoom(), base), base->m_tileBitmaps));
+    ASSERT_EQ(gauge->trackTiles()[gauge->zoom()].size(), 2u) << "the overlays stay";
+    EXPECT_TRUE(gauge->trackTiles()[gauge->zoom()][visible.x][visible.y].IsOk());
+    EXPECT_EQ(gauge->selectorBackdrop()->getRect(), backdrop);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[1]->isChecked());
+    EXPECT_FALSE(buttons[2]->isChecked());
+    EXPECT_EQ(wxFileExists(settingsPath) ? TempDir::readText(settingsPath) : std::string(), settingsBefore);
+
+    // The same click on another service does switch: the click above did arrive.
+    const wxRect third = buttons[2]->getRect();
+    ASSERT_TRUE(CanvasProbes::clickAt(gauge, wxPoint(third.x + third.width / 2, third.y + third.height / 2)));
+    EXPECT_TRUE(EventPump::until([&] { return gauge->selectedServer() == gauge->mapServers()[2].m_id; }, 2000));
 }
 
 TEST(GPSRouteGaugeCacheTest, HasTileNeedsZoomColumnAndRow)

@@ -162,9 +162,9 @@ TEST_F(HotKeyManagerTest, HelpPictureHoldsTitlesBesideTheirKeysInsideTheMargins)
         wxHotKeyManager manager{wxString(c.target)};
         std::unique_ptr<wxBitmap> picture(renderHotKeyHelpPanel(manager, style));
         ASSERT_TRUE(picture && picture->IsOk());
-        // Ten paddings and six borders across, six and six down, one text height a row.
+        // Ten paddings and six borders across, six and six down, rows 1.15 text heights apart.
         const wxRealRect label(0.0, 0.0, c.titles + c.keys + 10 * 2.0 + 6 * 2.0,
-                               static_cast<double>(c.bindings.size()) * 12 + 6 * 2.0 + 6 * 2.0);
+                               static_cast<double>(c.bindings.size()) * 12 * 1.15 + 6 * 2.0 + 6 * 2.0);
         EXPECT_EQ(picture->GetSize(), label.GetEnclosingRect().GetSize());
         // The box is filled with the half-transparent white; its border lies on the edge.
         const wxImage image = picture->ConvertToImage();

@@ -493,7 +493,8 @@ TEST_F(GraphDrawingTest, SelectionReadOutAndTheHoverTip)
     AggStatusLine* status = graph->getStatusBar();
     ASSERT_TRUE(status->hasItem("magnify"));
     EXPECT_EQ(status->getRect(), wxRect(0, m_height - graph->m_statusBarSize, m_width, graph->m_statusBarSize));
-    EXPECT_EQ(status->getMargin(), 2);
+    // The shipped 20 px line gives up its margin: with one of 2 its items' text stood 7 px high.
+    EXPECT_EQ(status->getMargin(), 0);
     EXPECT_EQ(status->getItemText("time_selected"), "No selection");
     struct Case
     {

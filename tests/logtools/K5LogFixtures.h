@@ -71,11 +71,13 @@ inline VORUPacket sampleRecord(int rpm, int map, int second = 0)
 {
     std::vector<uint8_t> frame(100, 0);
     frame[0] = static_cast<uint8_t>(second);
-    frame[2] = static_cast<uint8_t>(rpm >> 8);
-    frame[3] = static_cast<uint8_t>(rpm);
-    frame[4] = static_cast<uint8_t>(map);
-    frame[5] = 80;
+    frame[2] = 80; // coolant 40 C
+    // MAP in quarters of a kPa, the engine speed at 14-15, both high byte first.
+    frame[4] = static_cast<uint8_t>((map * 4) >> 8);
+    frame[5] = static_cast<uint8_t>(map * 4);
     frame[8] = 147;
+    frame[14] = static_cast<uint8_t>(rpm >> 8);
+    frame[15] = static_cast<uint8_t>(rpm);
     return VORUPacket(0, 7, 1, static_cast<uint8_t>(frame.size()), frame.data());
 }
 

@@ -114,7 +114,7 @@ protected:
         if (withLow)
             copy("tpsMin", "tps_low", -1);
         copy("accelThresh", "wbo2_calibration", -1);
-        copy("map", "tpsADC", kTpsAdcAt);
+        copy("secl", "tpsADC", kTpsAdcAt);
         copy("afr", "stallO2", kO2At);
     }
     // Online with the calibrations' symbols described.

@@ -75,12 +75,12 @@ protected:
         ASSERT_GE(rpmAt, 0);
         ASSERT_GE(mapAt, 0);
         const SampleFirmwareEcu* engine = &firmware;
-        persona->megatune().setRealtimeSource([engine, rpmAt, mapAt](uint32_t number) {
+        persona->megatune().setRealtimeSource([engine, rpmAt](uint32_t number) {
             SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
             const int rpm = g_engineRpm;
             data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
             data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(rpm & 0xFF);
-            data[static_cast<size_t>(mapAt)] = static_cast<uint8_t>(g_engineKpa.load());
+            engine->putChannel(data, "map", g_engineKpa.load());
             return data;
         });
     }
@@ -417,14 +417,13 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
     g_engineRpm = 20000;
     const SampleFirmwareEcu* engine = &firmware;
     const int rpmAt = firmware.channelOffset("rpm");
-    const int mapAt = firmware.channelOffset("map");
     persona->megatune().setRealtimeSource(MegatunePersona::PagedRealtimeSource(
-        [engine, rpmAt, mapAt, veAt, afrAt](uint32_t number, const std::map<int, MegatunePersona::Bytes>& images) {
+        [engine, rpmAt, veAt, afrAt](uint32_t number, const std::map<int, MegatunePersona::Bytes>& images) {
             SampleFirmwareEcu::Bytes data = engine->realtimeData(number, &images);
             const int rpm = g_engineRpm;
             data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
             data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(rpm & 0xFF);
-            data[static_cast<size_t>(mapAt)] = static_cast<uint8_t>(g_engineKpa.load());
+            engine->putChannel(data, "map", g_engineKpa.load());
             const int at = g_veOffset;
             const auto page = images.find(1);
             if (at >= 0 && page != images.end() && static_cast<size_t>(at) < page->second.size())

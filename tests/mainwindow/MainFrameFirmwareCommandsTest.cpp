@@ -10,6 +10,7 @@
 #include "device/QuorTuneEventDispatcher.h"
 #include "ecuconnect/BootModeDialog.h"
 #include "firmware/SimpleFwDlg.h"
+#include "firmware/SimpleFwPanel.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,5 +188,94 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
         30000))
         << "the restarted program's pages synced";
     liveBack("after a restart");
+    k5.server.stop();
+}
+
+TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSamePackageToTheEnd)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5([&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1"}), ""}); });
+    // The third page write (the firmware's second page, after the marker's) is refused: the
+    // flash is erased by then, and the K5 stays in its boot loader.
+    BootLoaderPagePersona::Script script;
+    script.otherModes = k5.persona.megatune().byteFilter();
+    script.rejectWrite = 3;
+    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+
+    FwDeviceTable::table().clear();
+    TempDir scratch;
+    const std::string image = pagesHex(scratch.path(), 4, 0);
+    ASSERT_FALSE(image.empty()) << "srec_cat";
+    const wxString markerDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
+    wxFileName::Mkdir(markerDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    TempDir::writeText(markerDir + DirHelper::getSeparator() + "markerword_erase.uhex",
+                       pagesHex(scratch.path(), 1, 503 * 256));
+    const wxString firmwareDir = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+    wxFileName::Mkdir(firmwareDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    for (const char* name : {"quor.hex", "quor.uhex"})
+        TempDir::writeText(firmwareDir + name, image);
+
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    // The boot loader found after the failure: the user stays in boot mode.
+    CancelEvery<BootModeDialog> bootQuestions;
+    CancelEvery<CfgUploadDlg> offers;
+    DialogTestSupport::BoxAnswerer boxes;
+    build(k5.portLines() + SimulatedK5::serialSection());
+    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+
+    // What the choice offers, as the user finds it: device, version, variant.
+    std::vector<std::vector<wxString>> offered;
+    const auto acceptAsOffered = [&](SimpleFwDlg* dialog) {
+        SimpleFwPanel* panel = dialog->getPanel();
+        offered.push_back({panel->getDeviceCombo()->GetValue(), panel->getVersionCombo()->GetValue(),
+                           panel->getTypeCombo()->GetValue()});
+        dialog->EndModal(wxID_OK);
+    };
+    {
+        DialogTestSupport::WhenModal<SimpleFwDlg> accept(acceptAsOffered);
+        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
+        ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000)) << "no report of the upload";
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Communication Error");
+    EXPECT_TRUE(boxes.shown[0].StartsWith("Firmware upload failed.")) << boxes.shown[0];
+    EXPECT_TRUE(boxes.shown[0].Contains("boot loader")) << "the user is told where the ECU may be left";
+    EXPECT_TRUE(boxes.shown[0].Contains("Tools > Firmware > Firmware upload")) << "and the way back";
+    EXPECT_EQ(flash->pageWrites, 3);
+    EXPECT_LT(flash->flashPages().size(), 4u) << "the flash was left without the whole image";
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0][0], "k5");
+    EXPECT_EQ(offered[0][1], FirmwareIdentityPersona::kEcuVersion);
+
+    // The K5 comes back in its boot loader; the window knows it so.
+    QuorDeviceController* device = frame->getController()->getDevice();
+    ASSERT_TRUE(EventPump::until([&] { return device->isBootMode(); }, 60000)) << "the boot loader is not found";
+    EXPECT_EQ(k5.ecu.mode(), EcuSimulator::MODE_BOOT);
+    // The window asks whether to stay in boot mode; the user stays.
+    ASSERT_TRUE(EventPump::until([&] { return bootQuestions.count >= 1; }, 30000)) << "no boot-mode question";
+    EventPump::forMs(200);
+
+    // The recovery: the same package stands chosen, and its upload completes.
+    {
+        DialogTestSupport::WhenModal<SimpleFwDlg> accept(acceptAsOffered);
+        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
+        ASSERT_TRUE(EventPump::until([&] { return boxes.shown.size() >= 2; }, 60000)) << "no report of the recovery";
+    }
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], offered[0]) << "the recovery offers the package of the upload that failed";
+    EXPECT_EQ(boxes.shown[1], "Firmware verify was successful!");
+    const std::map<unsigned, Bytes> pages = flash->flashPages();
+    EXPECT_EQ(pages.size(), 4u);
+    // The K5 leaves its boot loader, and live data flows again.
+    ASSERT_TRUE(EventPump::until(
+        [&] { return k5.ecu.mode() == EcuSimulator::MODE_MEGATUNE && frame->getController()->isEcuConnected(); },
+        60000));
+    const unsigned before = device->getRealtimeStatistics()->getPackets();
+    EXPECT_TRUE(EventPump::until([&] { return device->getRealtimeStatistics()->getPackets() > before + 2; }, 5000));
+    // The configuration offered for the new firmware is answered before the window goes.
+    EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
     k5.server.stop();
 }

@@ -6,6 +6,7 @@
 
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/ComboEntries.h"
+#include "support/HexFilePages.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/combobox.h>
@@ -26,47 +27,6 @@ namespace
 using MainFrameFirmwarePackageTest = SampleK5Window;
 using Bytes = EcuSimulator::Bytes;
 using Flash = std::map<unsigned, Bytes>;
-
-const unsigned kPageSize = 256;
-
-// The pages an Intel HEX file fills, read here on its own terms (data and upper address
-// records, checksums checked); bytes no record gives stay erased. Empty when a record is bad.
-Flash pagesOfHex(const std::string& path)
-{
-    std::ifstream in(path);
-    Flash pages;
-    unsigned upper = 0;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        if (line[0] != ':' || line.size() < 11 || line.size() % 2 == 0)
-            return Flash();
-        Bytes record;
-        for (size_t i = 1; i + 1 < line.size(); i += 2)
-            record.push_back(static_cast<uint8_t>(std::strtoul(line.substr(i, 2).c_str(), nullptr, 16)));
-        unsigned sum = 0;
-        for (uint8_t byte : record)
-            sum += byte;
-        if ((sum & 0xFF) != 0 || record.size() != record[0] + 5u)
-            return Flash();
-        const unsigned address = (record[1] << 8) | record[2];
-        if (record[3] == 4)
-            upper = (record[4] << 8) | record[5];
-        if (record[3] != 0)
-            continue;
-        for (unsigned i = 0; i < record[0]; ++i)
-        {
-            const unsigned at = (upper << 16) + address + i;
-            Bytes& page = pages.emplace(at / kPageSize, Bytes(kPageSize, 0xFF)).first->second;
-            page[at % kPageSize] = record[4 + i];
-        }
-    }
-    return pages;
-}
 
 // One Intel HEX record with its checksum.
 std::string hexRecord(unsigned address, unsigned type, const Bytes& data)
@@ -160,9 +120,9 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
-    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
                                    SampleFirmwareEcu::kVersion + "/quor.uhex");
-    const Flash marker = pagesOfHex(std::string(TestPaths::programDir()) + "/config/fw/markerword_erase.uhex");
+    const Flash marker = hexFilePages(std::string(TestPaths::programDir()) + "/config/fw/markerword_erase.uhex");
     ASSERT_FALSE(image.empty());
     ASSERT_EQ(marker.size(), 1u);
     // The K5's boot loader behind its run-time firmware: the same ECU answers as before
@@ -234,7 +194,7 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     TempDir::writeText(hexPath, damagedText);
 
     // The flash holds the package already; every page of it is there to compare.
-    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
                                    SampleFirmwareEcu::kVersion + "/quor.uhex");
     ASSERT_GT(image.size(), 12u);
     BootLoaderPagePersona::Script script;
@@ -309,7 +269,7 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }
 
-TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTheEcuHearsOfIt)
+TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTheBackupOrTheEcuHearsOfIt)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
@@ -338,7 +298,7 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
     // The added records stand before the end record: the first of them is this line.
     const size_t added = lines.size();
 
-    const Flash image = pagesOfHex(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
                                    SampleFirmwareEcu::kVersion + "/quor.uhex");
     BootLoaderPagePersona::Script script;
     script.otherModes = persona->megatune().byteFilter();
@@ -360,12 +320,14 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
          "address 0x%08X: over bytes line 5 gave already"},
         {"a record running past 64 KiB", {hexRecord(0xFFF8, 0, sixteen)}, added,
          "address 0x%08X: the record runs past the end of its 64 KiB segment"},
+        {"a record on the boot loader's own pages 504 to 511", {hexRecord(0, 4, {0x00, 0x01}), hexRecord(0xF800, 0, sixteen)},
+         added + 1, "address 0x%08X: outside the flash the boot loader writes"},
         {"a record past the flash", {hexRecord(0, 4, {0x00, 0x02}), hexRecord(0x0000, 0, sixteen)}, added + 1,
          "address 0x%08X: outside the flash the boot loader writes"},
         {"a record at 0xFFFFFFF0", {hexRecord(0, 4, {0xFF, 0xFF}), hexRecord(0xFFF0, 0, sixteen)}, added + 1,
          "address 0x%08X: outside the flash the boot loader writes"},
     };
-    const unsigned addresses[] = {line5, 0xFFF8, 0x20000, 0xFFFFFFF0};
+    const unsigned addresses[] = {line5, 0xFFF8, 0x1F800, 0x20000, 0xFFFFFFF0};
 
     UploadDialogs dialogs;
     ASSERT_TRUE(startedOnline());
@@ -384,12 +346,12 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
 
         dialogs.boxes.clear();
         dialogs.captions.clear();
+        const size_t backupsBefore = backups().size();
         command(upload);
         const wxString reason = wxString::Format(lie.reason, addresses[i]);
         const wxString refusal = wxString::Format("The firmware file is damaged at line %u (", static_cast<unsigned>(lie.line)) +
                                  reason + "):\n" + wxString(hexPath) +
                                  "\n\nNothing was sent to the ECU. Install the firmware package again, or choose another file.";
-        // The configuration's backup comes first, then the package is read and refused.
         ASSERT_TRUE(EventPump::until(
             [&] { return std::find(dialogs.boxes.begin(), dialogs.boxes.end(), refusal) != dialogs.boxes.end(); }, 60000))
             << "no refusal; boxes: " << (dialogs.boxes.empty() ? wxString() : dialogs.boxes.back());
@@ -399,7 +361,9 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
         EXPECT_EQ(flash->commandList(), std::vector<std::string>());
         EXPECT_EQ(flash->pageWrites, 0);
         EXPECT_TRUE(flash->flashPages() == image);
+        EXPECT_EQ(backups().size(), backupsBefore) << "a configuration backup for an upload that never began";
         EXPECT_TRUE(liveFramesResume());
     }
+    EXPECT_EQ(backups(), wxArrayString());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

@@ -1,6 +1,7 @@
 // The Engine group's page of the running window on the screen this program's X server has (one
 // program for each screen size): in the default window, maximised and in a small window every
-// gauge lies inside the page or can be scrolled into it, and the page leaves no black strip.
+// gauge lies inside the page or can be scrolled into it, and the group, keeping its shape, fills
+// the page across or down and stands in the middle of the other way.
 // The screenshots stay in the case's temporary folder.
 #include "mainwindow/MainFrameCommands.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
@@ -15,6 +16,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -45,15 +47,16 @@ protected:
         wxYield();
         EventPump::forMs(300);
     }
-    // Columns (from the right) or rows (from the bottom) of the picture that are black all
-    // through, as the page's background is where no gauge stands.
-    static int blackStrip(const wxImage& picture, bool columns)
+    // Columns (from the right, or the left) or rows (from the bottom, or the top) of the picture
+    // that are black all through, as the page's background is where no gauge stands.
+    static int blackStrip(const wxImage& picture, bool columns, bool fromEnd = true)
     {
         const int outer = columns ? picture.GetWidth() : picture.GetHeight();
         const int inner = columns ? picture.GetHeight() : picture.GetWidth();
         int strip = 0;
-        for (int i = outer - 1; i >= 0; --i, ++strip)
+        for (int n = 0; n < outer; ++n, ++strip)
         {
+            const int i = fromEnd ? outer - 1 - n : n;
             const wxRect line = columns ? wxRect(i, 0, 1, inner) : wxRect(0, i, inner, 1);
             if (countNear(picture, line, *wxBLACK, 6) != inner)
                 break;
@@ -61,8 +64,18 @@ protected:
         return strip;
     }
 
+    // Whether the picture's black strips show the group filling the page across or down, and
+    // centred the other way (a strip on each side alike, to a few pixels).
+    static bool fillsOneWayCentred(const wxImage& picture)
+    {
+        const int left = blackStrip(picture, true, false), right = blackStrip(picture, true);
+        const int top = blackStrip(picture, false, false), bottom = blackStrip(picture, false);
+        return ((left <= 4 && right <= 4) || (top <= 4 && bottom <= 4)) && std::abs(left - right) <= 4 &&
+               std::abs(top - bottom) <= 4;
+    }
+
     // The screenshot of the visible page, saved under the name, and its checks: every gauge's
-    // rectangle inside the page's visible area, no black strip at its right or bottom.
+    // rectangle inside the page's visible area, the group filling it one way and centred.
     void expectPageFits(const wxString& what)
     {
         SCOPED_TRACE(what.ToStdString());
@@ -76,7 +89,7 @@ protected:
         EventPump::until(
             [&] {
                 picture = CanvasProbes::screenImage(area);
-                return blackStrip(picture, true) <= 4 && blackStrip(picture, false) <= 4;
+                return fillsOneWayCentred(picture);
             },
             5000);
         EXPECT_TRUE(picture.SaveFile(pictures.file(what + ".png"), wxBITMAP_TYPE_PNG));
@@ -88,8 +101,10 @@ protected:
                 << gauge->GetName() << " at " << gauge->GetRect().x << "," << gauge->GetRect().y << " "
                 << gauge->GetRect().width << "x" << gauge->GetRect().height << " in " << visible.width << "x"
                 << visible.height;
-        EXPECT_LE(blackStrip(picture, true), 4) << "black columns at the page's right";
-        EXPECT_LE(blackStrip(picture, false), 4) << "black rows at the page's bottom";
+        EXPECT_TRUE(fillsOneWayCentred(picture))
+            << "black columns " << blackStrip(picture, true, false) << " left, " << blackStrip(picture, true)
+            << " right; rows " << blackStrip(picture, false, false) << " top, " << blackStrip(picture, false)
+            << " bottom";
     }
 
     void startShown()
@@ -108,7 +123,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MainFrameGaugePageFitsTest, TheDefaultWindowShowsTheWholeGroupFillingItsPage)
+TEST_F(MainFrameGaugePageFitsTest, TheDefaultWindowShowsTheWholeGroupInItsShapeFillingItsPageOneWay)
 {
     startShown();
     if (HasFatalFailure())
@@ -117,7 +132,7 @@ TEST_F(MainFrameGaugePageFitsTest, TheDefaultWindowShowsTheWholeGroupFillingItsP
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
-TEST_F(MainFrameGaugePageFitsTest, AMaximisedWindowShowsTheWholeGroupFillingItsPage)
+TEST_F(MainFrameGaugePageFitsTest, AMaximisedWindowShowsTheWholeGroupInItsShapeFillingItsPageOneWay)
 {
     startShown();
     if (HasFatalFailure())

@@ -14,7 +14,10 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/settings.h>
 #include <wx/wxsqlite3.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -82,18 +85,21 @@ TEST_F(MainFrameLayoutFollowsTest, TheGroupPageAndItsLogGraphFollowTheWindowsSiz
         EXPECT_GE(carrier->GetClientSize().y, notebook->GetSize().y - 40);
         EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize());
         // The layout (990 x 580 on this screen, the graph at 0, 240 as wide as it is and 340
-        // high) is scaled to the page on each axis: the graph reaches the page's right and
-        // bottom edges and starts where 240 of 580 rows fall.
+        // high) is scaled by the one factor that fits it in the page and centred in the room
+        // left: the graph spans the layout's width and ends at its bottom.
         const wxSize room = carrier->getScrollArea()->GetSize();
-        EXPECT_EQ(graph->GetRect().GetRight() + 1, room.x);
-        EXPECT_EQ(graph->GetRect().GetBottom() + 1, room.y);
-        EXPECT_NEAR(graph->GetPosition().y, room.y * 240.0 / 580.0, 1.0);
-        EXPECT_EQ(graph->GetPosition().x, 0);
+        const double scale = std::min(room.x / 990.0, room.y / 580.0);
+        const double left = (room.x - 990 * scale) / 2, top = (room.y - 580 * scale) / 2;
+        EXPECT_NEAR(graph->GetPosition().x, left, 1.0);
+        EXPECT_NEAR(graph->GetRect().GetRight() + 1, left + 990 * scale, 1.0);
+        EXPECT_NEAR(graph->GetPosition().y, top + 240 * scale, 1.0);
+        EXPECT_NEAR(graph->GetRect().GetBottom() + 1, top + 580 * scale, 1.0);
     }
     frame->ShowFullScreen(true);
     EventPump::forMs(300);
     EXPECT_GE(carrier->GetClientSize().x, frame->GetClientSize().x - 4) << "full screen";
-    EXPECT_EQ(graph->GetRect().GetRight() + 1, carrier->getScrollArea()->GetSize().x) << "full screen";
+    const wxSize full = carrier->getScrollArea()->GetSize();
+    EXPECT_NEAR(graph->GetSize().x, 990 * std::min(full.x / 990.0, full.y / 580.0), 1.0) << "full screen";
     frame->ShowFullScreen(false);
     EventPump::forMs(300);
     EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize()) << "back from full screen";
@@ -187,8 +193,16 @@ TEST_F(MainFrameLayoutFollowsTest, LeavingEditModeLeavesThePageUnscrolled)
     std::vector<QuorWidgetBase*> gauges;
     WindowLookup::collect(carrier, gauges);
     ASSERT_FALSE(gauges.empty());
-    // The first gauge of the layout stands at the page's corner again.
-    EXPECT_EQ(gauges.front()->GetPosition(), wxPoint(0, 0));
+    // The layout's corner gauge stands at the page's top again, the layout centred across.
+    wxRect all;
+    for (QuorWidgetBase* gauge : gauges)
+        all = all.IsEmpty() ? gauge->GetRect() : all.Union(gauge->GetRect());
+    EXPECT_EQ(gauges.front()->GetPosition().y, 0);
+    EXPECT_EQ(gauges.front()->GetPosition().x, all.x);
+    // Where the desktop draws its scroll bars over the page the layout stands off centre by
+    // the half of the room a bar beside it would take.
+    EXPECT_NEAR(all.x, (carrier->getScrollArea()->GetClientSize().x - all.width) / 2.0,
+                wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) / 2.0 + 1.0);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 

@@ -15,11 +15,13 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "configtransfer/CfgUploadDlg.h"
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "configtransfer/DifferentConfigDialog.h"
 #include "device/QuorDeviceController.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/QuorGUICommandEvent.h"
+#include "firmware/FirmwareDirector.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 #include "firmware/SimpleFwDlg.h"
 #include "gui/ECUConfigPanel.h"
@@ -38,6 +40,7 @@
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
@@ -903,6 +906,50 @@ TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHa
 
 namespace
 {
+// Intel HEX of the bytes from the address, an upper address record first where it needs one.
+std::string hexOf(unsigned address, const std::vector<uint8_t>& bytes)
+{
+    const auto record = [](unsigned at, unsigned type, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> raw{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(at >> 8),
+                                 static_cast<uint8_t>(at & 0xFF), static_cast<uint8_t>(type)};
+        raw.insert(raw.end(), data.begin(), data.end());
+        unsigned sum = 0;
+        for (uint8_t byte : raw)
+            sum += byte;
+        raw.push_back(static_cast<uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
+        std::string text = ":";
+        char digits[3];
+        for (uint8_t byte : raw)
+        {
+            snprintf(digits, sizeof digits, "%02X", byte);
+            text += digits;
+        }
+        return text + "\n";
+    };
+    std::string text;
+    if (address > 0xFFFF)
+        text += record(0, 4, {static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(address >> 16)});
+    return text + record(address & 0xFFFF, 0, bytes) + record(0, 1, {});
+}
+
+// The package of the connected K5 is taken in the firmware choice; every other window is
+// answered with Cancel unseen, as ModalRecorder does.
+class PackageChosen : public ModalRecorder
+{
+public:
+    PackageChosen() : ModalRecorder(wxID_CANCEL) {}
+    int choices = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<SimpleFwDlg*>(dialog))
+            return ModalRecorder::Enter(dialog);
+        ++choices;
+        return wxID_OK;
+    }
+};
+
 class MainFrameFirmwareUploadTest : public MainFrameNoticesTest
 {
 protected:
@@ -910,6 +957,20 @@ protected:
     {
         // The connection validates against the firmware's installed header.
         SimulatedK5::installFirmwareHeader();
+        // The K5's firmware package (a page 0) and the marker image of its boot kind (page
+        // 503), so that the firmware choice offers something to upload.
+        const wxString package = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+        wxFileName::Mkdir(package, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        for (const char* name : {"quor.hex", "quor.uhex"})
+            TempDir::writeText(package + name, hexOf(0, {1, 2, 3, 4}));
+        const wxString markers = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
+        wxFileName::Mkdir(markers, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(markers + DirHelper::getSeparator() + "markerword_erase.uhex", hexOf(503 * 256, {0, 0}));
+        // Its boot loader behind the run-time firmware takes the upload that follows.
+        BootLoaderPagePersona::Script script;
+        script.otherModes = persona.megatune().byteFilter();
+        flash = BootLoaderPagePersona::install(ecu, script);
     }
     static wxString headerPath() { return SimulatedK5::firmwareHeaderPath(); }
 
@@ -932,6 +993,14 @@ protected:
         wxCommandEvent event(wxEVT_CONFIG_DOWNLOADED);
         frame->GetEventHandler()->ProcessEvent(event);
     }
+    FirmwareDirector* director() const { return frame->getFirmwareDirector(); }
+    // The upload that began has ended, and the K5 is connected again.
+    void uploadEnded()
+    {
+        ASSERT_TRUE(EventPump::until([&] { return !director()->isBusy(); }, 60000)) << "the upload never ended";
+        QuorDeviceController* device = frame->getController()->getDevice();
+        ASSERT_TRUE(EventPump::until([&] { return device->isConnected(); }, 30000));
+    }
 
     CancelNamePrompts nameTheEcu;
     // The simulated firmware has no installed header to validate against.
@@ -941,6 +1010,10 @@ protected:
     EcuSimulator& ecu = k5.ecu;
     EcuSimServer& server = k5.server;
     ConnectionPersona& persona = k5.persona;
+    std::shared_ptr<BootLoaderPagePersona::State> flash;
+    // The configuration offered once the K5 is back with its new firmware, also after a
+    // case's last look.
+    CancelEvery<CfgUploadDlg> offers;
 };
 }
 
@@ -950,38 +1023,39 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
     EXPECT_TRUE(EventPump::until(
         [&] { return userLog->has("ECU (K5) has been connected on port: " + server.ptyPath()); }, 5000));
 
-    LogCapture log;
-    // The download's and the upload's windows are answered at once.
-    ModalRecorder answers(wxID_CANCEL);
+    // The package is chosen; the download's windows are answered at once.
+    PackageChosen answers;
     // Without the firmware's installed header the image cannot be saved here, so the
-    // download comes first.
+    // download comes first, once the package was chosen and checked.
     wxRemoveFile(headerPath());
     firmwareUpload();
+    EXPECT_EQ(answers.choices, 1);
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
-    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 0u);
+    EXPECT_TRUE(director()->hasChosenUpload());
+    EXPECT_EQ(flash->commandList(), std::vector<std::string>()) << "the ECU heard of the upload before its backup";
     downloaded();
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
-    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
+    EXPECT_FALSE(director()->hasChosenUpload());
+    EXPECT_EQ(answers.choices, 1) << "the package is chosen once";
+    ASSERT_NO_FATAL_FAILURE(uploadEnded());
+    EXPECT_EQ(flash->flashPages().size(), 1u) << "the chosen image reached the flash";
 
-    // The download stopped the link: connected again first.
-    k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-    QuorDeviceController* device = frame->getController()->getDevice();
-    device->restartDetection();
-    ASSERT_TRUE(EventPump::until([&] { return device->isConnected(); }, 30000));
     // A download that completes after a disconnection starts no upload.
+    const int writes = flash->pageWrites;
     firmwareUpload();
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
     deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED, 1);
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
     downloaded();
-    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
+    EventPump::forMs(500);
+    EXPECT_FALSE(director()->isBusy());
+    EXPECT_EQ(flash->pageWrites, writes);
 }
 
 TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
 {
     connect();
-    LogCapture log;
-    ModalRecorder answers;
+    PackageChosen answers;
     wxRemoveFile(headerPath());
     firmwareUpload();
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
@@ -991,24 +1065,104 @@ TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
     EXPECT_NE(
         InfoWindow::findOpen("Config download failed!\nThe firmware upload does not follow.", INFO_WINDOW_ERROR_NOTICE),
         nullptr);
-    // A download that completes later belongs to nobody's upload.
+    EXPECT_FALSE(director()->hasChosenUpload());
+    // A download that completes later belongs to nobody's upload: it asks for no package.
     downloaded();
-    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 0u);
+    EventPump::forMs(300);
+    EXPECT_EQ(answers.choices, 1);
+    EXPECT_FALSE(director()->isBusy());
+    EXPECT_EQ(flash->commandList(), std::vector<std::string>());
 }
 
 TEST_F(MainFrameFirmwareUploadTest, SavedLocallyTheUploadGoesStraightOn)
 {
     connect();
     ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
-    LogCapture log;
-    ModalRecorder answers(wxID_CANCEL);
-    firmwareUpload();
+    PackageChosen answers;
+    wxString saved;
+    {
+        LogCapture log;
+        firmwareUpload();
+        saved = frame->getLastSavedConfig();
+        EXPECT_EQ(log.countContaining("Config has been saved as " + saved), 1u);
+    }
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
-    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
-    const wxString saved = frame->getLastSavedConfig();
+    EXPECT_EQ(answers.choices, 1);
+    EXPECT_FALSE(director()->hasChosenUpload());
     ASSERT_FALSE(saved.empty());
     EXPECT_TRUE(wxString::FromUTF8(TempDir::readText(saved)).Contains(wxString("# SerialNumber: ") + FirmwareIdentityPersona::kEcuSerial));
-    EXPECT_EQ(log.countContaining("Config has been saved as " + saved), 1u);
+    ASSERT_NO_FATAL_FAILURE(uploadEnded());
+    EXPECT_EQ(flash->flashPages().size(), 1u);
+}
+
+TEST_F(MainFrameFirmwareUploadTest, AChoiceCancelledOrRefusedWritesNoBackup)
+{
+    connect();
+    ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
+    const auto backups = [] {
+        wxArrayString files;
+        if (wxDirExists(DirHelper::getEcuSaveDir()))
+            wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &files, "*.quorcfg");
+        return files.size();
+    };
+    const wxString package = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                             FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+    const wxString marker = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
+                            "markerword_erase.uhex";
+    const std::string good = hexOf(0, {1, 2, 3, 4});
+    // Page 504 lies beyond the K5 boot loader's pages 0 to 503.
+    const std::string beyond = hexOf(504 * 256, {1, 2});
+    const struct
+    {
+        const char* what;
+        int answer;
+        std::string image;
+        bool markerThere;
+    } cases[] = {
+        {"the choice cancelled", wxID_CANCEL, good, true},
+        {"an image beyond the boot loader's pages", wxID_OK, beyond, true},
+        {"the missing marker file not accepted", wxID_OK, good, false},
+    };
+    const std::string markerText = TempDir::readText(marker);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"quor.hex", "quor.uhex"})
+            TempDir::writeText(package + name, c.image);
+        if (!c.markerThere)
+            wxRemoveFile(marker);
+        const size_t before = backups();
+        {
+            ModalRecorder answers(c.answer);
+            firmwareUpload();
+            EXPECT_FALSE(answers.shown.empty());
+        }
+        EXPECT_EQ(backups(), before) << "a configuration backup for an upload that never began";
+        EXPECT_FALSE(frame->isSaveDeviceConfigPending());
+        EXPECT_FALSE(director()->hasChosenUpload());
+        EXPECT_FALSE(director()->isBusy());
+        EXPECT_EQ(flash->commandList(), std::vector<std::string>());
+        TempDir::writeText(marker, markerText);
+    }
+    // The package put right: the backup is written, and before the ECU hears of the upload.
+    for (const char* name : {"quor.hex", "quor.uhex"})
+        TempDir::writeText(package + name, good);
+    size_t backupsAtFirstCommand = 0;
+    {
+        PackageChosen answers;
+        const size_t before = backups();
+        firmwareUpload();
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                if (backupsAtFirstCommand == 0 && !flash->commandList().empty())
+                    backupsAtFirstCommand = backups();
+                return !director()->isBusy();
+            },
+            60000));
+        EXPECT_EQ(backups(), before + 1);
+        EXPECT_EQ(backupsAtFirstCommand, before + 1);
+    }
+    EXPECT_EQ(flash->flashPages().size(), 1u);
 }
 
 TEST_F(MainFrameFirmwareUploadTest, CalibrationWizardsRunWithTheEcu)

@@ -211,7 +211,7 @@ protected:
         ASSERT_GE(mapAt, 0);
         data[size_t(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
         data[size_t(rpmAt) + 1] = static_cast<uint8_t>(rpm & 0xFF);
-        data[size_t(mapAt)] = static_cast<uint8_t>(map);
+        ASSERT_TRUE(firmware.putChannel(data, "map", map));
         persona->megatune().setRealtimeSource([data](uint32_t) { return data; });
     }
     static QuorGaugeAgg* needleOf(const wxString& symbol)

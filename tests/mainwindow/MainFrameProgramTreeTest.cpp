@@ -7,6 +7,8 @@
 #include "config/ConfigBase.h"
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "configtransfer/OpenQuorCfgDialog.h"
+#include "firmware/FirmwareDirector.h"
+#include "firmware/SimpleFwDlg.h"
 #include "device/QuorDeviceController.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -78,12 +80,19 @@ public:
     std::vector<wxString> fileDialogs;
     // What a file dialog is answered with; cancelled while empty.
     wxString savePath;
+    int packageChoices = 0;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (dynamic_cast<OpenQuorCfgDialog*>(dialog))
             return OpenQuorCfgDialog::ANSWER_CANCEL;
+        // The firmware choice takes the K5's package: the upload's backup follows its checks.
+        if (dynamic_cast<SimpleFwDlg*>(dialog))
+        {
+            ++packageChoices;
+            return wxID_OK;
+        }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             // A file dialog's caption is its message.
@@ -119,6 +128,18 @@ protected:
             config = ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""});
         });
         SimulatedK5::installFirmwareHeader();
+        // The K5's firmware package (one page) and its boot kind's marker image, in the program's
+        // tree, so that a firmware upload has something to check and offer.
+        const wxString package = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+        wxFileName::Mkdir(package, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // Four bytes at 0 and two zero bytes at page 503, with their checksums.
+        for (const char* name : {"quor.hex", "quor.uhex"})
+            TempDir::writeText(package + name, ":0400000001020304F2\n:00000001FF\n");
+        const wxString markers = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
+        wxFileName::Mkdir(markers, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(markers + DirHelper::getSeparator() + "markerword_erase.uhex",
+                           ":020000040001F9\n:02F70000000007\n:00000001FF\n");
     }
     ~MainFrameProgramTreeTest() override
     {
@@ -180,14 +201,6 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     ASSERT_EQ(frame->getController()->getOfflineState(), 0);
     ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU)));
 
-    // The image saved before a firmware upload.
-    choose(MF_FIRMWARE_UPLOAD);
-    const wxString saved = frame->getLastSavedConfig();
-    ASSERT_FALSE(saved.empty());
-    EXPECT_TRUE(inWritableTree(saved)) << saved;
-    EXPECT_TRUE(wxFileName(saved).GetFullName().StartsWith(wxString("config_") + FirmwareIdentityPersona::kEcuVersion));
-    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + saved, INFO_WINDOW_INFORMATION_NOTICE), nullptr);
-
     // The configuration download, the upload's road when the image cannot be saved.
     answers.boxes.clear();
     ASSERT_NE(frame->getConfigDownloadDirector(), nullptr);
@@ -228,6 +241,40 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     const wxString eeprom = listener.messages[0].Mid(eepromDone.length());
     EXPECT_TRUE(inWritableTree(eeprom)) << eeprom;
     EXPECT_TRUE(wxFileExists(eeprom)) << eeprom;
+
+    EXPECT_EQ(snapshot(program.path()), before) << "the program's tree changed";
+}
+
+// The backup before a firmware upload, written once the package was chosen and checked.
+TEST_F(MainFrameProgramTreeTest, TheBackupBeforeAFirmwareUploadStaysOutOfTheProgramTree)
+{
+    // Run as root the bits stop nothing: the snapshot tells whether anything changed.
+    ASSERT_EQ(std::system(("chmod -R a-w '" + program.path().ToStdString() + "'").c_str()), 0);
+    const auto before = snapshot(program.path());
+    ASSERT_TRUE(before.count("defaultfirmwareconfigs/" + wxFileName(shipped).GetFullName().ToStdString()));
+    Answers answers;
+    ASSERT_NO_FATAL_FAILURE(build());
+
+    // The shipped file opened as the input moves the working folder into the program's
+    // tree; the ECU is the input again afterwards.
+    frame->openQuorCfg(shipped);
+    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU))) << DirHelper::getDir(1);
+    choose(MF_INPUT_ECU);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
+    EventPump::forMs(100);
+    ASSERT_EQ(frame->getController()->getOfflineState(), 0);
+    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU)));
+
+    // The image saved before a firmware upload, once its package was chosen and checked.
+    choose(MF_FIRMWARE_UPLOAD);
+    EXPECT_EQ(answers.packageChoices, 1);
+    const wxString saved = frame->getLastSavedConfig();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(inWritableTree(saved)) << saved;
+    EXPECT_TRUE(wxFileName(saved).GetFullName().StartsWith(wxString("config_") + FirmwareIdentityPersona::kEcuVersion));
+    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + saved, INFO_WINDOW_INFORMATION_NOTICE), nullptr);
+    // This K5 has no boot loader: the upload ends, failed.
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getFirmwareDirector()->isBusy(); }, 60000));
 
     EXPECT_EQ(snapshot(program.path()), before) << "the program's tree changed";
 }

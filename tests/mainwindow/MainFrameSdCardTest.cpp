@@ -25,6 +25,9 @@
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
+#include "support/MenuClicks.h"
+#include "support/ScreenInput.h"
+#include "support/SimulatorProgram.h"
 #include "support/WatchedMainFrameTest.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
@@ -562,4 +565,245 @@ TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSumma
     }
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(answers.unexpected.empty());
+}
+
+namespace
+{
+// The saved logs' real-time records read back through the description, as the log viewers read
+// them; the card's records decoded at the places its summary takes them from: MAP x 4 in bytes
+// 4-5 and the engine speed in bytes 14-15, both high byte first.
+struct ReadBack
+{
+    double rpm;
+    double map;
+};
+
+bool readBack(const SdCardPersona::Bytes& record, ReadBack& read)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    const Symbol* rpm = description ? description->getSymbol("rpm") : nullptr;
+    const Symbol* map = description ? description->getSymbol("map") : nullptr;
+    if (!rpm || !map || size_t(rpm->getOffset() + rpm->m_sizeOf) > record.size() ||
+        size_t(map->getOffset() + map->m_sizeOf) > record.size())
+        return false;
+    return RT2ViewerConverter::decodeStored(*rpm, record.data() + rpm->getOffset(), read.rpm) &&
+           RT2ViewerConverter::decodeStored(*map, record.data() + map->getOffset(), read.map);
+}
+
+int cardRpm(const SdCardPersona::Bytes& r)
+{
+    return r[14] * 256 + r[15];
+}
+
+double cardMap(const SdCardPersona::Bytes& r)
+{
+    return (r[4] * 256 + r[5]) / 4.0;
+}
+}
+
+TEST_F(MainFrameSdCardSaveTest, LogsSavedThroughTheWindowReadBackAsTheCardsEngineSpeedAndPressure)
+{
+    ASSERT_TRUE(startedOnline());
+    const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
+
+    bool done = false, closed = false;
+    long sampled = 0;
+    std::vector<std::map<wxString, wxString>> summaries(logs.size());
+    DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+        SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+        if (EventPump::until([&] { return panel->IsShown(); }, 60000) && panel->getFileList()->GetCount() == logs.size())
+        {
+            ScreenInput::clickOn(panel->getCheckAll());
+            ScreenInput::clickOn(panel->getSaveChecked());
+            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
+                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
+            panel->getBlockCount()->GetValue().ToLong(&sampled);
+            for (size_t row = 0; done && row < logs.size(); ++row)
+            {
+                panel->getProperties()->ClearGrid();
+                panel->getFileList()->SetSelection(static_cast<int>(row));
+                ScreenInput::clickOn(panel->getCreateSummary());
+                EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
+                wxGrid* grid = panel->getProperties();
+                for (int r = 0; r < grid->GetNumberRows(); ++r)
+                    summaries[row][grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
+            }
+        }
+        ScreenInput::clickOn(panel->getClose());
+        closed = true;
+    });
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "SD Card log", "Search SD files"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return closed; }, 300000));
+    ASSERT_TRUE(done) << "the save ended";
+    ASSERT_GT(sampled, 0);
+    ASSERT_EQ(answers.results.size(), 1u);
+
+    const wxArrayString saved = filesLike("*-SDCard*.quorlog");
+    ASSERT_EQ(saved.size(), logs.size());
+    for (size_t i = 0; i < logs.size(); ++i)
+    {
+        SCOPED_TRACE(saved[i].ToStdString());
+        const SdCardPersona::SampleLog& log = logs[i];
+        const bool framed = log.kind == 2;
+        // Seven 69-byte records in a block of records, six real-time frames in a framed one.
+        const uint32_t perBlock = framed ? 6 : 7;
+        const CardRecords read = readCardLog(saved[i], SdCardPersona::kSampleRecordLength);
+        ASSERT_TRUE(read.opened);
+        ASSERT_EQ(read.records.size(), size_t(log.lastBlock - log.firstBlock + 1) * perBlock);
+        for (size_t n = 0; n < read.records.size(); ++n)
+        {
+            const SdCardPersona::Bytes card = SdCardPersona::sampleRecord(static_cast<uint32_t>(n));
+            ReadBack shown{};
+            ASSERT_TRUE(readBack(read.records[n], shown)) << "record " << n;
+            ASSERT_EQ(shown.rpm, cardRpm(card)) << "record " << n;
+            ASSERT_EQ(shown.map, cardMap(card)) << "record " << n;
+        }
+
+        // The summary reads every step-th block after the first: one record of a block of
+        // records, every real-time frame of a framed block; MAP in whole kPa.
+        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(sampled));
+        int maxRpm = 0, maxMap = 0;
+        for (uint32_t b = log.firstBlock + step; b <= log.lastBlock; b += step)
+        {
+            const size_t first = size_t(b - log.firstBlock) * perBlock;
+            for (size_t n = first; n < first + (framed ? perBlock : 1); ++n)
+            {
+                const SdCardPersona::Bytes card = SdCardPersona::sampleRecord(static_cast<uint32_t>(n));
+                maxRpm = std::max(maxRpm, cardRpm(card));
+                maxMap = std::max(maxMap, (card[4] * 256 + card[5]) / 4);
+            }
+        }
+        EXPECT_EQ(shownNumber(summaries[i], "Max RPM"), maxRpm);
+        EXPECT_EQ(shownNumber(summaries[i], "Max MAP"), maxMap);
+    }
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(answers.unexpected.empty());
+}
+
+namespace
+{
+// The main window on the shipped tree against the simulator program over TCP, which a test can
+// kill as a power cut does and start again on the same port.
+class MainFrameSdCardEcuLostTest : public SampleK5Window
+{
+protected:
+    MainFrameSdCardEcuLostTest() { SDCardFileDownloader::resetListCache(); }
+    ~MainFrameSdCardEcuLostTest() override
+    {
+        closeWindows();
+        simulator.reset();
+        SDCardFileDownloader::resetListCache();
+    }
+
+    void startSimulator(const std::vector<std::string>& more)
+    {
+        ++runs;
+        std::vector<std::string> link = {"--tcp"};
+        if (port > 0)
+            link.push_back(std::to_string(port));
+        simulator = std::make_unique<SimulatorProgram>(scratch.file("k5-state.bin").ToStdString(),
+                                                       scratch.file("sim" + std::to_string(runs) + ".out").ToStdString(),
+                                                       link, more);
+        const int given = simulator->waitForTcpPort();
+        if (port == 0)
+            port = given;
+    }
+    ::testing::AssertionResult liveFramesFlow()
+    {
+        if (!EventPump::until([&] { return online(); }, 60000))
+            return ::testing::AssertionFailure() << "not online";
+        const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        if (!EventPump::until([&] { return frames() > before + 2; }, 5000))
+            return ::testing::AssertionFailure() << "no live frames within 5 s";
+        return ::testing::AssertionSuccess();
+    }
+    static wxArrayString filesLike(const wxString& pattern)
+    {
+        wxArrayString found;
+        if (wxDirExists(DirHelper::getEcuSaveDir()))
+            wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &found, pattern, wxDIR_FILES);
+        found.Sort();
+        return found;
+    }
+
+    SaveRunAnswers answers;
+    TempDir scratch;
+    int port = 0;
+    int runs = 0;
+    std::unique_ptr<SimulatorProgram> simulator;
+};
+}
+
+TEST_F(MainFrameSdCardEcuLostTest, EcuLostBetweenTwoLogsEndsTheSaveNamingWhatWasSavedAndLiveDataComesBack)
+{
+    // The ECU dies as the second log's first blocks are asked for: the first log is on disk.
+    const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
+    ASSERT_EQ(logs.size(), 3u);
+    startSimulator({"--kill-at", wxString::Format("msG%06X", logs[1].firstBlock).ToStdString()});
+    ASSERT_GT(port, 0) << simulator->output();
+    startWithSettings("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                      std::to_string(port) + "\ntimeout=200\n");
+    ASSERT_TRUE(liveFramesFlow());
+
+    bool ended = false, answersAfter = false, closed = false, killed = false;
+    bool closeOn = false, rescanOn = false, saveOff = false;
+    DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+        SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+        if (EventPump::until([&] { return panel->IsShown(); }, 60000) && panel->getFileList()->GetCount() == logs.size())
+        {
+            ScreenInput::clickOn(panel->getCheckAll());
+            ScreenInput::clickOn(panel->getSaveChecked());
+            killed = simulator->ended(std::chrono::milliseconds(60000));
+            ended = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 60000);
+            closeOn = panel->getClose()->IsEnabled();
+            rescanOn = panel->getRescan()->IsEnabled();
+            saveOff = !panel->getSaveChecked()->IsEnabled();
+            // The window answers: its close button closes it.
+            ScreenInput::clickOn(panel->getClose());
+            answersAfter = EventPump::until([&] { return !dialog->IsShown(); }, 5000);
+        }
+        if (dialog->IsShown())
+            DialogTestSupport::click(panel->getClose());
+        closed = true;
+    });
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "SD Card log", "Search SD files"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return closed; }, 200000));
+    ASSERT_TRUE(killed) << simulator->output();
+    ASSERT_TRUE(ended) << "the save did not end";
+    EXPECT_TRUE(answersAfter) << "the window did not close";
+    EXPECT_TRUE(closeOn);
+    EXPECT_TRUE(rescanOn) << "a rescan takes the link again once the ECU is back";
+    EXPECT_TRUE(saveOff) << "nothing is read from a card that is not there";
+
+    // One result that names the saved log and the two that were not, and what to do.
+    ASSERT_EQ(answers.results.size(), 1u);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+    const wxString& said = answers.results[0];
+    const wxArrayString saved = filesLike("*-SDCard*.quorlog");
+    ASSERT_EQ(saved.size(), 1u) << said;
+    EXPECT_TRUE(saved[0].Contains("-001-SDCard")) << saved[0];
+    EXPECT_TRUE(said.StartsWith("1 log has been created\n")) << said;
+    EXPECT_TRUE(said.Contains("Saved:\n  log 1: " + wxFileName(saved[0]).GetFullName())) << said;
+    EXPECT_TRUE(said.Contains("Not saved:\n  log 2: not saved, the connection to the ECU was lost\n"
+                              "  log 3: not saved, the connection to the ECU was lost\n"))
+        << said;
+    EXPECT_TRUE(said.Contains("Once the ECU is online again")) << said;
+    EXPECT_TRUE(filesLike("*-002-SDCard*").IsEmpty());
+    EXPECT_TRUE(filesLike("*-003-SDCard*").IsEmpty());
+    EXPECT_TRUE(filesLike("*.triggerlog").IsEmpty()) << "the framed third log was never read";
+
+    // The first log is whole: every record of its blocks.
+    const CardRecords read = readCardLog(saved[0], SdCardPersona::kSampleRecordLength);
+    ASSERT_TRUE(read.opened);
+    EXPECT_EQ(read.records.size(), size_t(logs[0].lastBlock - logs[0].firstBlock + 1) * 7);
+    if (!read.records.empty())
+    {
+        EXPECT_EQ(read.records.back(), SdCardPersona::sampleRecord(static_cast<uint32_t>(read.records.size() - 1)));
+    }
+
+    // The ECU comes back on its port: the window goes online with live data again.
+    startSimulator({});
+    EXPECT_TRUE(liveFramesFlow()) << simulator->output();
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }

@@ -62,7 +62,7 @@ TEST_P(MainFrameSparkTesterTest, TheDevRowOpensTheTesterInTheConsoleBuildOnly)
     {
         for (SparkMyFrame* tester : opened)
         {
-            EXPECT_EQ(tester->GetStatusBar()->GetStatusText(0), AudioController::noSoundCardText());
+            EXPECT_EQ(tester->GetStatusBar()->GetStatusText(0), "No sound card found.");
         }
     }
 

@@ -79,7 +79,7 @@ protected:
                 data[at] = static_cast<uint8_t>(value);
         };
         put("rpm", 3120, 2);
-        put("map", 96, 1);
+        ASSERT_TRUE(firmware.putChannel(data, "map", 96)); // kPa
         put("clt", 120, 1);     // 80 C
         put("tps", 85, 1);      // 42.5 %
         put("afr", 132, 1);     // 13.2
@@ -233,7 +233,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
     const int rpmAt = firmware.channelOffset("rpm");
     faster[rpmAt] = 4500 >> 8;
     faster[rpmAt + 1] = 4500 & 0xFF;
-    faster[firmware.channelOffset("map")] = 120;
+    ASSERT_TRUE(firmware.putChannel(faster, "map", 120));
     persona->megatune().setRealtimeSource([faster](uint32_t) { return faster; });
     EXPECT_TRUE(EventPump::until(
         [&] {

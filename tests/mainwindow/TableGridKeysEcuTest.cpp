@@ -6,12 +6,19 @@
 #include "tables/TableEditor.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "drawing/TitleBarWidth.h"
+#include "gauges/HotKeyHelpDrawing.h"
+#include "staticdata/SymbolCells.h"
 #include "support/SampleK5Window.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -26,6 +33,12 @@ struct CursorPeek : QUORTableEditor
     static bool helpShown(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_helpShown); }
     static bool followsLoad(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_autoFollowLoad); }
     static wxPoint markPixel(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_markPixel); }
+    // Where the key list stands in the grid's window, and the rows of its key profile.
+    static wxRect keyList(const QUORTableEditor& grid)
+    {
+        return (grid.*(&CursorPeek::helpRect))(grid.GetClientSize());
+    }
+    static wxHotKeyManager* keys(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_hotKeyManager); }
 };
 
 // Lets the value editor show, as a user sees it, and cancels it should nobody type into it;
@@ -47,14 +60,26 @@ public:
     int shown = 0;
     bool unanswered = false;
     bool open() const { return m_shown != nullptr; }
+    // The editor as it showed: its title and whether its width holds the title bar's text.
+    wxString title;
+    bool titleFits = false;
+    // The messages of the boxes that answered a refused value, each answered OK.
+    std::vector<wxString> refusals;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog); box != nullptr && box->GetCaption() == "Error")
+        {
+            refusals.push_back(box->GetMessage());
+            return wxID_OK;
+        }
         if (auto* editor = dynamic_cast<QUORCellEditorDialog*>(dialog))
         {
             ++shown;
             m_shown = editor;
+            title = editor->GetTitle();
+            titleFits = editor->GetSize().x >= titleBarWidth(*editor);
             m_guard.StartOnce(10000);
             return wxID_NONE;
         }
@@ -501,11 +526,231 @@ TEST_F(TableGridKeysEcuTest, MultiplyDivideOperatingPointRefreshHelpFollowAndEsc
     press("F1");
     EXPECT_FALSE(CursorPeek::helpShown(*grid));
 
-    // Escape hands the keyboard to the window around the grid: a step key then does nothing.
+    // Escape closes the table's window as its Close button does.
     press("Escape");
-    EXPECT_NE(wxWindow::FindFocus(), grid);
-    const double held = grid->getCellValue(CursorPeek::row(*grid), CursorPeek::column(*grid));
-    press("e");
-    EXPECT_DOUBLE_EQ(grid->getCellValue(CursorPeek::row(*grid), CursorPeek::column(*grid)), held);
+    EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+    grid = nullptr;
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+namespace
+{
+// The simulated ECU's bytes of one cell of the fuel table, as its page holds them.
+std::vector<uint8_t> ecuCellBytes(ConnectionPersona& simulated, const Symbol& cells, int tableRow, int column)
+{
+    const auto page = simulated.megatune().pageImage(cells.m_pageNo);
+    std::vector<uint8_t> bytes;
+    for (const int64_t offset : cellByteOffsets(cells, tableRow, column))
+        bytes.push_back(offset >= 0 && size_t(offset) < page.size() ? page[size_t(offset)] : 0);
+    return bytes;
+}
+} // namespace
+
+// Each way the grid changes a cell, by the keys of a fresh tree's profile: the cell shows as
+// changed, and the undo key its key list names puts the value back, in the grid, in the working
+// configuration and, where the change had gone to the ECU, in the ECU's page too.
+TEST_F(TableGridKeysEcuTest, EveryChangeOfACellIsMarkedAndTheUndoKeysTakeItBackFromTheEcu)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(5, 5);
+    if (HasFatalFailure())
+        return;
+    const struct
+    {
+        const char* what;
+        Cell at;
+        // Keys that change the cell under the cursor, or the text typed into the value editor.
+        const char* keys;
+        const char* typed;
+        // The cell that changed, and whether the change goes to the ECU at once.
+        Cell changed;
+        bool sent;
+        const char* undo;
+    } cases[] = {
+        {"stepped twice with +", {5, 5}, "plus plus", nullptr, {5, 5}, true, "u"},
+        {"stepped with -", {5, 6}, "minus", nullptr, {5, 6}, true, "ctrl+u"},
+        {"stepped with E and R", {6, 7}, "e r", nullptr, {6, 7}, true, "u"},
+        {"typed into the value editor", {6, 5}, "Return", "42", {6, 5}, true, "u"},
+        {"typed, then every cell undone", {7, 5}, "Return", "43", {7, 5}, true, "ctrl+u"},
+        {"smoothed after a neighbour's step", {7, 7}, "r r r Down Right i", nullptr, {8, 8}, true, "ctrl+u"},
+        {"copied by a move", {9, 3}, "e e alt+Right", nullptr, {9, 4}, false, "u"},
+    };
+    for (const auto& edit : cases)
+    {
+        SCOPED_TRACE(edit.what);
+        if (!(cursor() == edit.at))
+            click(edit.at.row, edit.at.column);
+        ASSERT_EQ(cursor(), edit.at);
+        const int r = edit.changed.row;
+        const int c = edit.changed.column;
+        ASSERT_FALSE(grid->isCellModified(r, c));
+        const double original = grid->getCellValue(r, c);
+        ASSERT_EQ(original, ecuValue(r, c));
+        const std::vector<uint8_t> originalBytes = ecuCellBytes(*persona, *cells, tableRow(r), c);
+        if (edit.typed != nullptr)
+        {
+            ASSERT_NE(std::to_string(int(original)), edit.typed);
+            pressAndAnswer(edit.keys, edit.typed, dialogs);
+        }
+        else
+            press(edit.keys);
+        ASSERT_TRUE(EventPump::until([&] { return grid->getCellValue(r, c) != original; }, 5000))
+            << "the keys did not change the cell";
+        const double edited = grid->getCellValue(r, c);
+        if (edit.sent)
+        {
+            EXPECT_TRUE(EventPump::until([&] { return ecuCellBytes(*persona, *cells, tableRow(r), c) != originalBytes; },
+                                         5000))
+                << "not sent";
+            EXPECT_TRUE(ecuFollows(r, c));
+        }
+        // Sent or not, and after the window took the ECU's answer in, the change shows.
+        EventPump::forMs(300);
+        EXPECT_DOUBLE_EQ(grid->getCellValue(r, c), edited);
+        EXPECT_TRUE(grid->isCellModified(r, c)) << "not marked as changed";
+        EXPECT_TRUE(grid->hasModifiedCells());
+
+        // The cursor on the changed cell; a click where the pointer already is would wait for it.
+        if (!(cursor() == edit.changed))
+            click(r, c);
+        ASSERT_EQ(cursor(), edit.changed);
+        press(edit.undo);
+        EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(r, c) == original; }, 5000))
+            << grid->getCellValue(r, c) << " after " << edit.undo << ", was " << original;
+        EXPECT_TRUE(EventPump::until([&] { return workingValue(r, c) == original; }, 5000)) << workingValue(r, c);
+        EXPECT_TRUE(EventPump::until([&] { return ecuCellBytes(*persona, *cells, tableRow(r), c) == originalBytes; },
+                                     5000))
+            << "the ECU keeps the change";
+        EventPump::forMs(300);
+        EXPECT_FALSE(grid->isCellModified(r, c)) << "still marked after the undo";
+        // Nothing left to store; what was sent stays to be burned.
+        EXPECT_TRUE(data()->getChangedCells().empty());
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Escape in the table's window closes it as its Close button does; the keys typed next reach
+// neither the table nor the main window, whose tab stays where it was.
+TEST_F(TableGridKeysEcuTest, EscapeClosesTheTableWindowAndLeavesTheMainWindowsTab)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(4, 4);
+    if (HasFatalFailure())
+        return;
+    wxAuiMDIClientWindow* tabs = frame->GetClientWindow();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->GetPageCount(), 2u);
+    const int tab = tabs->GetSelection();
+    const double value = grid->getCellValue(4, 4);
+    const int row = tableRow(4);
+    press("Escape");
+    EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000))
+        << "the window stays open";
+    // The ECU still holds the table as it was: Escape changed nothing.
+    EXPECT_DOUBLE_EQ(double(data()->getValue(*cells, row, 4)), value);
+    grid = nullptr;
+    press("Right");
+    press("Right");
+    EXPECT_EQ(tabs->GetSelection(), tab) << "the keys went on to the main window";
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// F1 shows the key list over the grid, however many keys the profile binds: in a window as
+// large as the screen, every row of the list is shown, the list scrolling with the arrow keys
+// where it is taller than the window.
+TEST_F(TableGridKeysEcuTest, TheKeyListShowsEveryKeyScrollingWhereItMust)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(3, 3);
+    if (HasFatalFailure())
+        return;
+    HotKeyPairArray rows;
+    ASSERT_NE(CursorPeek::keys(*grid), nullptr);
+    CursorPeek::keys(*grid)->LoadHotKeys(rows, nullptr);
+    // The keys a tuner looks for, at the end of the list as its titles sort.
+    for (const char* title : {"Undo the changes of the highlight or the cell", "Undo the changes of every unlocked cell",
+                              "Unlock every cell", "Write the table to the ECU"})
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const HotKeyPair& row) { return row.title == title; }))
+            << title;
+
+    // As the window opens, where the list is taller than the grid, and as large as the screen.
+    for (const bool whole : {false, true})
+    {
+        SCOPED_TRACE(whole ? "as large as the screen" : "as opened");
+        if (whole)
+        {
+            fuel->SetSize(wxGetClientDisplayRect());
+            EventPump::forMs(500);
+        }
+        if (!(cursor() == Cell{3, 3}))
+            click(3, 3);
+        press("F1");
+        ASSERT_TRUE(CursorPeek::helpShown(*grid));
+        ASSERT_TRUE(EventPump::until([&] { return !CursorPeek::keyList(*grid).IsEmpty(); }, 3000));
+        const HotKeyHelpGeometry geometry = lastHotKeyHelpGeometry();
+        ASSERT_EQ(geometry.titles.size(), rows.size());
+        const wxSize client = grid->GetClientSize();
+        const bool scrolls = CursorPeek::keyList(*grid).height > client.y;
+        if (!whole)
+        {
+            ASSERT_TRUE(scrolls) << "the list fits the window as it opens: " << client.y;
+        }
+        EXPECT_LE(CursorPeek::keyList(*grid).width, client.x) << "the list is wider than the window";
+        // A row shows when its text, from a line above its base to below it, lies in the window.
+        std::vector<bool> seen(rows.size(), false);
+        const auto look = [&] {
+            const wxRect list = CursorPeek::keyList(*grid);
+            for (size_t i = 0; i < rows.size(); ++i)
+            {
+                const double base = list.y + geometry.titles[i].y;
+                if (base - geometry.unit >= 0 && base + 0.3 * geometry.unit <= client.y)
+                    seen[i] = true;
+            }
+            return list.y;
+        };
+        int top = look();
+        for (int step = 0; scrolls && step < 200; ++step)
+        {
+            press("Down");
+            const int now = look();
+            if (now == top)
+                break;
+            top = now;
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_TRUE(seen[i]) << "never shown: " << rows[i].title << " " << rows[i].keystring;
+        if (scrolls)
+        {
+            // Home goes back to the first row.
+            press("Home");
+            EXPECT_EQ(CursorPeek::keyList(*grid).y, 0);
+        }
+        // F1 again hides the list and the arrows move the cursor again.
+        press("F1");
+        EXPECT_FALSE(CursorPeek::helpShown(*grid));
+        const Cell before = cursor();
+        press("Down");
+        EXPECT_EQ(cursor(), (Cell{before.row + 1, before.column}));
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The value editor's title reads whole in its title bar, and a value it refuses is answered
+// with the range it takes.
+TEST_F(TableGridKeysEcuTest, TheValueEditorShowsItsWholeTitleAndARefusalNamesTheRange)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(2, 6);
+    if (HasFatalFailure())
+        return;
+    const double value = grid->getCellValue(2, 6);
+    // The fuel table's cells take 0 to 150, shown without decimals.
+    pressAndAnswer("Return", "151", dialogs);
+    EXPECT_EQ(dialogs.title, "Enter a value between 0 and 150");
+    EXPECT_TRUE(dialogs.titleFits) << "the title bar cuts the title";
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.refusals.empty(); }, 5000));
+    EXPECT_EQ(dialogs.refusals.front(), "Value is incorrect or out of range\n\nEnter a value between 0 and 150.");
+    EXPECT_DOUBLE_EQ(grid->getCellValue(2, 6), value);
+    EXPECT_EQ(ecuValue(2, 6), value);
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

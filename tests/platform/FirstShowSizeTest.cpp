@@ -9,6 +9,7 @@
 #include "support/EventPump.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
+#include "support/XWindowOf.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -161,6 +163,115 @@ TEST_P(FirstShowSizeTest, TheInsideKeepsItsContentsRoomThroughTheFirstShowAndThe
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeTest, ::testing::ValuesIn(kShowCases),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.what); });
+
+// The user sizes the window's inside through the window manager, as a drag ends; whether the
+// request was sent.
+bool resizeThroughX(wxTopLevelWindow* window, const wxSize& inside)
+{
+    const unsigned long id = xWindowOf(window);
+    if (id == 0)
+        return false;
+    const std::string command = "xdotool windowsize " + std::to_string(id) + " " + std::to_string(inside.x) + " " +
+                                std::to_string(inside.y) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+struct PlainCase
+{
+    const char* what;
+    bool dialog;
+    // Made as tall as the work area around content taller than the screen.
+    bool tallerThanTheScreen;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const PlainCase kPlainCases[] = {
+    {"Frame", false, false},
+    {"Dialog", true, false},
+    {"FrameTallerThanTheScreen", false, true},
+    {"DialogTallerThanTheScreen", true, true},
+};
+
+class FirstShowSizePlainWindowTest : public ::testing::TestWithParam<PlainCase>
+{
+protected:
+    // Once, as the program does before its first window; nothing is asked of the window itself.
+    void SetUp() override { FirstShowSize::install(); }
+};
+
+// A window made the ordinary way, with no call of ours on it: its first show gives its inside
+// the room its content needs, or all the work area has; afterwards the sizes the user gives it
+// through the window manager stay, lower than the content too.
+TEST_P(FirstShowSizePlainWindowTest, TheFirstShowKeepsTheContentsRoomAndTheUsersSizesStay)
+{
+    const PlainCase& c = GetParam();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint place = c.tallerThanTheScreen ? area.GetPosition() : wxPoint(100, 100);
+    const wxSize size = c.tallerThanTheScreen ? wxSize(400, area.height) : wxDefaultSize;
+    wxTopLevelWindow* window = nullptr;
+    if (c.dialog)
+        window = new wxDialog(nullptr, wxID_ANY, "Plain", place, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    else
+        window = new wxFrame(nullptr, wxID_ANY, "Plain", place, size);
+    wxPanel* content = nullptr;
+    if (c.tallerThanTheScreen)
+    {
+        content = new wxPanel(window);
+        content->SetMinSize(wxSize(300, area.height + 200));
+    }
+    else
+        content = buttonColumn(window, 8);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(content, 1, wxEXPAND);
+    window->SetSizer(top);
+    if (!c.tallerThanTheScreen)
+        window->Fit();
+    const wxSize need = top->GetMinSize();
+    LowestSize laidOut(content);
+
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        showFramed(window);
+    }
+    ASSERT_FALSE(FirstShowSize::settling(window->GetHandle())) << "the first show never settled";
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    ASSERT_GT(frame.y, 0) << "the window manager framed nothing";
+    const wxSize room(std::min(need.x, area.width - frame.x), std::min(need.y, area.height - frame.y));
+    const wxSize inside = window->GetClientSize();
+    EXPECT_GE(inside.x, room.x);
+    EXPECT_GE(inside.y, room.y);
+    EXPECT_GE(laidOut.lowest.x, room.x) << "laid out narrower than it has room for";
+    EXPECT_GE(laidOut.lowest.y, room.y) << "laid out lower than it has room for";
+    EXPECT_EQ(content->GetSize(), inside);
+    const wxRect onScreen = window->GetScreenRect();
+    EXPECT_TRUE(area.Contains(onScreen)) << onScreen.x << "," << onScreen.y << " " << onScreen.width << "x"
+                                         << onScreen.height;
+    EXPECT_EQ(complaintsIn(TempDir::readText(scratch.file("stderr.txt"))), "");
+
+    // Two sizes from the user, the second lower than the first and than the content: the fitted
+    // window larger, then 60 pixels lower than it was; the tall one half the screen, then less.
+    const wxSize first = c.tallerThanTheScreen ? wxSize(inside.x + 50, area.height / 2) : inside + wxSize(100, 80);
+    const wxSize second = c.tallerThanTheScreen ? wxSize(inside.x, area.height / 2 - 100) : inside - wxSize(0, 60);
+    for (const wxSize& asked : {first, second})
+    {
+        SCOPED_TRACE(testing::Message() << "asked " << asked.x << "x" << asked.y);
+        ASSERT_TRUE(resizeThroughX(window, asked)) << "xdotool could not size the window";
+        EventPump::until([&] { return window->GetClientSize() == asked; }, 3000);
+        EventPump::forMs(700);
+        EXPECT_EQ(window->GetClientSize(), asked) << "the user's size did not stay";
+        EXPECT_EQ(content->GetSize(), asked) << "the content was not laid out in the user's size";
+    }
+    window->Destroy();
+    EventPump::forMs(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizePlainWindowTest, ::testing::ValuesIn(kPlainCases),
+                         [](const ::testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.what); });
 
 struct LateAnswerCase
 {

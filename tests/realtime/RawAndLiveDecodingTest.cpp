@@ -229,7 +229,7 @@ TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
         wxString description;
         uint64_t hash;
     } cases[] = {
-        {wxString(TestPaths::dataDir()) + "/parsers/shipped/quorTune-k5-1.4.0.ini", 17785990638394029201ull},
+        {wxString(TestPaths::dataDir()) + "/parsers/shipped/quorTune-k5-1.4.0.ini", 11256401550609420101ull},
         {tree + "config/quorTune-k5-1.4.0.ini", 0},
     };
     for (const auto& c : cases)

@@ -12,6 +12,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <tuple>
@@ -166,8 +167,11 @@ TEST_F(StatTableScale, AColourMapBlendsBetweenItsThresholdsUntilThePaletteComesB
         double value;
         std::tuple<int, int, int> colour;
     };
+    // An infinite ratio lies beyond the last threshold; no number at all takes the first colour.
+    const double infinite = std::numeric_limits<double>::infinity();
     for (const Case& c : {Case{5, {127, 0, 128}}, Case{-3, {0, 0, 255}}, Case{12, {255, 0, 0}}, Case{0, {0, 0, 255}},
-                          Case{10, {255, 0, 0}}})
+                          Case{10, {255, 0, 0}}, Case{infinite, {255, 0, 0}}, Case{-infinite, {0, 0, 255}},
+                          Case{std::nan(""), {0, 0, 255}}})
     {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(rgb(m_table->cellColour(c.value)), c.colour);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <thread>
 
 namespace ba = boost::accumulators;
@@ -511,13 +512,19 @@ TEST_F(RTDataStatControlsTest, TheRatioViewComparesWholeMeansWithWholeTableValue
     const Symbol* ve = rig.table.find("veTable");
     ASSERT_NE(ve, nullptr);
     // Window row r is table row 11 - r.
+    // (104 / 100 - 1) * 100 = 4; (95 / 100 - 1) * 100 = -5; 0.5 is a whole 0, so 50 over it is
+    // infinite; a table value of 0 leaves the cell empty.
+    const double infinite = std::numeric_limits<double>::infinity();
     const struct
     {
         int row, column;
         double mean, table;
         bool shown;
         double ratio;
-    } cells[] = {{0, 0, 104.6, 100, true, 4.0}, {0, 1, 95.9, 100, true, -5.0}, {1, 0, 50, 0.5, false, 0}};
+    } cells[] = {{0, 0, 104.6, 100, true, 4.0},
+                 {0, 1, 95.9, 100, true, -5.0},
+                 {1, 0, 50, 0.5, true, infinite},
+                 {1, 1, 50, 0, false, 0}};
     for (const auto& c : cells)
     {
         rig.st.setValue(*ve, 11 - c.row, c.column, c.table);
@@ -532,15 +539,25 @@ TEST_F(RTDataStatControlsTest, TheRatioViewComparesWholeMeansWithWholeTableValue
     for (const auto& c : cells)
     {
         const RTCellAccumulator& ratio = *window->getRatioGrid()->getCell(c.row, c.column);
+        SCOPED_TRACE(c.table);
         if (!c.shown)
         {
-            EXPECT_EQ(ba::count(ratio), 0u) << "a table value truncating to 0 gives no ratio";
+            EXPECT_EQ(ba::count(ratio), 0u) << "a table value of 0 gives no ratio";
             continue;
         }
         EXPECT_EQ(ba::count(ratio), 15u);
+        if (std::isinf(c.ratio))
+        {
+            EXPECT_EQ(ba::weighted_mean(ratio), c.ratio);
+            EXPECT_EQ(ba::max(ratio), c.ratio);
+            continue;
+        }
         EXPECT_NEAR(ba::weighted_mean(ratio), c.ratio, 1e-9) << c.mean;
         EXPECT_EQ(wxString::Format("%0.2f", ba::weighted_mean(ratio)), wxString::Format("%0.2f", c.ratio));
     }
+    // The infinite cell selected: the legend takes it without a curve to draw.
+    window->notify(STATTABLE_CELL_SELECTED, 1 * 4 + 0);
+    EXPECT_EQ(window->getCurrentRow(), 1);
     window->getRatioToggle()->SetValue(false);
     wxCommandEvent off(wxEVT_TOGGLEBUTTON, window->getRatioToggle()->GetId());
     window->getRatioToggle()->ProcessWindowEvent(off);
@@ -548,18 +565,42 @@ TEST_F(RTDataStatControlsTest, TheRatioViewComparesWholeMeansWithWholeTableValue
     EXPECT_EQ(window->getGridPanel()->m_formatOverride, "%.0f");
 }
 
-TEST_F(RTDataStatControlsTest, OnlyAWindowOverTheVeTableWritesIt)
+TEST_F(RTDataStatControlsTest, AWindowOverAnotherTableStillTunesTheVeTableWithinItsShape)
 {
-    rig.desc.zSTSymbol = "otherTable";
-    RTDataStat* window = rig.openWindow(true);
+    // 14 window rows over the 12-row veTable: window rows 12 and 13 have no table row.
+    StatisticsHistoryRig tall({100, 200, 300, 400}, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140});
+    tall.desc.zSTSymbol = "otherTable";
+    const Symbol* ve = tall.table.find("veTable");
+    ASSERT_NE(ve, nullptr);
+    RTDataStat* window = tall.openWindow(true);
     ClosedAtEnd closer{window};
+    ASSERT_EQ(window->getRows(), 14);
     ModalRecorder boxes;
-    fill(window, 0, 0, 20, 90);
+    // Window row r sits at map 10 * (14 - r).
+    const auto fillTall = [&](int row, int column, double value) {
+        for (int i = 0; i < 20; ++i)
+            window->collectPoint(100 * (column + 1), 10 * (14 - row), value, true);
+    };
+    fillTall(0, 0, 90);
+    fillTall(11, 1, 70);
+    fillTall(12, 0, 60);
+    fillTall(13, 0, 50);
     window->computeStatistics();
     window->m_valueExpression = "throttle";
-    select(window, 0, 0, 0, 0);
+    select(window, 0, 0, 13, 1);
     press(window->getTuneButton());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Error");
-    EXPECT_TRUE(rig.st.getChangedCells().empty());
+    EXPECT_EQ(boxes.shown[0].message, "2 cells have been fixed");
+    // Window row 0 is table row 12 - 1 - 0 = 11; window row 11 is table row 0.
+    EXPECT_EQ(static_cast<double>(tall.st.getValue(*ve, 11, 0)), 90);
+    EXPECT_EQ(static_cast<double>(tall.st.getValue(*ve, 0, 1)), 70);
+    // Rows 12 and 13 would land before the table's first byte, row 13 on the map bins at
+    // offset 64 + 12: nothing there is written.
+    EXPECT_FALSE(window->getGridPanel()->isCellFixed(12, 0));
+    EXPECT_FALSE(window->getGridPanel()->isCellFixed(13, 0));
+    const Symbol* yb = tall.table.find("yb");
+    for (int bin = 0; bin < 14; ++bin)
+        EXPECT_EQ(static_cast<double>(tall.st.getValue(*yb, 0, bin)), 10 * (bin + 1)) << bin;
+    for (int column = 0; column < 12; ++column)
+        EXPECT_EQ(static_cast<double>(tall.st.getValue(*ve, 0, column)), column == 1 ? 70 : 0) << column;
 }

@@ -4,6 +4,7 @@
 
 #include "comm/BaudRateSelector.h"
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationEvent.h"
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
 #include "comm/SDImageHandler.h"
@@ -11,6 +12,7 @@
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "device/QuorTuneEventDispatcher.h"
 #include "device/SDCardController.h"
 #include "gui/ProgressBar.h"
 #include "sdcard/SDCardDownloadPanel.h"
@@ -399,6 +401,47 @@ TEST_F(SDCardDialogTest, TimeOutWhileSearchingClosesAndWhileDownloadingResets)
     ASSERT_TRUE(EventPump::until([&] { return !dialog; }, 2000));
     EXPECT_EQ("Unknown SD Card status!", answers.boxes.back());
     EXPECT_EQ(1, device->restarts);
+}
+
+TEST_F(SDCardDialogTest, LinkLostWhileIdleOrSearchingIsToldAndGivenBackOnce)
+{
+    // The device controller tells its windows of a closed port through its dispatcher.
+    QuorTuneEventDispatcher dispatcher;
+    connect(kMan, 115200, threeLogCard());
+    device->setEventHandler(&dispatcher);
+    openOnDevice();
+    ASSERT_TRUE(listed());
+    ASSERT_TRUE(EventPump::until([&] { return device->idle(); }, 5000));
+
+    // Idle: told, the link goes back at once; only closing and a rescan are left.
+    dispatcher.AddPendingEvent(CommunicationEvent(CommunicationEvent::PORT_CLOSED));
+    ASSERT_TRUE(EventPump::until([&] { return !answers.boxes.empty(); }, 2000));
+    EXPECT_TRUE(answers.boxes[0].StartsWith("The connection to the ECU was lost.\n")) << answers.boxes[0];
+    EXPECT_EQ(1, device->restarts);
+    SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+    EXPECT_FALSE(panel->getSaveChecked()->IsEnabled());
+    EXPECT_FALSE(panel->getCreateSummary()->IsEnabled());
+    EXPECT_TRUE(panel->getClose()->IsEnabled());
+    EXPECT_TRUE(panel->getRescan()->IsEnabled());
+
+    // A rescan takes the link again; lost while searching, the dialog says so and closes,
+    // without giving back a second time what it no longer holds.
+    click(panel->getRescan());
+    EXPECT_TRUE(dialog->holdsLink());
+    SDCardEvent started(0);
+    started.setResult(1);
+    dialog->GetEventHandler()->AddPendingEvent(started);
+    ASSERT_TRUE(EventPump::until([&] { return dialog->getStage() == SDCardDialog::STAGE_SEARCHING; }, 2000));
+    device->stopWorker();
+    dispatcher.AddPendingEvent(CommunicationEvent(CommunicationEvent::REMOVE_USB));
+    ASSERT_TRUE(EventPump::until([&] { return !dialog; }, 2000));
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_TRUE(answers.boxes[1].StartsWith("The connection to the ECU was lost: the SD card could not be searched."))
+        << answers.boxes[1];
+    EXPECT_EQ(2, device->restarts);
+    EXPECT_TRUE(device->rates.empty()) << "no rate is restored on a link that is gone";
+    EXPECT_TRUE(dispatcher.getHandlers().empty()) << "the closed dialog hears nothing more";
+    device->setEventHandler(nullptr);
 }
 
 TEST_F(SDCardDialogTest, CacheIsKeptForTheSameEcuOnly)

@@ -23,6 +23,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,7 @@ TEST_F(QTPreferencesDialogTest, SettingsFillTwoCellsFromTheirFirstTwoNodes)
     dialog->Destroy();
 }
 
-TEST_F(QTPreferencesDialogTest, ChoicesShowTheStoreAndWriteSelectionsIntoIt)
+TEST_F(QTPreferencesDialogTest, ChoicesShowTheStoreAndPickedItemsReachItOnSave)
 {
     store.setLong("negative", -3);
     store.setString("wrongtype", "text");
@@ -247,13 +248,18 @@ TEST_F(QTPreferencesDialogTest, ChoicesShowTheStoreAndWriteSelectionsIntoIt)
     EXPECT_THROW(store.getLong("index"), QTPreferencesException);
 
     select(dialog, choiceFor(dialog, "index"), 1);
-    EXPECT_EQ(store.getLong("index"), 1);
     select(dialog, choiceFor(dialog, "label"), 0);
-    EXPECT_EQ(store.getString("label"), "a");
+    // A pick waits for Save.
+    EXPECT_THROW(store.getLong("index"), QTPreferencesException);
+    EXPECT_EQ(store.getString("label"), "b");
     // Typing without picking an item stores nothing; the next pick stores its item's text.
     choiceFor(dialog, "fresh")->SetValue("typed by hand");
+    press(dialog, QTPreferencesDialog::getSaveId());
     EXPECT_THROW(store.getString("fresh"), QTPreferencesException);
     select(dialog, choiceFor(dialog, "fresh"), 0);
+    press(dialog, QTPreferencesDialog::getSaveId());
+    EXPECT_EQ(store.getLong("index"), 1);
+    EXPECT_EQ(store.getString("label"), "a");
     EXPECT_EQ(store.getString("fresh"), "a");
     dialog->Destroy();
 }
@@ -293,25 +299,38 @@ TEST_F(QTPreferencesDialogTest, PicturesKeepTheirOwnSizeUnlessGivenAndStayInTheI
     dialog->Destroy();
 }
 
-TEST_F(QTPreferencesDialogTest, SaveWritesTheStoreAndClosesWhileCloseWritesNothing)
+TEST_F(QTPreferencesDialogTest, SaveWritesThePickedChoicesWhileCloseAndTheCloseBoxDropThem)
 {
-    QTPreferencesDialog* dialog =
-        open("<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
-             "</setting>");
-    select(dialog, choiceFor(dialog, "quorlogpreferences"), 1);
-    DialogTestSupport::WhenModal<QTPreferencesDialog> close([](QTPreferencesDialog* shown) {
-        wxCommandEvent event(wxEVT_BUTTON, QTPreferencesDialog::getCloseId());
-        shown->GetEventHandler()->ProcessEvent(event);
-    });
-    EXPECT_EQ(dialog->ShowModal(), 0);
-    EXPECT_FALSE(wxFileExists(store.getFileName()));
-    EXPECT_EQ(store.getLong("quorlogpreferences"), 1);
-    dialog->Destroy();
+    const std::string logs =
+        "<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
+        "</setting>";
+    struct Way
+    {
+        const char* what;
+        std::function<void(QTPreferencesDialog*)> close;
+    };
+    const Way ways[] = {
+        {"Close dialog", [](QTPreferencesDialog* shown) { press(shown, QTPreferencesDialog::getCloseId()); }},
+        {"the close box", [](QTPreferencesDialog* shown) { shown->Close(); }},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        QTPreferencesDialog* dialog = open(logs);
+        select(dialog, choiceFor(dialog, "quorlogpreferences"), 1);
+        DialogTestSupport::WhenModal<QTPreferencesDialog> close(way.close);
+        dialog->ShowModal();
+        EXPECT_FALSE(wxFileExists(store.getFileName()));
+        EXPECT_THROW(store.getLong("quorlogpreferences"), QTPreferencesException);
+        dialog->Destroy();
+        // Opened again, it shows what was stored before, not the dropped pick.
+        QTPreferencesDialog* reopened = open(logs);
+        EXPECT_EQ(choiceFor(reopened, "quorlogpreferences")->GetSelection(), 0);
+        reopened->Destroy();
+    }
 
-    QTPreferencesDialog* again =
-        open("<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
-             "</setting>");
-    EXPECT_EQ(choiceFor(again, "quorlogpreferences")->GetSelection(), 1);
+    QTPreferencesDialog* again = open(logs);
+    select(again, choiceFor(again, "quorlogpreferences"), 1);
     DialogTestSupport::WhenModal<QTPreferencesDialog> save([](QTPreferencesDialog* shown) {
         wxCommandEvent event(wxEVT_BUTTON, QTPreferencesDialog::getSaveId());
         shown->GetEventHandler()->ProcessEvent(event);

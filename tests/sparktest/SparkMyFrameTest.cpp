@@ -323,7 +323,8 @@ TEST_F(SparkMyFrameTest, OpenedWithoutASoundCardItSaysSoInItsStatusBarAndLog)
         ModalRecorder boxes;
         open();
         const wxString status = frame->GetStatusBar()->GetStatusText(0);
-        EXPECT_EQ(status == AudioController::noSoundCardText(), c.told) << status;
+        // The status field holds a few words; the log beside it the whole sentence.
+        EXPECT_EQ(status == "No sound card found.", c.told) << status;
         EXPECT_EQ(status == "Spark tester", !c.told) << status;
         std::vector<wxTextCtrl*> texts;
         WindowLookup::collect(frame, texts);

@@ -91,9 +91,10 @@ inline ::testing::AssertionResult sampleRowsMatch(const std::string& text, const
         double tolerance;
     } columns[] = {
         {"Time", [](const std::vector<uint8_t>& f) { return double(f[0]); }, 0},
-        {"RPM", [](const std::vector<uint8_t>& f) { return double(f[2] * 256 + f[3]); }, 0},
-        {"MAP", [](const std::vector<uint8_t>& f) { return double(f[4]); }, 0},
-        {"Coolant", [](const std::vector<uint8_t>& f) { return f[5] - 40.0; }, 0},
+        {"RPM", [](const std::vector<uint8_t>& f) { return double(f[14] * 256 + f[15]); }, 0},
+        // Kept in quarters of a kPa, printed as a whole number.
+        {"MAP", [](const std::vector<uint8_t>& f) { return (f[4] * 256 + f[5]) * 0.25; }, 0.75},
+        {"Coolant", [](const std::vector<uint8_t>& f) { return f[2] - 40.0; }, 0},
         {"Air", [](const std::vector<uint8_t>& f) { return f[6] - 40.0; }, 0},
         {"TPS", [](const std::vector<uint8_t>& f) { return f[7] * 0.5; }, 0.05},
         {"AFR", [](const std::vector<uint8_t>& f) { return f[8] * 0.1; }, 0.05},
@@ -111,7 +112,7 @@ inline ::testing::AssertionResult sampleRowsMatch(const std::string& text, const
         for (size_t i = 0; i < frames.size(); ++i)
         {
             const std::vector<std::string>& row = rows[i + 2];
-            if (frames[i].size() < 14)
+            if (frames[i].size() < 17)
                 return ::testing::AssertionFailure() << "record " << i << " is short";
             if (index >= row.size())
                 return ::testing::AssertionFailure() << "row " << i << " lacks " << column.title;

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The simulator program on a pty of its own, with its state file; its first line tells the
 // pty's path. It ends on TERM as a user ends it (killed when it does not), at the latest when
@@ -17,10 +19,16 @@
 class SimulatorProgram
 {
 public:
-    SimulatorProgram(const std::string& stateFile, const std::string& outFile) : m_out(outFile)
+    // The link arguments ("--pty", or "--tcp" and a port) and more of the simulator's options
+    // may be given; a pty without them.
+    SimulatorProgram(const std::string& stateFile, const std::string& outFile,
+                     const std::vector<std::string>& link = {"--pty"}, const std::vector<std::string>& more = {})
+        : m_out(outFile)
     {
         ChildProcess::Options options;
-        options.args = {"--pty", "--state", stateFile};
+        options.args = link;
+        options.args.insert(options.args.end(), {"--state", stateFile});
+        options.args.insert(options.args.end(), more.begin(), more.end());
         options.stdoutPath = m_out;
         options.stderrPath = m_out + ".err";
         m_process = std::make_unique<ChildProcess>(TestPaths::ecuSimProgram(), options);
@@ -43,6 +51,32 @@ public:
                 return std::string();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+    }
+    // The TCP port once the simulator printed it ("tcp 127.0.0.1:PORT"); 0 when it did not.
+    int waitForTcpPort(std::chrono::milliseconds most = std::chrono::seconds(10)) const
+    {
+        const auto until = std::chrono::steady_clock::now() + most;
+        for (;;)
+        {
+            std::ifstream in(m_out);
+            std::string word, address;
+            if (in >> word && word == "tcp" && in >> address && in.get() == '\n')
+            {
+                const size_t colon = address.rfind(':');
+                return colon == std::string::npos ? 0 : std::atoi(address.c_str() + colon + 1);
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Whether it has ended (by its own --kill-at, say) within the time.
+    bool ended(std::chrono::milliseconds most)
+    {
+        int status = 0;
+        if (m_process && m_process->wait(most, status))
+            m_process.reset(); // reaped: its pid is no longer ours to signal
+        return !m_process;
     }
     std::string output() const
     {

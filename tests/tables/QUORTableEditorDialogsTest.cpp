@@ -115,7 +115,8 @@ TEST_F(TableEditorDialogsTest, ValueGoesToHighlightedUnlockedCellsAndRefusalsTel
     ASSERT_EQ(m_answer.boxes.size(), 2u);
     for (const auto& box : m_answer.boxes)
     {
-        EXPECT_EQ(box.message, "Value is incorrect or out of range");
+        // The limits 0 and 200 in the table's format of one decimal.
+        EXPECT_EQ(box.message, "Value is incorrect or out of range\n\nEnter a value between 0.0 and 200.0.");
         EXPECT_EQ(box.caption, "Error");
         EXPECT_TRUE(box.style & wxICON_ERROR);
     }
@@ -169,7 +170,7 @@ TEST_F(TableEditorDialogsTest, MultiplyAndDivideCarryTheFactorAndSkipLockedCells
     settle();
     EXPECT_TRUE(m_events.empty());
     ASSERT_EQ(m_answer.boxes.size(), 1u);
-    EXPECT_EQ(m_answer.boxes[0].message, "Value is incorrect or out of range");
+    EXPECT_EQ(m_answer.boxes[0].message, "Value is incorrect or out of range\n\nEnter a value between -1000.00 and 1000.00.");
 }
 
 TEST_F(TableEditorDialogsTest, MultiplyOnALockedCursorOpensNoDialogButClearsTheHighlight)
@@ -218,7 +219,7 @@ TEST_F(TableEditorDialogsTest, UnsetAxisLimitsAcceptOnlyZeroAndRefusalsSayRangeW
     m_editor->ShowColHeaderDialog(2011);
     EXPECT_EQ(m_editor->colAxis(1), 1000);
     ASSERT_EQ(m_answer.boxes.size(), 1u);
-    EXPECT_EQ(m_answer.boxes[0].message, "Value is incorrect or out of range!");
+    EXPECT_EQ(m_answer.boxes[0].message, "Value is incorrect or out of range!\n\nEnter a value between 0 and 0.");
     EXPECT_EQ(m_answer.boxes[0].caption, "Error");
     m_editor->ShowColHeaderDialog(2011);
     EXPECT_EQ(m_editor->colAxis(1), 0);

@@ -402,7 +402,8 @@ TEST_F(TableEditorPaintTest, HelpSizeFollowsTheBindingsAndIsRebuiltAfterAResize)
         w2 = std::max(w2, measure.getTextExtent(b.keys, 0, 0, 0).width);
     }
     EXPECT_GT(w1, w2);
-    const wxSize expected = wxRealRect(0, 0, w1 + w2 + 32, count * 12 + 24).GetEnclosingRect().GetSize();
+    // Rows 1.15 lines apart, each inside the card.
+    const wxSize expected = wxRealRect(0, 0, w1 + w2 + 32, count * 12 * 1.15 + 24).GetEnclosingRect().GetSize();
 
     make(3, 4, 400, 140);
     m_editor->showHelp(true);

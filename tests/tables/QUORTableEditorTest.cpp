@@ -539,16 +539,21 @@ TEST_F(TableEditorTest, PopupUndoCellRestoresTheHighlightedBlockLockedOrNotElseT
     m_editor->popupCommand(kPopupUndoCell);
     EXPECT_EQ(m_editor->getCellValue(1, 0), 3.0);
     EXPECT_EQ(m_editor->getCellValue(1, 1), 14.0);
-    // The owner hears of both, so its working values follow: the block as a range, the
-    // cursor cell with its value put back.
-    ASSERT_TRUE(EventPump::until([this] { return m_events.size() >= 2; }, 2000));
+    // The owner hears of every cell put back with its value, so its working values (and the
+    // ECU, where an edit had gone there) follow: the two of the block, then the cursor cell.
+    ASSERT_TRUE(EventPump::until([this] { return m_events.size() >= 3; }, 2000));
     EventPump::forMs(50);
-    ASSERT_EQ(m_events.size(), 2u);
-    EXPECT_EQ(m_events[0].code, 13);
-    EXPECT_EQ(m_events[1].code, 0);
-    EXPECT_EQ(m_events[1].row, 1);
-    EXPECT_EQ(m_events[1].col, 0);
-    EXPECT_DOUBLE_EQ(m_events[1].value, 3.0);
+    ASSERT_EQ(m_events.size(), 3u);
+    const int cells[3][2] = {{0, 0}, {0, 1}, {1, 0}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(m_events[i].code, 0);
+        EXPECT_EQ(m_events[i].row, cells[i][0]);
+        EXPECT_EQ(m_events[i].col, cells[i][1]);
+    }
+    EXPECT_DOUBLE_EQ(m_events[0].value, 1.0);
+    EXPECT_DOUBLE_EQ(m_events[1].value, 2.0);
+    EXPECT_DOUBLE_EQ(m_events[2].value, 3.0);
 }
 
 TEST_F(TableEditorTest, MoveCursorToPositionIgnoresCellsOutsideAndTheCursorCell)

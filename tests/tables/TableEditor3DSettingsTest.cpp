@@ -365,14 +365,15 @@ std::vector<wxHotKeyManager::Binding> bindings(int count)
 
 TEST_F(TableEditor3DSettingsTest, HelpPanelIsTheGraphsCardWithARowOfTwelveForEachKeyWhereItFits)
 {
-    // Rows 12 high, six paddings and six borders of 2 around them; the covering rectangle
-    // takes one pixel more.
+    // Rows of a 12 px face stand 13.8 px apart, six paddings and six borders of 2 around them;
+    // the covering rectangle takes one pixel more. Twenty rows of 12 px would take 301 px, so
+    // they come at 11 px (12.65 px apart).
     const struct
     {
         int keys;
         int height;
         int panelHeight;
-    } cases[] = {{10, 300, 145}, {20, 300, 265}, {0, 300, 25}};
+    } cases[] = {{10, 300, 163}, {20, 300, 278}, {0, 300, 25}};
     for (const auto& c : cases)
     {
         wxHotKeyManager::setProfile("TableEditor3D", c.keys == 0 ? std::vector<wxHotKeyManager::Binding>()

@@ -460,7 +460,8 @@ TEST_F(DockedCarrierEditModeTest, ClipboardCopiesAsGaugeSetTextAndPastesOnlyALon
     }
 
     // Ctrl+C puts the two selected gauges, at their places in the carrier, where another
-    // program reads them; Ctrl+V adds them as new gauges on top of the old ones.
+    // program reads them; Ctrl+V adds them as new gauges beside the old ones, 20 pixels down
+    // and to the right, the pair as it was.
     select({1, 3});
     key('C', true);
     const std::string copied = clipboardByXclip(dir);
@@ -471,8 +472,32 @@ TEST_F(DockedCarrierEditModeTest, ClipboardCopiesAsGaugeSetTextAndPastesOnlyALon
     EXPECT_TRUE(carrier->canPaste());
     key('V', true);
     EXPECT_EQ(rows("SELECT name, x, y, width, height FROM gauges WHERE id > 3 ORDER BY name;"),
-              "rpm|0|0|100|60\ntps|0|150|100|60\n");
+              "rpm|20|20|100|60\ntps|20|170|100|60\n");
     EXPECT_EQ(widgets().size(), 5u);
+}
+
+TEST_F(DockedCarrierEditModeTest, APastedSetMovesBesideItsPlaceAndStaysInsideThePage)
+{
+    const wxRect page(0, 0, 500, 400);
+    const struct
+    {
+        const char* what;
+        wxRect set;
+        int step;
+        wxPoint shift;
+    } cases[] = {
+        {"room down and to the right", {100, 50, 200, 100}, 20, {20, 20}},
+        {"at the right and bottom edges: back up and left", {300, 300, 200, 100}, 20, {-20, -20}},
+        {"room for part of a step to the right: the other way", {290, 0, 200, 100}, 20, {-20, 20}},
+        {"as wide as the page: stays put across", {0, 0, 500, 100}, 20, {0, 20}},
+        {"a later paste steps further", {100, 50, 200, 100}, 40, {40, 40}},
+        {"partly off the page to the left: a step in", {-10, 50, 200, 100}, 20, {20, 20}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GaugeCarrierAuiMDIChildFrame::pasteShift(c.set, page, c.step), c.shift);
+    }
 }
 
 TEST_F(DockedCarrierEditModeTest, KeysSelectAllAndSaveOnlyInEditMode)

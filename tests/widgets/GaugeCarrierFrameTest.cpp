@@ -8,16 +8,20 @@
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
+#include "gui/WindowReg.h"
+#include "widgets/RestoreRequestBase.h"
 
 #include "PlainControl.h"
 #include "GaugeWidgetFixture.h"
 #include "support/EventPump.h"
 #include "support/XWindows.h"
+#include "bitmapcanvas/CanvasProbes.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <wx/frame.h>
 #include <wx/region.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -400,6 +404,91 @@ TEST_F(GaugeCarrierFrameTest, ClosingRunsTheDestroyHookOnceAndTellsTheCloseNotif
     EventPump::forMs(20);
     EXPECT_EQ(hookRuns, 1);
     EXPECT_EQ(notified, 1);
+}
+
+namespace
+{
+// The tray icon's restore request, as its Restore entry leaves it.
+class TrayRequest : public RestoreRequestBase
+{
+public:
+    bool IsRestored() const override { return restored; }
+    void setRestored(bool value) override { restored = value; }
+    bool restored = false;
+};
+
+// The program-wide tray pieces, for one test.
+struct TrayAttached
+{
+    TrayAttached(RestoreRequestBase* taskBarIcon, WindowRestorerBase* windowReg)
+    {
+        GaugeCarrierBase::setTrayRestore(taskBarIcon, windowReg);
+    }
+    ~TrayAttached() { GaugeCarrierBase::setTrayRestore(nullptr, nullptr); }
+};
+
+// The keyboard to the window through the X server, as a window manager gives it on a click.
+bool focusByX(wxTopLevelWindow* window)
+{
+    // A window the server has not mapped yet cannot take the focus.
+    return EventPump::until([window] { return CanvasProbes::focusFrame(window); }, 3000);
+}
+} // namespace
+
+TEST_F(GaugeCarrierFrameTest, ActivatedAfterATrayRestoreTheFrameBringsTheHiddenWindowsBack)
+{
+    // A main window with a dialog below it, both hidden to the tray through the register; the
+    // floating gauge and another window stay on the desktop.
+    wxWeakRef<wxFrame> mainWindow(new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200)));
+    wxWeakRef<wxFrame> dialog(new wxFrame(mainWindow, wxID_ANY, "dialog", wxPoint(320, 0), wxSize(200, 150)));
+    wxWeakRef<wxFrame> other(new wxFrame(nullptr, wxID_ANY, "other", wxPoint(540, 0), wxSize(200, 150)));
+    wxWeakRef<GaugeCarrierFrame> carrier(
+        new GaugeCarrierFrame(nullptr, wxID_ANY, "floating gauge", &context, wxPoint(0, 300), wxSize(200, 200)));
+    for (wxTopLevelWindow* window : std::vector<wxTopLevelWindow*>{mainWindow, dialog, other, carrier})
+    {
+        window->Show();
+        // Mapped first: a window hidden before its map would be shown again by it.
+        ASSERT_TRUE(focusByX(window)) << window->GetTitle();
+    }
+    WindowReg registry(mainWindow);
+    registry.UpdateList();
+    registry.Minimize();
+    EventPump::forMs(200);
+    ASSERT_FALSE(mainWindow->IsShown());
+    ASSERT_FALSE(dialog->IsShown());
+    TrayRequest tray;
+    TrayAttached attached(&tray, &registry);
+    const auto hiddenBack = [&] { return mainWindow->IsShown() && dialog->IsShown(); };
+
+    // Activated with no restore asked for, it brings nothing back.
+    ASSERT_TRUE(focusByX(carrier));
+    EventPump::forMs(300);
+    EXPECT_FALSE(hiddenBack());
+
+    // The tray's Restore, then the focus going away from the frame: no way back yet.
+    tray.restored = true;
+    ASSERT_TRUE(focusByX(other));
+    EventPump::forMs(300);
+    EXPECT_FALSE(hiddenBack());
+    EXPECT_TRUE(tray.restored);
+
+    // The frame activated: every hidden window comes back and the request is used up.
+    ASSERT_TRUE(focusByX(carrier));
+    EXPECT_TRUE(EventPump::until(hiddenBack, 5000));
+    EXPECT_FALSE(tray.restored);
+    EXPECT_TRUE(carrier->IsShown());
+
+    // Hidden again, a later activation with no new request leaves them hidden.
+    dialog->Hide();
+    ASSERT_TRUE(focusByX(other));
+    ASSERT_TRUE(focusByX(carrier));
+    EventPump::forMs(300);
+    EXPECT_FALSE(dialog->IsShown());
+
+    for (wxTopLevelWindow* window : std::vector<wxTopLevelWindow*>{carrier, other, mainWindow})
+        if (window != nullptr)
+            window->Destroy();
+    EventPump::until([&] { return !carrier && !other && !mainWindow; }, 5000);
 }
 
 namespace

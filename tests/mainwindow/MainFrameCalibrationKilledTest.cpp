@@ -1,0 +1,297 @@
+// The throttle calibration of the running main window, finished while the simulator stands for
+// the ECU: a burn the ECU is heard to take says it burned and the simulator's state file holds
+// the limits; an ECU that dies as the burn arrives (kill -9) gets "Not burned", keeps its old
+// limits, no wx assertion comes (each fails the test), and once the simulator is started again
+// on the same port the window is live again.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "calibration/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizardFinishedPage.h"
+#include "comm/RealtimeStatistics.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "config/Symbol.h"
+#include "device/QuorDeviceController.h"
+#include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "userdialogs/UserDialogFrameFactory.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/ShownNotices.h"
+#include "support/SimulatorProgram.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/msgdlg.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kConfigPage = 5;
+// tps_low and tps_high on the configuration page.
+const int kLowOffset = 16;
+const int kHighOffset = 17;
+// The new limits typed into the finished page.
+const int kNewLow = 23;
+const int kNewHigh = 211;
+
+struct Box
+{
+    wxString caption;
+    wxString message;
+};
+
+// Lets the wizard show, says Yes to going on with the engine running and OK to every other
+// box, remembering those.
+class CalibrationDialogs : public NameTheEcuHook
+{
+public:
+    std::vector<Box> boxes;
+
+    std::string all() const
+    {
+        std::string text;
+        for (const Box& box : boxes)
+            text += "[" + box.caption.ToStdString() + "] " + box.message.ToStdString() + "\n";
+        return text;
+    }
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (box == nullptr)
+            return wxID_NONE;
+        if (box->GetMessage().StartsWith("The engine is running"))
+            return wxID_YES;
+        boxes.push_back({box->GetTitle(), box->GetMessage()});
+        return wxID_OK;
+    }
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<TPSCalibrationWizard*>(dialog))
+            return wxID_NONE;
+        return NameTheEcuHook::Enter(dialog);
+    }
+};
+
+class MainFrameCalibrationKilledTest : public ::testing::Test
+{
+protected:
+    MainFrameCalibrationKilledTest()
+    {
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TestPaths::programDir());
+        ConfigBase::registerConfigFiles();
+        loaded = firmware.load(TestPaths::programDir());
+    }
+    ~MainFrameCalibrationKilledTest() override
+    {
+        destroyMainFrame(frame);
+        frame = nullptr;
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    std::unique_ptr<SimulatorProgram> startSimulator(int port, const std::vector<std::string>& options)
+    {
+        const std::string out = scratch.file(wxString::Format("sim%d.out", ++m_simulators)).ToStdString();
+        std::vector<std::string> link = {"--tcp"};
+        if (port != 0)
+            link.push_back(std::to_string(port));
+        return std::make_unique<SimulatorProgram>(statePath(), out, link, options);
+    }
+    std::string statePath() const { return scratch.file("k5-state.bin").ToStdString(); }
+
+    ::testing::AssertionResult startedOnline(int port)
+    {
+        if (!loaded)
+            return ::testing::AssertionFailure() << firmware.error();
+        if (port == 0)
+            return ::testing::AssertionFailure() << "the simulator gave no port";
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                               std::to_string(port) + "\ntimeout=200\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        BitmapCanvasParentBase::initDefaultTheme();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "the window did not come online on port " << port;
+        return ::testing::AssertionSuccess();
+    }
+    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
+    bool online() const
+    {
+        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
+               data()->isOnline() && !data()->isSyncing();
+    }
+    ::testing::AssertionResult liveAgain()
+    {
+        if (!EventPump::until([&] { return online(); }, 40000))
+            return ::testing::AssertionFailure() << "not online again";
+        const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        if (!EventPump::until([&] { return frames() > before + 2; }, 5000))
+            return ::testing::AssertionFailure() << "no live frames within 5 s of being online";
+        return ::testing::AssertionSuccess();
+    }
+    // The limits the simulator kept in its state file as {low, high}; {-1, -1} when it kept none.
+    std::pair<int, int> keptLimits()
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return {-1, -1};
+        return {pages.at(kConfigPage).at(kLowOffset), pages.at(kConfigPage).at(kHighOffset)};
+    }
+
+    // Tools > TPS Calibration Wizard, Next through the pages, the new limits typed over the
+    // readings and Finish, all through the X server. True once the wizard's run has ended.
+    ::testing::AssertionResult calibrate()
+    {
+        bool ran = false;
+        bool finished = false;
+        {
+            DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
+                ran = true;
+                DialogTestSupport::ModalGuard guard(*wizard, 60000);
+                for (int page = 1; page <= 3; ++page)
+                {
+                    ASSERT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD))) << page;
+                    ASSERT_TRUE(EventPump::until([&] { return wizard->getPageIndex() == page; }, 10000)) << page;
+                }
+                TPSCalibrationWizardFinishedPage* page = wizard->getFinishedPage();
+                ASSERT_TRUE(ScreenInput::typeInto(page->getNewLowCtrl(), std::to_string(kNewLow)));
+                ASSERT_TRUE(ScreenInput::typeInto(page->getNewHighCtrl(), std::to_string(kNewHigh)));
+                ASSERT_EQ(page->getNewLowCtrl()->GetValue(), wxString::Format("%d", kNewLow));
+                ASSERT_EQ(page->getNewHighCtrl()->GetValue(), wxString::Format("%d", kNewHigh));
+                ASSERT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)));
+                finished = EventPump::until([&] { return !wizard->IsModal(); }, 30000);
+                if (!finished)
+                    wizard->EndModal(wxID_CANCEL);
+            });
+            if (MenuClicks::choose(frame, {"Tools", "TPS Calibration Wizard"}) != "")
+                return ::testing::AssertionFailure() << "no menu row";
+            EventPump::until([&] { return ran; }, 10000);
+            // The run returns to the menu's handler only after the burn's outcome is told.
+            EventPump::until([&] { return finished && !DialogTestSupport::insideAYield(); }, 40000);
+        }
+        if (!ran)
+            return ::testing::AssertionFailure() << "the wizard did not open";
+        if (!finished)
+            return ::testing::AssertionFailure() << "the wizard's run did not end";
+        return ::testing::AssertionSuccess();
+    }
+
+    EcuNameFallback ecuNameFallback;
+    TempDir writable;
+    TempDir scratch;
+    SampleFirmwareEcu firmware;
+    bool loaded = false;
+    MainFrame* frame = nullptr;
+
+private:
+    int m_simulators = 0;
+};
+} // namespace
+
+TEST_F(MainFrameCalibrationKilledTest, BurnTheEcuTakesSaysBurnedAndTheStateFileHoldsTheLimits)
+{
+    CalibrationDialogs dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+
+    ASSERT_TRUE(calibrate());
+    EXPECT_TRUE(EventPump::until([&] { return keptLimits() == std::make_pair(kNewLow, kNewHigh); }, 10000))
+        << keptLimits().first << ", " << keptLimits().second;
+    EXPECT_TRUE(EventPump::until([&] { return !notices.seen.empty(); }, 5000));
+    EXPECT_EQ(notices.count("Burned: the ECU keeps the throttle limits (0 % at 23, 100 % at 211) when it is "
+                            "switched off."),
+              1u)
+        << notices.messages();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.all();
+    // Nothing of the limits waits for a burn.
+    EXPECT_EQ(data()->getSentCells().count("tps_low"), 0u);
+    EXPECT_EQ(data()->getSentCells().count("tps_high"), 0u);
+    EXPECT_TRUE(liveAgain());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameCalibrationKilledTest, BurnCutOffByADeadEcuSaysNotBurnedKeepsTheOldLimitsAndTheLinkComesBack)
+{
+    CalibrationDialogs dialogs;
+    ShownNotices notices;
+    // The simulator dies as the burn command arrives, before it keeps anything.
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at-burn", "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const Symbol* low = MTConfigData::getGlobal()->getSymbol("tps_low");
+    const Symbol* high = MTConfigData::getGlobal()->getSymbol("tps_high");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    // The limits the ECU holds at the start, as read from it.
+    const std::pair<int, int> before(static_cast<int>(data()->getEcuModel()->getCellValue(*low, 0, 0)),
+                                     static_cast<int>(data()->getEcuModel()->getCellValue(*high, 0, 0)));
+    ASSERT_NE(before, std::make_pair(kNewLow, kNewHigh));
+    const std::pair<int, int> keptBefore = keptLimits();
+
+    ASSERT_TRUE(calibrate());
+    ASSERT_TRUE(simulator->ended(std::chrono::milliseconds(5000))) << simulator->output();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[0].caption, "TPS Calibration Wizard");
+    EXPECT_TRUE(dialogs.boxes[0].message.StartsWith("Not burned: the link to the ECU was lost")) << dialogs.all();
+    EXPECT_TRUE(dialogs.boxes[0].message.Contains("(0 % at 23, 100 % at 211)")) << dialogs.all();
+    EXPECT_TRUE(dialogs.boxes[0].message.Contains("run the TPS calibration again")) << "what to do: " << dialogs.all();
+    EXPECT_EQ(notices.count("Burned: the ECU keeps the throttle limits (0 % at 23, 100 % at 211) when it is "
+                            "switched off."),
+              0u)
+        << notices.messages();
+    // The ECU died before it stored anything: its state file is as it was.
+    EXPECT_EQ(keptLimits(), keptBefore);
+    EXPECT_EQ(simulator->output().find(" kept"), std::string::npos) << simulator->output();
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    // Back online, the window shows the limits the ECU holds, not the ones never burned, and
+    // no edit waits to be written back.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            return data()->getValue(*low, 0, 0) == before.first && data()->getValue(*high, 0, 0) == before.second;
+        },
+        10000))
+        << data()->getValue(*low, 0, 0) << ", " << data()->getValue(*high, 0, 0) << " ecu "
+        << data()->getEcuModel()->getCellValue(*low, 0, 0) << ", " << data()->getEcuModel()->getCellValue(*high, 0, 0)
+        << " changed " << data()->getChangedCells().count("tps_low") << data()->getChangedCells().count("tps_high")
+        << " sent " << data()->getSentCells().count("tps_low") << data()->getSentCells().count("tps_high");
+    EXPECT_FALSE(data()->hasPendingChanges());
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}

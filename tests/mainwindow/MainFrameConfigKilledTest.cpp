@@ -1,0 +1,285 @@
+// Configuration operations of the running main window whose ECU dies half-way, as kill -9 ends
+// the standalone simulator: the box says what reached the ECU's tables and what did not, no
+// toolkit assertion comes while the box is read, the simulator's state file holds what it
+// stored, and once the simulator is started again on the same port the window is live again.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "comm/RealtimeStatistics.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "config/Symbol.h"
+#include "device/QuorDeviceController.h"
+#include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "userdialogs/UserDialogFrameFactory.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
+#include "support/MainFrameClosing.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/SimulatorProgram.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kConfigPage = 5;
+// revLimit on the configuration page.
+const int kRevLimitOffset = 6;
+// How long a user reads a box before pressing OK; the link's events go on meanwhile.
+const int kReadingMs = 1500;
+
+struct Box
+{
+    wxString caption;
+    wxString message;
+    wxString extended;
+};
+
+// Runs the GUI loop of a modal box for the time, as the box's own loop does while the user
+// reads it: events of the dying link arrive and are handled meanwhile.
+void readBoxFor(int ms)
+{
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(ms);
+    loop.Run();
+}
+
+// Answers the upload's summary with OK and the file chooser with the test's file; every other
+// message box is read for a while, then answered OK (Yes where it asks) and remembered.
+class KilledDialogs : public NameTheEcuHook
+{
+public:
+    std::vector<Box> boxes;
+    wxString file;
+
+    const Box* first(const wxString& caption) const
+    {
+        for (const Box& box : boxes)
+            if (box.caption == caption)
+                return &box;
+        return nullptr;
+    }
+    std::string all() const
+    {
+        std::string text;
+        for (const Box& box : boxes)
+            text += "[" + box.caption.ToStdString() + "] " + box.message.ToStdString() + " | " +
+                    box.extended.ToStdString() + "\n";
+        return text;
+    }
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            boxes.push_back({box->GetTitle(), box->GetMessage(), box->GetExtendedMessage()});
+            if (box->GetTitle() == "Upload config")
+                return wxID_OK;
+            readBoxFor(kReadingMs);
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            return answerFileChooser(chooser, file);
+        return wxID_NONE;
+    }
+};
+
+class MainFrameConfigKilledTest : public ::testing::Test
+{
+protected:
+    MainFrameConfigKilledTest()
+    {
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TestPaths::programDir());
+        ConfigBase::registerConfigFiles();
+        loaded = firmware.load(TestPaths::programDir());
+    }
+    ~MainFrameConfigKilledTest() override
+    {
+        destroyMainFrame(frame);
+        frame = nullptr;
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    // The simulator on a TCP port of its own (the one given when not 0), with the options.
+    std::unique_ptr<SimulatorProgram> startSimulator(int port, const std::vector<std::string>& options)
+    {
+        const std::string out = scratch.file(wxString::Format("sim%d.out", ++m_simulators)).ToStdString();
+        std::vector<std::string> link = {"--tcp"};
+        if (port != 0)
+            link.push_back(std::to_string(port));
+        return std::make_unique<SimulatorProgram>(statePath(), out, link, options);
+    }
+    std::string statePath() const { return scratch.file("k5-state.bin").ToStdString(); }
+
+    // The window on the simulator's port, waited for until it is online with its pages read.
+    ::testing::AssertionResult startedOnline(int port)
+    {
+        if (!loaded)
+            return ::testing::AssertionFailure() << firmware.error();
+        if (port == 0)
+            return ::testing::AssertionFailure() << "the simulator gave no port";
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                               std::to_string(port) + "\ntimeout=200\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        BitmapCanvasParentBase::initDefaultTheme();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "the window did not come online on port " << port;
+        return ::testing::AssertionSuccess();
+    }
+    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
+    bool online() const
+    {
+        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
+               data()->isOnline() && !data()->isSyncing();
+    }
+    // Online again, with live frames arriving.
+    ::testing::AssertionResult liveAgain()
+    {
+        if (!EventPump::until([&] { return online(); }, 40000))
+            return ::testing::AssertionFailure() << "not online again";
+        const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        if (!EventPump::until([&] { return frames() > before + 2; }, 5000))
+            return ::testing::AssertionFailure() << "no live frames within 5 s of being online";
+        return ::testing::AssertionSuccess();
+    }
+    // The rev limit the simulator kept in its state file; -1 when it kept none.
+    int keptRevLimit()
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return -1;
+        return pages.at(kConfigPage).at(kRevLimitOffset);
+    }
+    // The shipped default configuration with the rev limit and the fuel table changed, as a
+    // tuner's file: enough bytes that the upload's writes take a while.
+    wxString tunedFile(const std::string& revLimit)
+    {
+        std::string text =
+            TempDir::readText(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + "config_1.4.0.quorcfg");
+        const size_t at = text.find("revLimit=82\n");
+        if (at == std::string::npos)
+            return wxString();
+        text.replace(at, 12, "revLimit=" + revLimit + "\n");
+        const wxString path = scratch.file("tuned-" + revLimit + ".quorcfg");
+        TempDir::writeText(path, text);
+        return path;
+    }
+
+    EcuNameFallback ecuNameFallback;
+    TempDir writable;
+    TempDir scratch;
+    SampleFirmwareEcu firmware;
+    bool loaded = false;
+    MainFrame* frame = nullptr;
+
+private:
+    int m_simulators = 0;
+};
+} // namespace
+
+TEST_F(MainFrameConfigKilledTest, UploadCutAfterTableASaysTableABurnedAndTableBNotAndTheLinkComesBack)
+{
+    KilledDialogs dialogs;
+    // The simulator dies right after it stored table A, before it hears of table B.
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-after-burn", "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const int before = keptRevLimit();
+    dialogs.file = tunedFile("87");
+    ASSERT_FALSE(dialogs.file.empty());
+
+    ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Config upload"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 30000))
+        << simulator->output();
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.first("Verify config") || dialogs.boxes.size() > 1; }, 20000))
+        << dialogs.all();
+    // Once the box was read the operation is over: no second box of it follows.
+    EventPump::forMs(kReadingMs + 500);
+
+    // The ECU stored table A before it died: the state file has the new value.
+    // The file's values are hexadecimal.
+    EXPECT_NE(before, 0x87);
+    EXPECT_EQ(keptRevLimit(), 0x87);
+    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.all();
+    const Box& box = dialogs.boxes[1];
+    EXPECT_TRUE(box.message.StartsWith("Verify config failed!")) << dialogs.all();
+    EXPECT_TRUE(box.extended.StartsWith("Burned into table A, not into table B")) << dialogs.all();
+    EXPECT_TRUE(box.extended.Contains("Upload the config again")) << "what to do: " << dialogs.all();
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameConfigKilledTest, DownloadCutHalfWaySaysItFailedLeavesNoFileAndTheLinkComesBack)
+{
+    KilledDialogs dialogs;
+    // The simulator dies when it is asked for the tables, after it sent the settings.
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at", "mct"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const wxString folder = DirHelper::getEcuSaveDir(true);
+    const auto downloads = [&] {
+        wxArrayString files;
+        wxDir::GetAllFiles(writable.path(), &files, wxString(SampleFirmwareEcu::kSerial) + "*");
+        return files;
+    };
+    ASSERT_TRUE(downloads().empty());
+
+    ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Config Download"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 30000))
+        << simulator->output();
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 20000)) << dialogs.all();
+    EventPump::forMs(kReadingMs + 500);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[0].caption, "Error") << dialogs.all();
+    EXPECT_TRUE(dialogs.boxes[0].message.StartsWith("Config download failed!")) << dialogs.all();
+    // Neither the half-written file nor anything beside it stays.
+    const wxArrayString left = downloads();
+    EXPECT_TRUE(left.empty()) << left[0] << " in " << folder;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    EXPECT_TRUE(downloads().empty());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}

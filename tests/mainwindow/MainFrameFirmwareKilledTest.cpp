@@ -1,0 +1,329 @@
+// A firmware upload from the running main window whose ECU dies half-way through the pages, as
+// kill -9 ends the standalone simulator: the box says the upload failed and how to get back,
+// nothing claims an upload or a verify, and once the simulator is started again (in its boot
+// loader, its flash half written, as a real ECU wakes) the same package uploaded from the menu
+// brings the firmware back whole, the ECU out of its loader and live data flowing.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "comm/RealtimeStatistics.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "configtransfer/CfgUploadDlg.h"
+#include "device/QuorDeviceController.h"
+#include "ecuconnect/BootModeDialog.h"
+#include "firmware/SimpleFwDlg.h"
+#include "firmware/SimpleFwPanel.h"
+#include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "userdialogs/UserDialogFrameFactory.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/HexFilePages.h"
+#include "support/MainFrameClosing.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/SimulatorProgram.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Flash = std::map<unsigned, std::vector<uint8_t>>;
+
+// How long a user reads a box before pressing OK; the link's events go on meanwhile.
+const int kReadingMs = 1500;
+// The shipped package has 32 pages after the marker page: the simulator dies as the 17th
+// write arrives, with 15 of the firmware's pages in its flash.
+const int kKillAtWrite = 17;
+const size_t kPagesBeforeTheKill = kKillAtWrite - 2;
+
+const char* const kFailure = "Firmware upload failed.\n\nThe ECU may be left in its boot loader without a working "
+                             "firmware. Once it answers again, choose Tools > Firmware > Firmware upload: the same "
+                             "package is offered, and uploading it brings the ECU back.";
+
+// Runs the GUI loop for the time, as a box's own loop does while the user reads it.
+void readBoxFor(int ms)
+{
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(ms);
+    loop.Run();
+}
+
+// The dialogs of the two uploads. The firmware choice and the boot-mode question are shown and
+// clicked through the X server (OK to the package as offered, Stay); message boxes are read
+// for a while and confirmed; the configuration offered for the new firmware is declined; the
+// ECU is named at its first connection. Anything else is unexpected and cancelled.
+class FirmwareDialogs : public wxModalDialogHook, public wxTimer
+{
+public:
+    FirmwareDialogs()
+    {
+        Register();
+        Start(50);
+    }
+    ~FirmwareDialogs() override
+    {
+        Stop();
+        Unregister();
+    }
+
+    std::vector<wxString> boxes;
+    // Device, version and type as each firmware choice offered them.
+    std::vector<std::vector<wxString>> offered;
+    int bootQuestions = 0;
+    int configOffers = 0;
+    std::vector<wxString> unexpected;
+
+    std::string all() const
+    {
+        std::string text;
+        for (const wxString& box : boxes)
+            text += "[" + box.ToStdString() + "]\n";
+        return text;
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (NameTheEcuHook::nameTheEcu(dialog))
+            return wxID_OK;
+        if (dynamic_cast<SimpleFwDlg*>(dialog) || dynamic_cast<BootModeDialog*>(dialog))
+            return wxID_NONE;
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            boxes.push_back(box->GetMessage());
+            readBoxFor(kReadingMs);
+            return wxID_OK;
+        }
+        if (dynamic_cast<CfgUploadDlg*>(dialog))
+        {
+            ++configOffers;
+            return wxID_CANCEL;
+        }
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+    void Notify() override
+    {
+        if (m_busy || DialogTestSupport::insideAYield())
+            return;
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsModal() || dialog == m_answered)
+                continue;
+            wxButton* button = nullptr;
+            if (auto* choice = dynamic_cast<SimpleFwDlg*>(dialog))
+            {
+                SimpleFwPanel* panel = choice->getPanel();
+                offered.push_back({panel->getDeviceCombo()->GetValue(), panel->getVersionCombo()->GetValue(),
+                                   panel->getTypeCombo()->GetValue()});
+                button = wxDynamicCast(dialog->FindWindow(wxID_OK), wxButton);
+            }
+            else if (dynamic_cast<BootModeDialog*>(dialog))
+            {
+                ++bootQuestions;
+                for (wxButton* candidate : DialogTestSupport::buttonsOf(dialog))
+                    if (candidate->GetLabelText() == "Stay")
+                        button = candidate;
+            }
+            else
+                continue;
+            // Once for each dialog: a click that missed is the test's failure, not a loop.
+            m_answered = dialog;
+            m_busy = true;
+            if (!ScreenInput::clickOn(button))
+                unexpected.push_back(dialog->GetTitle() + " (its button could not be clicked)");
+            m_busy = false;
+            return;
+        }
+    }
+
+private:
+    bool m_busy = false;
+    const wxDialog* m_answered = nullptr;
+};
+
+class MainFrameFirmwareKilledTest : public ::testing::Test
+{
+protected:
+    MainFrameFirmwareKilledTest()
+    {
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TestPaths::programDir());
+        ConfigBase::registerConfigFiles();
+        loaded = firmware.load(TestPaths::programDir());
+    }
+    ~MainFrameFirmwareKilledTest() override
+    {
+        destroyMainFrame(frame);
+        frame = nullptr;
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    // The simulator on a TCP port of its own (the one given when not 0), with the options.
+    std::unique_ptr<SimulatorProgram> startSimulator(int port, const std::vector<std::string>& options)
+    {
+        const std::string out = scratch.file(wxString::Format("sim%d.out", ++m_simulators)).ToStdString();
+        std::vector<std::string> link = {"--tcp"};
+        if (port != 0)
+            link.push_back(std::to_string(port));
+        return std::make_unique<SimulatorProgram>(statePath(), out, link, options);
+    }
+    std::string statePath() const { return scratch.file("k5-state.txt").ToStdString(); }
+
+    // The window on the simulator's port, waited for until it is online with its pages read.
+    ::testing::AssertionResult startedOnline(int port)
+    {
+        if (!loaded)
+            return ::testing::AssertionFailure() << firmware.error();
+        if (port == 0)
+            return ::testing::AssertionFailure() << "the simulator gave no port";
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                               std::to_string(port) + "\ntimeout=200\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        BitmapCanvasParentBase::initDefaultTheme();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "the window did not come online on port " << port;
+        return ::testing::AssertionSuccess();
+    }
+    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
+    QuorDeviceController* device() const { return frame->getController()->getDevice(); }
+    bool online() const
+    {
+        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
+               data()->isOnline() && !data()->isSyncing();
+    }
+    // Online again, with live frames arriving.
+    ::testing::AssertionResult liveAgain()
+    {
+        if (!EventPump::until([&] { return online(); }, 40000))
+            return ::testing::AssertionFailure() << "not online again";
+        const auto frames = [&] { return device()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        if (!EventPump::until([&] { return frames() > before + 2; }, 5000))
+            return ::testing::AssertionFailure() << "no live frames within 5 s of being online";
+        return ::testing::AssertionSuccess();
+    }
+    // The flash the simulator kept in its state file, false when it kept no state.
+    bool keptFlash(EcuSimStateFile::Flash& flash)
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        return state.load(firmware.pageSizes(), pages, flash) == EcuSimStateFile::LOADED;
+    }
+
+    EcuNameFallback ecuNameFallback;
+    TempDir writable;
+    TempDir scratch;
+    SampleFirmwareEcu firmware;
+    bool loaded = false;
+    MainFrame* frame = nullptr;
+
+private:
+    int m_simulators = 0;
+};
+} // namespace
+
+TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSamePackageBringsTheEcuBackAfterARestart)
+{
+    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
+                                     SampleFirmwareEcu::kVersion + "/quor.uhex");
+    ASSERT_EQ(image.size(), 32u) << "the shipped package's pages";
+    FirmwareDialogs dialogs;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at-page", std::to_string(kKillAtWrite)});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+
+    ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 120000))
+        << "the simulator never got to the page it dies at: " << dialogs.all();
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report of the upload";
+    // Once the box was read the upload is over: no second box of it follows.
+    EventPump::forMs(kReadingMs + 1000);
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[0], kFailure);
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0], (std::vector<wxString>{"k5", SampleFirmwareEcu::kVersion, "PS2"}));
+    // The window answers while the ECU is gone: no box is left open, and its menus open.
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window))
+        {
+            EXPECT_FALSE(dialog->IsModal()) << dialog->GetTitle();
+        }
+    }
+    EXPECT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware"}), "");
+    MenuClicks::closeOpenMenus();
+
+    // The ECU died with the first 15 pages of the image in its flash and its firmware erased.
+    EcuSimStateFile::Flash flash;
+    ASSERT_TRUE(keptFlash(flash)) << TempDir::readText(statePath());
+    EXPECT_TRUE(flash.loaderStays);
+    Flash written(image.begin(), std::next(image.begin(), static_cast<long>(kPagesBeforeTheKill)));
+    EXPECT_TRUE(flash.pages == written) << flash.pages.size() << " pages kept";
+
+    // Started again it wakes in its loader, and the window says so.
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_NE(simulator->output().find("boot loader"), std::string::npos) << simulator->output();
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.bootQuestions >= 1 && device()->isBootMode(); }, 60000))
+        << "the boot loader is not found";
+    EventPump::forMs(500);
+
+    // The recovery, as the box told: the same package stands chosen, and its upload completes.
+    ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 120000)) << "no report of the recovery";
+    ASSERT_EQ(dialogs.offered.size(), 2u);
+    EXPECT_EQ(dialogs.offered[1], dialogs.offered[0]) << "the recovery offers the package of the upload that failed";
+    EXPECT_EQ(dialogs.boxes[1], "Firmware verify was successful!") << dialogs.all();
+
+    // The simulator's own flash holds the whole image, and its loader started the firmware.
+    ASSERT_TRUE(EventPump::until([&] { return keptFlash(flash) && !flash.loaderStays; }, 30000))
+        << TempDir::readText(statePath());
+    EXPECT_TRUE(flash.pages == image) << flash.pages.size() << " pages kept";
+    EXPECT_TRUE(liveAgain());
+    EXPECT_NE(simulator->output().find("firmware started, 32 flash pages written\n"), std::string::npos)
+        << simulator->output();
+    EXPECT_TRUE(EventPump::until([&] { return dialogs.configOffers >= 1; }, 20000));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    for (const wxString& box : dialogs.boxes)
+        EXPECT_FALSE(box.Lower().Contains("uploaded")) << box;
+}

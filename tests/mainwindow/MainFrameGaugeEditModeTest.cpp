@@ -1,0 +1,321 @@
+// The start-up group's page of the shipped layout in edit mode, worked as a user works it: the
+// edit-mode tool clicked, gauges pressed, dragged and let go, their corner handles held, keys
+// typed and the context menu worked by keys, all through the X server. A dragged gauge goes
+// where the button came up and nothing else moves, a corner handle sizes its gauge, the size
+// dialog shows the gauge's own place, and a pasted gauge lands beside the one copied.
+#include "gauges/QuorGaugeAgg.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbEditMode.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GroupMember.h"
+#include "widgets/QuorWidgetBase.h"
+#include "widgets/SizePosDialog.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/MenuClicks.h"
+#include "support/ShippedGroupsK5Window.h"
+#include "support/ToolBarClicks.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+wxRect shifted(wxRect rect, int dx, int dy)
+{
+    rect.Offset(dx, dy);
+    return rect;
+}
+
+// Reads what the size dialog shows and closes it unchanged.
+class ReadTheSizeDialog : public NameTheEcuHook
+{
+public:
+    std::vector<long> shown;
+    bool asked = false;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* sizes = dynamic_cast<SizePosDialog*>(dialog);
+        if (sizes == nullptr)
+            return wxID_NONE;
+        asked = true;
+        for (wxTextCtrl* field : {sizes->m_xField, sizes->m_yField, sizes->m_widthField, sizes->m_heightField})
+        {
+            long value = -1;
+            field->GetValue().ToLong(&value);
+            shown.push_back(value);
+        }
+        return wxID_CANCEL;
+    }
+};
+
+class MainFrameGaugeEditModeTest : public ShippedGroupsK5Window
+{
+protected:
+    GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
+    GaugeCarrierAuiMDIChildFrame* page() const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == "Engine")
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+    std::vector<QuorWidgetBase*> gauges() const
+    {
+        std::vector<QuorWidgetBase*> found;
+        if (GaugeCarrierAuiMDIChildFrame* carrier = page())
+            WindowLookup::collect(carrier, found);
+        return found;
+    }
+    // The shipped page's needle of the manifold pressure.
+    QuorWidgetBase* pressureNeedle() const
+    {
+        for (QuorWidgetBase* gauge : gauges())
+            if (dynamic_cast<QuorGaugeAgg*>(gauge) != nullptr && gauge->getGroupProperties().name == "map")
+                return gauge;
+        return nullptr;
+    }
+    std::string store(const std::string& sql) const
+    {
+        return sqliteShell(files, DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db", sql);
+    }
+
+    // Online with the start-up page shown, then edit mode by a click on its tool.
+    void startEditing()
+    {
+        startOnline();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(EventPump::until([&] { return page() != nullptr && page()->IsShownOnScreen(); }, 10000));
+        TbTbEditMode* tool = nullptr;
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
+                tool = mode;
+        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId())) << "the tool on the screen";
+        ASSERT_TRUE(EventPump::until([&] { return manager()->isEditMode(); }, 5000)) << "the tool switched edit mode on";
+        EventPump::forMs(300);
+        ASSERT_NE(pressureNeedle(), nullptr);
+    }
+
+    // The pointer there, on the screen, before anything is pressed.
+    void pointerTo(const wxPoint& screen)
+    {
+        pointer.MouseMove(screen);
+        EXPECT_TRUE(EventPump::until([&] { return wxGetMousePosition() == screen; }, 2000)) << screen.x << "," << screen.y;
+        EventPump::forMs(80);
+    }
+    // Pressed at the first point, carried through the others, let go at the last.
+    void drag(const std::vector<wxPoint>& path)
+    {
+        pointerTo(path.front());
+        pointer.MouseDown();
+        EventPump::forMs(120);
+        for (size_t i = 1; i < path.size(); ++i)
+        {
+            pointerTo(path[i]);
+            EventPump::forMs(80);
+        }
+        pointer.MouseUp();
+        EventPump::forMs(250);
+    }
+    // A plain click in the gauge's middle selects it alone; a pause after, so that the next
+    // click makes no double click.
+    void select(QuorWidgetBase* gauge)
+    {
+        pointerTo(gauge->GetScreenRect().GetPosition() + gauge->GetSize() / 2);
+        pointer.MouseClick();
+        ASSERT_TRUE(EventPump::until([&] { return gauge->isSelected(); }, 2000));
+        EventPump::forMs(600);
+    }
+    void typeControl(char key)
+    {
+        pointer.Char(key, wxMOD_CONTROL);
+        EventPump::forMs(400);
+    }
+    std::map<QuorWidgetBase*, wxRect> screenPlaces() const
+    {
+        std::map<QuorWidgetBase*, wxRect> places;
+        for (QuorWidgetBase* gauge : gauges())
+            places[gauge] = gauge->GetScreenRect();
+        return places;
+    }
+
+    wxUIActionSimulator pointer;
+    TempDir files;
+};
+} // namespace
+
+TEST_F(MainFrameGaugeEditModeTest, ADraggedGaugeAloneMovesToWhereTheButtonCameUp)
+{
+    NameTheEcuHook dialogs;
+    startEditing();
+    if (HasFatalFailure())
+        return;
+    QuorWidgetBase* needle = pressureNeedle();
+    wxWindow* area = page()->getScrollArea();
+    const wxRect areaBefore = area->GetScreenRect();
+    const std::map<QuorWidgetBase*, wxRect> before = screenPlaces();
+    const wxPoint placeBefore = needle->GetPosition();
+    ASSERT_GT(before.size(), 5u) << "the shipped page's gauges and its log graph";
+
+    // 150 to the right, then 80 down, from a point inside the needle's dial.
+    const wxPoint grip = needle->GetScreenRect().GetPosition() + needle->GetSize() / 2 + wxPoint(10, 10);
+    drag({grip, grip + wxPoint(150, 0), grip + wxPoint(150, 80)});
+
+    EXPECT_FALSE(needle->isDragging());
+    EXPECT_EQ(needle->GetPosition(), placeBefore + wxPoint(150, 80)) << "in the page";
+    EXPECT_EQ(area->GetScreenRect(), areaBefore) << "the page stays";
+    for (const auto& place : screenPlaces())
+    {
+        SCOPED_TRACE((place.first->getGroupProperties().name + " " + place.first->GetClassInfo()->GetClassName()).ToStdString());
+        const wxRect expected = place.first == needle ? shifted(before.at(needle), 150, 80) : before.at(place.first);
+        EXPECT_EQ(place.second, expected);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameGaugeEditModeTest, EachCornerHandleSizesTheGaugeFromTheOppositeCorner)
+{
+    NameTheEcuHook dialogs;
+    startEditing();
+    if (HasFatalFailure())
+        return;
+    QuorWidgetBase* needle = pressureNeedle();
+    QuorWidgetBase* bar = nullptr;
+    for (QuorWidgetBase* gauge : gauges())
+        if (gauge->getGroupProperties().name == "clt")
+            bar = gauge;
+    ASSERT_NE(bar, nullptr);
+    // The handles are 5 by 5 pixels in the corners of the selected gauge; each is held in its
+    // middle, two pixels in from its corner. The needle keeps its round face square, so its
+    // corners go along the diagonal; the bar takes any shape. Neither reaches a neighbour or
+    // the help panel over the page's top right corner.
+    const struct
+    {
+        const char* corner;
+        bool needle;
+        wxPoint grip;  // from the corner named, inwards
+        wxPoint moved; // how far the pointer carries it
+        int dx, dy, dw, dh;
+    } cases[] = {
+        {"top left", true, {2, 2}, {20, 20}, 20, 20, -20, -20},
+        {"bottom right", true, {-3, -3}, {-30, -30}, 0, 0, -30, -30},
+        {"top right", true, {-3, 2}, {10, -10}, 0, -10, 10, 10},
+        {"bottom left", true, {2, -3}, {-10, 10}, -10, 0, 10, 10},
+        {"bottom left", false, {2, -3}, {20, -10}, 20, 0, -20, -10},
+        {"top left", false, {2, 2}, {10, 20}, 10, 20, -10, -20},
+    };
+    for (const auto& c : cases)
+    {
+        QuorWidgetBase* gauge = c.needle ? needle : bar;
+        SCOPED_TRACE(std::string(c.corner) + (c.needle ? " of the needle" : " of the bar"));
+        select(gauge);
+        const std::map<QuorWidgetBase*, wxRect> before = screenPlaces();
+        const wxRect place = gauge->GetRect();
+        const wxRect screen = gauge->GetScreenRect();
+        const std::string corner = c.corner;
+        const wxPoint from(corner.find("left") != std::string::npos ? screen.GetLeft() : screen.GetRight(),
+                           corner.find("top") != std::string::npos ? screen.GetTop() : screen.GetBottom());
+        drag({from + c.grip, from + c.grip + c.moved});
+        EXPECT_FALSE(gauge->isResizing());
+        EXPECT_EQ(gauge->GetRect(), wxRect(place.x + c.dx, place.y + c.dy, place.width + c.dw, place.height + c.dh));
+        for (const auto& other : screenPlaces())
+        {
+            if (other.first == gauge)
+                continue;
+            EXPECT_EQ(other.second, before.at(other.first)) << other.first->getGroupProperties().name;
+        }
+        EventPump::forMs(600);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameGaugeEditModeTest, TheSizeDialogShowsTheGaugesOwnPlaceAndSize)
+{
+    ReadTheSizeDialog dialogs;
+    startEditing();
+    if (HasFatalFailure())
+        return;
+    QuorWidgetBase* needle = pressureNeedle();
+    // The menu a right click opens, its row chosen by keys once the menu is on the screen: the
+    // row before the last, "Duplicate to...", as the toolkit skips the separator between them.
+    bool opened = false;
+    needle->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        wxMenu* menu = event.GetMenu();
+        if (menu == nullptr || opened || menu->GetMenuItemCount() < 3)
+            return;
+        const size_t count = menu->GetMenuItemCount();
+        if (menu->FindItemByPosition(count - 1)->GetItemLabelText() != "Duplicate to..." ||
+            menu->FindItemByPosition(count - 3)->GetItemLabelText() != "Set Size and Positons")
+            return;
+        opened = true;
+        needle->CallAfter([] {
+            wxUIActionSimulator keys;
+            EventPump::forMs(300);
+            for (const int key : {WXK_UP, WXK_UP, WXK_RETURN})
+            {
+                keys.Char(key);
+                EventPump::forMs(150);
+            }
+        });
+    });
+    pointerTo(needle->GetScreenRect().GetPosition() + needle->GetSize() / 2);
+    pointer.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.asked; }, 10000)) << "the size dialog from the gauge's menu";
+    MenuClicks::closeOpenMenus();
+
+    // The shipped row of the needle: at 230, 0 in the page, 220 by 220.
+    EXPECT_EQ(store("SELECT x, y, width, height FROM gauges WHERE group_id = 1 AND name = 'map' AND type = 'QuorGauge';"),
+              "230|0|220|220\n");
+    EXPECT_EQ(dialogs.shown, (std::vector<long>{230, 0, 220, 220}));
+    EXPECT_EQ(needle->GetRect(), wxRect(230, 0, 220, 220)) << "cancelled: nothing changed";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameGaugeEditModeTest, APastedGaugeLandsBesideTheCopiedOneInsideThePage)
+{
+    NameTheEcuHook dialogs;
+    startEditing();
+    if (HasFatalFailure())
+        return;
+    QuorWidgetBase* needle = pressureNeedle();
+    const wxRect original = needle->GetRect();
+    const size_t count = gauges().size();
+    select(needle);
+    typeControl('c');
+    typeControl('v');
+    ASSERT_TRUE(EventPump::until([&] { return gauges().size() == count + 1; }, 5000)) << "one gauge pasted";
+    typeControl('v');
+    ASSERT_TRUE(EventPump::until([&] { return gauges().size() == count + 2; }, 5000)) << "and another";
+
+    std::vector<wxRect> pasted;
+    for (QuorWidgetBase* gauge : gauges())
+        if (gauge != needle && dynamic_cast<QuorGaugeAgg*>(gauge) != nullptr && gauge->getGroupProperties().name == "map")
+            pasted.push_back(gauge->GetRect());
+    ASSERT_EQ(pasted.size(), 2u);
+    std::sort(pasted.begin(), pasted.end(), [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+    // 20 pixels down and to the right of the copied needle, the second paste 20 more.
+    EXPECT_EQ(pasted[0], shifted(original, 20, 20));
+    EXPECT_EQ(pasted[1], shifted(original, 40, 40));
+    const wxRect room(wxPoint(0, 0), page()->getScrollArea()->GetClientSize());
+    for (const wxRect& place : pasted)
+        EXPECT_TRUE(room.Contains(place)) << place.x << "," << place.y << " in the page";
+    // Stored so, as new rows of the group.
+    EXPECT_EQ(store("SELECT x, y, width, height FROM gauges WHERE group_id = 1 AND name = 'map' AND type = 'QuorGauge' "
+                    "ORDER BY id;"),
+              "230|0|220|220\n250|20|220|220\n270|40|220|220\n");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
