@@ -235,7 +235,7 @@ void QuorTuneController::init()
 void QuorTuneController::initDeviceController()
 {
     m_commConfig = CommunicationConfig();
-    ConfigMgrCommunication manager(getConfigFile(0));
+    ConfigMgrCommunication manager(getConfigFile(SETTINGS_PROGRAM));
     manager.load(&m_commConfig);
     m_deviceController = std::make_unique<QuorDeviceController>(m_commConfig);
     m_deviceController->Bind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
@@ -247,7 +247,7 @@ void QuorTuneController::initRTModule()
     m_rtDataMgr = std::make_unique<RTDataMgrFacade>(&description->getSymbolMgr());
     registry()->setObject("RTDataMgrBase", m_rtDataMgr.get());
     long interval = 0;
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
         interval = file->readFromGroup("/", "rtMinRefreshInterval", "0").ToLong(&interval) ? interval : 0;
     m_rtDataMgr->setMinRefreshInterval(static_cast<int>(interval));
     // The manager files the input under its id and destroys it only when another takes it.
@@ -326,7 +326,7 @@ void QuorTuneController::startDevice(bool start)
     }
     m_pauseHolder.clear();
     m_commConfig = CommunicationConfig();
-    ConfigMgrCommunication manager(getConfigFile(0));
+    ConfigMgrCommunication manager(getConfigFile(SETTINGS_PROGRAM));
     manager.load(&m_commConfig);
     if (m_commConfig.commEnabled == 0)
     {

@@ -9,7 +9,7 @@ bool RaisedBorderDrawer::draw(wxAgg2* context, const wxRealRect& rect)
     if (!context || !context->isValid())
         return false;
     const wxColour fill = context->getBrush()->getColour();
-    context->getPen()->setStyle(0);
+    context->getPen()->setStyle(wxAggPen::STYLE_SOLID);
     context->drawRect(rect.x, rect.y, rect.width, rect.height);
     drawEdges(*context, rect, lightEdge(fill), darkEdge(fill));
     return true;

@@ -10,9 +10,9 @@ bool SunkenBorderDrawer::draw(wxAgg2* context, const wxRealRect& rect)
         return false;
     const wxColour fill = context->getBrush()->getColour();
     wxAggPen* pen = context->getPen();
-    pen->setStyle(1);
+    pen->setStyle(wxAggPen::STYLE_TRANSPARENT);
     context->drawRect(rect.x, rect.y, rect.width, rect.height);
-    pen->setStyle(0);
+    pen->setStyle(wxAggPen::STYLE_SOLID);
     drawEdges(*context, rect, darkEdge(fill), lightEdge(fill));
     return true;
 }

@@ -102,7 +102,7 @@ void bcCheckBox::DrawWidget()
 
     if (isChecked())
         drawMark(context, box);
-    context.getPen()->setStyle(0);
+    context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
 
     const double x = box.x + box.width + 4;
     const double y = hasChar ? (height - text.height) / 2 + chars[0].y + chars[0].height + 2
@@ -123,7 +123,7 @@ void bcCheckBox::drawMark(wxAgg2& context, const wxRealRect& box)
 {
     wxRealRect mark(box);
     mark.Inflate(-2, -2);
-    context.getPen()->setStyle(1);
+    context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
     const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 90 : 270;
     useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base : base + 180);
 

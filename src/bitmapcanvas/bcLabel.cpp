@@ -220,14 +220,14 @@ void bcLabel::DrawWidget()
 
     wxAggPen* pen = context.getPen();
     wxAggBrush* brush = context.getBrush();
-    brush->setStyle(0);
+    brush->setStyle(wxAggBrush::STYLE_SOLID);
     context.setPenWidth(b);
     const double q = getPropertyDouble(PROP_CORNER_RADIUS);
     const wxRealRect frame(b / 2, b / 2, W - b - e, H - b - e, 0.001);
     if (b < 0.001 || (style & BCL_STYLE_NO_BORDER))
-        pen->setStyle(1);
+        pen->setStyle(wxAggPen::STYLE_TRANSPARENT);
     if (style & BCL_STYLE_TRANSPARENT)
-        brush->setStyle(1);
+        brush->setStyle(wxAggBrush::STYLE_TRANSPARENT);
     pen->setColour(getPropertyColour(PROP_BORDER_COLOUR));
     wxWindow* host = getParentWindow();
     brush->setColour((style & BCL_STYLE_TRANSPARENT) && host ? host->GetBackgroundColour()
@@ -243,7 +243,7 @@ void bcLabel::DrawWidget()
     else
         context.drawRect(frame.x, frame.y, frame.width, frame.height);
 
-    pen->setStyle(0);
+    pen->setStyle(wxAggPen::STYLE_SOLID);
     const std::map<uint8_t, TextItem> items = m_textItems;
     for (const auto& entry : items)
         drawTextItem(context, entry.second, W);

@@ -83,11 +83,11 @@ void bcRadioButton::DrawWidget()
 
     if (isChecked())
     {
-        context.getPen()->setStyle(1);
+        context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
         useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base - 180 : base);
         context.drawCircle(cx, cy, box.width / 4);
     }
-    context.getPen()->setStyle(0);
+    context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
     context.setPenColour(getPropertyColour(2012));
     if (!context.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
         return;

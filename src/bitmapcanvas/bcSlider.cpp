@@ -155,7 +155,7 @@ void bcSlider::DrawWidget()
     const double gap = getPropertyDoubleOr(PROP_GAP, 1.0);
     const wxColour highlight = getPropertyColour(PROP_HIGHLIGHT, wxColour(210, 0, 0, 220));
     const wxColour bar = getPropertyColour(PROP_BAR, wxColour(0, 100, 0, 220));
-    context.getPen()->setStyle(1);
+    context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
     // Too small for its margins the slider shows its frame and value only.
     if (hasRoomForBars())
         for (long i = maximum, k = 0; i >= minimum; --i, ++k)
@@ -170,7 +170,7 @@ void bcSlider::DrawWidget()
     if (context.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009),
                         getPropertyDouble(2010), 0, 0))
     {
-        context.getPen()->setStyle(0);
+        context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
         context.setPenColour(getPropertyColour(2012));
         const wxRealRect extent = context.getTextExtent(text, 0, 0, 0);
         context.drawText(g.innerWidth - g.margin - extent.width, g.innerHeight - g.margin, text, 0);

@@ -311,7 +311,7 @@ void bcTextCtrl::DrawWidget()
     context.setPenColour(getPropertyColour(2003));
     context.setPenWidth(b);
     context.drawRoundedRect(b / 2, b / 2, W - b, H - b, getPropertyDouble(2005));
-    context.getPen()->setStyle(0);
+    context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
 
     if (!context.setFont(fontPath(), f, 0, 0))
         return;
@@ -332,7 +332,7 @@ void bcTextCtrl::DrawWidget()
         brush = context.getBrush();
         brush->setStyle(wxAggBrush::STYLE_SOLID);
         brush->setColour(getPropertyColour(2007));
-        context.getPen()->setStyle(1);
+        context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
         context.drawRect(fromX, top, toX - fromX, bandHeight);
         context.restoreState();
         caret = caretIndex();
@@ -343,7 +343,7 @@ void bcTextCtrl::DrawWidget()
         const wxString head = m_text.Mid(0, static_cast<size_t>(from));
         const wxString selected = m_text.Mid(static_cast<size_t>(from), static_cast<size_t>(to - from));
         const wxString tail = m_text.Mid(static_cast<size_t>(to));
-        context.getPen()->setStyle(0);
+        context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
         if (!head.empty())
         {
             context.setPenColour(textColour);

@@ -92,7 +92,7 @@ double bcToggleWidgetBase::useFace(wxAgg2& context, bool reversed)
 {
     context.setPenColour(getPropertyColour(2002));
     context.setPenWidth(1);
-    context.getPen()->setStyle(0);
+    context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
     const double base = reversed ? 270 : 90;
     useGradient(context, getPropertyColour(2000), -0.3, isPressed() ? base : base + 180);
     return base;

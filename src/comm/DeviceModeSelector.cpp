@@ -112,7 +112,7 @@ void DeviceModeSelector::buildTransitions(bool altBootEntry)
     const int boot = ECUInfo::Boot;
     const int megatune = ECUInfo::Megatune;
     const int man = ECUInfo::Man;
-    const ConfigBase* settings = getConfigFile(0);
+    const ConfigBase* settings = getConfigFile(SETTINGS_PROGRAM);
     if (altBootEntry)
     {
         m_transitions.emplace_back(megatune, boot, readBootEntryCommand(settings, true));

@@ -84,7 +84,7 @@ FirmwareUploader::FirmwareUploader(FirmwareUploaderListener* listener, TimeoutLi
     {
         if (bootFileType == 4 || bootFileType == 5)
         {
-            m_markerGuard = readMarkerGuard(getConfigFile(0));
+            m_markerGuard = readMarkerGuard(getConfigFile(SETTINGS_PROGRAM));
             m_step = STEP_SEND_MARKER_ADDRESS;
         }
         else if (m_image->getFormatKind() == FirmwareData::FORMAT_INTEL_HEX)

@@ -19,7 +19,7 @@ CommunicationBase* g_gpsPort = nullptr;
 SerialConfig* loadConfig(const wxString& group)
 {
     auto* config = new SerialConfig;
-    SerialConfigMgr(getConfigFile(0), group).load(config);
+    SerialConfigMgr(getConfigFile(SETTINGS_PROGRAM), group).load(config);
     return config;
 }
 

@@ -87,15 +87,6 @@ void Math::putBigEndian(int value, unsigned char* dest, int size)
         dest[i] = static_cast<unsigned char>(v >> (8 * (n - 1 - i)));
 }
 
-uint32_t Math::getBigEndian(const unsigned char* src, int size)
-{
-    const int n = effectiveSize(size);
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = (v << 8) | src[i];
-    return v;
-}
-
 unsigned char Math::hexDigitValue(wxUniChar c)
 {
     const wxUint32 v = c.GetValue();

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,9 +27,41 @@ public:
     // CRC-16/XMODEM step; callers start from 0.
     static uint16_t crc16XmodemUpdate(uint16_t crc, uint8_t byte);
 
+    // Descriptions and values can put a coordinate anywhere; what reaches a DC stays an integer
+    // within this many pixels of the origin, and a coordinate that is not a number becomes 0.
+    static constexpr int kPixelLimit = 1000000;
+    static int pixelCoord(double value)
+    {
+        if (std::isnan(value))
+            return 0;
+        if (value <= -kPixelLimit)
+            return -kPixelLimit;
+        if (value >= kPixelLimit)
+            return kPixelLimit;
+        return static_cast<int>(value);
+    }
+
+    // A description's linear conversion between a stored number and the value it stands for.
+    static double rawToValue(double raw, double scale, double translate) { return (raw + translate) * scale; }
+    static double valueToRaw(double value, double scale, double translate) { return value / scale - translate; }
+
     // Sizes 1 to 3 use that many bytes; any other size means 4.
     static void putBigEndian(int value, unsigned char* dest, int size);
-    static uint32_t getBigEndian(const unsigned char* src, int size);
+    // Every channel of every live frame is read here: the common sizes without a loop.
+    static uint32_t getBigEndian(const unsigned char* src, int size)
+    {
+        switch (size)
+        {
+        case 1:
+            return src[0];
+        case 2:
+            return uint32_t(src[0]) << 8 | src[1];
+        case 3:
+            return uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+        default:
+            return uint32_t(src[0]) << 24 | uint32_t(src[1]) << 16 | uint32_t(src[2]) << 8 | src[3];
+        }
+    }
 
     // 0 to 15, or 255 for a character that is no hexadecimal digit.
     static unsigned char hexDigitValue(wxUniChar c);

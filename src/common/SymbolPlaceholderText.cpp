@@ -1,5 +1,6 @@
 #include "common/SymbolPlaceholderText.h"
 
+#include "common/LiveValue.h"
 int SymbolPlaceholderText::collectSymbolPlaceholders(const wxString& text, PlaceholderNameSet& names)
 {
     enum State
@@ -52,7 +53,8 @@ bool SymbolPlaceholderText::findSymbolValue(const DoubleHash& values, const wxSt
 
 wxString SymbolPlaceholderText::formatValue(double value, int digits)
 {
-    if (value < -999999.0)
+    // Within 1 of the not-live mark a value counts as the mark here, as cell texts always took it.
+    if (value < LiveValue::kNone + 1.0)
         return wxS("NA");
     // A negative precision means none to printf; say so plainly instead.
     if (digits < 0)

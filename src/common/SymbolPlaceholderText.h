@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DoubleHash.h"
+#include "common/LiveValue.h"
 
 #include <wx/hashset.h>
 #include <wx/string.h>
@@ -17,7 +18,7 @@ public:
     // placeholders were closed, repeats included.
     static int collectSymbolPlaceholders(const wxString& text, PlaceholderNameSet& names);
     static bool findSymbolValue(const DoubleHash& values, const wxString& name, double& value);
-    // Replaces every placeholder of each name that has a value: below -999999 by "NA", else by
+    // Replaces every placeholder of each name that has a value: not live (below -999999) by "NA", else by
     // the value with that many decimals. A name without a value stays as written.
     static void substituteSymbolValues(const DoubleHash& values, const PlaceholderNameSet& names, wxString& text,
                                        int digits);

@@ -307,7 +307,7 @@ bool rawToPhysical(const QuorMatrix<unsigned char>& raw, QuorMatrix<double>& phy
     if (!sameShape(raw.getRows(), raw.getColumns(), physical.getRows(), physical.getColumns(), __PRETTY_FUNCTION__))
         return false;
     for (unsigned i = 0; i < raw.getCount(); ++i)
-        physical.setValue(i, (raw.getValue(i) + translate) * scale);
+        physical.setValue(i, Math::rawToValue(raw.getValue(i), scale, translate));
     return true;
 }
 
@@ -323,7 +323,7 @@ bool physicalToRaw(const QuorMatrix<double>& physical, QuorMatrix<unsigned char>
     }
     for (unsigned i = 0; i < physical.getCount(); ++i)
     {
-        const double d = physical.getValue(i) / scale - translate;
+        const double d = Math::valueToRaw(physical.getValue(i), scale, translate);
         unsigned char byte = 0;
         if (d > 255.0)
             byte = 255;

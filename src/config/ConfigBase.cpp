@@ -25,8 +25,8 @@ std::map<int, std::unique_ptr<ConfigFile>>& files()
 
 void ConfigBase::registerConfigFiles()
 {
-    fileNames()[0] = "k5gui.cfg";
-    fileNames()[1] = "gui.cfg";
+    fileNames()[SETTINGS_PROGRAM] = "k5gui.cfg";
+    fileNames()[SETTINGS_WINDOWS] = "gui.cfg";
 }
 
 void ConfigBase::destroyConfigFiles()
@@ -75,7 +75,7 @@ wxString getDeviceGaugesFile(ConfigFile* file, int deviceType)
 void ConfigBase::getGroupArray(const wxString& group, wxStringToStringHashMap& entries)
 {
     Logger::logMessage(0, "%s", "-------------Helper::getEntryHash-------------------" + group);
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (!file)
         return;
     const wxString saved = file->getPath();

@@ -76,6 +76,14 @@ private:
     wxString m_refusal;
 };
 
+// The two settings files by index: the program's settings (k5gui.cfg) and the windows' places
+// and layouts (gui.cfg).
+enum SettingsFileIndex : int
+{
+    SETTINGS_PROGRAM = 0,
+    SETTINGS_WINDOWS = 1,
+};
+
 // The settings file registered under the index, made on first use; null for other indexes.
 ConfigFile* getConfigFile(int index);
 // The configuration directory followed by the file name registered under the index.

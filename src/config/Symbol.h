@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GraphNode.h"
+#include "common/Math.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -53,6 +54,9 @@ public:
     static constexpr int64_t kMaxArrayCells = 65536;
     // Columns times rows, without overflow; 0 when either is not positive.
     int64_t cellCount() const;
+    // The description's linear conversion between a stored number and the value shown.
+    double rawToValue(double raw) const { return Math::rawToValue(raw, m_scale, m_trans); }
+    double valueToRaw(double value) const { return Math::valueToRaw(value, m_scale, m_trans); }
 
     wxString m_hiText;
     wxString m_loText;

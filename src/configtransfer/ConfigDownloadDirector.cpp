@@ -67,7 +67,7 @@ void ConfigDownloadDirector::showEcuNotDetected()
 
 bool ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
 {
-    ConfigFile* gui = getConfigFile(1);
+    ConfigFile* gui = getConfigFile(SETTINGS_WINDOWS);
     const wxString start = gui ? gui->readFromGroup(kDialogPathsGroup, kDownloadFolderKey, folder) : folder;
     wxDirDialog dialog(m_mainFrame, wxDirSelectorPromptStr, start);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())

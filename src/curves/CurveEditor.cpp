@@ -1,6 +1,7 @@
 #include "curves/CurveEditor.h"
 
 #include "common/DirHelper.h"
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
@@ -453,7 +454,7 @@ void CurveEditor::refresh(DoubleHash* values)
         if (found == values->end())
             return false;
         // No value is passed on as such, not as the axis's low end.
-        value = found->second <= RTDataMgrBase::kNoValue ? RTDataMgrBase::kNoValue
+        value = found->second <= LiveValue::kNone ? LiveValue::kNone
                                                          : std::max(std::min(found->second, high), low);
         return true;
     };
@@ -479,7 +480,7 @@ void CurveEditor::withdrawValues()
         return;
     // Queued behind any value posted before, so none of them shows afterwards.
     auto* event = new UpdateViewerEvent(0);
-    event->getValues()["data"] = RTDataMgrBase::kNoValue;
+    event->getValues()["data"] = LiveValue::kNone;
     QueueEvent(event);
 }
 
@@ -520,7 +521,7 @@ void CurveEditor::OnUpdateViewer(UpdateViewerEvent& event)
     if (!found)
         return;
     // Without a live value nothing stands where the last one left it.
-    const bool live = data > RTDataMgrBase::kNoValue;
+    const bool live = data > LiveValue::kNone;
     if (!m_xRealTimeName.empty())
     {
         m_graph->m_showCursor = live;

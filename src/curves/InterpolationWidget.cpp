@@ -1,5 +1,6 @@
 #include "curves/InterpolationWidget.h"
 
+#include "common/LiveValue.h"
 #include "curves/AggGraphControl.h"
 #include "curves/InterpolationWidgetTextCtrl.h"
 #include "curves/STArrayViewerTextCtrl.h"
@@ -195,7 +196,7 @@ void InterpolationWidget::withdrawValues()
         return;
     // Queued behind any value posted before, so none of them shows afterwards.
     auto* event = new UpdateViewerEvent(0);
-    event->getValues()["data"] = RTDataMgrBase::kNoValue;
+    event->getValues()["data"] = LiveValue::kNone;
     QueueEvent(event);
 }
 
@@ -206,7 +207,7 @@ void InterpolationWidget::OnUpdateViewer(UpdateViewerEvent& event)
     if (!m_graph || at == event.getValues().end() || at->second.IsNull() || !at->second.Convert(&x))
         return;
     // Without a live value no cursor stands where the last one left it.
-    m_graph->m_showCursor = x > RTDataMgrBase::kNoValue;
+    m_graph->m_showCursor = x > LiveValue::kNone;
     if (!m_graph->m_showCursor)
     {
         m_graph->Refresh(true);

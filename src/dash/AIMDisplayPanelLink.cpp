@@ -59,7 +59,7 @@ void AIMDisplayPanel::OnInputEvent(InputEvent& event)
 
 void AIMDisplayPanel::reloadPortSettings()
 {
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
     {
         SerialConfigMgr manager(file, kAimGroup);
         manager.load(&m_aimPortConfig);

@@ -90,7 +90,7 @@ bool SDCardController::isConfigBaudrate()
 size_t SDCardController::getConfigBaudrate()
 {
     CommunicationConfig config;
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
     {
         ConfigMgrCommunication manager(file);
         manager.load(&config);

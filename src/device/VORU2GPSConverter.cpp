@@ -1,6 +1,7 @@
 #include "device/VORU2GPSConverter.h"
 
 #include "comm/VORUPacket.h"
+#include "common/Math.h"
 #include "device/QUORLogBuffer.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@ namespace
 {
 constexpr double kKnotsToKmh = 1.852;
 
-uint32_t bigEndian(const uint8_t* bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
 }
 
 void VORU2GPSConverter::processPacket(const VORUPacket* packet)
@@ -25,19 +19,19 @@ void VORU2GPSConverter::processPacket(const VORUPacket* packet)
         return;
     const uint8_t* payload = packet->getPayload();
     GPSPoint point;
-    point.latitude = QUORLogBuffer::toDecimalDegrees(static_cast<int32_t>(bigEndian(payload + 3, 4)));
-    point.longitude = QUORLogBuffer::toDecimalDegrees(static_cast<int32_t>(bigEndian(payload + 7, 4)));
+    point.latitude = QUORLogBuffer::toDecimalDegrees(static_cast<int32_t>(Math::getBigEndian(payload + 3, 4)));
+    point.longitude = QUORLogBuffer::toDecimalDegrees(static_cast<int32_t>(Math::getBigEndian(payload + 7, 4)));
     // Tenths of metres above -1000 m; the top bit only says whether the receiver had a fix.
-    point.altitude = (static_cast<double>(bigEndian(payload + 11, 3) & (kNoFixFlag - 1)) - 10000.0) / 10.0;
-    point.speed = static_cast<double>(bigEndian(payload + 14, 2)) / 10.0 * kKnotsToKmh;
+    point.altitude = (static_cast<double>(Math::getBigEndian(payload + 11, 3) & (kNoFixFlag - 1)) - 10000.0) / 10.0;
+    point.speed = static_cast<double>(Math::getBigEndian(payload + 14, 2)) / 10.0 * kKnotsToKmh;
     if (packet->getLength() >= kLongPayload)
     {
-        const uint32_t date = bigEndian(payload + 17, 2);
+        const uint32_t date = Math::getBigEndian(payload + 17, 2);
         point.year = static_cast<int>(date & 0x7F);
         point.month = static_cast<int>((date >> 7) & 0x0F);
         point.day = static_cast<int>((date >> 11) & 0x1F);
         // hours * 1000 + minutes * 10 + tens of seconds
-        const int time = static_cast<int>(bigEndian(payload + 19, 2));
+        const int time = static_cast<int>(Math::getBigEndian(payload + 19, 2));
         point.hour = time / 1000;
         point.minute = time / 10 - 100 * point.hour;
         point.second = (time - 1000 * point.hour - 10 * point.minute) * 10;

@@ -46,7 +46,7 @@ void ColorWindow::paintScene(wxDC& dc)
 
     wxAgg2 agg(size.x, size.y, wxColour(0, 0, 0, 0));
     wxAggBrush brush;
-    brush.setStyle(0);
+    brush.setStyle(wxAggBrush::STYLE_SOLID);
     brush.setColour(wxColour(128, 0, 0, 255));
     brush.setColour2(wxColour(0, 128, 128, 255));
     brush.setGradientAngle(45.0);

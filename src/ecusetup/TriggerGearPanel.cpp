@@ -295,7 +295,7 @@ void TriggerGearPanel::drawWheel(wxDC& dc, int width, int height, double hubRadi
     context.drawRect(0.5, 0.5, width - 1, height - 1);
     context.getBrush()->setColour(kGearDark);
     context.setPenColour(kGearDark);
-    context.getBrush()->setStyle(0);
+    context.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
     context.drawCircle(cx, cy, wheelRadius);
     context.getBrush()->setColour(wxColour(255, 255, 255, 255));
     context.setPenColour(wxColour(255, 255, 255, 255));
@@ -341,7 +341,7 @@ void TriggerGearPanel::drawTeeth(wxAgg2& context, const Shape& shape, double cx,
         if (tooth.tdc)
         {
             context.setPenColour(wxColour(0, 160, 0, 255));
-            context.getPen()->setStyle(0);
+            context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
             context.drawLine(shape.tdcMark.x, shape.tdcMark.y, cx, cy);
             const wxRealRect extent = context.getTextExtent("TDC", 0, 0, 0);
             context.drawTextGetRect("TDC", shape.tdcMark.x - extent.width, shape.tdcMark.y, 0);
@@ -349,7 +349,7 @@ void TriggerGearPanel::drawTeeth(wxAgg2& context, const Shape& shape, double cx,
     }
     context.getBrush()->setColour(kGearDark);
     context.setPenColour(kGearDark);
-    context.getPen()->setStyle(0);
+    context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
 }
 
 void TriggerGearPanel::drawLabels(wxAgg2& context, const Shape& shape)
@@ -373,7 +373,7 @@ void TriggerGearPanel::drawLabels(wxAgg2& context, const Shape& shape)
 void TriggerGearPanel::drawSpiral(wxAgg2& context, const Shape& shape, double cx, double cy)
 {
     context.setPenColour(kGearBlue);
-    context.getBrush()->setStyle(1);
+    context.getBrush()->setStyle(wxAggBrush::STYLE_TRANSPARENT);
     if (shape.circleRadius > 0.0)
         context.drawCircle(cx, cy, shape.circleRadius);
     for (const Arc& arc : shape.arcs)
@@ -388,7 +388,7 @@ void TriggerGearPanel::drawArrow(wxAgg2& context, double cx, double cy, double h
 {
     context.getPen()->setWidth(3);
     context.setPenColour(wxColour(160, 0, 0, 255));
-    context.getBrush()->setStyle(1);
+    context.getBrush()->setStyle(wxAggBrush::STYLE_TRANSPARENT);
     const double radius = hubRadius / 2;
     context.drawArc(cx, cy, radius, -2.356194490192345, kGearPi);
     // An open head at the arc's end, its two barbs symmetric about the way back along the arc.

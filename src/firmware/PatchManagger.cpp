@@ -93,7 +93,7 @@ PatchFileDesc* PatchManagger::getLastPatch() const
     if (!m_files || m_files->empty())
         return nullptr;
     wxString stored;
-    if (ConfigFile* gui = getConfigFile(1))
+    if (ConfigFile* gui = getConfigFile(SETTINGS_WINDOWS))
         stored = gui->readFromGroup("/dialogcontentlayouts/SimpleFwPanel", "last_patch_" + m_name, wxString());
     PatchFileDesc wanted;
     if (wanted.parseName(stored))

@@ -53,7 +53,7 @@ SimpleFwPanel::SimpleFwPanel(wxWindow* parent, const FirmwareInfo& device)
 
 SimpleFwPanel::~SimpleFwPanel()
 {
-    ConfigFile* gui = getConfigFile(1);
+    ConfigFile* gui = getConfigFile(SETTINGS_WINDOWS);
     for (PatchManagger* set : {&m_coolantPatches, &m_airPatches})
     {
         const PatchFileDesc* chosen = m_patchGrid ? set->getSelectedPatch() : nullptr;

@@ -45,7 +45,7 @@ MVG_DescEditor::MVG_DescEditor(wxWindow* parent, GaugeDescManager* descManager, 
     m_store = descManager != nullptr ? descManager->getMultiGraphDescManager() : nullptr;
     m_model = new MVG_DescManager(descManager, profileId);
     m_options["isToggleSymbols"] = m_model->getOptionBool("isToggleSymbols");
-    loadAutosavedDataOfFrame(this, m_options, getConfigFile(1));
+    loadAutosavedDataOfFrame(this, m_options, getConfigFile(SETTINGS_WINDOWS));
     m_model->getOptions()["isToggleSymbols"] = optionFlag("isToggleSymbols");
 
     long style = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
@@ -60,7 +60,7 @@ MVG_DescEditor::MVG_DescEditor(wxWindow* parent, GaugeDescManager* descManager, 
     m_profile = m_store != nullptr ? m_store->getProfile(static_cast<int>(profileId)) : nullptr;
     Bind(DESC_CHANGE_EVENT, &MVG_DescEditor::OnProcessChange, this);
     ProgramIcon::apply(this);
-    ConfigMgrFrameLayout layout(getConfigFile(1), wxString());
+    ConfigMgrFrameLayout layout(getConfigFile(SETTINGS_WINDOWS), wxString());
     layout.loadLayout(this, wxRect());
 }
 
@@ -69,9 +69,9 @@ MVG_DescEditor::~MVG_DescEditor()
     if (m_model == nullptr)
         return;
     forgetGraph();
-    ConfigMgrFrameLayout layout(getConfigFile(1), wxString());
+    ConfigMgrFrameLayout layout(getConfigFile(SETTINGS_WINDOWS), wxString());
     layout.saveLayout(this);
-    saveAutosavedDataOfFrame(this, m_options, getConfigFile(1));
+    saveAutosavedDataOfFrame(this, m_options, getConfigFile(SETTINGS_WINDOWS));
     // The panels use the model while they go.
     DestroyChildren();
     delete m_model;

@@ -48,7 +48,7 @@ MVG_ThemeEditor::MVG_ThemeEditor(wxWindow* parent, GaugeDescManager* descManager
 {
     m_options["floatonparent"] = true;
     m_options["stayontop"] = false;
-    loadAutosavedDataOfFrame(this, m_options, getConfigFile(1));
+    loadAutosavedDataOfFrame(this, m_options, getConfigFile(SETTINGS_WINDOWS));
 
     long style = wxDEFAULT_FRAME_STYLE;
     if (optionFlag("floatonparent"))
@@ -64,7 +64,7 @@ MVG_ThemeEditor::MVG_ThemeEditor(wxWindow* parent, GaugeDescManager* descManager
     m_backup = std::make_unique<MultiGraphTheme>(live != nullptr ? *live : MultiGraphTheme());
     createControls();
     ProgramIcon::apply(this);
-    ConfigMgrFrameLayout layout(getConfigFile(1), wxString());
+    ConfigMgrFrameLayout layout(getConfigFile(SETTINGS_WINDOWS), wxString());
     layout.loadLayout(this, wxRect());
     const wxSize size = GetSize();
     const wxSize held(std::max(size.GetWidth(), 200), std::max(size.GetHeight(), 400));
@@ -78,9 +78,9 @@ MVG_ThemeEditor::~MVG_ThemeEditor()
     if (!m_backup)
         return;
     forgetGraph();
-    ConfigMgrFrameLayout layout(getConfigFile(1), wxString());
+    ConfigMgrFrameLayout layout(getConfigFile(SETTINGS_WINDOWS), wxString());
     layout.saveLayout(this);
-    saveAutosavedDataOfFrame(this, m_options, getConfigFile(1));
+    saveAutosavedDataOfFrame(this, m_options, getConfigFile(SETTINGS_WINDOWS));
 }
 
 bool MVG_ThemeEditor::optionFlag(const wxString& key) const

@@ -2,6 +2,7 @@
 
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "gauges/QuorGaugeDigital.h"
@@ -40,13 +41,6 @@ int arcBarPoints(double size)
     if (!(size >= 1.0))
         return 1;
     return static_cast<int>(std::min(size, 4096.0));
-}
-
-int arcBarCoord(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::max(-1e6, std::min(1e6, value)));
 }
 
 wxColour arcBarColour(const wxColour& colour)
@@ -400,8 +394,8 @@ void ArcBarGauge::layoutScaleLabels()
         int height = 0;
         GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
         const double a = angle * kArcBarRadiansPerDegree;
-        const wxPoint at(arcBarCoord(m_centreX + r * std::cos(a) - width / 2),
-                         arcBarCoord(m_centreY - r * std::sin(a) - height / 2));
+        const wxPoint at(Math::pixelCoord(m_centreX + r * std::cos(a) - width / 2),
+                         Math::pixelCoord(m_centreY - r * std::sin(a) - height / 2));
         m_labelPlacements.push_back({label, angle, at, wxRect(at, wxSize(width, height))});
         // Without divisions left there is no further place on the arc.
         if (divisions <= 0)

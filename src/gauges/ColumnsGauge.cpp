@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "common/PseudoRandom.h"
 #include "common/StringHelper.h"
 #include "config/ConfigFile.h"
@@ -72,14 +73,6 @@ bool columnsRangeUsable(double upper, double lower)
     return std::isfinite(upper) && std::isfinite(lower) && upper > lower && std::isfinite(upper - lower);
 }
 
-// The integer a pixel coordinate cast takes, for values far outside any window.
-int columnsPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -1e6, 1e6));
-}
-
 wxBitmap columnsTakeImage(wxAgg2& context)
 {
     std::unique_ptr<wxBitmap> image(context.getBitmap(wxDefaultRect));
@@ -130,7 +123,7 @@ void ColumnsGauge::initMembers()
 
 void ColumnsGauge::readSettings()
 {
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
     {
         // Read by full key: setting the group as path would make it in the file.
         m_isUseAgg = settings->read(wxS("/ColumnsGauge/AdvancedGraphics"), 1L) != 0;
@@ -788,7 +781,7 @@ bool ColumnsGauge::markerTop(const wxString& name, int& top)
         return false;
     y = std::min(y, std::trunc(m_columnArea.y + m_columnArea.height - m_markerBitmap->GetHeight()));
     y = std::max(y, std::trunc(m_columnArea.y));
-    top = columnsPixel(y);
+    top = Math::pixelCoord(y);
     return true;
 }
 
@@ -797,7 +790,7 @@ void ColumnsGauge::drawMarker(const wxString& name, wxDC& dc)
     int top = 0;
     if (!markerTop(name, top))
         return;
-    const int left = columnsPixel(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
+    const int left = Math::pixelCoord(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
     dc.DrawBitmap(*m_markerBitmap, left, top, false);
 }
 
@@ -806,9 +799,9 @@ void ColumnsGauge::drawValueTextBitmap(const wxString& name, wxDC& dc)
     const wxBitmap image = getTextImage(name);
     if (!image.IsOk())
         return;
-    const int left = columnsPixel(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
+    const int left = Math::pixelCoord(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
     dc.DrawBitmap(image, left,
-                  columnsPixel(std::ceil(m_columnArea.y + m_columnArea.height - image.GetHeight())), false);
+                  Math::pixelCoord(std::ceil(m_columnArea.y + m_columnArea.height - image.GetHeight())), false);
 }
 
 void ColumnsGauge::drawValueText(const wxString& name, wxDC& dc, double width)
@@ -820,8 +813,8 @@ void ColumnsGauge::drawValueText(const wxString& name, wxDC& dc, double width)
     font.SetPointSize(static_cast<int>(points));
     dc.SetFont(font);
     const int shadow = static_cast<int>(std::clamp(std::floor(points / 10), 1.0, 4.0));
-    const int x = columnsPixel(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
-    const int y = columnsPixel(std::ceil(m_columnArea.y + m_columnArea.height - 5));
+    const int x = Math::pixelCoord(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
+    const int y = Math::pixelCoord(std::ceil(m_columnArea.y + m_columnArea.height - 5));
     const wxString text = valueText(name);
     dc.SetTextForeground(wxColour(0, 0, 0, 255));
     dc.DrawRotatedText(text, x + shadow, y + shadow, 90);
@@ -839,9 +832,9 @@ void ColumnsGauge::paintColumns(wxDC& dc, bool alwaysTextImages)
         if (!column.IsOk())
             continue;
         const wxRect part = getVisibleColumnPart(name);
-        const int left = columnsPixel(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
+        const int left = Math::pixelCoord(columnsVariantDouble(getAttribute(name, ATTR_LEFT), 0.0));
         if (part.height > 0 && part.width > 0)
-            dc.DrawBitmap(column.GetSubBitmap(part), left, columnsPixel(std::ceil(part.y + m_columnArea.y)), false);
+            dc.DrawBitmap(column.GetSubBitmap(part), left, Math::pixelCoord(std::ceil(part.y + m_columnArea.y)), false);
         if (m_isUseAgg || alwaysTextImages)
             drawValueTextBitmap(name, dc);
         else

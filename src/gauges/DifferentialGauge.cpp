@@ -1,6 +1,7 @@
 #include "gauges/DifferentialGauge.h"
 
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "gaugestores/MultiSymbolGaugeDesc.h"
@@ -66,11 +67,6 @@ wxString differentialText(const wxVariantHash& record, const char* key)
 {
     const auto found = record.find(key);
     return found == record.end() || found->second.IsNull() ? wxString() : found->second.MakeString();
-}
-
-int differentialCeil(double value)
-{
-    return static_cast<int>(std::clamp(std::ceil(value), -1e6, 1e6));
 }
 } // namespace
 
@@ -330,7 +326,7 @@ void DifferentialGauge::drawMarker(wxDC& dc, int row, double p, const wxColour& 
                                      {p + half, rowBase + rowHeight - 1.0}, {p - half, rowBase + rowHeight - 1.0},
                                      {p - half, middle},              {p - stem, middle}};
         for (const auto& corner : corners)
-            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+            points.emplace_back(Math::pixelCoord(std::ceil(corner[0])), Math::pixelCoord(std::ceil(corner[1])));
     }
     else
     {
@@ -338,7 +334,7 @@ void DifferentialGauge::drawMarker(wxDC& dc, int row, double p, const wxColour& 
         const double bottom = rowBase + (row + 1) * rowHeight - 1.0;
         const double corners[][2] = {{p - half, top}, {p + half, top}, {p + half, bottom}, {p - half, bottom}};
         for (const auto& corner : corners)
-            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+            points.emplace_back(Math::pixelCoord(std::ceil(corner[0])), Math::pixelCoord(std::ceil(corner[1])));
     }
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));

@@ -1,6 +1,7 @@
 #include "gauges/QuorGaugeAgg.h"
 
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
@@ -42,14 +43,6 @@ constexpr double kNeedleSmallestTitle = 8.0;
 constexpr double kNeedleSmallestPeakLabel = 7.0;
 // A title wider than this goes along the arc.
 constexpr int kNeedleMaxSideForLines = 1300;
-
-// Descriptor data can put a coordinate anywhere; what reaches the DC stays a sane integer.
-int needleCoord(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::max(-1e6, std::min(1e6, value)));
-}
 
 int needlePoints(double size)
 {
@@ -213,7 +206,7 @@ void QuorGaugeAgg::updateGeometry()
     m_unitTextHeight = m_gd->getReal("UnitTextHeight") * r;
     m_valueTextHeight = m_gd->getReal("ValueTextHeight") * r;
     const double title = m_gd->getReal("TitleTextHeight") * r;
-    m_titleFontSize = std::isfinite(title) ? static_cast<int>(std::max(-1e6, std::min(1e6, title))) : 0;
+    m_titleFontSize = std::isfinite(title) ? Math::pixelCoord(title) : 0;
     m_baseFont = wxFont(needlePoints(m_titleFontSize), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                         false, wxEmptyString, wxFONTENCODING_DEFAULT);
     m_needleHalfWidth = m_tickInnerRadius / 15.0;
@@ -287,8 +280,8 @@ wxPoint QuorGaugeAgg::placeText(int angle, int position, const wxSize& extent) c
 {
     const double a = angle * kNeedlePi / 180.0;
     const double p = position / 100.0;
-    return wxPoint(m_centreX + needleCoord(std::sin(a) * m_faceRadius * p - extent.GetWidth() / 2),
-                   m_centreY + needleCoord(std::cos(a) * m_faceRadius * p - extent.GetHeight() / 2));
+    return wxPoint(m_centreX + Math::pixelCoord(std::sin(a) * m_faceRadius * p - extent.GetWidth() / 2),
+                   m_centreY + Math::pixelCoord(std::cos(a) * m_faceRadius * p - extent.GetHeight() / 2));
 }
 
 void QuorGaugeAgg::SetValue(double value)
@@ -425,7 +418,7 @@ std::vector<long> QuorGaugeAgg::shownMarks()
     const bool smooth = m_graphicsQuality == 2 && theme().m_pointerAA != 0;
     const auto mark = [smooth](double coordinate) {
         return smooth ? std::lround(std::max(-1e9, std::min(1e9, std::isnan(coordinate) ? 0.0 : coordinate * 256.0)))
-                      : static_cast<long>(needleCoord(coordinate));
+                      : static_cast<long>(Math::pixelCoord(coordinate));
     };
     if (m_valueTextHeight != 0.0)
         for (const wxUniChar c : valueText())
@@ -456,8 +449,8 @@ std::vector<long> QuorGaugeAgg::shownMarks()
         for (const wxUniChar c : label)
             marks.push_back(static_cast<long>(c.GetValue()));
         const double a = valueToAngle(peak);
-        marks.push_back(needleCoord(std::floor(2.0 * (m_centreX + std::cos(a) * radius))));
-        marks.push_back(needleCoord(std::floor(2.0 * (m_centreY + std::sin(a) * radius))));
+        marks.push_back(Math::pixelCoord(std::floor(2.0 * (m_centreX + std::cos(a) * radius))));
+        marks.push_back(Math::pixelCoord(std::floor(2.0 * (m_centreY + std::sin(a) * radius))));
         marks.push_back(-2);
     }
     return marks;
@@ -554,7 +547,7 @@ void QuorGaugeAgg::drawTicks(wxAgg* agg, wxDC* dc)
         if (agg != nullptr)
             agg->drawLine(x1, y1, x2, y2, i % minor == 0 ? 3.0 : 1.0, 0);
         if (dc != nullptr)
-            dc->DrawLine(needleCoord(x1), needleCoord(y1), needleCoord(x2), needleCoord(y2));
+            dc->DrawLine(Math::pixelCoord(x1), Math::pixelCoord(y1), Math::pixelCoord(x2), Math::pixelCoord(y2));
     }
 }
 
@@ -664,7 +657,7 @@ double QuorGaugeAgg::hubRadius() const
 {
     if (m_graphicsQuality == 2)
         return m_capRadius;
-    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    const int penWidth = Math::pixelCoord(m_outerRadius - m_faceRadius);
     return m_capRadius + std::max(0, penWidth) / 2.0 + 1.0;
 }
 
@@ -706,10 +699,10 @@ bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& other
     for (long long i = 0; i <= count; ++i)
     {
         const double a = start + static_cast<double>(i) * step;
-        const wxPoint outer(needleCoord(m_centreX + std::cos(a) * m_tickOuterRadius),
-                            needleCoord(m_centreY + std::sin(a) * m_tickOuterRadius));
-        const wxPoint inner(needleCoord(m_centreX + std::cos(a) * m_tickInnerRadius),
-                            needleCoord(m_centreY + std::sin(a) * m_tickInnerRadius));
+        const wxPoint outer(Math::pixelCoord(m_centreX + std::cos(a) * m_tickOuterRadius),
+                            Math::pixelCoord(m_centreY + std::sin(a) * m_tickOuterRadius));
+        const wxPoint inner(Math::pixelCoord(m_centreX + std::cos(a) * m_tickInnerRadius),
+                            Math::pixelCoord(m_centreY + std::sin(a) * m_tickInnerRadius));
         const wxPoint tick[3] = {outer, inner, inner};
         if (triangleMeetsRect(tick, margin))
             return false;
@@ -772,8 +765,8 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
         for (size_t i = 0; i < count; ++i)
         {
             const double a = start + static_cast<double>(i) * step;
-            const int x = needleCoord(m_centreX + std::cos(a) * m_labelRadius);
-            const int y = needleCoord(m_centreY + std::sin(a) * m_labelRadius);
+            const int x = Math::pixelCoord(m_centreX + std::cos(a) * m_labelRadius);
+            const int y = Math::pixelCoord(m_centreY + std::sin(a) * m_labelRadius);
             const wxSize extent = dc.GetTextExtent(m_gd->m_scaleLabels[i]);
             m_numeralRects.emplace_back(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2, extent.GetWidth(),
                                         extent.GetHeight());
@@ -904,15 +897,15 @@ bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRec
                     continue;
                 const double x = m_centreX + ux * r - uy * side * sign;
                 const double y = m_centreY + uy * r + ux * side * sign;
-                const wxRect box(wxPoint(needleCoord(x - extent.GetWidth() / 2.0), needleCoord(y - extent.GetHeight() / 2.0)),
+                const wxRect box(wxPoint(Math::pixelCoord(x - extent.GetWidth() / 2.0), Math::pixelCoord(y - extent.GetHeight() / 2.0)),
                                  extent);
                 if (!faceClear(box, others))
                     continue;
                 at = box.GetPosition();
                 return true;
             }
-    at = wxPoint(needleCoord(m_centreX + ux * outer - extent.GetWidth() / 2.0),
-                 needleCoord(m_centreY + uy * outer - extent.GetHeight() / 2.0));
+    at = wxPoint(Math::pixelCoord(m_centreX + ux * outer - extent.GetWidth() / 2.0),
+                 Math::pixelCoord(m_centreY + uy * outer - extent.GetHeight() / 2.0));
     return false;
 }
 
@@ -995,7 +988,7 @@ void QuorGaugeAgg::plainNeedleCorners(double value, double halfWidth, wxPoint co
 {
     needlePolygon(value, halfWidth, m_needle);
     for (int i = 0; i < 3; ++i)
-        corners[i] = wxPoint(needleCoord(m_needle[i].x), needleCoord(m_needle[i].y));
+        corners[i] = wxPoint(Math::pixelCoord(m_needle[i].x), Math::pixelCoord(m_needle[i].y));
 }
 
 void QuorGaugeAgg::drawPlainNeedle(wxDC& dc, double value, double halfWidth, const wxColour& colour)
@@ -1204,19 +1197,19 @@ void QuorGaugeAgg::render(wxDC& dc)
 void QuorGaugeAgg::drawBezel(wxDC& dc, bool ring, bool cap)
 {
     const wxColour border = needleColour(theme().m_faceBorderB);
-    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    const int penWidth = Math::pixelCoord(m_outerRadius - m_faceRadius);
     if (!(m_bezelRadius >= 1.0 && penWidth >= 1))
         return;
     dc.SetPen(wxPen(border, penWidth, wxPENSTYLE_SOLID));
     if (ring)
     {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_bezelRadius));
+        dc.DrawCircle(m_centreX, m_centreY, Math::pixelCoord(m_bezelRadius));
     }
     if (cap && m_capRadius >= 1.0)
     {
         dc.SetBrush(wxBrush(border, wxBRUSHSTYLE_SOLID));
-        dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_capRadius));
+        dc.DrawCircle(m_centreX, m_centreY, Math::pixelCoord(m_capRadius));
     }
 }
 
@@ -1228,13 +1221,13 @@ void QuorGaugeAgg::makeCapLayer(const wxGraphicsContext& target)
     m_capLayer = nullptr;
     m_capOffset = target.OffsetEnabled();
     m_capAntialias = static_cast<int>(target.GetAntialiasMode());
-    const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+    const int penWidth = Math::pixelCoord(m_outerRadius - m_faceRadius);
     // Under a thin outline the disc's smoothed edge shows through, and blending the two on a
     // layer first rounds apart from blending them on the picture: such a cap is drawn there.
     if (!(m_bezelRadius >= 1.0 && penWidth >= 4 && m_capRadius >= 1.0))
         return;
     // The outline's half width and a pixel of smoothing beyond the cap's radius.
-    const int reach = needleCoord(m_capRadius) + penWidth / 2 + 2;
+    const int reach = Math::pixelCoord(m_capRadius) + penWidth / 2 + 2;
     m_capBox = wxRect(m_centreX - reach, m_centreY - reach, 2 * reach + 1, 2 * reach + 1);
     cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_capBox.width, m_capBox.height);
     if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS)

@@ -1,6 +1,7 @@
 #include "gauges/QuorGaugeDigital.h"
 
 #include "common/DirHelper.h"
+#include "common/Math.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "platform/CoveredPaints.h"
@@ -288,11 +289,7 @@ int QuorGaugeDigital::inactiveStart() const
     const double perUnit = m_barWidth / m_valueRange;
     const double position = m_barX + m_barWidth - (m_gd->getHi() - m_value) * perUnit + 1;
     // Far outside the bar a value is as good as at its edge.
-    if (!(position > -1e6))
-        return -1000000;
-    if (!(position < 1e6))
-        return 1000000;
-    return static_cast<int>(position);
+    return std::isnan(position) ? -Math::kPixelLimit : Math::pixelCoord(position);
 }
 
 wxString QuorGaugeDigital::shownText() const

@@ -1,19 +1,13 @@
 #include "gauges/SegmentDesc.h"
 
+#include "common/Math.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double kSegmentRadiansPerDegree = 0.01745329252;
-
-// Corners far outside any window would not fit the integer form.
-int segmentCoord(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::max(-1e6, std::min(1e6, value)));
-}
 } // namespace
 
 SegmentDesc::SegmentDesc(double startAngle, double arcStart, double arcEnd, int mode)
@@ -46,7 +40,7 @@ void SegmentDesc::updateGeometry(double cx, double cy, double radius, double thi
                                     polarToPoint(cx, cy, radius + thickness, e), polarToPoint(cx, cy, radius, e)};
     for (int i = 0; i < 4; ++i)
     {
-        m_intCorners[i] = wxPoint(segmentCoord(corners[i].x), segmentCoord(corners[i].y));
+        m_intCorners[i] = wxPoint(Math::pixelCoord(corners[i].x), Math::pixelCoord(corners[i].y));
         // The anti-aliased fill takes real corners: the integer ones stand in for them.
         m_realCorners[i] = wxRealPoint(m_intCorners[i].x, m_intCorners[i].y);
     }

@@ -39,7 +39,7 @@ void GPSCommunicationController::start()
 {
     release();
     m_serialConfig = SerialConfig();
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    SerialConfigMgr manager(getConfigFile(SETTINGS_PROGRAM), "/gps");
     manager.load(&m_serialConfig);
     if (!m_serialConfig.m_enabled)
     {

@@ -116,7 +116,7 @@ GPSMapPlanner::~GPSMapPlanner()
 
 wxString GPSMapPlanner::hostOf(int mode) const
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     const bool xml = mode == MODE_ROUTE_XML;
     const wxString fallback = xml ? kDefaultXmlHost : kDefaultKmlHost;
     if (file == nullptr)

@@ -244,7 +244,7 @@ long GPSRouteGauge::getLongProperty(const wxString& name) const
 
 void GPSRouteGauge::readDefaults()
 {
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     if (settings == nullptr)
         return;
     wxString text;

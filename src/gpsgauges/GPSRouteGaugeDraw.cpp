@@ -32,9 +32,9 @@ void GPSRouteGauge::buildFrameOverlay()
     canvas.setPenWidth(2.0);
     canvas.drawRoundedRect(b, b, wi, hi, 2.0);
     // The veil over the margin around the map.
-    canvas.getBrush()->setStyle(0);
+    canvas.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
     canvas.setBrushColour(wxColour(255, 255, 255, 180));
-    canvas.getPen()->setStyle(1);
+    canvas.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
     const int d = b - 1;
     canvas.drawRect(0, 0, size.x, d);
     canvas.drawRect(0, size.y - d, size.x, d);

@@ -22,7 +22,7 @@ namespace
 {
 GeneralConfigFrame* makeFrame(wxWindow* parent, const wxString& title)
 {
-    return new GeneralConfigFrame(parent, wxID_ANY, title, getConfigFile(0));
+    return new GeneralConfigFrame(parent, wxID_ANY, title, getConfigFile(SETTINGS_PROGRAM));
 }
 
 GeneralConfigFrame* finish(GeneralConfigFrame* frame, bool restartNote)
@@ -42,7 +42,7 @@ GeneralConfigFrame* finish(GeneralConfigFrame* frame, bool restartNote)
 // from the shipped settings into the program's settings, in memory, when they have none of it.
 void takeShippedGroup(const wxString& group)
 {
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     const wxString shippedDir = FirmwareInfo::shippedConfigDir();
     if (!settings || shippedDir.empty() || shippedDir == DirHelper::getDir(DirHelper::DIR_CONFIG, true) ||
         !wxFileExists(shippedDir + "k5gui.cfg"))

@@ -321,7 +321,7 @@ void ECUConfigPanel::OnCharHook(wxKeyEvent& event)
 void ECUConfigPanel::createControls()
 {
     CommunicationConfig config;
-    ConfigMgrCommunication(getConfigFile(0)).load(&config);
+    ConfigMgrCommunication(getConfigFile(SETTINGS_PROGRAM)).load(&config);
 
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
@@ -407,7 +407,7 @@ void ECUConfigPanel::startSerialSearch()
     }
     stopDevice();
     CommunicationConfig stored;
-    ConfigMgrCommunication(getConfigFile(0)).load(&stored);
+    ConfigMgrCommunication(getConfigFile(SETTINGS_PROGRAM)).load(&stored);
     delete m_serialScanner;
     m_serialScanner = new SerialPortScanner(this, ports, SerialPorts::getBaudRates(), stored.timeout,
                                             stored.interWriteDelay, wxString(), 0);
@@ -488,7 +488,7 @@ bool ECUConfigPanel::saveSettings(bool fromButton)
     // Starts from the stored record, so what the dialog does not show (the serial baud rate)
     // is kept as it was.
     CommunicationConfig config;
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     ConfigMgrCommunication manager(file);
     manager.load(&config);
     if (!fillFromControls(config))
@@ -522,7 +522,7 @@ void ECUConfigPanel::OnPortSelected(wxCommandEvent&)
     ports.Add(m_portCombo->GetValue());
     m_searchAllPorts = false;
     CommunicationConfig stored;
-    ConfigMgrCommunication(getConfigFile(0)).load(&stored);
+    ConfigMgrCommunication(getConfigFile(SETTINGS_PROGRAM)).load(&stored);
     delete m_serialScanner;
     m_serialScanner = new SerialPortScanner(this, ports, SerialPorts::getBaudRates(), stored.timeout,
                                             stored.interWriteDelay, wxString(), 0);

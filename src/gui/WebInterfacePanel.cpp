@@ -183,7 +183,7 @@ void WebInterfacePanel::buildLayout()
     m_deviceChoice->SetSelection(0);
     m_autoInstall = new wxCheckBox(this, ID_AUTO_INSTALL, "Auto install after download");
     bool autoInstall = true;
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
         settings->read("/webservice/auto_install", autoInstall, true);
     m_autoInstall->SetValue(autoInstall);
     auto* webHeading = new wxStaticText(this, wxID_ANY, "Web", wxDefaultPosition, wxDefaultSize,
@@ -259,7 +259,7 @@ wxString WebInterfacePanel::currentTypeKey() const
 URLDesc WebInterfacePanel::serverDesc(const wxString& url)
 {
     URLDesc desc(url);
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
         ConfigMgrProxySettings(settings).load(&desc);
     return desc;
 }

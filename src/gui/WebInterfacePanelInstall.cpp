@@ -157,7 +157,7 @@ bool WebInterfacePanel::OnDropFiles(const wxArrayString& files)
 
 void WebInterfacePanel::OnAutoInstallClick(wxCommandEvent& event)
 {
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
     {
         settings->write("/webservice/auto_install", event.IsChecked());
         settings->save();

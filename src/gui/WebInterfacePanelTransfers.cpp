@@ -230,7 +230,7 @@ bool WebInterfacePanel::startUpload()
 
 void WebInterfacePanel::notify(int value)
 {
-    if (value == 1)
+    if (value == DataTransferMgr::kBatchDone)
         postToSelf(ID_TRANSFERS_DONE);
 }
 

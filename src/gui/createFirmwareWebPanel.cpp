@@ -12,7 +12,7 @@ WebInterfacePanel* createFirmwareWebPanel(wxWindow* parent)
 {
     WebPanelDesc desc("Firmware package downloader and installer");
     long timeout = 15;
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
     {
         desc.baseServer = settings->read("/webservice/baseserver", wxString());
         desc.handler = settings->read("/webservice/handler", wxString());

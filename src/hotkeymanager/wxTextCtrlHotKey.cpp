@@ -41,12 +41,12 @@ void wxTextCtrlHotKey::OnKeyUp(wxKeyEvent& event)
 {
     if (m_hasKey)
     {
-        notifyObservers(1);
+        notifyObservers(kKeyTaken);
     }
     else
     {
         ChangeValue(m_resetText);
-        notifyObservers(2);
+        notifyObservers(kKeyCleared);
     }
     setNull(true);
 }

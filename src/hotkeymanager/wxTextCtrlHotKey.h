@@ -12,6 +12,11 @@
 class wxTextCtrlHotKey : public wxTextCtrl, public ControlColorContentValidator, public Observable
 {
 public:
+    // Told to the observers when a key is let go: a key combination was taken, or none and
+    // the field shows its reset text again.
+    static constexpr int kKeyTaken = 1;
+    static constexpr int kKeyCleared = 2;
+
     wxTextCtrlHotKey(wxWindow* parent, wxWindowID id, const wxString& value = wxEmptyString,
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                      long style = 0, const wxValidator& validator = wxDefaultValidator,

@@ -771,7 +771,7 @@ void wxHotKeyManagerGUI::OnProfileSelected(wxCommandEvent&)
 
 void wxHotKeyManagerGUI::notify(int code)
 {
-    if (code == 1)
+    if (code == wxTextCtrlHotKey::kKeyTaken)
     {
         wxString holder;
         // Only a loaded profile has bindings to ask.
@@ -789,7 +789,7 @@ void wxHotKeyManagerGUI::notify(int code)
         m_keyComplete = true;
         updateAddButton();
     }
-    else if (code == 2)
+    else if (code == wxTextCtrlHotKey::kKeyCleared)
     {
         m_keyComplete = false;
         m_add->Disable();

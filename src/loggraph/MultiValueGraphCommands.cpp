@@ -501,7 +501,7 @@ bool MultiValueGraph::openMarkerSettings()
 
 void MultiValueGraph::searchInLog(const wxString& symbol)
 {
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     wxArrayString history;
     loadHistory("/MultiGraph", history, settings);
     wxArrayString names;

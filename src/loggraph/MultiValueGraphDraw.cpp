@@ -1,4 +1,5 @@
 // MultiValueGraph, split by concern: the backdrop, time ruler, value boxes, summary bar and paint.
+#include "common/LiveValue.h"
 #include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
@@ -95,7 +96,7 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
         return;
     wxAgg2 canvas(width, height, themeColour("bgcolor"));
     canvas.setBrushColour(themeColour("fgcolor"));
-    canvas.getBrush()->setStyle(0);
+    canvas.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
     const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
     const wxString titleFont = fonts + "arial.ttf";
     const bool hasFont = canvas.setFont(titleFont, std::max(m_titleHeight, kRulerTextHeight), m_titleStroke, 0.0);
@@ -103,7 +104,7 @@ void MultiValueGraph::drawBackdrop(const wxString& select)
 
     canvas.setTransparentPen();
     canvas.drawRect(0, height - bottomReserve() - m_cellSeparator, width, m_cellSeparator);
-    canvas.getPen()->setStyle(0);
+    canvas.getPen()->setStyle(wxAggPen::STYLE_SOLID);
     drawCaption(canvas, hasFont);
     if (errorText.length() > 1)
     {
@@ -135,7 +136,7 @@ void MultiValueGraph::drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile
         const int laneTop = top + static_cast<int>(i * laneHeight);
         canvas.setTransparentPen();
         canvas.drawRect(0, laneTop, width, m_cellSeparator);
-        canvas.getPen()->setStyle(0);
+        canvas.getPen()->setStyle(wxAggPen::STYLE_SOLID);
         const double baseline = laneTop + 20;
         bool flagSeen = false;
         for (size_t j = 0; j < node.symbols.size(); ++j)
@@ -489,7 +490,7 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
                 continue;
             // The newest record of a link that went is no live reading: the box says so, as
             // the gauges do, and the next value is rendered anew.
-            const double value = withdrawn ? RTDataMgrBase::kNoValue : (*record)[name];
+            const double value = withdrawn ? LiveValue::kNone : (*record)[name];
             const double last = box->lastValue;
             box->lastValue = value;
             if (std::fabs(value - last) <= 0.001 && !force)
@@ -739,7 +740,7 @@ void MultiValueGraph::drawSummaryBar(int highlighted)
         const double n = count;
         canvas->setTransparentPen();
         canvas->setBrushColour(wxColour(180, 0, 0, 200));
-        canvas->getBrush()->setStyle(0);
+        canvas->getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
         for (size_t i = 0; i < m_searchResults.GetCount(); ++i)
         {
             const RangeList::Range& range = m_searchResults.Item(i);

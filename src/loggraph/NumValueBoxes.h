@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LiveValue.h"
 #include "drawing/DisplayCopy.h"
 
 #include <wx/colour.h>
@@ -72,7 +73,7 @@ public:
 
     double x = -1.0;
     double y = -1.0;
-    double lastValue = -1000000.0;
+    double lastValue = LiveValue::kNone;
     // The text last rendered.
     wxString text;
     // What the bitmap shows; meaningless while there is none.

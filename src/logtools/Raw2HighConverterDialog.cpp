@@ -183,7 +183,7 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ProgramIcon::apply(this);
 
-    ConfigMgrLogConverter(getConfigFile(0)).load(&m_settings);
+    ConfigMgrLogConverter(getConfigFile(SETTINGS_PROGRAM)).load(&m_settings);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
@@ -482,7 +482,7 @@ void Raw2HighConverterDialog::saveSettings(bool withExtension)
     m_settings.autoclose = m_autoClose->GetValue();
     if (withExtension)
         m_settings.extension = m_extension->GetValue();
-    ConfigMgrLogConverter(getConfigFile(0)).save(&m_settings);
+    ConfigMgrLogConverter(getConfigFile(SETTINGS_PROGRAM)).save(&m_settings);
 }
 
 wxString Raw2HighConverterDialog::getOutputPath(const wxString& input) const

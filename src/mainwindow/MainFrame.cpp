@@ -777,7 +777,7 @@ void MainFrame::checkCommPort()
     SerialHelper::getECUComm();
     SerialHelper::getGPSComm();
     SerialConfig* ecu = SerialHelper::getECUConfig();
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     // Without the key the settings hold a default name, which nobody chose.
     const bool stored = config && !config->readFromGroup("/", "port", wxString()).empty();
     const wxString port = stored && ecu ? ecu->getPortName() : wxString();
@@ -1022,7 +1022,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
 
 void MainFrame::saveWindowState()
 {
-    ConfigFile* file = getConfigFile(1);
+    ConfigFile* file = getConfigFile(SETTINGS_WINDOWS);
     if (!file)
         return;
     MainGuiConfig state;

@@ -90,7 +90,7 @@ void MainFrame::initFrameLayout()
 bool MainFrame::openFrameLayout()
 {
     const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     wxString name = DeviceConfigHelper::getLayoutFile(config, device);
     // A writable tree of its own starts without the key and the file: the shipped settings
     // name it and the shipped store is copied over, so edits never reach the program's tree.
@@ -132,7 +132,7 @@ void MainFrame::OnGaugeGroupTest(wxCommandEvent&)
 
 void MainFrame::OnGaugeGroupMode(wxCommandEvent& event)
 {
-    if (ConfigFile* config = getConfigFile(0))
+    if (ConfigFile* config = getConfigFile(SETTINGS_PROGRAM))
         config->write("/environment/gauge_groups_behav", wxString(event.IsChecked() ? "single" : "multi"));
 }
 
@@ -143,7 +143,7 @@ void MainFrame::OnGaugeGroupFloatBehaviour(wxCommandEvent& event)
         behaviour = 1;
     else if (event.GetId() == MF_GAUGE_GROUPS_BY_GROUP)
         behaviour = 2;
-    if (ConfigFile* config = getConfigFile(0))
+    if (ConfigFile* config = getConfigFile(SETTINGS_PROGRAM))
         config->write("/environment/gauge_groups_float_behav", behaviour);
 }
 
@@ -249,7 +249,7 @@ void MainFrame::rebuildOnce()
 
     if (m_gaugeGroupManager)
     {
-        ConfigFile* settings = getConfigFile(0);
+        ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
         // No name, no file: the manager takes that as a device without gauge groups.
         m_gaugeGroupManager->openDatabase(gaugeLayoutStore(settings, device, true),
                                            gaugeLayoutStore(settings, device, false));

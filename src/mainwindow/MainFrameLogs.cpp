@@ -153,7 +153,7 @@ void MainFrame::OnConvertAllLog(wxCommandEvent&)
 void MainFrame::OnOpenLastLog(wxCommandEvent&)
 {
     const wxString folder = DirHelper::getEcuSaveDir();
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     const wxString viewer =
         settings ? settings->read("/environment/ExtLogViewer", "QuorLogger.exe") : wxString("QuorLogger.exe");
     const wxString program = findProgram(viewer);

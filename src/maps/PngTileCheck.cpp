@@ -1,5 +1,7 @@
 #include "maps/PngTileCheck.h"
 
+#include "common/Math.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,10 +10,6 @@ namespace
 {
 constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint32_t bigEndian32(const uint8_t* at)
-{
-    return (uint32_t{at[0]} << 24u) | (at[1] << 16u) | (at[2] << 8u) | at[3];
-}
 }
 
 bool PngTileCheck::hasSignature(const uint8_t* data, size_t size)
@@ -30,7 +28,7 @@ bool PngTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
     size_t at = sizeof kSignature;
     while (size - at >= 12)
     {
-        const uint32_t length = bigEndian32(data + at);
+        const uint32_t length = Math::getBigEndian(data + at, 4);
         // A chunk type is four letters.
         const uint8_t* typeBytes = data + at + 4;
         if (!std::all_of(typeBytes, typeBytes + 4, [](uint8_t c) { return std::isalpha(c) != 0 && c < 0x80; }))

@@ -288,7 +288,7 @@ void FirmwareData::setK5MarkerWord()
     if (found == m_pages.end() || found->second.size() < 2)
         return;
     Logger::logMessage(0, "FirmwareData::setK5MarkerWord() at page 503 !!!");
-    const uint16_t marker = readMarkerWord(getConfigFile(0));
+    const uint16_t marker = readMarkerWord(getConfigFile(SETTINGS_PROGRAM));
     std::vector<unsigned char>& bytes = found->second;
     // The boot loader reads the word most significant byte first.
     bytes[bytes.size() - 2] = static_cast<unsigned char>(marker >> 8);

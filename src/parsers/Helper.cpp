@@ -49,7 +49,7 @@ double Helper::getSessionTorqueParam(const wxString& expression, double defaultV
 
 double Helper::getTorqueParam(const wxString& key, double defaultValue)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (!file)
         return defaultValue;
     // Other readers of the settings share the current group: it goes back as it was.

@@ -332,7 +332,7 @@ void LogHistoryMgr::clear()
         m_logBuffer->clearbuffer();
         resetState();
     }
-    notifyObservers(-2, 0);
+    notifyObservers(kCleared, 0);
 }
 
 void LogHistoryMgr::handOverRecords(QUORLogBuffer& into)
@@ -421,7 +421,7 @@ void LogHistoryMgr::notifyLength()
         count = realtimeCount();
         last = recordTime(count - 1);
     }
-    notifyObservers(-1, count - 1);
+    notifyObservers(kLastRecord, count - 1);
     notifyObserversText(wxString::Format("%.2f", last));
 }
 
@@ -435,7 +435,7 @@ void LogHistoryMgr::notifyLoaded(bool ok)
     if (ok && hasLog)
         notifyLength();
     else
-        notifyObservers(-2, 0);
+        notifyObservers(kCleared, 0);
 }
 
 void LogHistoryMgr::releaseDataManagers()

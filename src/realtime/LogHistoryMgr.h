@@ -37,6 +37,11 @@ class VORUDescriptor;
 class LogHistoryMgr : public LogHistoryBase
 {
 public:
+    // What the history tells its observers as the first number: the records were dropped, or
+    // the second number is the index of the last record.
+    static constexpr int kCleared = -2;
+    static constexpr int kLastRecord = -1;
+
     static constexpr int kPauseOtherFrameMs = 80;
     static constexpr int kPauseOtherRecordMs = 5;
     static constexpr int kPageSetMarker = 146;

@@ -154,7 +154,7 @@ void QuickAnalyze::stop()
     m_stopped = true;
     ++m_generation;
     endPass();
-    notifyObservers(1);
+    notifyObservers(kStopped);
 }
 
 void QuickAnalyze::finished()

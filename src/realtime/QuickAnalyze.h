@@ -21,6 +21,9 @@ class RTDataAnalyzer;
 class QuickAnalyze : public ProcessBase, public Observable
 {
 public:
+    // Told to the observers when the user stopped the analysis.
+    static constexpr int kStopped = 1;
+
     static constexpr int kPriority = 25;
     static constexpr const char* kFinishedText = "qaFinished";
 

@@ -3,6 +3,7 @@
 #include "comm/VORUPacket.h"
 #include "common/DoubleHashSlot.h"
 #include "common/Graph.h"
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "config/Symbol.h"
@@ -68,20 +69,6 @@ int64_t signedRaw(uint32_t raw, const Symbol& symbol)
         return raw;
     const int64_t sign = int64_t(1) << (size * 8 - 1);
     return (int64_t(raw) ^ sign) - sign;
-}
-
-// Every channel of every frame goes through here: the common sizes without a loop.
-inline uint32_t bigEndian(const uint8_t* bytes, int size)
-{
-    switch (size)
-    {
-    case 1:
-        return bytes[0];
-    case 2:
-        return uint32_t(bytes[0]) << 8 | bytes[1];
-    default:
-        return Math::getBigEndian(bytes, size);
-    }
 }
 }
 
@@ -218,9 +205,9 @@ void RT2ViewerConverter::fillPage(int pageId)
         const int at = symbol.getOffset();
         if (!window && symbol.m_bitLo == -1 && size >= 1 && size <= 4 && at >= 0 && int64_t(at) + size <= m_dataLength)
         {
-            const uint32_t raw = bigEndian(m_data + at, size);
+            const uint32_t raw = Math::getBigEndian(m_data + at, size);
             const double number = raw == 0 ? 0.0 : static_cast<double>(signedRaw(raw, symbol));
-            *fullEntry(slot.full, symbol.m_name) = (number + symbol.m_trans) * symbol.m_scale;
+            *fullEntry(slot.full, symbol.m_name) = symbol.rawToValue(number);
             continue;
         }
         const int offset = placeInBlock(symbol, pageId);
@@ -251,7 +238,7 @@ void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
 bool RT2ViewerConverter::decodeStored(const Symbol& symbol, const uint8_t* bytes, double& value)
 {
     const int size = symbol.m_sizeOf;
-    const uint32_t raw = bytes != nullptr && size >= 1 && size <= 4 ? bigEndian(bytes, size) : 0;
+    const uint32_t raw = bytes != nullptr && size >= 1 && size <= 4 ? Math::getBigEndian(bytes, size) : 0;
     if (isBitField(symbol))
     {
         const int width = symbol.m_bitHi - symbol.m_bitLo + 1;
@@ -262,7 +249,7 @@ bool RT2ViewerConverter::decodeStored(const Symbol& symbol, const uint8_t* bytes
         return true;
     }
     const double number = raw == 0 ? 0.0 : static_cast<double>(signedRaw(raw, symbol));
-    value = (number + symbol.m_trans) * symbol.m_scale;
+    value = symbol.rawToValue(number);
     return true;
 }
 
@@ -379,7 +366,7 @@ void RT2ViewerConverter::evaluateLevels()
             // Computed from a channel that is not live it would be a made-up reading.
             if (notLive(slot.sources))
             {
-                *entry = RTDataMgrBase::kNoValue;
+                *entry = LiveValue::kNone;
                 continue;
             }
             double value = 0.0;
@@ -415,7 +402,7 @@ void RT2ViewerConverter::fillRequested()
         // than its last one or a 0 entered for it.
         if (notLive(slot.sources))
         {
-            *slot.value = RTDataMgrBase::kNoValue;
+            *slot.value = LiveValue::kNone;
             continue;
         }
         // A calculated value of the levels was just evaluated from the same inputs, and a
@@ -453,7 +440,7 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
             const auto found = m_fullValues->find(name);
             if (found == m_fullValues->end())
             {
-                value = RTDataMgrBase::kNoValue;
+                value = LiveValue::kNone;
                 return true;
             }
             full = &found->second;
@@ -482,7 +469,7 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
     // holding the setting were read, rather than one made with 0 for it.
     if (!settingsRead(symbol))
     {
-        value = RTDataMgrBase::kNoValue;
+        value = LiveValue::kNone;
         return true;
     }
     // 0 on failure, as everywhere else.
@@ -535,7 +522,7 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
             // channel at the same offset is another value. The same order of translate and
             // scale as in the page frames.
             if (symbol != nullptr && symbol->m_recordId == TYPE_SINGLE_VALUE && symbol->getOffset() == offset)
-                (*m_fullValues)[symbol->m_name] = (raw + symbol->m_trans) * symbol->m_scale;
+                (*m_fullValues)[symbol->m_name] = symbol->rawToValue(raw);
         }
     }
     evaluateLevels();
@@ -697,7 +684,7 @@ void RT2ViewerConverter::withdraw(int sources, DoubleHash* requested)
                     continue;
                 const auto entry = m_fullValues->find(slot.symbol->m_name);
                 if (entry != m_fullValues->end())
-                    entry->second = RTDataMgrBase::kNoValue;
+                    entry->second = LiveValue::kNone;
             }
         }
     }
@@ -709,7 +696,7 @@ void RT2ViewerConverter::withdraw(int sources, DoubleHash* requested)
             {
                 const auto entry = m_fullValues->find(slot.symbol->m_name);
                 if (entry != m_fullValues->end())
-                    entry->second = RTDataMgrBase::kNoValue;
+                    entry->second = LiveValue::kNone;
             }
         }
     }
@@ -720,7 +707,7 @@ void RT2ViewerConverter::withdraw(int sources, DoubleHash* requested)
     for (RequestedSlot& slot : m_requested)
     {
         if ((slot.sources & gone) != 0 || (slot.sources == 0 && ecu))
-            *slot.value = RTDataMgrBase::kNoValue;
+            *slot.value = LiveValue::kNone;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "realtime/RTDataMgrBase.h"
 
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
 #include "realtime/RTDataViewerBase.h"
@@ -100,7 +101,7 @@ void RTDataMgrBase::rebuildValueMap()
         {
             // No value until a frame brings one: a push before that shows nothing made up.
             if (m_values.find(entry.first) == m_values.end())
-                m_values[entry.first] = kNoValue;
+                m_values[entry.first] = LiveValue::kNone;
         }
         else
             m_values.erase(entry.first);
@@ -150,7 +151,7 @@ void RTDataMgrBase::withdrawValues(int sources)
         {
             auto found = m_values.find(entry.first);
             if (found != m_values.end())
-                found->second = kNoValue;
+                found->second = LiveValue::kNone;
         }
     }
     if (ecu)

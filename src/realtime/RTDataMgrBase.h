@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DoubleHash.h"
+#include "common/LiveValue.h"
 #include "common/SteadyClock.h"
 
 #include <wx/hashmap.h>
@@ -28,8 +29,6 @@ using SymbolUseCounts = std::unordered_map<wxString, int32_t, wxStringHash, wxSt
 class RTDataMgrBase : public wxObject
 {
 public:
-    // What the inputs write for a name they have no value for; this and below is no value.
-    static constexpr double kNoValue = -1e6;
     // Where live values come from: the ECU's link, and the GPS receiver's, whose position
     // packets arrive among the ECU's frames.
     enum LiveSource
@@ -78,7 +77,7 @@ public:
     void rebuildValueMap();
     // Refreshes every registered viewer with the value map.
     void pushValues();
-    // The link of the sources went: every requested value they give becomes kNoValue and stays
+    // The link of the sources went: every requested value they give becomes LiveValue::kNone and stays
     // so whatever frame of another source comes until their own frames come again. Viewers are
     // told when the ECU went, and shown at once what another source still gives. An input that
     // cannot tell sources apart takes every value with the ECU. On the thread that feeds the

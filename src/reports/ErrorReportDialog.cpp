@@ -187,7 +187,7 @@ void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
     auto* grid = new wxFlexGridSizer(2, 3, 3);
     grid->AddGrowableCol(1);
     grid->Add(new bcWrapper(fittedLabel(report, "Username (optional):")), 0, wxALIGN_CENTER_VERTICAL, 0);
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     m_usernameText = new wxTextCtrl(report, -1, settings ? settings->read("username", wxString()) : wxString());
     grid->Add(m_usernameText, 1, wxEXPAND, 0);
     grid->Add(new bcWrapper(fittedLabel(report, "QUOR wiki members page URL\n(required for firmware support request):")),
@@ -481,7 +481,7 @@ void ErrorReportDialog::createPackage()
     const ErrorReportPackage::Contents contents = gatherContents();
 
     m_statusLabel->setText("Package preparing & saving...");
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
     {
         settings->write("username", contents.userName);
         settings->save();
@@ -559,7 +559,7 @@ bool ErrorReportDialog::uploadPackage()
     m_statusLabel->setText("Uploading package to server...");
     m_progressBar->setValue(0);
     URLDesc address(errorReportUploadAddress());
-    ConfigMgrProxySettings(getConfigFile(0)).load(&address);
+    ConfigMgrProxySettings(getConfigFile(SETTINGS_PROGRAM)).load(&address);
     address.m_host = errorReportUploadAddress();
     wxVariantHash files;
     files["uploadedfile"] = m_packagePath;

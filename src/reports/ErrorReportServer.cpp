@@ -12,7 +12,7 @@ const char* const ERROR_REPORT_SERVER_KEY = "/webservice/reportserver";
 wxString errorReportServerBase()
 {
     wxString base;
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (!file || !file->read(ERROR_REPORT_SERVER_KEY, base) || base.Trim().Trim(false).empty())
         base = ERROR_REPORT_SERVER_BASE;
     if (!base.EndsWith("/"))

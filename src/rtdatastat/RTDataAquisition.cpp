@@ -254,7 +254,7 @@ void RTDataAquisition::OnAnalyze(wxCommandEvent&)
 
 void RTDataAquisition::notify(int code, void* sender)
 {
-    if (code != 1 || !m_statistics || sender != static_cast<void*>(m_statistics.get()))
+    if (code != RTDataStat::kClosed || !m_statistics || sender != static_cast<void*>(m_statistics.get()))
         return;
     m_statisticsClosed = true;
     m_statistics->removeObserver(this);

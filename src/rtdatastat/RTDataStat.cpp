@@ -197,7 +197,7 @@ RTDataStat::~RTDataStat()
     delete m_symbolMenu;
     // A window deleted without closing still tells those who watch it.
     if (!m_observers.empty())
-        notifyObservers(1, static_cast<void*>(this));
+        notifyObservers(kClosed, static_cast<void*>(this));
 }
 
 STDataMgrFacade* RTDataStat::configManager() const
@@ -1067,7 +1067,7 @@ void RTDataStat::OnClose(wxCloseEvent&)
     stopPass();
     m_gridPanel->setStatGrid(nullptr);
     m_ratioGrid.reset();
-    notifyObservers(1, static_cast<void*>(this));
+    notifyObservers(kClosed, static_cast<void*>(this));
     // Told once: the destructor tells nobody again.
     m_observers.clear();
     Destroy();

@@ -52,6 +52,9 @@ class RTDataStat : public wxFrame,
                    public RTTableBins
 {
 public:
+    // Told to the observers with the window itself when it closes.
+    static constexpr int kClosed = 1;
+
     static const int kDefaultMinCount = 15;
     static const int kMaxCount = 9000000;
 

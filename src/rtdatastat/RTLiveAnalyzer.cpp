@@ -418,7 +418,7 @@ bool RTLiveAnalyzer::isWritable(double value) const
     if (s.m_scale != 0.0)
     {
         // The raw number the ECU stores must fit its bytes.
-        const double raw = value / s.m_scale - s.m_trans;
+        const double raw = s.valueToRaw(value);
         const int bits = 8 * std::min(std::max(s.m_sizeOf, 1), 4);
         const double low = s.m_signed ? -std::ldexp(1.0, bits - 1) : 0.0;
         const double high = s.m_signed ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;

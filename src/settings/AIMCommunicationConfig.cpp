@@ -68,7 +68,7 @@ AIMCommunicationConfig::AIMCommunicationConfig(wxWindow* parent)
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ProgramIcon::apply(this);
 
-    SerialConfigMgr manager(getConfigFile(0), kGroup);
+    SerialConfigMgr manager(getConfigFile(SETTINGS_PROGRAM), kGroup);
     manager.load(&m_serialConfig);
 
     for (int rate : SerialPorts::getAllBaudRates())
@@ -308,7 +308,7 @@ void AIMCommunicationConfig::OnSaveAndClose(wxCommandEvent&)
     m_serialConfig.m_enabled = enabled;
     m_serialConfig.setBaudRate(static_cast<int>(decimal(m_baudChoice->GetValue())));
     m_serialConfig.setPortName(m_portChoice->GetValue());
-    SerialConfigMgr manager(getConfigFile(0), kGroup);
+    SerialConfigMgr manager(getConfigFile(SETTINGS_PROGRAM), kGroup);
     if (!manager.save(&m_serialConfig))
     {
         // The window stays, so what the user chose is not lost.

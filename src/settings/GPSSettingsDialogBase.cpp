@@ -26,7 +26,7 @@ GPSSettingsDialogBase::GPSSettingsDialogBase(wxWindow* parent, QuorTuneControlle
       m_controller(controller)
 {
     ProgramIcon::apply(this);
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    SerialConfigMgr manager(getConfigFile(SETTINGS_PROGRAM), "/gps");
     manager.load(&m_settings);
     const wxString picture = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "icon_sat.png";
     if (wxFileExists(picture))
@@ -97,7 +97,7 @@ bool GPSSettingsDialogBase::saveSettings()
     // A typed name is kept as typed; whatever opens it maps it through the port-name rule.
     m_settings.setPortName(m_portCombo->GetValue());
     m_settings.setBaudRate(static_cast<int>(rateOf(m_rateCombo->GetValue())));
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    SerialConfigMgr manager(getConfigFile(SETTINGS_PROGRAM), "/gps");
     if (manager.save(&m_settings))
         return true;
     // The dialog stays, so what the user chose is not lost.

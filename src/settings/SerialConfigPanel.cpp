@@ -63,7 +63,7 @@ void SerialConfigPanel::saveValues()
     // As typed: the port layer decides what the name stands for and refuses what is no
     // terminal when it opens the port.
     config->setPortName(m_portText->GetValue());
-    SerialConfigMgr(getConfigFile(0), "/").save(config);
+    SerialConfigMgr(getConfigFile(SETTINGS_PROGRAM), "/").save(config);
 }
 
 void SerialConfigPanel::OnButton(wxCommandEvent& event)

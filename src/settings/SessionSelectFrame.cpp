@@ -12,7 +12,7 @@ SessionSelectFrame::SessionSelectFrame(wxWindow* parent, wxWindowID id, const wx
     auto* inner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_sessionPanel = new SessionSelectPanel(inner, wxID_ANY, "Project");
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
         m_sessionPanel->setSessions(file->getGroupNames("/sessions"));
     m_sessionPanel->addObserver(this);
     sizer->Add(m_sessionPanel, 0, wxEXPAND | wxALL, 5);

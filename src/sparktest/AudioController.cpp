@@ -26,7 +26,7 @@ AudioController::AudioController(AudioBackend* backend)
       m_backend(backend != nullptr ? backend : m_ownBackend.get())
 {
     m_scope = m_backend->enter();
-    ConfigMgrAudio(getConfigFile(0)).load(&m_config);
+    ConfigMgrAudio(getConfigFile(SETTINGS_PROGRAM)).load(&m_config);
     initSampleRates();
     initBuffers();
 }
@@ -369,7 +369,7 @@ void AudioController::setFluctuation(uint8_t percent)
 
 void AudioController::saveConfig()
 {
-    ConfigMgrAudio(getConfigFile(0)).save(&m_config);
+    ConfigMgrAudio(getConfigFile(SETTINGS_PROGRAM)).save(&m_config);
 }
 
 void AudioController::setOutputDevice(int device)

@@ -185,7 +185,7 @@ bool MyApp::OnInit()
 
     installProgramHooks();
     MainGuiConfig layout;
-    ConfigFile* guiConfig = getConfigFile(1);
+    ConfigFile* guiConfig = getConfigFile(SETTINGS_WINDOWS);
     ConfigMgrMainGui(guiConfig).load(&layout);
     // A window that was maximised or full screen when it closed left no geometry behind.
     const bool stored = guiConfig && guiConfig->hasEntry("/layout/maingui/width") &&
@@ -249,7 +249,7 @@ void MyApp::installProgramHooks()
     if (m_treeShared)
     {
         // Program settings too: a change saved here would write over the other one's file.
-        for (int index : {0, 1})
+        for (int index : {SETTINGS_PROGRAM, SETTINGS_WINDOWS})
             if (ConfigFile* settings = getConfigFile(index))
                 settings->refuseSaving("another TuneBench uses this writable tree");
     }

@@ -348,7 +348,7 @@ double STDataModelSerial::toPhysical(const Symbol& symbol, double raw)
         m_conversionVariables.setValue("x", raw);
         return m_conversion.calculateValue(symbol.m_fromRaw);
     }
-    return (raw + symbol.m_trans) * symbol.m_scale;
+    return symbol.rawToValue(raw);
 }
 
 double STDataModelSerial::toRaw(const Symbol& symbol, double value)
@@ -358,7 +358,7 @@ double STDataModelSerial::toRaw(const Symbol& symbol, double value)
         m_conversionVariables.setValue("x", value);
         return m_conversion.calculateValue(symbol.m_toRaw);
     }
-    return value / symbol.m_scale - symbol.m_trans;
+    return symbol.valueToRaw(value);
 }
 
 uint32_t STDataModelSerial::getBitValue(const Symbol& symbol)
@@ -446,7 +446,7 @@ bool STDataModelSerial::getValue(const wxString& name, double& value, IntSet* /*
         return true;
     case SymbolKind::SCALAR:
         // Scale and translate only: the evaluator works with the description's own units.
-        value = (double(readRawScalar(*symbol)) + symbol->m_trans) * symbol->m_scale;
+        value = symbol->rawToValue(double(readRawScalar(*symbol)));
         return true;
     }
     return false;
@@ -557,7 +557,7 @@ void STDataModelSerial::writeBack(const Symbol& symbol, double value)
     const Symbol* target = findSymbol(targetName);
     if (target == nullptr)
         return;
-    writeScalar(*target, result / target->m_scale - target->m_trans);
+    writeScalar(*target, target->valueToRaw(result));
 }
 
 uint8_t STDataModelSerial::getRawModelData(const Symbol& symbol, int row, int column)

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/QuorMatrix.h"
 #include "common/SignatureName.h"
@@ -349,7 +350,7 @@ void TableEditor::refresh(DoubleHash* values)
 
 void TableEditor::withdrawValues()
 {
-    m_xValue = m_yValue = m_zValue = RTDataMgrBase::kNoValue;
+    m_xValue = m_yValue = m_zValue = LiveValue::kNone;
     // Queued behind any point posted before, so none of them shows afterwards.
     refresh(nullptr);
 }
@@ -385,7 +386,7 @@ void TableEditor::OnUpdateViewer(UpdateViewerEvent& event)
     const double h = tableLiveValue(values, wxS("loadHValue"));
     const double z = m_hasLiveValue ? tableLiveValue(values, wxS("loadValue")) : 0.0;
     // An axis value the link no longer gives leaves no point to show.
-    if (v <= RTDataMgrBase::kNoValue || h <= RTDataMgrBase::kNoValue)
+    if (v <= LiveValue::kNone || h <= LiveValue::kNone)
     {
         m_tableControl->clearMarkPoint();
         return;

@@ -53,7 +53,7 @@ bool variantBool(const wxVariantHash& map, const char* key)
 
 void loadViewSettings(const wxString& name, View3DSettings& settings)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (file == nullptr)
         return;
     file->setPath(wxString(s_globalGroup) + "/" + name);
@@ -71,7 +71,7 @@ void loadViewSettings(const wxString& name, View3DSettings& settings)
 
 void saveViewSettings(const wxString& name, const View3DSettings& settings)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (file == nullptr)
         return;
     file->setPath(wxString(s_globalGroup) + "/" + name);
@@ -182,7 +182,7 @@ wxString defaultLabelFontSizeTitle()
 
 void TableEditor3D::loadParams(View3DSettings& settings)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (file == nullptr)
         return;
     file->setPath(s_globalGroup);
@@ -220,7 +220,7 @@ void TableEditor3D::loadParams(View3DSettings& settings)
 
 void TableEditor3D::saveParams(const View3DSettings& settings)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (file == nullptr)
         return;
     file->setPath(s_globalGroup);

@@ -3,6 +3,7 @@
 #include "comm/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DoubleHash.h"
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/ToolbarCode.h"
@@ -811,7 +812,7 @@ void FrameLayoutHandler::showFlagsWithoutValue()
             continue;
         // The inputs' own mark of a missing value.
         DoubleHash missing;
-        missing[widget->getGroupProperties().name] = -1e6;
+        missing[widget->getGroupProperties().name] = LiveValue::kNone;
         widget->refresh(&missing);
     }
 }

@@ -278,13 +278,13 @@ void QuorWelcomeScreen::renderBackground()
         return;
     wxAggPen* pen = context.getPen();
     wxAggBrush* brush = context.getBrush();
-    pen->setStyle(1);
-    brush->setStyle(8);
+    pen->setStyle(wxAggPen::STYLE_TRANSPARENT);
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
     brush->setColour(wxColour(250, 250, 250, 255));
     brush->setColour2(wxColour(170, 170, 170, 255));
     brush->setGradientAngle(-90);
     context.drawRect(0, m_headerHeight, kBackgroundStripWidth, client.GetHeight() - m_headerHeight);
-    pen->setStyle(0);
+    pen->setStyle(wxAggPen::STYLE_SOLID);
     pen->setWidth(3);
     pen->setColour(wxColour(42, 42, 42, 255));
     context.drawLine(0, m_headerHeight + 1.5, kBackgroundStripWidth, m_headerHeight + 1.5);

@@ -1,5 +1,6 @@
 #include "toolbars/TbTbStaticControl.h"
 
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/ToolbarCode.h"
 #include "realtime/RTDataMgrBase.h"
@@ -181,7 +182,7 @@ void TbTbStaticControl::refresh(DoubleHash* values)
     if (found == values->end())
         return;
     const double value = found->second;
-    m_valueValid = value > kInvalidValue;
+    m_valueValid = LiveValue::isLive(value);
     SetValue(value);
 }
 

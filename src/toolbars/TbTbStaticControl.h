@@ -19,8 +19,6 @@ public:
         STATE_WARNING = 2
     };
 
-    // Values at or below this are no reading.
-    static constexpr double kInvalidValue = -1e6;
     static constexpr int kBlinkMs = 500;
 
     TbTbStaticControl();

@@ -121,7 +121,7 @@ wxString QTFilesUpdater::stateFilePath()
 void QTFilesUpdater::loadSettings()
 {
     m_storedRevision = readFirstLine(stateFilePath());
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     wxString handler = "getfiles.php";
     if (config)
         config->read("/webservice/inihandler", handler);

@@ -31,7 +31,7 @@ int QTFilesUpdaterSettings::storedPolicy(ConfigFile* config)
 QTFilesUpdaterSettings::QTFilesUpdaterSettings(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Automatic updates", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxWANTS_CHARS),
-      m_config(getConfigFile(0))
+      m_config(getConfigFile(SETTINGS_PROGRAM))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Automatic updates");

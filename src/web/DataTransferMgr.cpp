@@ -146,7 +146,7 @@ void DataTransferMgr::removeItem(long index)
 
 void DataTransferMgr::tellBatchDone()
 {
-    notifyObservers(1);
+    notifyObservers(kBatchDone);
 }
 
 void DataTransferMgr::notify(wxVariantHash& record)

@@ -23,6 +23,9 @@ class FileUploaderProviderBase;
 class DataTransferMgr : public ObserverBase, public Observable
 {
 public:
+    // Told to the observers when every transfer of a batch ended.
+    static constexpr int kBatchDone = 1;
+
     enum Direction
     {
         DIRECTION_DOWNLOAD = 1,

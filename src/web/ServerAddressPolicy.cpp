@@ -44,7 +44,7 @@ wxString ServerAddressPolicy::refusal(const wxString& address)
 bool ServerAddressPolicy::httpTestServerAllowed()
 {
     bool allowed = false;
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
         file->read(kAllowHttpTestServerKey, allowed, false);
     return allowed;
 }

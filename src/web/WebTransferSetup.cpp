@@ -24,7 +24,7 @@ void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredenti
 long webTextTimeoutSeconds()
 {
     long seconds = kWebTextTimeoutSeconds;
-    if (ConfigFile* file = getConfigFile(0))
+    if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
         file->read("/webservice/timeout_insec", seconds, kWebTextTimeoutSeconds);
     return seconds > 0 ? seconds : kWebTextTimeoutSeconds;
 }

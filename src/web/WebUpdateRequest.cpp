@@ -39,7 +39,7 @@ wxString getResponseText(int code)
 
 wxString getUpdateServerBase()
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (!file)
         return wxString();
     wxString base;
@@ -52,7 +52,7 @@ wxString getUpdateServerBase()
 
 void loadProxySettings(URLDesc& desc)
 {
-    ConfigFile* file = getConfigFile(0);
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
     if (!file)
         return;
     const wxString group = file->getPath();

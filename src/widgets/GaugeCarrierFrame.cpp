@@ -29,7 +29,7 @@ GaugeCarrierFrame::GaugeCarrierFrame(wxWindow* parent, wxWindowID id, const wxSt
     setCarrierOptionA(true);
     m_reshapable = true;
     long quality = 0;
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
         quality = settings->read(wxS("/graphics_quality_factor"), 0L);
     m_quality = static_cast<uint8_t>(quality & 0xff);
     m_gaugeType = -1;

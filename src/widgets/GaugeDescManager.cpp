@@ -135,7 +135,7 @@ bool GaugeDescManager::LoadDescriptors(int deviceKind)
         group = hintGroup = wxS("/devices/k5");
     else if (deviceKind == 2)
         group = hintGroup = wxS("/devices/orbel");
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
     // A writable tree apart from the program's starts without these keys and files: the
     // shipped settings name them and the shipped files are copied over on first use, so

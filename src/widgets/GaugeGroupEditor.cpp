@@ -505,7 +505,7 @@ void GaugeGroupEditor::notify(int code)
 {
     if (m_db == nullptr || m_owner == nullptr)
         return;
-    if (code == 1)
+    if (code == wxTextCtrlHotKey::kKeyTaken)
     {
         wxString owner;
         wxSQLite3Statement query = m_db->PrepareStatement("SELECT name FROM groups WHERE hotkey = ? LIMIT 1;");
@@ -515,6 +515,6 @@ void GaugeGroupEditor::notify(int code)
             owner = groupEditorText(row, "name");
         m_owner->SetLabel(" " + owner + " ");
     }
-    else if (code == 2)
+    else if (code == wxTextCtrlHotKey::kKeyCleared)
         m_owner->SetLabel(wxString());
 }

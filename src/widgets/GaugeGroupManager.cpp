@@ -773,7 +773,7 @@ void GaugeGroupManager::OnGroupMenu(wxCommandEvent& event)
 
 bool GaugeGroupManager::isMultiGroupMode()
 {
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     const wxString mode = config ? config->read("/environment/gauge_groups_behav", wxString("multi")) : "multi";
     return mode == "multi";
 }
@@ -781,7 +781,7 @@ bool GaugeGroupManager::isMultiGroupMode()
 int GaugeGroupManager::getFloatBehaviour()
 {
     const wxString key = "/environment/gauge_groups_float_behav";
-    ConfigFile* config = getConfigFile(0);
+    ConfigFile* config = getConfigFile(SETTINGS_PROGRAM);
     if (config && config->hasEntry(key))
         return static_cast<int>(config->read(key, 0L));
     // Until the user chooses, a writable tree of its own follows the shipped settings, as it

@@ -419,7 +419,7 @@ int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
         return -1;
     }
     long maxOpen = 0;
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
         maxOpen = settings->read("/max_open_group", 0L);
     if (maxOpen > 0 && static_cast<long>(m_groups.size()) >= maxOpen)
     {

@@ -1,4 +1,5 @@
 // QuorWidgetBase, split by concern: construction, symbols and descriptors, live values, mouse and keys, the store.
+#include "common/LiveValue.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "bitmapcanvas/WindowTipper.h"
@@ -61,12 +62,6 @@ void readSetting(ConfigFile& settings, const wxString& name, wxVariantHash& prop
     T value{};
     if (settings.read(name, value))
         properties[name] = value;
-}
-
-// Strictly above: the inputs mark a missing value with -1e6 and below.
-bool isValidLiveValue(double value)
-{
-    return value > -1e6;
 }
 } // namespace
 
@@ -145,7 +140,7 @@ bool QuorWidgetBase::Create(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF
         m_manager->setViewersChanged();
 
     long quality = 1;
-    if (ConfigFile* settings = getConfigFile(0))
+    if (ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM))
     {
         if (!settings->read(wxS("/graphics_quality_factor"), wxString(wxS("1"))).ToLong(&quality))
             quality = 1;
@@ -207,7 +202,7 @@ void QuorWidgetBase::resetPeaks()
     // where a needle without a value rests, and the next reading starts both.
     m_peaksHeld = m_valueValid;
     double rest = m_value;
-    if (!isValidLiveValue(rest))
+    if (!LiveValue::isLive(rest))
         rest = m_gd != nullptr ? m_gd->getLo() : 0.0;
     m_peakMax = rest;
     m_peakMin = rest;
@@ -216,7 +211,7 @@ void QuorWidgetBase::resetPeaks()
 
 void QuorWidgetBase::trackPeaks(double value)
 {
-    if (!isValidLiveValue(value))
+    if (!LiveValue::isLive(value))
         return;
     if (!m_peaksHeld)
     {
@@ -283,7 +278,7 @@ void QuorWidgetBase::takePendingValue()
 
 void QuorWidgetBase::takeValue(double value)
 {
-    m_valueValid = isValidLiveValue(value);
+    m_valueValid = LiveValue::isLive(value);
     SetValue(value);
 }
 
@@ -298,7 +293,7 @@ void QuorWidgetBase::withdrawValues()
     // Taken as a frame without the value: each widget shows that its own way ("N/A", the
     // needle at its low end), and nothing of the old reading stays as if it were live. The
     // peaks keep the readings they hold: trackPeaks passes the missing-value mark by.
-    takeValue(RTDataMgrBase::kNoValue);
+    takeValue(LiveValue::kNone);
 }
 
 void QuorWidgetBase::registerSymbols()
@@ -920,7 +915,7 @@ int QuorWidgetBase::loadProperties(wxVariantHash& properties)
     int stored = 0;
     if (exchangeWithStore(&GaugeDescManager::GetGaugeSettings, properties, stored))
         return stored;
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     if (settings == nullptr)
         return 0;
     // Setting the path of a missing group would create it, and a later save would write it.
@@ -972,7 +967,7 @@ int QuorWidgetBase::saveProperties(wxVariantHash& properties)
     int stored = 0;
     if (exchangeWithStore(&GaugeDescManager::SaveGaugeSettings, properties, stored))
         return stored;
-    ConfigFile* settings = getConfigFile(0);
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
     if (settings == nullptr)
         return 0;
     const wxString remembered = settings->getPath();

@@ -16,9 +16,9 @@ wxBitmap* SelectableWidgetRendererAgg::createShape(const wxRect& rect)
     if (!agg.isValid())
         return nullptr;
     if (wxAggBrush* brush = agg.getBrush())
-        brush->setStyle(0);
+        brush->setStyle(wxAggBrush::STYLE_SOLID);
     if (wxAggPen* pen = agg.getPen())
-        pen->setStyle(1);
+        pen->setStyle(wxAggPen::STYLE_TRANSPARENT);
     agg.setBrushColour(m_fillColour);
     agg.drawRect(0, 0, w, h);
     const double s = m_handleSize;

@@ -876,8 +876,12 @@ TEST_F(FileBrowserTest, TheListLooksAsReviewed)
     for (size_t r = 0; r < rows.size(); ++r)
     {
         for (size_t c = 0; c < rows[r].size(); ++c)
+        {
             if (!rows[r][c].empty())
+            {
                 EXPECT_EQ(list->GetItemText(static_cast<long>(r), static_cast<int>(c)), rows[r][c]) << r << ", " << c;
+            }
+        }
         wxListItem item;
         item.SetId(static_cast<long>(r));
         item.SetMask(wxLIST_MASK_IMAGE);

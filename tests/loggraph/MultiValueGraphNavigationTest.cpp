@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/BuildVariant.h"
+#include "common/LiveValue.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/NumValueBoxes.h"
@@ -1046,7 +1047,7 @@ TEST_F(GraphNavigationTest, WithdrawnLiveValuesShowNotAvailableAtTheNewestRecord
     EXPECT_EQ(box(), "(N/A rpm)");
     // Pushes without new records leave it so, and add no column.
     DoubleHash pushed;
-    pushed["rpm"] = RTDataMgrBase::kNoValue;
+    pushed["rpm"] = LiveValue::kNone;
     graph->refresh(&pushed);
     EventPump::forMs(50);
     EXPECT_EQ(box(), "(N/A rpm)");

@@ -5,6 +5,7 @@
 #include "app/FilePlayCommander.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "common/LiveValue.h"
 #include "curves/AggGraphControl.h"
 #include "curves/CurveEditor.h"
 #include "device/QuorDeviceController.h"
@@ -616,11 +617,11 @@ protected:
         if (curveGraph->m_showCursor != ecuLive)
             wrong += ecuLive ? " no curve cursor;" : " curve cursor;";
         for (const char* name : {"rpm", "map", "clt", "tps", "lambda"})
-            if ((ecuReadings.value(name) > RTDataMgrBase::kNoValue) != ecuLive)
+            if ((ecuReadings.value(name) > LiveValue::kNone) != ecuLive)
                 wrong += std::string(" ") + name + " " + std::to_string(ecuReadings.value(name)) + ";";
         if (GetParam().gps != LinkLoss::kNoGps)
             for (const char* name : {"latitudeDec", "longitudeDec", "course"})
-                if ((gpsReadings.value(name) > RTDataMgrBase::kNoValue) != gpsLive)
+                if ((gpsReadings.value(name) > LiveValue::kNone) != gpsLive)
                     wrong += std::string(" ") + name + " " + std::to_string(gpsReadings.value(name)) + ";";
         return wrong;
     }

@@ -1,4 +1,5 @@
 #include "realtime/RT2ViewerConverter.h"
+#include "common/LiveValue.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include "LiveDataTestSupport.h"
@@ -89,7 +90,7 @@ TEST_F(RT2ViewerConverterTest, FrameOfAnotherPageIsDecodedWholeWithThatPagesChan
     // 0, 0, 9 belong to the block: p9 reads the page byte itself.
     ASSERT_TRUE(decode(realtimeFrame(9, Bytes{0x77})));
     EXPECT_DOUBLE_EQ(requested["p9"], 9);
-    EXPECT_LE(requested["rpm"], RTDataMgrBase::kNoValue) << "page 1 never came: no value, not a 0";
+    EXPECT_LE(requested["rpm"], LiveValue::kNone) << "page 1 never came: no value, not a 0";
 }
 
 TEST_F(RT2ViewerConverterTest, FourBytesAllSetAreMinusOneAndUnsignedBytesStayPositive)
@@ -194,7 +195,7 @@ TEST_F(RT2ViewerConverterTest, SingleValueGoesOnlyToTheAimChannelsAtItsChannelId
     for (const char* name : {"page5", "constant5", "gps5"})
     {
         SCOPED_TRACE(name);
-        EXPECT_LE(requested[name], RTDataMgrBase::kNoValue) << "a channel id is no offset of another record: "
+        EXPECT_LE(requested[name], LiveValue::kNone) << "a channel id is no offset of another record: "
                                                                 "never decoded, so without a value";
     }
     EXPECT_EQ(full.count("rpm"), 0u);
@@ -523,7 +524,7 @@ TEST(RT2ViewerConverterOwnMapTest, EntryFreedAndTakenByAnotherNameBelongsToThatN
     EXPECT_DOUBLE_EQ(full["other"], -1.0);
     EXPECT_DOUBLE_EQ(full["rpm"], 8.0);
     EXPECT_EQ(requested.count("rpm"), 0u);
-    EXPECT_LE(requested["map"], RTDataMgrBase::kNoValue) << "map is on another page, never decoded: no value";
+    EXPECT_LE(requested["map"], LiveValue::kNone) << "map is on another page, never decoded: no value";
 }
 
 // A channel computed from a setting of the configuration pages (lambda = afr / stoichAfr) has
@@ -548,7 +549,7 @@ TEST(RT2ViewerConverterSettingTest, AChannelComputedFromASettingWaitsForTheSetti
     };
 
     ASSERT_TRUE(decode(147));
-    EXPECT_LE(requested["lambda"], RTDataMgrBase::kNoValue) << "no value before the pages are read";
+    EXPECT_LE(requested["lambda"], LiveValue::kNone) << "no value before the pages are read";
     EXPECT_NEAR(requested["afrPlus"], 15.7, 1e-9) << "a channel of the frame alone is computed";
 
     // The configuration viewers put the setting into the full map once its page is read.
@@ -577,8 +578,8 @@ TEST(RT2ViewerConverterSettingTest, ASettingAskedForBeforeItIsReadHasNoValueAndI
     {
         converter.buildEvaluationOrder(&requested);
         ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{147, 0, 0, 0}), &requested));
-        EXPECT_LE(requested["stoichAfr"], RTDataMgrBase::kNoValue) << frame;
-        EXPECT_LE(requested["lambda"], RTDataMgrBase::kNoValue) << frame;
+        EXPECT_LE(requested["stoichAfr"], LiveValue::kNone) << frame;
+        EXPECT_LE(requested["lambda"], LiveValue::kNone) << frame;
         EXPECT_EQ(full.count("stoichAfr"), 0u) << frame;
     }
     full["stoichAfr"] = 14.7;
@@ -614,9 +615,9 @@ protected:
         addCalculated(table, "rpmAndLat", "{rpm + gpsLatitude}");
         dependencies(table);
         for (const char* name : kEcuNames)
-            requested[name] = RTDataMgrBase::kNoValue;
+            requested[name] = LiveValue::kNone;
         for (const char* name : kGpsNames)
-            requested[name] = RTDataMgrBase::kNoValue;
+            requested[name] = LiveValue::kNone;
     }
 
     // rpm 3000, coolant 90, AFR 14.7, engine state 2.
@@ -640,7 +641,7 @@ protected:
     {
         std::string live;
         for (const char* name : names)
-            if (requested[name] > RTDataMgrBase::kNoValue)
+            if (requested[name] > LiveValue::kNone)
                 live += std::string(" ") + name + "=" + std::to_string(requested[name]);
         return live;
     }
@@ -648,7 +649,7 @@ protected:
     {
         std::string dead;
         for (const char* name : names)
-            if (!(requested[name] > RTDataMgrBase::kNoValue))
+            if (!(requested[name] > LiveValue::kNone))
                 dead += std::string(" ") + name;
         return dead;
     }
@@ -696,7 +697,7 @@ TEST_F(RT2ViewerConverterSourcesTest, AGpsFrameGivesNoEcuChannelAValueNeverDecod
             EXPECT_NEAR(requested["gpsLongitude"], 19.140230, 1e-9);
         }
         for (const char* name : {"rpm", "clt", "lambda", "rpmTwice"})
-            EXPECT_FALSE(full.count(name) != 0 && full[name] > RTDataMgrBase::kNoValue)
+            EXPECT_FALSE(full.count(name) != 0 && full[name] > LiveValue::kNone)
                 << name << " " << full[name] << ": the full map holds no reading either";
 
         // The ECU back: its own frame's values.
@@ -722,7 +723,7 @@ TEST_F(RT2ViewerConverterSourcesTest, TheGpsReceiverLostTakesOnlyItsOwnValues)
     gpsFrame();
     converter.withdraw(RTDataMgrBase::SOURCE_GPS, &requested);
     EXPECT_EQ(liveNames(kGpsNames), "");
-    EXPECT_LE(full["gpsLatitude"], RTDataMgrBase::kNoValue);
+    EXPECT_LE(full["gpsLatitude"], LiveValue::kNone);
     EXPECT_DOUBLE_EQ(requested["rpm"], 3000) << "left as it was";
     for (uint16_t rpm : {3100, 3200})
     {
@@ -730,7 +731,7 @@ TEST_F(RT2ViewerConverterSourcesTest, TheGpsReceiverLostTakesOnlyItsOwnValues)
         EXPECT_EQ(liveNames(kGpsNames), "") << rpm;
         EXPECT_DOUBLE_EQ(requested["rpm"], rpm);
         EXPECT_DOUBLE_EQ(requested["rpmTwice"], 2 * (rpm + 1));
-        EXPECT_LE(requested["rpmAndLat"], RTDataMgrBase::kNoValue) << "read from the lost receiver";
+        EXPECT_LE(requested["rpmAndLat"], LiveValue::kNone) << "read from the lost receiver";
     }
     gpsFrame(47000000);
     EXPECT_EQ(deadNames(kEcuNames) + deadNames(kGpsNames), "");

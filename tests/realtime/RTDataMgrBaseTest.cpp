@@ -1,4 +1,5 @@
 #include "realtime/RTDataMgrFacade.h"
+#include "common/LiveValue.h"
 #include "realtime/RTDataViewerBase.h"
 
 #include "support/LogCapture.h"
@@ -232,7 +233,7 @@ TEST(RTDataMgrBaseTest, ANewlyRequestedNameHoldsNoValueUntilAFrameWritesIt)
     manager.pushValues();
     ASSERT_EQ(viewer.seen.count("rpm"), 1u);
     EXPECT_DOUBLE_EQ(viewer.seen["rpm"], -1e6);
-    EXPECT_DOUBLE_EQ(RTDataMgrBase::kNoValue, -1e6);
+    EXPECT_DOUBLE_EQ(LiveValue::kNone, -1e6);
 }
 
 // The link goes: every viewer is told, and a later frame that writes only some names leaves

@@ -1,4 +1,5 @@
 #include "realtime/RTDataInputVORU.h"
+#include "common/LiveValue.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataViewerBase.h"
 
@@ -411,9 +412,9 @@ TEST_F(RTDataMgrFacadeTest, EachSourceWithdrawnTakesOnlyItsOwnValuesFromTheViewe
         EXPECT_EQ(viewer.withdrawn, road.told ? 1 : 0);
         ASSERT_EQ(viewer.pushes.size(), 1u) << "what stays live is shown at once";
         DoubleHash pushed = viewer.pushes.back();
-        EXPECT_EQ(pushed["rpm"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpm"];
-        EXPECT_EQ(pushed["rpmTwice"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpmTwice"];
-        EXPECT_EQ(pushed["gpsLatitude"] > RTDataMgrBase::kNoValue, road.gpsLive) << pushed["gpsLatitude"];
+        EXPECT_EQ(pushed["rpm"] > LiveValue::kNone, road.ecuLive) << pushed["rpm"];
+        EXPECT_EQ(pushed["rpmTwice"] > LiveValue::kNone, road.ecuLive) << pushed["rpmTwice"];
+        EXPECT_EQ(pushed["gpsLatitude"] > LiveValue::kNone, road.gpsLive) << pushed["gpsLatitude"];
         if (road.gpsLive)
         {
             EXPECT_NEAR(pushed["gpsLatitude"], 47.285725, 1e-9);
@@ -425,9 +426,9 @@ TEST_F(RTDataMgrFacadeTest, EachSourceWithdrawnTakesOnlyItsOwnValuesFromTheViewe
         ASSERT_TRUE(manager.onPacket(road.ecuLive ? frame(1100) : gps));
         manager.pushValues();
         pushed = viewer.pushes.back();
-        EXPECT_EQ(pushed["rpm"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpm"];
-        EXPECT_EQ(pushed["rpmTwice"] > RTDataMgrBase::kNoValue, road.ecuLive) << pushed["rpmTwice"];
-        EXPECT_EQ(pushed["gpsLatitude"] > RTDataMgrBase::kNoValue, road.gpsLive) << pushed["gpsLatitude"];
+        EXPECT_EQ(pushed["rpm"] > LiveValue::kNone, road.ecuLive) << pushed["rpm"];
+        EXPECT_EQ(pushed["rpmTwice"] > LiveValue::kNone, road.ecuLive) << pushed["rpmTwice"];
+        EXPECT_EQ(pushed["gpsLatitude"] > LiveValue::kNone, road.gpsLive) << pushed["gpsLatitude"];
         if (road.ecuLive)
         {
             EXPECT_DOUBLE_EQ(pushed["rpmTwice"], 2202.0);

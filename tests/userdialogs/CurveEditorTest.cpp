@@ -1,4 +1,5 @@
 #include "DescriptionsMenu.h"
+#include "common/LiveValue.h"
 #include "curves/CurveEditorProbe.h"
 
 #include "common/DirHelper.h"
@@ -287,7 +288,7 @@ TEST_F(CurveEditorTest, WithdrawnLiveValuesTakeTheCursorOrTheLiveLineAwayUntilAV
         EventPump::forMs(20);
         EXPECT_FALSE(shown()) << "the value waiting as the link went";
         DoubleHash withdrawn;
-        withdrawn[c.symbol] = RTDataMgrBase::kNoValue;
+        withdrawn[c.symbol] = LiveValue::kNone;
         editor->refresh(&withdrawn);
         EventPump::forMs(20);
         EXPECT_FALSE(shown()) << "a push of no value";

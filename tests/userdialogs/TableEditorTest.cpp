@@ -1,5 +1,6 @@
 #include "tables/TableEditor.h"
 
+#include "common/LiveValue.h"
 #include "editors/StaticControlPanel.h"
 #include "events/TableEditorEvent.h"
 #include "gui/UserDialogFrameIF.h"
@@ -266,8 +267,8 @@ TEST_F(TableEditorTest, WithdrawnLiveValuesTakeTheOperatingPointAwayUntilValuesC
         ASSERT_TRUE(EventPump::until([&] { return calls->follows == 2 && !shown(); }, 3000))
             << "the point waiting as the link went";
         DoubleHash withdrawn;
-        withdrawn["rpm"] = RTDataMgrBase::kNoValue;
-        withdrawn["map"] = RTDataMgrBase::kNoValue;
+        withdrawn["rpm"] = LiveValue::kNone;
+        withdrawn["map"] = LiveValue::kNone;
         editor->refresh(&withdrawn);
         EventPump::forMs(50);
         EXPECT_FALSE(shown()) << "a push of no value";
