@@ -408,7 +408,7 @@ void QuorGraphWidgetAgg::renderBackground()
     {
         const double y = markerLineY();
         // Far off the range the line is not seen anyway.
-        if (std::fabs(y) < 1e6)
+        if (std::fabs(y) < Math::kPixelLimit)
         {
             agg.setPenColour(*wxRED);
             agg.setPenWidth(2.0);
@@ -537,7 +537,7 @@ void QuorGraphWidgetAgg::drawTickLabels(wxDC& dc)
     for (size_t i = 0; i < labels.size() && i < bottoms.size(); ++i)
     {
         const double y = bottoms[i] - dc.GetTextExtent(labels[i]).GetHeight();
-        if (std::fabs(y) < 1e6)
+        if (std::fabs(y) < Math::kPixelLimit)
             dc.DrawText(labels[i], 0, static_cast<int>(std::trunc(y)));
     }
 }
