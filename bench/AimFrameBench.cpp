@@ -1,7 +1,7 @@
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/AIMDetector.h"
 #include "device/AIMParser.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

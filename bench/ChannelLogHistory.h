@@ -1,10 +1,10 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "description/MTConfigHelper.h"
 #include "device/QUORLogBuffer.h"
-#include "parsers/MTConfigHelper.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"

@@ -3,7 +3,7 @@
 // file of 300 scalars and 12 x 12 tables that are converted to 16 x 16 on the way.
 #include "common/DirHelper.h"
 #include "config/FirmwareInfo.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 

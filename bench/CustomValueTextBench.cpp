@@ -1,4 +1,4 @@
-#include "parsers/CustomValueTextFormat.h"
+#include "expressions/CustomValueTextFormat.h"
 
 #include "BenchSupport.h"
 

@@ -1,8 +1,8 @@
-#include "comm/InputEvent.h"
-#include "comm/MegatuneConfig.h"
-#include "comm/VORUPacket.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
+#include "ecuclients/MegatuneConfig.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

@@ -1,5 +1,5 @@
-#include "comm/DeviceDetector.h"
-#include "comm/DeviceDetectorListener.h"
+#include "eculink/DeviceDetector.h"
+#include "eculink/DeviceDetectorListener.h"
 
 #include <benchmark/benchmark.h>
 

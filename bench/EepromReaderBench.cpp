@@ -1,5 +1,5 @@
-#include "comm/EepromReaderClient.h"
-#include "comm/EscapedCrcFrame.h"
+#include "ecuclients/EepromReaderClient.h"
+#include "eculink/EscapedCrcFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "parsers/ExpressionGridDescriptor.h"
-#include "parsers/MTConfigData.h"
+#include "description/ExpressionGridDescriptor.h"
+#include "description/MTConfigData.h"
+#include "grids/QuorExpressionGridWidget.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
-#include "grids/QuorExpressionGridWidget.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

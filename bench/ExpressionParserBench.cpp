@@ -1,4 +1,4 @@
-#include "parsers/ExpressionParser.h"
+#include "expressions/ExpressionParser.h"
 
 #include <benchmark/benchmark.h>
 

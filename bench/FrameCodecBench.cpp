@@ -1,5 +1,5 @@
-#include "comm/EscapedCrcFrame.h"
-#include "comm/TriggerFrameFSMCRC.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // processed are frames.
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
+#include "gauges/QuorGraphWidgetOpenGL.h"
+#include "gauges/QuorOpenGLWidget.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QUORGaugeDesc.h"
-#include "gauges/QuorGraphWidgetOpenGL.h"
-#include "gauges/QuorOpenGLWidget.h"
 
 #include "BenchApp.h"
 #include "BenchPaths.h"

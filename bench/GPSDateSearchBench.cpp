@@ -1,5 +1,5 @@
-#include "comm/VORUPacket.h"
 #include "device/GPSAnalyzer.h"
+#include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

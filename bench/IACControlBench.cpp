@@ -1,5 +1,5 @@
-#include "comm/CommandRequestBase.h"
-#include "comm/QuorCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/QuorCommand.h"
 #include "locks/IACControl.h"
 #include "realtime/RTDataMgrFacade.h"
 

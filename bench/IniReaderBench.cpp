@@ -1,8 +1,8 @@
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/Tokenizer.h"
+#include "description/FirmwareConfigParser.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
+#include "expressions/Tokenizer.h"
+#include "filereaders/FirmwareConfigData.h"
 
 #include "BenchPaths.h"
 #include "BenchSupport.h"

@@ -1,8 +1,8 @@
 #include "config/SymbolMgr.h"
-#include "parsers/HeaderParser.h"
-#include "parsers/QUORLogParser.h"
-#include "parsers/SimpleMapParser.h"
-#include "parsers/StructSymbolBuilder.h"
+#include "filereaders/QUORLogParser.h"
+#include "filereaders/SimpleMapParser.h"
+#include "lineparsers/HeaderParser.h"
+#include "lineparsers/StructSymbolBuilder.h"
 
 #include "BenchSupport.h"
 

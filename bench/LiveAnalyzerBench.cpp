@@ -2,9 +2,9 @@
 #include "BenchSupport.h"
 
 #include "config/Symbol.h"
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
+#include "description/VORUDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "rtdatastat/ExpressionSQL.h"
 #include "rtdatastat/RTLiveAnalyzer.h"

@@ -1,7 +1,7 @@
-#include "comm/Megatune.h"
-#include "comm/MegatuneConfig.h"
 #include "common/Math.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
+#include "ecuclients/Megatune.h"
+#include "ecuclients/MegatuneConfig.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

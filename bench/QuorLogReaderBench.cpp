@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
 
-#include "comm/VORUPacket.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

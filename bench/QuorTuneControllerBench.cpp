@@ -1,11 +1,11 @@
 #include "app/QuorTuneController.h"
 
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
+#include "description/MTConfigData.h"
 #include "device/QUORLogBuffer.h"
-#include "parsers/MTConfigData.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

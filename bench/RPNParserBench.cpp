@@ -1,5 +1,5 @@
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 
 #include <benchmark/benchmark.h>
 

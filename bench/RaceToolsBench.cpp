@@ -1,6 +1,6 @@
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
-#include "parsers/QUORDataLogDesc.h"
+#include "filereaders/QUORDataLogDesc.h"
 #include "races/MixtureCells.h"
 #include "races/RaceLogAnalyser.h"
 

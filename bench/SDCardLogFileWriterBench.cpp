@@ -1,6 +1,6 @@
 #include "common/DirHelper.h"
-#include "comm/VORUPacket.h"
 #include "config/FirmwareInfo.h"
+#include "eculink/VORUPacket.h"
 #include "staticdata/SDCardLogFileWriter.h"
 
 #include "BenchSupport.h"

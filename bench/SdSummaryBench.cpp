@@ -1,6 +1,6 @@
-#include "comm/EscapedCrcFrame.h"
-#include "comm/SDCardFileDownloader.h"
+#include "cardclients/SDCardFileDownloader.h"
 #include "common/wxVariantHash.h"
+#include "eculink/EscapedCrcFrame.h"
 
 #include "BenchSupport.h"
 

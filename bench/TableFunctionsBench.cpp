@@ -1,5 +1,5 @@
 #include "common/TableFunctions.h"
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include "BenchSupport.h"
 

@@ -2,7 +2,7 @@
 // the view and the redraw of the chart, which here covers every event (the whole log in view,
 // the worst a tick can meet).
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/TriggerLogEvent.h"
+#include "triggerframes/TriggerLogEvent.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
 

@@ -1,5 +1,5 @@
-#include "comm/VORUPacket.h"
-#include "comm/VORUPacketFramer.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/VORUPacketFramer.h"
 
 #include <benchmark/benchmark.h>
 

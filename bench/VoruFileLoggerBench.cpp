@@ -1,5 +1,5 @@
-#include "comm/VORUPacket.h"
 #include "device/VORUFileLogger.h"
+#include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

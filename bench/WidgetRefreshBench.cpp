@@ -1,17 +1,17 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigHelper.h"
+#include "description/MTConfigHelper.h"
+#include "eculink/VORUPacket.h"
+#include "gauges/LiveValueText.h"
+#include "gauges/QuorGaugeDigital.h"
+#include "gauges/QuorTextWidget.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
-#include "gauges/LiveValueText.h"
-#include "gauges/QuorGaugeDigital.h"
-#include "gauges/QuorTextWidget.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>

@@ -3,9 +3,9 @@
 // chooses the channel filter (0: none, else that channel alone); 0xFF pairs stand for a pass
 // without a byte.
 #include "aim/aimChannelFilter.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/AIMDetector.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

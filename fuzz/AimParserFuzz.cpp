@@ -1,9 +1,9 @@
 // Any bytes from an AiM line into the AiM frame parser, in any split: the first byte seeds
 // the piece sizes. The packets posted must be the same as for the whole input in one call,
 // each must stand for a frame whose sum checks, and a frame needs four bytes at the least.
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/AIMParser.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

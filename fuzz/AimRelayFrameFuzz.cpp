@@ -4,8 +4,8 @@
 // The first byte chooses the channel filter (0: none, else that channel alone), the rest are
 // the packet's bytes as framed.
 #include "aim/aimChannelFilter.h"
-#include "comm/VORUPacket.h"
 #include "dash/AIMDisplayPanel.h"
+#include "eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

@@ -2,16 +2,16 @@
 // recogniser (and whether a request wraps it), the next two its sizes; the rest is the
 // answer. Each is fed the answer, reset and fed it again, which must give the same results,
 // and what it says and hands out is checked against what it promises.
-#include "comm/DeviceRecognizer.h"
-#include "comm/FirmwareVersionRecognizer.h"
-#include "comm/LengthRecognizer.h"
-#include "comm/RangeRecognizer.h"
-#include "comm/RegExRecognizer.h"
-#include "comm/RegExpRecognizerFsm.h"
-#include "comm/ResponseRecognizer.h"
-#include "comm/SerialRecognizer.h"
-#include "comm/StringRecognizer.h"
-#include "comm/TxData.h"
+#include "ecuclients/FirmwareVersionRecognizer.h"
+#include "eculink/DeviceRecognizer.h"
+#include "eculink/LengthRecognizer.h"
+#include "eculink/RangeRecognizer.h"
+#include "eculink/RegExRecognizer.h"
+#include "eculink/RegExpRecognizerFsm.h"
+#include "eculink/ResponseRecognizer.h"
+#include "eculink/SerialRecognizer.h"
+#include "eculink/StringRecognizer.h"
+#include "eculink/TxData.h"
 
 #include "FuzzSupport.h"
 

@@ -8,16 +8,16 @@
 // without a byte. When the input ends the passes go on without bytes: whatever came, the
 // client must end within a bounded number of passes, report its outcome exactly once, keep
 // its events in range and send only the commands of the page protocol.
-#include "comm/CommunicationBase.h"
-#include "comm/FirmwareUploader.h"
-#include "comm/FirmwareUploaderListener.h"
-#include "comm/FirmwareVerifier.h"
-#include "comm/FirmwareVerifierListener.h"
-#include "comm/TimeoutListener.h"
 #include "common/DirHelper.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/TimeoutListener.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareVerifyEvent.h"
-#include "parsers/FirmwareData.h"
+#include "filereaders/FirmwareData.h"
+#include "flashclients/FirmwareUploader.h"
+#include "flashclients/FirmwareUploaderListener.h"
+#include "flashclients/FirmwareVerifier.h"
+#include "flashclients/FirmwareVerifierListener.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -1,5 +1,5 @@
 #include "fileformats/wxCSVParser.h"
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include "FuzzSupport.h"
 

@@ -3,12 +3,12 @@
 // replacement of missing keys, a filter, and the validation of what would be loaded.
 #include "config/Symbol.h"
 #include "config/SymbolTable.h"
-#include "parsers/ConfigCriteriaData.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigDiff.h"
-#include "parsers/FirmwareConfigParser.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VariableDataDH.h"
+#include "description/ConfigCriteriaData.h"
+#include "description/FirmwareConfigParser.h"
+#include "description/MTConfigData.h"
+#include "expressions/VariableDataDH.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigDiff.h"
 #include "staticdata/ConfigReplacerMgr.h"
 #include "staticdata/ConfigValidatorMgr.h"
 

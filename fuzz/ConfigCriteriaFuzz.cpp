@@ -2,9 +2,9 @@
 // rules read are whole and their items have known levels; then the rules are evaluated into
 // a result map and into messages, where every outcome is counted once.
 #include "config/Symbol.h"
-#include "parsers/ConfigCriteriaData.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VariableDataDH.h"
+#include "description/ConfigCriteriaData.h"
+#include "description/MTConfigData.h"
+#include "expressions/VariableDataDH.h"
 #include "staticdata/ConfigValidatorMgr.h"
 
 #include "FuzzSupport.h"

@@ -2,9 +2,9 @@
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "config/SymbolTable.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigDiff.h"
-#include "parsers/FirmwareConfigParser.h"
+#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigDiff.h"
 
 #include "FuzzSupport.h"
 

@@ -1,4 +1,4 @@
-#include "parsers/ConfigFilterKeys.h"
+#include "description/ConfigFilterKeys.h"
 
 #include "FuzzSupport.h"
 

@@ -4,8 +4,8 @@
 #include "common/DirHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 

@@ -1,5 +1,5 @@
-#include "parsers/ConfigParserMSQ.h"
-#include "parsers/FirmwareConfigData.h"
+#include "filereaders/ConfigParserMSQ.h"
+#include "filereaders/FirmwareConfigData.h"
 
 #include "FuzzSupport.h"
 

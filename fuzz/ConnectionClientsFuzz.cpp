@@ -6,16 +6,16 @@
 // every selector time-out expire, and 0xFF 2 gives a scanner waiting for its detector the
 // detector's time-out verdict. A client that finishes reports once, and what it reports is
 // what it was asked for.
-#include "comm/BaudRateSelector.h"
-#include "comm/BaudRateSelectorListener.h"
-#include "comm/CommunicationBase.h"
-#include "comm/DeviceModeSelector.h"
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/PortScanner.h"
-#include "comm/PortScannerEvent.h"
-#include "comm/PortScannerListener.h"
-#include "comm/TimeoutListener.h"
+#include "ecuclients/BaudRateSelector.h"
+#include "ecuclients/BaudRateSelectorListener.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/PortScanner.h"
+#include "eculink/PortScannerEvent.h"
+#include "eculink/PortScannerListener.h"
+#include "eculink/TimeoutListener.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

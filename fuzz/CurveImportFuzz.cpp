@@ -8,8 +8,8 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "curves/CurveFileImport.h"
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 

@@ -4,10 +4,10 @@
 // and calculated values two levels deep. The input is a run of packets, each its type, its
 // payload length and its payload; a short tail is one packet with what is left. Only the
 // requested names may reach the value map, besides the ones written there on purpose.
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigHelper.h"
+#include "description/MTConfigHelper.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"

@@ -1,5 +1,5 @@
 #include "config/FirmwareInfo.h"
-#include "parsers/RPNParser.h"
+#include "expressions/RPNParser.h"
 
 #include "FuzzSupport.h"
 

@@ -8,7 +8,7 @@
 #include "common/GroupManagerException.h"
 #include "common/UserLog.h"
 #include "config/DisplaySizeProvider.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"

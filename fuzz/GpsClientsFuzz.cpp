@@ -4,9 +4,9 @@
 // for the track converter (the second byte as its type when odd): a point only for page 32
 // and 17 bytes or more, and its altitude inside the 23-bit field; 2, the rest as the bytes a
 // search try collected: one verdict, found only with "$GPGGA" in the bytes.
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/VORU2GPSConverter.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "gps/GPSCommunicationEvent.h"
 #include "gps/GPSDetectorClient.h"
 #include "gps/GpsCommClient.h"

@@ -1,6 +1,6 @@
 #include "config/SymbolMgr.h"
-#include "parsers/HeaderParser.h"
-#include "parsers/StructSymbolBuilder.h"
+#include "lineparsers/HeaderParser.h"
+#include "lineparsers/StructSymbolBuilder.h"
 
 #include "FuzzSupport.h"
 

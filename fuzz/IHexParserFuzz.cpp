@@ -1,5 +1,5 @@
-#include "parsers/FirmwareData.h"
-#include "parsers/IHexParser.h"
+#include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
 
 #include "FuzzSupport.h"
 

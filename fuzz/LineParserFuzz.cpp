@@ -1,6 +1,6 @@
-#include "parsers/ParserUtil.h"
-#include "parsers/QUORLogParser.h"
-#include "parsers/SimpleMapParser.h"
+#include "filereaders/QUORLogParser.h"
+#include "filereaders/SimpleMapParser.h"
+#include "lineparsers/ParserUtil.h"
 
 #include "FuzzSupport.h"
 

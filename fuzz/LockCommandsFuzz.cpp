@@ -5,9 +5,9 @@
 // out is a well-formed lock command of its range, and it goes out exactly when the text reads
 // as a number inside that range. The windows are real, on an X server of the run's own when
 // there is no display.
-#include "comm/CommandRequestBase.h"
-#include "comm/RawCommand.h"
-#include "comm/StringCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/RawCommand.h"
+#include "eculink/StringCommand.h"
 #include "locks/IACControl.h"
 #include "locks/IACControlPanel.h"
 #include "locks/IACLockPanel.h"

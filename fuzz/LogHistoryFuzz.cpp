@@ -7,11 +7,11 @@
 // must stay inside the log.
 #include "FuzzSupport.h"
 
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigHelper.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/MTConfigHelper.h"
+#include "description/VORUDescriptor.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/LogFilter.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataInputVORU.h"

@@ -8,16 +8,16 @@
 // timers run with a time-out of 0, so every pass without a byte is an expiry. The client
 // must stay inside its buffers, send at most the driver's 256 bytes a pass, keep at most two
 // polls outstanding and post only packets that hold what their type promises.
-#include "comm/BurnCommand.h"
-#include "comm/InputEvent.h"
-#include "comm/Megatune.h"
-#include "comm/RawCommand.h"
-#include "comm/ReadAllPageCommand.h"
-#include "comm/ReadPageCommand.h"
-#include "comm/StringCommand.h"
-#include "comm/TxData.h"
-#include "comm/WritePageCommand.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
+#include "ecuclients/Megatune.h"
+#include "eculink/BurnCommand.h"
+#include "eculink/InputEvent.h"
+#include "eculink/RawCommand.h"
+#include "eculink/ReadAllPageCommand.h"
+#include "eculink/ReadPageCommand.h"
+#include "eculink/StringCommand.h"
+#include "eculink/TxData.h"
+#include "eculink/WritePageCommand.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -11,10 +11,10 @@
 #include "common/MultiValueGraphException.h"
 #include "common/UserLog.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gaugestores/MultiGraphDescManager.h"
 #include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_DescManager.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 
 #include "FuzzStoreSupport.h"

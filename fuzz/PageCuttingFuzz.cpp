@@ -2,11 +2,11 @@
 // tables and blocks lie inside, at the end of and past short pages, and at the packet's
 // limits. Every packet must carry exactly the bytes of its place in the page, with a length
 // that did not wrap and a CRC that holds.
-#include "comm/VORUPacket.h"
-#include "comm/VORUPacketHelper.h"
-#include "comm/VORUPacketList.h"
-#include "comm/Voru.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/VORUPacketHelper.h"
+#include "eculink/VORUPacketList.h"
+#include "eculink/Voru.h"
 
 #include "FuzzSupport.h"
 

@@ -2,7 +2,7 @@
 // symbol lands on one of their pages at an offset within the structure, and the target
 // index holds exactly the names of the list.
 #include "config/Symbol.h"
-#include "parsers/ParseHeader.h"
+#include "lineparsers/ParseHeader.h"
 
 #include "FuzzSupport.h"
 

@@ -5,8 +5,8 @@
 // ending in 123456 and an invalid one for 654321. Every run must finish within its budget
 // and the byte bound of both waits, report once, and send only the probe and then at most
 // the stored password.
-#include "comm/PasswordChecker.h"
-#include "comm/PasswordCheckerListener.h"
+#include "ecuclients/PasswordChecker.h"
+#include "ecuclients/PasswordCheckerListener.h"
 
 #include "common/DirHelper.h"
 

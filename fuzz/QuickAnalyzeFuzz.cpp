@@ -7,9 +7,9 @@
 // the number of times the trigger-error flag went up; the log is then analysed.
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "description/MTConfigHelper.h"
+#include "description/VORUDescriptor.h"
 #include "device/FileAnalyzeSQL.h"
-#include "parsers/MTConfigHelper.h"
-#include "parsers/VORUDescriptor.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/QuickAnalyze.h"
 #include "realtime/RTDataInputVORU.h"

@@ -5,8 +5,8 @@
 // whole, the reading must end, and nothing may be read outside the buffers.
 #include "FuzzSupport.h"
 
-#include "comm/VORUPacket.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "parsers/QuorTuneHelper.h"
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/QuorTuneHelper.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 
 #include "FuzzSupport.h"
 

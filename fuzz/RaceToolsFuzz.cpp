@@ -1,5 +1,5 @@
 #include "common/DirHelper.h"
-#include "parsers/QUORLogParser.h"
+#include "filereaders/QUORLogParser.h"
 #include "races/MixtureCells.h"
 #include "races/RaceLogAnalyser.h"
 #include "races/RacesCache.h"

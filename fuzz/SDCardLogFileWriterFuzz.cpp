@@ -3,9 +3,9 @@
 // a GPS packet's bytes after its record are zero, and the trigger log holds the input unchanged.
 // Inputs shorter than a block are also tried padded to one block, with their first byte as
 // the record length.
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "config/FirmwareInfo.h"
+#include "eculink/VORUPacket.h"
 #include "staticdata/SDCardLogFileWriter.h"
 
 #include "FuzzSupport.h"

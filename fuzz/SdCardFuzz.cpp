@@ -5,13 +5,13 @@
 // the logger, as the exchange driver would, a 0xFF pair standing for a run of passes without
 // a byte. Every client must stay in its buffers, send only card commands and, where it
 // counts silence in passes, end once the card goes quiet.
-#include "comm/SDCardFileDownloader.h"
-#include "comm/SDCardFileSearch.h"
-#include "comm/SDCardFileSummary.h"
-#include "comm/SDCardK5Logger.h"
-#include "comm/TriggerFrameFSMCRC.h"
+#include "cardclients/SDCardFileDownloader.h"
+#include "cardclients/SDCardFileSearch.h"
+#include "cardclients/SDCardFileSummary.h"
+#include "cardclients/SDCardK5Logger.h"
 #include "common/Math.h"
 #include "common/wxVariantHash.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -4,8 +4,6 @@
 // and the TCP address (TcpAddress::parse) of the loaded entry and of every line of the file.
 // No read may move the file's current group, both managers must read the shared entries
 // alike, and a parsed address must be one the link can use.
-#include "comm/SerialConfig.h"
-#include "comm/SerialConfigMgr.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
@@ -13,6 +11,8 @@
 #include "config/ConnectionKeys.h"
 #include "config/QuorDeviceControllerConfig.h"
 #include "config/TcpAddress.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialConfigMgr.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // the length byte says), or any 16-bit samples as a sound block with any channel count. The
 // analysis never reads past what it was given and never divides by nothing; its speed is
 // what its constant says, and the histograms keep their counts in range.
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/SignalProcessThread.h"

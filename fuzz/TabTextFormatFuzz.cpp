@@ -1,4 +1,4 @@
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include "FuzzSupport.h"
 

@@ -5,7 +5,7 @@
 // much and posts nothing.
 #include "FuzzSupport.h"
 
-#include "comm/TriggerLogEvent.h"
+#include "triggerframes/TriggerLogEvent.h"
 #include "triggerlog/TriggerLogEvt.h"
 
 #include <wx/event.h>

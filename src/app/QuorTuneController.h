@@ -1,11 +1,11 @@
 #pragma once
 
-#include "comm/DeviceInfo.h"
 #include "common/DoubleHash.h"
 #include "common/RealtimeInputId.h"
 #include "config/CommunicationConfig.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/DeviceInfo.h"
 
 #include <functional>
 #include <wx/event.h>

@@ -1,6 +1,6 @@
 #include "app/QuorTuneInfo.h"
 
-#include "comm/Voru.h"
+#include "eculink/Voru.h"
 
 #include <wx/datetime.h>
 #include <wx/longlong.h>

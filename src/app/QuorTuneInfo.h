@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/RealtimeStatistics.h"
+#include "ecuclients/RealtimeStatistics.h"
 
 #include <wx/string.h>
 

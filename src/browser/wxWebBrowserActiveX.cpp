@@ -1,8 +1,8 @@
 #include "browser/wxWebBrowserActiveX.h"
 
 #include "common/Logger.h"
+#include "helpview/WebViewLoader.h"
 #include "platform/AddressText.h"
-#include "widgets/WebViewLoader.h"
 
 #include <wx/webview.h>
 

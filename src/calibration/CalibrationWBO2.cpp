@@ -1,7 +1,7 @@
 #include "calibration/CalibrationWBO2.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "realtime/RTDataMgrBase.h"
 
 CalibrationWBO2::CalibrationWBO2() = default;

@@ -1,9 +1,9 @@
 #include "calibration/WBO2CalibrationDialog.h"
 
 #include "calibration/CalibrationDialogParts.h"
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "config/SymbolMgr.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierPanel.h"

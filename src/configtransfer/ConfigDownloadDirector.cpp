@@ -1,8 +1,5 @@
 #include "configtransfer/ConfigDownloadDirector.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
@@ -12,6 +9,9 @@
 #include "configtransfer/ConfigSaver2.h"
 #include "device/ConfigDownloadController.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>

@@ -1,10 +1,10 @@
 #include "configtransfer/ConfigSaver2.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/EepromCfgSaverListener.h"
+#include "filereaders/EepromCfgSaverListener.h"
 
 class bcProgressDialog;
 

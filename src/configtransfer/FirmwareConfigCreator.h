@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/SymbolTable.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigDiff.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigDiff.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include <wx/arrstr.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
 #include "common/StringSet.h"
 #include "config/FirmwareInfo.h"
+#include "eculink/SerialConfig.h"
 
 #include <wx/arrstr.h>
 #include <wx/event.h>

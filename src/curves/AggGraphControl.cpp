@@ -4,7 +4,7 @@
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "events/GeneralEvent.h"
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>

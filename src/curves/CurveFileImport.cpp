@@ -2,7 +2,7 @@
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelSerial.h"

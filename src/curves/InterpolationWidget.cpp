@@ -4,8 +4,8 @@
 #include "curves/AggGraphControl.h"
 #include "curves/InterpolationWidgetTextCtrl.h"
 #include "curves/STArrayViewerTextCtrl.h"
+#include "description/InterpolationWidgetDescriptor.h"
 #include "events/UpdateViewerEvent.h"
-#include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 

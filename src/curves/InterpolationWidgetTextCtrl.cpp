@@ -4,7 +4,7 @@
 #include "config/SymbolMgr.h"
 #include "curves/InterpolationWidget.h"
 #include "curves/STArrayViewerTextCtrl.h"
-#include "parsers/InterpolationWidgetDescriptor.h"
+#include "description/InterpolationWidgetDescriptor.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "common/Logger.h"
 #include "curves/CurveEditor.h"
+#include "description/QuorCurveDialogDesc.h"
+#include "description/SuperCurveDescriptor.h"
 #include "editors/UserDialogFrameBase.h"
-#include "parsers/QuorCurveDialogDesc.h"
-#include "parsers/SuperCurveDescriptor.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/app.h>

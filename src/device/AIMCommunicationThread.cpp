@@ -1,11 +1,11 @@
 #include "device/AIMCommunicationThread.h"
 
 #include "aim/AIMDetectorEvent.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/SerialConfig.h"
 #include "device/AIMDetector.h"
 #include "device/AIMDeviceController.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/SerialConfig.h"
 #include "events/GeneralEvent.h"
 
 AIMCommunicationThread::AIMCommunicationThread(const SerialConfig& settings, wxEvtHandler* owner)

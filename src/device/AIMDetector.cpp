@@ -3,10 +3,10 @@
 #include "aim/AIMDetectorEvent.h"
 #include "aim/AIMFrame.h"
 #include "aim/aimChannelFilter.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "device/voruPacketToAIMFrame.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/utils.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aim/FSMAIM.h"
-#include "comm/CommunicationControllerClient.h"
+#include "eculink/CommunicationControllerClient.h"
 
 #include <wx/event.h>
 

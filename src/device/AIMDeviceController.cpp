@@ -1,13 +1,13 @@
 #include "device/AIMDeviceController.h"
 
-#include "comm/CommunicationBase.h"
-#include "comm/CommunicationController2.h"
-#include "comm/PortFactory.h"
-#include "comm/SerialPortHandlerSFile.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "device/AIMDetector.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/InputEvent.h"
+#include "eculink/PortFactory.h"
+#include "eculink/SerialPortHandlerSFile.h"
+#include "eculink/VORUPacket.h"
 
 AIMDeviceController::AIMDeviceController(const QuorDeviceControllerConfig& config, wxEvtHandler* parent)
     : m_config(config),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
 #include "config/QuorDeviceControllerConfig.h"
+#include "eculink/SerialConfig.h"
 
 #include <wx/event.h>
 

@@ -1,9 +1,9 @@
 #include "device/AIMParser.h"
 
 #include "aim/AIMFrame.h"
-#include "comm/ECUInfo.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/event.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/ProtocolBase.h"
 #include "device/TxDataList.h"
+#include "eculink/ProtocolBase.h"
 
 #include <cstdint>
 #include <map>

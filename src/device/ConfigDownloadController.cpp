@@ -1,13 +1,13 @@
 #include "device/ConfigDownloadController.h"
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/DeviceModeSelector.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "device/ConfigDownloader.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(ConfigDownloadController, wxEvtHandler);
 

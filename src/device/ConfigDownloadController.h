@@ -1,10 +1,10 @@
 #pragma once
 
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/TimeoutListener.h"
 #include "device/ConfigDownloadListener.h"
 #include "device/VoruPacketReceiver.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/TimeoutListener.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>

@@ -1,12 +1,12 @@
 #include "device/ConfigDownloader.h"
 
-#include "comm/DeviceDetector.h"
-#include "comm/ECUInfo.h"
-#include "comm/TimeoutListener.h"
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "device/ConfigDownloadListener.h"
 #include "device/VoruPacketReceiver.h"
+#include "eculink/DeviceDetector.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/TimeoutListener.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/utils.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommunicationControllerClient.h"
-#include "comm/DeviceDetectorListener.h"
+#include "eculink/CommunicationControllerClient.h"
+#include "eculink/DeviceDetectorListener.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,13 @@
 #include "device/Detecting.h"
 
-#include "comm/ECUInfo.h"
-#include "comm/PortScannerEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "device/BootMode.h"
 #include "device/CheckingPassword.h"
 #include "device/FetchingFirmwareInfo.h"
 #include "device/QuorDeviceControllerFSM.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/PortScannerEvent.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "device/DeviceModeSelectorHelper.h"
 
-#include "comm/DeviceModeSelector.h"
-#include "comm/SessionAnswer.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "config/FirmwareVersion.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "ecuclients/SessionAnswer.h"
 #include "events/GeneralEvent.h"
 
 #include <wx/event.h>

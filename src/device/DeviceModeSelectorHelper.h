@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/TimeoutListener.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/TimeoutListener.h"
 
 class QuorDeviceControllerBase;
 class wxEvtHandler;

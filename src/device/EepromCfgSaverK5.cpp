@@ -1,7 +1,7 @@
 #include "device/EepromCfgSaverK5.h"
 
-#include "comm/SerialHelper.h"
 #include "device/EepromDownloadController.h"
+#include "eculink/SerialHelper.h"
 #include "events/EepromRawDataEvent.h"
 
 EepromCfgSaverK5::EepromCfgSaverK5(QuorTuneControllerIF* tuneController)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/EepromCfgSaverBase.h"
+#include "filereaders/EepromCfgSaverBase.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "device/EepromDownloadController.h"
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/EepromReaderClient.h"
-#include "comm/SerialPorts.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "ecuclients/EepromReaderClient.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/SerialPorts.h"
 #include "events/EepromRawDataEvent.h"
 #include "events/GeneralEvent.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommunicationClientEventHandler.h"
-#include "comm/ECUInfo.h"
+#include "eculink/CommunicationClientEventHandler.h"
+#include "eculink/ECUInfo.h"
 
 #include <wx/event.h>
 

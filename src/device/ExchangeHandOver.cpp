@@ -1,7 +1,7 @@
 #include "device/ExchangeHandOver.h"
 
-#include "comm/CommunicationController2.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "eculink/CommunicationController2.h"
 
 ExchangeHandOver::ExchangeHandOver(QuorDeviceControllerBase* controller) : m_controller(controller), m_timer(this)
 {

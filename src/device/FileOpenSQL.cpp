@@ -3,10 +3,10 @@
 #include "common/DT.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "description/FirmwareConfigParser.h"
 #include "device/QuorLogReader.h"
 #include "events/GeneralEvent.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "sqlite/wxSqliteHelper.h"
 
 #include <wx/dir.h>

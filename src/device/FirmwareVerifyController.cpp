@@ -1,16 +1,16 @@
 #include "device/FirmwareVerifyController.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/DeviceModeSelector.h"
-#include "comm/ECUInfo.h"
-#include "comm/FirmwareUploader.h"
-#include "comm/FirmwareVerifier.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "device/DeviceModeSelectorHelper.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUInfo.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareVerifyEvent.h"
+#include "flashclients/FirmwareUploader.h"
+#include "flashclients/FirmwareVerifier.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareVerifyController, wxEvtHandler);
 

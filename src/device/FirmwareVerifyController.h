@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/FirmwareUploaderListener.h"
-#include "comm/FirmwareVerifierListener.h"
-#include "comm/TimeoutListener.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/TimeoutListener.h"
+#include "flashclients/FirmwareUploaderListener.h"
+#include "flashclients/FirmwareVerifierListener.h"
 
 #include <wx/event.h>
 

@@ -1,7 +1,7 @@
 #include "device/GPSAnalyzer.h"
 
-#include "comm/VORUPacket.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
 #include "events/GeneralEvent.h"
 
 #include <wx/event.h>

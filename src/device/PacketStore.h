@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "platform/MappedFile.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "device/QUORLogBuffer.h"
 
-#include "comm/Voru.h"
 #include "common/Logger.h"
-#include "config/RawLogHelper.h"
 #include "common/ObserverBase.h"
+#include "config/RawLogHelper.h"
 #include "device/QuorLogReader.h"
+#include "eculink/Voru.h"
 #include "platform/MappedFile.h"
 
 #include <wx/filefn.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
 #include "device/FrameCounterTimes.h"
 #include "device/PacketStore.h"
 #include "device/RecordIndexList.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>

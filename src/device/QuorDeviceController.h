@@ -1,12 +1,12 @@
 #pragma once
 
-#include "comm/DeviceInfo.h"
-#include "comm/ECUInfo.h"
-#include "comm/MegatuneConfig.h"
-#include "comm/RealtimeStatistics.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "device/VoruPacketReceiver.h"
+#include "ecuclients/MegatuneConfig.h"
+#include "ecuclients/RealtimeStatistics.h"
+#include "eculink/DeviceInfo.h"
+#include "eculink/ECUInfo.h"
 
 #include <wx/arrstr.h>
 #include <wx/event.h>

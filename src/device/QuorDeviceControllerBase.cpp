@@ -1,8 +1,8 @@
 #include "device/QuorDeviceControllerBase.h"
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationControllerClient.h"
-#include "comm/ECUInfo.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationControllerClient.h"
+#include "eculink/ECUInfo.h"
 
 QuorDeviceControllerBase::QuorDeviceControllerBase()
     : m_communicationController(nullptr),

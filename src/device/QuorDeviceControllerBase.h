@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommandRequestBase.h"
-#include "comm/DeviceInfo.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/DeviceInfo.h"
 
 #include <wx/dynarray.h>
 #include <wx/event.h>

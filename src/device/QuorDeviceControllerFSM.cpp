@@ -1,17 +1,17 @@
 #include "device/QuorDeviceControllerFSM.h"
 
-#include "comm/InputEvent.h"
-#include "comm/PortScannerEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "config/FirmwareVersion.h"
-#include "device/Connected.h"
 #include "device/BootMode.h"
+#include "device/Connected.h"
 #include "device/Detecting.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorDeviceControllerState.h"
 #include "device/Resuming.h"
+#include "eculink/InputEvent.h"
+#include "eculink/PortScannerEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include <cxxabi.h>
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "comm/BaudRateSelectorListener.h"
-#include "comm/BootStateListener.h"
-#include "comm/DeviceInfo.h"
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/FirmwareInfoFetcherListener.h"
-#include "comm/MegatuneSyncerListener.h"
-#include "comm/PasswordCheckerListener.h"
-#include "comm/PortScannerListener.h"
-#include "comm/TimeoutListener.h"
+#include "ecuclients/BaudRateSelectorListener.h"
+#include "ecuclients/BootStateListener.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "ecuclients/FirmwareInfoFetcherListener.h"
+#include "ecuclients/MegatuneSyncerListener.h"
+#include "ecuclients/PasswordCheckerListener.h"
+#include "eculink/DeviceInfo.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/PortScannerListener.h"
+#include "eculink/TimeoutListener.h"
 
 #include <wx/event.h>
 #include <wx/string.h>

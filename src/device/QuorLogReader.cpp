@@ -1,10 +1,10 @@
 #include "device/QuorLogReader.h"
 
-#include "comm/VORUPacketFramer.h"
-#include "comm/Voru.h"
 #include "common/Logger.h"
 #include "common/UnicodeHelper.h"
 #include "config/RawLogHelper.h"
+#include "eculink/VORUPacketFramer.h"
+#include "eculink/Voru.h"
 #include "platform/FileDataRegions.h"
 
 #include <wx/log.h>

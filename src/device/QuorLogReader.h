@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
-#include "comm/VORUPacketFramer.h"
 #include "common/Observable.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/VORUPacketFramer.h"
 
 #include <wx/ffile.h>
 #include <wx/hashmap.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceInfo.h"
+#include "eculink/DeviceInfo.h"
 
 class QuorDeviceController;
 

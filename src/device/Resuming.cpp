@@ -1,10 +1,10 @@
 #include "device/Resuming.h"
 
-#include "comm/ECUInfo.h"
-#include "comm/PortScannerEvent.h"
 #include "common/Logger.h"
 #include "device/Connected.h"
 #include "device/QuorDeviceControllerFSM.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/PortScannerEvent.h"
 
 Resuming::Resuming(QuorDeviceControllerFSM* fsm, bool rereadPagesFlag)
     : QuorDeviceControllerState(fsm), rereadPages(rereadPagesFlag)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "comm/BaudRateSelectorListener.h"
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/SDFileEntry.h"
-#include "comm/TimeoutListener.h"
+#include "cardclients/SDFileEntry.h"
+#include "ecuclients/BaudRateSelectorListener.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/TimeoutListener.h"
 
 #include <wx/event.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/TxData.h"
+#include "eculink/TxData.h"
 
 #include <wx/list.h>
 

@@ -1,8 +1,8 @@
 #include "device/VORU2GPSConverter.h"
 
-#include "comm/VORUPacket.h"
 #include "common/Math.h"
 #include "device/QUORLogBuffer.h"
+#include "eculink/VORUPacket.h"
 
 #include <algorithm>
 

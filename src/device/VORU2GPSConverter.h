@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/VORUPacketProcesser.h"
+#include "eculink/VORUPacketProcesser.h"
 
 #include <cstddef>
 #include <cstdint>

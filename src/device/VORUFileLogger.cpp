@@ -1,10 +1,10 @@
 #include "device/VORUFileLogger.h"
 
-#include "comm/VORUPacket.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/UnicodeHelper.h"
 #include "common/WriteTroubleNotice.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 
 #include <cstdint>
 

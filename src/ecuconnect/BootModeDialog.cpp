@@ -1,8 +1,8 @@
 #include "ecuconnect/BootModeDialog.h"
 
-#include "comm/ECUInfo.h"
 #include "common/HtmlText.h"
 #include "common/QuorMessageHashHelper.h"
+#include "eculink/ECUInfo.h"
 #include "gui/BoldText.h"
 
 #include <wx/artprov.h>

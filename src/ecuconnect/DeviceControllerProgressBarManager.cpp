@@ -2,10 +2,10 @@
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "bitmapcanvas/bcThemeTables.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUInfo.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

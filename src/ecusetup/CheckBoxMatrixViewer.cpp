@@ -1,8 +1,8 @@
 #include "ecusetup/CheckBoxMatrixViewer.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "config/SymbolMgr.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "ecusetup/CheckBoxMatrix.h"
 #include "ecusetup/CheckBoxMatrixDesc.h"
 #include "ecusetup/EconosealPanel.h"

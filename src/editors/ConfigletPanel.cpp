@@ -5,8 +5,8 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
+#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/colour.h>

@@ -1,11 +1,11 @@
 #include "firmware/CheckDevicePage.h"
 
-#include "comm/BootLoaderUpgradeClient.h"
-#include "comm/DeviceModeSelector.h"
 #include "common/Logger.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "ecuclients/DeviceModeSelector.h"
 #include "events/GeneralEvent.h"
+#include "flashclients/BootLoaderUpgradeClient.h"
 #include "gui/WizardHelper.h"
 
 #include <wx/sizer.h>

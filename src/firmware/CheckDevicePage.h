@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/TimeoutListener.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/TimeoutListener.h"
 
 #include <wx/wizard.h>
 

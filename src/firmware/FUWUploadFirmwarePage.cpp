@@ -1,21 +1,21 @@
 #include "firmware/FUWUploadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/FirmwareUploader.h"
-#include "comm/FirmwareVerifier.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/CommunicationEvent.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareVerifyEvent.h"
+#include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
 #include "firmware/FirmwareDirector.h"
 #include "firmware/FirmwareUpgradeWizard.h"
+#include "flashclients/FirmwareUploader.h"
+#include "flashclients/FirmwareVerifier.h"
 #include "gui/WizardHelper.h"
-#include "parsers/FirmwareData.h"
-#include "parsers/IHexParser.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/FirmwareUploaderListener.h"
-#include "comm/FirmwareVerifierListener.h"
-#include "comm/TimeoutListener.h"
+#include "eculink/TimeoutListener.h"
+#include "flashclients/FirmwareUploaderListener.h"
+#include "flashclients/FirmwareVerifierListener.h"
 
 #include <wx/bitmap.h>
 #include <wx/string.h>

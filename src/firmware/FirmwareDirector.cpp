@@ -1,8 +1,6 @@
 #include "firmware/FirmwareDirector.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUInfo.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
@@ -10,14 +8,16 @@
 #include "config/FirmwareInfo.h"
 #include "device/FirmwareVerifyController.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUInfo.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"
+#include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
 #include "firmware/SimpleFwDlg.h"
 #include "firmware/SimpleFwPanel.h"
 #include "gui/EventRoute.h"
-#include "parsers/FirmwareData.h"
-#include "parsers/IHexParser.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>

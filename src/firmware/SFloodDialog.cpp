@@ -1,8 +1,8 @@
 #include "firmware/SFloodDialog.h"
 
-#include "comm/ECUInfo.h"
 #include "common/HtmlText.h"
 #include "common/QuorMessageHashHelper.h"
+#include "eculink/ECUInfo.h"
 #include "gui/DialogEnd.h"
 #include "realtime/SFloodProcess.h"
 

@@ -1,20 +1,20 @@
 #include "firmware/UploadBootLoaderPage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "comm/BootLoaderUpgradeClient.h"
-#include "comm/FirmwareUploader.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/GeneralEvent.h"
+#include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
 #include "firmware/BootLoaderUpgradeWizard.h"
 #include "firmware/FirmwareDirector.h"
+#include "flashclients/BootLoaderUpgradeClient.h"
+#include "flashclients/FirmwareUploader.h"
 #include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
-#include "parsers/FirmwareData.h"
-#include "parsers/IHexParser.h"
 
 #include <wx/log.h>
 #include <wx/msgdlg.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/FirmwareUploaderListener.h"
-#include "comm/TimeoutListener.h"
+#include "eculink/TimeoutListener.h"
+#include "flashclients/FirmwareUploaderListener.h"
 
 #include <wx/string.h>
 #include <wx/wizard.h>

@@ -1,10 +1,10 @@
 #include "gaugedesign/NewGaugeDescriptorDialog.h"
 
+#include "bitmapcanvas/ProgramIcon.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "description/MTConfigData.h"
 #include "gui/HelpHelper.h"
-#include "bitmapcanvas/ProgramIcon.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 
 #include <wx/accel.h>

@@ -2,12 +2,12 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "description/MTConfigHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
 #include "drawing/wxAggPen.h"
 #include "events/GeneralEvent.h"
-#include "parsers/MTConfigHelper.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeProperties.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/DoubleHash.h"
 #include "common/wxVariantHash.h"
-#include "parsers/CustomValueTextFormat.h"
-#include "widgets/QuorWidgetBase.h"
+#include "expressions/CustomValueTextFormat.h"
 #include "widgets/PendingLiveValues.h"
+#include "widgets/QuorWidgetBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>

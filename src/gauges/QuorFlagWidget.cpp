@@ -7,12 +7,12 @@
 #include "gaugestores/QuorFlagDescManager.h"
 #include "gaugestores/QuorFlagStateDesc.h"
 #include "geometry/GeometryVariants.h"
+#include "helpview/showHelpFrame.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/SymbolNameSaverBase.h"
-#include "widgets/showHelpFrame.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

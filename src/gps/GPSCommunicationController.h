@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/CommunicationClientEventHandler.h"
-#include "comm/SerialConfig.h"
 #include "common/Interruptable.h"
 #include "common/SteadyClock.h"
+#include "eculink/CommunicationClientEventHandler.h"
+#include "eculink/SerialConfig.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>

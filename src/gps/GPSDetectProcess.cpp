@@ -1,12 +1,12 @@
 #include "gps/GPSDetectProcess.h"
 
-#include "comm/CommunicationBase.h"
-#include "comm/SerialConfig.h"
-#include "comm/SerialPortHandler.h"
 #include "common/ObserverBase.h"
 #include "common/SerialException.h"
 #include "common/wxVariantHash.h"
 #include "device/QUORLogBuffer.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialPortHandler.h"
 #include "gps/NMEAParse.h"
 
 #include <wx/utils.h>

@@ -1,8 +1,8 @@
 #include "gps/GpsCommClient.h"
 
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/VORU2GPSConverter.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"
 

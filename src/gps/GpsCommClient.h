@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/CommunicationControllerClient.h"
+#include "eculink/CommunicationControllerClient.h"
 #include "gps/NMEAParse.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SymbolPlaceholderText.h"
-#include "parsers/ExpressionGridDescriptor.h"
+#include "description/ExpressionGridDescriptor.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

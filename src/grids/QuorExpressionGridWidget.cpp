@@ -6,11 +6,11 @@
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
 #include "common/SignatureName.h"
+#include "description/MTConfigData.h"
 #include "drawing/WidgetThemeTable.h"
-#include "parsers/MTConfigData.h"
+#include "grids/DialogLinkTarget.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "grids/DialogLinkTarget.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 

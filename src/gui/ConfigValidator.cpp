@@ -2,9 +2,9 @@
 
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
+#include "description/CriteriaRule.h"
+#include "description/MTConfigData.h"
 #include "gui/ConfigValidatorViewerBase.h"
-#include "parsers/CriteriaRule.h"
-#include "parsers/MTConfigData.h"
 
 #include <wx/hashmap.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "description/ConfigCriteriaData.h"
 #include "gui/ConfigValidatorBase.h"
-#include "parsers/ConfigCriteriaData.h"
 
 // Re-evaluates the rules of the connected device kind on request and hands the dialogs
 // the names and texts of what they should mark.

@@ -1,17 +1,17 @@
 #include "gui/ConfigValidatorBase.h"
 
-#include "comm/ECUInfo.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
+#include "config/SymbolTable.h"
+#include "description/ConfigCriteriaData.h"
+#include "description/MTConfigData.h"
+#include "description/MTConfigHelper.h"
+#include "eculink/ECUInfo.h"
+#include "expressions/VariableDataDH.h"
 #include "gui/QuorMsgListCtrl.h"
 #include "gui/checkFirmwareHeader.h"
-#include "config/SymbolTable.h"
-#include "parsers/ConfigCriteriaData.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/MTConfigHelper.h"
-#include "parsers/VariableDataDH.h"
 #include "staticdata/loadSymbolBytesAsVariables.h"
 
 #include <wx/msgdlg.h>

@@ -3,9 +3,9 @@
 #include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "helpview/WebViewLoader.h"
 #include "platform/AddressText.h"
 #include "platform/UnicodeText.h"
-#include "widgets/WebViewLoader.h"
 
 #include <wx/artprov.h>
 #include <wx/app.h>

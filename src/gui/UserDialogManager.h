@@ -1,9 +1,9 @@
 #pragma once
 
+#include "expressions/RPNParser.h"
+#include "grids/DialogLinkTarget.h"
 #include "gui/UserDialogBase.h"
 #include "gui/UserDialogStepIF.h"
-#include "parsers/RPNParser.h"
-#include "grids/DialogLinkTarget.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>

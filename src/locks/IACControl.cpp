@@ -1,8 +1,8 @@
 #include "locks/IACControl.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "common/Logger.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "locks/LockCommandBuilder.h"
 #include "realtime/RTDataMgrBase.h"
 

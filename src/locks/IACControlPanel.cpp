@@ -1,7 +1,7 @@
 #include "locks/IACControlPanel.h"
 
-#include "comm/StringCommand.h"
 #include "common/Logger.h"
+#include "eculink/StringCommand.h"
 #include "locks/IACControl.h"
 #include "locks/LockCommandBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "locks/IgnitionLockPanel.h"
 
-#include "comm/StringCommand.h"
 #include "common/Logger.h"
+#include "eculink/StringCommand.h"
 #include "locks/LockCommandBuilder.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/TxData.h"
+#include "eculink/TxData.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -1,8 +1,8 @@
 #include "locks/LockPanelBase.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/QuorCommand.h"
 #include "common/Logger.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/QuorCommand.h"
 
 #include <wx/button.h>
 #include <wx/frame.h>

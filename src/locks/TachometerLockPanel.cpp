@@ -1,7 +1,7 @@
 #include "locks/TachometerLockPanel.h"
 
-#include "comm/RawCommand.h"
 #include "common/Logger.h"
+#include "eculink/RawCommand.h"
 #include "locks/LockCommandBuilder.h"
 
 #include <wx/combobox.h>

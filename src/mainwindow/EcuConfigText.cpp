@@ -4,8 +4,8 @@
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/MTConfigHelper.h"
+#include "description/MTConfigData.h"
+#include "description/MTConfigHelper.h"
 #include "staticdata/STDataIOQuorCfg.h"
 
 #include <algorithm>

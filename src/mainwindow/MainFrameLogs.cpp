@@ -4,15 +4,15 @@
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcStatusBar.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
-#include "logtools/Raw2HighConverterDialog.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "loggraph/MultiValueGraph.h"
+#include "logtools/Raw2HighConverterDialog.h"
 #include "realtime/LogHistoryMgr.h"
 
 #include <wx/dir.h>

@@ -9,8 +9,8 @@
 #include "config/FirmwareInfo.h"
 #include "configtransfer/ConfigDownloadDirector.h"
 #include "configtransfer/SaveConfigErrorDialog.h"
+#include "description/MTConfigData.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
-#include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "tables/TableEditor3DPreferencesFrame.h"
 

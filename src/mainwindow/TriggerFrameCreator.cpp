@@ -1,8 +1,8 @@
 #include "mainwindow/TriggerFrameCreator.h"
 
-#include "comm/EscapedCrcFrame.h"
 #include "common/Logger.h"
 #include "common/Math.h"
+#include "eculink/EscapedCrcFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>

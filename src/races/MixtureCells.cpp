@@ -1,7 +1,7 @@
 #include "races/MixtureCells.h"
 
 #include "common/Logger.h"
-#include "parsers/QUORDataLogDesc.h"
+#include "filereaders/QUORDataLogDesc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "races/QUORMixtureViewFrame.h"
 
 #include "common/DirHelper.h"
-#include "parsers/QUORLogParser.h"
+#include "filereaders/QUORLogParser.h"
 #include "races/QUORDataLogMixtureView.h"
 
 #include <wx/dirdlg.h>

@@ -2,7 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "parsers/QUORLogParser.h"
+#include "filereaders/QUORLogParser.h"
 #include "races/QUORRacesDataView.h"
 #include "races/RaceLogAnalyser.h"
 

@@ -4,8 +4,8 @@
 #include "common/FileHelper.h"
 #include "common/FixedPointText.h"
 #include "common/Logger.h"
-#include "parsers/Helper.h"
-#include "parsers/QUORDataLogDesc.h"
+#include "description/Helper.h"
+#include "filereaders/QUORDataLogDesc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/CarParameters.h"
+#include "description/CarParameters.h"
 #include "races/RacesCache.h"
 
 #include <wx/arrstr.h>

@@ -1,7 +1,7 @@
 #include "realtime/CalcModelAnalyzerProcess.h"
 
 #include "common/Logger.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "realtime/CalcModelAnalyzer.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrFacade.h"

@@ -1,8 +1,8 @@
 #include "realtime/ConfigSwitchViewer.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/ReadAllPageCommand.h"
 #include "common/Logger.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/ReadAllPageCommand.h"
 #include "realtime/RTDataMgrBase.h"
 
 ConfigSwitchViewer::ConfigSwitchViewer(CommandRequestBase* commandTarget)

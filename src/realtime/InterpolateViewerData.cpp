@@ -1,6 +1,6 @@
 #include "realtime/InterpolateViewerData.h"
 
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 InterpolateViewerData::InterpolateViewerData(const std::vector<DatalogEntry>* columns) : m_columns(columns)
 {

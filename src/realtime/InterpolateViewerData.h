@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/DoubleHash.h"
-#include "parsers/DatalogEntry.h"
+#include "filereaders/DatalogEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -1,13 +1,13 @@
 // LogHistoryMgr, split by concern: record decoding, decode passes over ranges, derived channels and the filter pass.
 #include "realtime/LogHistoryMgr.h"
 
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "device/QUORLogBuffer.h"
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "eculink/VORUPacket.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 #include "realtime/LogFilter.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataMgrFacade.h"

@@ -1,6 +1,5 @@
 #include "realtime/RT2ViewerConverter.h"
 
-#include "comm/VORUPacket.h"
 #include "common/DoubleHashSlot.h"
 #include "common/Graph.h"
 #include "common/LiveValue.h"
@@ -9,7 +8,8 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "device/VORU2GPSConverter.h"
-#include "parsers/RPNParser.h"
+#include "eculink/VORUPacket.h"
+#include "expressions/RPNParser.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "common/DoubleHash.h"
 #include "common/GraphNode.h"
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
 #include "realtime/RTDataCSVWriter.h"
 
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 #include "realtime/RTDataMgrBase.h"
 
 RTDataCSVWriter::RTDataCSVWriter(const std::vector<DatalogEntry>* entries) : TextLogWriterBase(entries)

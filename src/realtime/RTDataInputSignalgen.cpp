@@ -1,7 +1,7 @@
 #include "realtime/RTDataInputSignalgen.h"
 
 #include "common/Logger.h"
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/RingBuffer.h"
 #include "realtime/SignalProcessThread.h"
 #include "realtime/SyncObj.h"

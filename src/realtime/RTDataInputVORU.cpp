@@ -1,6 +1,6 @@
 #include "realtime/RTDataInputVORU.h"
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 
 RTDataInputVORU::RTDataInputVORU(SymbolMgr* symbols, DoubleHash* fullValues) : m_converter(symbols, fullValues)
 {

@@ -1,7 +1,7 @@
 #include "realtime/RTDataMgrFacade.h"
 
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputBase.h"
 #include "realtime/RTDataInputVORU.h"

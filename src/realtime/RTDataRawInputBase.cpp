@@ -5,7 +5,7 @@
 #include "common/Math.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/RPNParser.h"
+#include "expressions/RPNParser.h"
 #include "realtime/RT2ViewerConverter.h"
 
 #include <vector>

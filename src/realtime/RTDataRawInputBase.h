@@ -2,7 +2,7 @@
 
 #include "realtime/RTDataInputBase.h"
 
-#include "parsers/VariableDataDH.h"
+#include "expressions/VariableDataDH.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "realtime/SFloodProcess.h"
 
-#include "comm/BootStateDetector.h"
-#include "comm/CommunicationBase.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
+#include "ecuclients/BootStateDetector.h"
+#include "eculink/CommunicationBase.h"
 #include "platform/UnicodeText.h"
 
 #include <wx/stopwatch.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/BootStateListener.h"
-#include "comm/TimeoutListener.h"
 #include "common/Observable.h"
 #include "common/ProcessBase.h"
+#include "ecuclients/BootStateListener.h"
+#include "eculink/TimeoutListener.h"
 
 #include <atomic>
 #include <cstdint>

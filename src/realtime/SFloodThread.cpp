@@ -1,8 +1,8 @@
 #include "realtime/SFloodThread.h"
 
-#include "comm/CommunicationBase.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/CommunicationBase.h"
 #include "platform/UnicodeText.h"
 
 #include <wx/utils.h>

@@ -2,7 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrBase.h"
 #include "realtime/ResultHistogram.h"

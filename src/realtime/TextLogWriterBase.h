@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/DatalogEntry.h"
+#include "filereaders/DatalogEntry.h"
 #include "realtime/RTDataViewerBase.h"
 
 #include <wx/string.h>

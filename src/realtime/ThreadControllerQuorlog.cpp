@@ -1,8 +1,8 @@
 #include "realtime/ThreadControllerQuorlog.h"
 
-#include "comm/InputEvent.h"
 #include "common/Logger.h"
 #include "device/QuorLogReader.h"
+#include "eculink/InputEvent.h"
 
 #include <wx/event.h>
 #include <wx/utils.h>

@@ -2,7 +2,7 @@
 
 #include "common/ProcessBase.h"
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
 #include "realtime/ThreadLogPlayer.h"
 
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "events/GeneralEvent.h"
 #include "realtime/LogHistoryMgr.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/DoubleObjArray.h"
 #include "common/QuorMatrix.h"
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 #include "realtime/RTDataAnalyzerBase.h"
 #include "rtdatastat/TableCell.h"
 #include "staticdata/STDataViewerBase.h"

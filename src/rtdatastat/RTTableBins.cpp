@@ -2,7 +2,7 @@
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/QuorTableDesc.h"
+#include "description/QuorTableDesc.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SDFileEntry.h"
+#include "cardclients/SDFileEntry.h"
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>

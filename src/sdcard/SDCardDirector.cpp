@@ -1,6 +1,6 @@
 #include "sdcard/SDCardDirector.h"
 
-#include "comm/SDCardEvent.h"
+#include "cardclients/SDCardEvent.h"
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
 #include "config/FirmwareInfo.h"

@@ -1,6 +1,6 @@
 #include "sdcard/SDCardDownloadPanel.h"
 
-#include "comm/SDCardFileDownloader.h"
+#include "cardclients/SDCardFileDownloader.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "gui/ProgressBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SDFileEntry.h"
+#include "cardclients/SDFileEntry.h"
 #include "common/wxVariantHash.h"
 
 #include <wx/datetime.h>

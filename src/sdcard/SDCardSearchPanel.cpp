@@ -1,6 +1,6 @@
 #include "sdcard/SDCardSearchPanel.h"
 
-#include "comm/SDCardEvent.h"
+#include "cardclients/SDCardEvent.h"
 #include "common/DirHelper.h"
 #include "sdcard/SDCardDialog.h"
 

@@ -1,12 +1,12 @@
 #include "settings/AIMCommunicationConfig.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/SerialConfigMgr.h"
-#include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "device/AIMCommunicationThread.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/SerialConfigMgr.h"
+#include "eculink/SerialPorts.h"
 #include "events/GeneralEvent.h"
 #include "toolbars/ProgramIcon.h"
 

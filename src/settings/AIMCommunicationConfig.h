@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
+#include "eculink/SerialConfig.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>

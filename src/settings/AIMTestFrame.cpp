@@ -1,9 +1,9 @@
 #include "settings/AIMTestFrame.h"
 
-#include "comm/SerialPortHandler.h"
 #include "common/Logger.h"
 #include "common/SerialException.h"
 #include "device/AIMParser.h"
+#include "eculink/SerialPortHandler.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>

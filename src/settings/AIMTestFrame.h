@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
+#include "eculink/SerialConfig.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -1,12 +1,12 @@
 #include "settings/GPSConfigDialog.h"
 
-#include "comm/SerialPortHandler.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/SerialException.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPortHandler.h"
 #include "gps/GPSDetectProcess.h"
 #include "gui/ProgressBar.h"
 #include "settings/GPSConfigDialog2.h"

@@ -1,10 +1,10 @@
 #include "settings/GPSConfigDialog2.h"
 
-#include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPorts.h"
 #include "gps/GPSCommunicationController.h"
 #include "gps/GPSCommunicationEvent.h"
 #include "gps/NMEAParse.h"

@@ -1,10 +1,10 @@
 #include "settings/GPSSettingsDialogBase.h"
 
-#include "comm/SerialConfigMgr.h"
-#include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialConfigMgr.h"
+#include "eculink/SerialPorts.h"
 #include "gui/ProgressBar.h"
 #include "toolbars/ProgramIcon.h"
 

@@ -1,10 +1,10 @@
 #include "settings/SerialConfigPanel.h"
 
-#include "comm/SerialConfig.h"
-#include "comm/SerialConfigMgr.h"
-#include "comm/SerialHelper.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialConfigMgr.h"
+#include "eculink/SerialHelper.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

@@ -1,9 +1,9 @@
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
 #include "common/StringHelper.h"
+#include "description/MTConfigData.h"
 #include "events/GeneralEvent.h"
 #include "gui/BoldText.h"
-#include "parsers/MTConfigData.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

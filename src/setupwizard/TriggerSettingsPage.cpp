@@ -1,7 +1,7 @@
 #include "setupwizard/TriggerSettingsPage.h"
 
+#include "description/MTConfigData.h"
 #include "ecusetup/TriggerSettingsPanel.h"
-#include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
 #include <wx/combobox.h>

@@ -1,7 +1,7 @@
 #include "sparktest/Main_Pulse_train.h"
 
-#include "comm/InputEvent.h"
 #include "common/Logger.h"
+#include "eculink/InputEvent.h"
 #include "sparktest/AudioPanel.h"
 
 namespace

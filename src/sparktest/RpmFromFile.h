@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parsers/ParserBase.h"
-#include "parsers/QUORDataLogDesc.h"
+#include "filereaders/QUORDataLogDesc.h"
+#include "lineparsers/ParserBase.h"
 #include "sparktest/RTSignalViewerBase.h"
 
 #include <cstdint>

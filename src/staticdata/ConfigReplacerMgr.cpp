@@ -5,10 +5,10 @@
 #include "common/QuorMessageViewerBase.h"
 #include "common/StringHelper.h"
 #include "config/Symbol.h"
-#include "parsers/ConfigCriteriaData.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigDiff.h"
-#include "parsers/VariableDataDH.h"
+#include "description/ConfigCriteriaData.h"
+#include "expressions/VariableDataDH.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigDiff.h"
 
 #include <cmath>
 

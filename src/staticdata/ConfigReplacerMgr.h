@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/RPNParser.h"
+#include "expressions/RPNParser.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 
 #include <wx/arrstr.h>
 #include <wx/hashmap.h>

@@ -3,12 +3,12 @@
 #include "common/Logger.h"
 #include "common/TableFunctions.h"
 #include "config/RawLogHelper.h"
-#include "parsers/ConfigParserMSQ.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
-#include "parsers/MTConfigHelper.h"
-#include "parsers/ParseHeader.h"
-#include "parsers/TableExpressionFunctions.h"
+#include "description/FirmwareConfigParser.h"
+#include "description/MTConfigHelper.h"
+#include "expressions/TableExpressionFunctions.h"
+#include "filereaders/ConfigParserMSQ.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "lineparsers/ParseHeader.h"
 #include "staticdata/STDataModelBase.h"
 
 #include <wx/filename.h>

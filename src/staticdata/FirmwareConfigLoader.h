@@ -4,7 +4,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolTable.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

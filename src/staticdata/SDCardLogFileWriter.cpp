@@ -1,17 +1,17 @@
 #include "staticdata/SDCardLogFileWriter.h"
 
-#include "comm/TriggerFrameFSMCRC.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "config/DeviceFileName.h"
 #include "config/RawLogHelper.h"
+#include "description/MTConfigData.h"
 #include "device/VORUFileLogger.h"
-#include "parsers/MTConfigData.h"
+#include "eculink/VORUPacket.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/logConfigPages.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

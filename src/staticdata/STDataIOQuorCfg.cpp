@@ -4,7 +4,7 @@
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataModelBase.h"
 
 #include <wx/arrstr.h>

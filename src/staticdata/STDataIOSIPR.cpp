@@ -1,10 +1,10 @@
 #include "staticdata/STDataIOSIPR.h"
 
-#include "comm/BurnCommand.h"
-#include "comm/CommandRequestBase.h"
-#include "comm/ReadAllPageCommand.h"
-#include "comm/ReadPageCommand.h"
-#include "comm/WritePageCommand.h"
+#include "eculink/BurnCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/ReadAllPageCommand.h"
+#include "eculink/ReadPageCommand.h"
+#include "eculink/WritePageCommand.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "staticdata/STDataMgrBase.h"
 
-#include "parsers/RPNParser.h"
+#include "expressions/RPNParser.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataViewerBase.h"
 

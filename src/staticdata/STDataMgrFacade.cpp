@@ -1,8 +1,8 @@
 #include "staticdata/STDataMgrFacade.h"
 
-#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
+#include "eculink/VORUPacket.h"
 #include "staticdata/QuorControlEvent.h"
 #include "staticdata/STDataIOBase.h"
 #include "staticdata/STDataViewerBase.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/QuorMatrix.h"
-#include "parsers/VariableData.h"
+#include "expressions/VariableData.h"
 
 #include <wx/object.h>
 #include <wx/string.h>

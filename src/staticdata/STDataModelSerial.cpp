@@ -1,10 +1,10 @@
 #include "staticdata/STDataModelSerial.h"
 
-#include "comm/VORUPacket.h"
-#include "comm/Voru.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "staticdata/STDataIOBase.h"
 #include "staticdata/SymbolCells.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/SymbolTable.h"
-#include "parsers/RPNParser.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/RPNParser.h"
+#include "expressions/VariableDataDH.h"
 #include "staticdata/STDataModelBase.h"
 
 #include <cstdint>

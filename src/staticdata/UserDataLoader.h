@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/UserDataEntry.h"
+#include "description/UserDataEntry.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "staticdata/loadSymbolBytesAsVariables.h"
 
 #include "config/Symbol.h"
-#include "parsers/VariableDataDH.h"
+#include "expressions/VariableDataDH.h"
 #include "staticdata/STDataModelBase.h"
 
 void loadSymbolBytesAsVariables(STDataModelBase& model, const SymbolTable& symbols, VariableDataDH& variables)

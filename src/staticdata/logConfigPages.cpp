@@ -1,8 +1,8 @@
 #include "staticdata/logConfigPages.h"
 
-#include "comm/VORUPacketHelper.h"
+#include "description/VORUDescriptor.h"
 #include "device/VORUFileLogger.h"
-#include "parsers/VORUDescriptor.h"
+#include "eculink/VORUPacketHelper.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include <cstddef>

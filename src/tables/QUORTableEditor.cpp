@@ -4,8 +4,8 @@
 #include "common/FixedPointText.h"
 #include "common/Logger.h"
 #include "events/TableEditorEvent.h"
+#include "expressions/CLocaleNumber.h"
 #include "hotkeymanager/wxHotKeyManager.h"
-#include "parsers/CLocaleNumber.h"
 
 #include <wx/settings.h>
 

@@ -1,9 +1,9 @@
 #include "tables/SuperTable.h"
 
 #include "common/Logger.h"
+#include "description/QuorTableDesc.h"
+#include "description/SuperTableDescriptor.h"
 #include "editors/UserDialogFrameBase.h"
-#include "parsers/QuorTableDesc.h"
-#include "parsers/SuperTableDescriptor.h"
 #include "staticdata/STDataMgrBase.h"
 #include "tables/TableEditor.h"
 

@@ -4,7 +4,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/TableFunctions.h"
 #include "config/FirmwareInfo.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 
 #include <wx/arrstr.h>

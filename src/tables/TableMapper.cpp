@@ -7,7 +7,7 @@
 #include "common/UserLog.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/TblMapDesc.h"
+#include "description/TblMapDesc.h"
 #include "staticdata/STDataMgrBase.h"
 #include "tables/STArrayViewerPanel.h"
 #include "tables/STMapperViewer.h"

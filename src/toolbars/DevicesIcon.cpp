@@ -1,8 +1,8 @@
 #include "toolbars/DevicesIcon.h"
 
-#include "comm/ECUInfo.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/ProcessBase.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 wxBEGIN_EVENT_TABLE(DevicesIcon, StateLightIconBase)
     EVT_LEFT_DOWN(DevicesIcon::OnLeftDown)

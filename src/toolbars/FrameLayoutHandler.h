@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/SendObjectBase.h"
 #include "common/MenuExtendsHandlerBase.h"
+#include "eculink/SendObjectBase.h"
 #include "toolbars/DeferredAuiManager.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/SymbolNameSaverBase.h"

@@ -1,11 +1,11 @@
 #include "toolbars/SelectInputIcon.h"
 
-#include "comm/ECUEvent.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/RealtimeInputId.h"
 #include "device/QuorTuneControllerIF.h"
 #include "drawing/wxBitmapLayer.h"
+#include "eculink/ECUEvent.h"
 #include "events/ECUCommEvent.h"
 #include "events/ECULogEvent.h"
 #include "events/GPSCommEvent.h"

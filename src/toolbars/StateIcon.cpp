@@ -1,8 +1,8 @@
 #include "toolbars/StateIcon.h"
 
-#include "comm/ECUEvent.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/ECUEvent.h"
 #include "events/ECUCommEvent.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"

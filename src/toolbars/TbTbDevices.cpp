@@ -1,10 +1,10 @@
 #include "toolbars/TbTbDevices.h"
 
-#include "comm/ECUInfo.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
 #include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gui/ECUConfigPanel.h"
 
 #include <wx/toolbar.h>

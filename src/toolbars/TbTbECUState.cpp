@@ -1,6 +1,6 @@
 #include "toolbars/TbTbECUState.h"
 
-#include "comm/QuorDeviceControllerEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbECUState, QuorToolBarToolBase);
 

@@ -1,8 +1,8 @@
 #include "triggerlog/TriggerLog.h"
 
-#include "comm/EscapedCrcFrame.h"
-#include "comm/Unescaper.h"
 #include "common/Logger.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "eculink/Unescaper.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/TriggerFrame.h"
 #include "common/DoubleArray.h"
 #include "common/ObserverBase.h"
 #include "config/FirmwareInfo.h"
+#include "triggerframes/TriggerFrame.h"
 
 #include <wx/dynarray.h>
 #include <wx/string.h>

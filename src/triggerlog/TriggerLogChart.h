@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/TriggerFrame.h"
 #include "rtdatastat/StatChart.h"
+#include "triggerframes/TriggerFrame.h"
 
 // The events of a trigger log as logic-analyser traces over a time axis: per event type a
 // base line with a tick at every event, a legend with the counts, and the cursor line.

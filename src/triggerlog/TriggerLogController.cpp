@@ -1,12 +1,12 @@
 #include "triggerlog/TriggerLogController.h"
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/DeviceModeSelector.h"
-#include "comm/TriggerLogReader.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationEvent.h"
 #include "events/GeneralEvent.h"
+#include "triggerframes/TriggerLogReader.h"
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/DeviceModeSelectorListener.h"
-#include "comm/ECUInfo.h"
-#include "comm/TimeoutListener.h"
 #include "device/ExchangeHandOver.h"
+#include "ecuclients/DeviceModeSelectorListener.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/TimeoutListener.h"
 
 #include <wx/event.h>
 

@@ -1,7 +1,7 @@
 #include "triggerlog/TriggerLogEvt.h"
 
-#include "comm/EscapedCrcFrame.h"
-#include "comm/TriggerLogEvent.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "triggerframes/TriggerLogEvent.h"
 
 #include <wx/event.h>
 

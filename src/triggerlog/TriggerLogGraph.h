@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/TriggerFrame.h"
 #include "common/ObserverBase.h"
+#include "triggerframes/TriggerFrame.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>

@@ -2,6 +2,7 @@
 
 #include "dash/AIMDisplayPanel.h"
 #include "dash/OrbelDemoModeSettings.h"
+#include "description/UserDialog.h"
 #include "ecusetup/CheckBoxMatrixDesc.h"
 #include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/IgnitionOutputPanel.h"
@@ -10,7 +11,6 @@
 #include "editors/StaticControlPanel.h"
 #include "editors/UserDialogTemplate.h"
 #include "gui/ConfigValidator.h"
-#include "parsers/UserDialog.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/settings.h>

@@ -8,7 +8,7 @@
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "widgets/ColoredArea.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeSetIO.h"

@@ -1,6 +1,5 @@
 #include "widgets/GaugeGroupManager.h"
 
-#include "comm/SendObjectBase.h"
 #include "common/DirHelper.h"
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
@@ -9,8 +8,9 @@
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"
+#include "description/MTConfigData.h"
+#include "eculink/SendObjectBase.h"
 #include "events/QuorGUICommandEvent.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"

@@ -1,7 +1,7 @@
 #include "widgets/GaugeNumberFormat.h"
 
 #include "common/Logger.h"
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "common/FixedPointText.h"
 #include "common/Logger.h"
-#include "parsers/CSVConverter.h"
+#include "filereaders/CSVConverter.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,12 +2,12 @@
 #include "app/QuorTuneController.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "config/QTPreferencesBase.h"
+#include "description/MTConfigData.h"
 #include "device/QUORLogBuffer.h"
+#include "eculink/VORUPacket.h"
 #include "events/SelectInputEvent.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"

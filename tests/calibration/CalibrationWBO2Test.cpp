@@ -1,9 +1,9 @@
 #include "calibration/CalibrationWBO2.h"
 
 #include "calibration/STDataViewerCalibration.h"
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "config/Symbol.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "calibration/WBO2CalibrationDialog.h"
 
 #include "calibration/WBO2CalibrationAverager.h"
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include "editors/ConfigImageFixture.h"

@@ -1,8 +1,8 @@
 #include "configtransfer/ConfigSaver2.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"

@@ -3,7 +3,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/DirHelper.h"
-#include "parsers/EEpromConfigLoader.h"
+#include "filereaders/EEpromConfigLoader.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"

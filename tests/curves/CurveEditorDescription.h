@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "support/TempDir.h"

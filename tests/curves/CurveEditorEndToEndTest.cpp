@@ -1,14 +1,14 @@
 #include "curves/CurveEditor.h"
 
-#include "curves/STArrayViewerTextCtrl.h"
-#include "parsers/QuorCurveDialogDesc.h"
 #include "curves/AggGraphControl.h"
+#include "curves/STArrayViewerTextCtrl.h"
+#include "description/QuorCurveDialogDesc.h"
 
 #include "CurveEditorDescription.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/MegatunePersona.h"
-#include "support/FreshHotKeyTree.h"
 #include "support/EventPump.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/K5PageLink.h"
 #include "support/ModalRecorder.h"
 

@@ -4,8 +4,8 @@
 #include "curves/AggGraphControl.h"
 #include "curves/CurveEditor.h"
 #include "curves/STArrayViewerTextCtrl.h"
+#include "description/QuorCurveDialogDesc.h"
 #include "events/GeneralEvent.h"
-#include "parsers/QuorCurveDialogDesc.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
@@ -13,8 +13,8 @@
 #include "CurveEditorDescription.h"
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
-#include "support/ModalRecorder.h"
 #include "support/FreshHotKeyTree.h"
+#include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>

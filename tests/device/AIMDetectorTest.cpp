@@ -2,8 +2,8 @@
 
 #include "aim/AIMDetectorEvent.h"
 #include "aim/aimChannelFilter.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "support/AimDashWindow.h"

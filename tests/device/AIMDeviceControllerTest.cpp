@@ -1,11 +1,11 @@
 #include "device/AIMDeviceController.h"
 
 #include "aim/AIMDetectorEvent.h"
-#include "comm/CommunicationBase.h"
-#include "comm/CommunicationController2.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/AIMDetector.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "ecusim/EcuSimServer.h"

@@ -1,9 +1,9 @@
 #include "device/AIMParser.h"
 
 #include "aim/AIMDetectorEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/ProtocolBase.h"
-#include "comm/VORUPacket.h"
+#include "eculink/InputEvent.h"
+#include "eculink/ProtocolBase.h"
+#include "eculink/VORUPacket.h"
 
 #include "support/EventPump.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationControllerClient.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/QuorCommand.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationControllerClient.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/QuorCommand.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareVerifyEvent.h"
 #include "events/GeneralEvent.h"

@@ -1,12 +1,12 @@
 #include "device/ConfigDownloader.h"
 
-#include "comm/DeviceDetector.h"
-#include "comm/TimeoutListener.h"
-#include "comm/VORUPacket.h"
 #include "device/ConfigDownloadListener.h"
 #include "device/VoruPacketReceiver.h"
+#include "eculink/DeviceDetector.h"
+#include "eculink/TimeoutListener.h"
+#include "eculink/VORUPacket.h"
 
-#include "comm/PassDriver.h"
+#include "ecuclients/PassDriver.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/LogCapture.h"
 

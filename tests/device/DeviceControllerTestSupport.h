@@ -1,12 +1,12 @@
 #pragma once
 
-#include "comm/CommunicationEvent.h"
-#include "comm/PortScannerEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorDeviceControllerFSM.h"
 #include "device/QuorDeviceControllerState.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/PortScannerEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"
 

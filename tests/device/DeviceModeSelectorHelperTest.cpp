@@ -1,9 +1,9 @@
 #include "device/DeviceModeSelectorHelper.h"
 
-#include "comm/ECUInfo.h"
+#include "eculink/ECUInfo.h"
 
 #include "BootLinkTestSupport.h"
-#include "comm/SelectorTestSupport.h"
+#include "eculink/SelectorTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"

@@ -1,14 +1,14 @@
 #include "device/EepromCfgSaverK5.h"
 
-#include "comm/CommunicationBase.h"
-#include "comm/CommunicationController2.h"
-#include "comm/SerialHelper.h"
 #include "common/DirHelper.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "device/EepromDownloadController.h"
+#include "eculink/CommunicationBase.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/SerialHelper.h"
 
 #include "EepromTestSupport.h"
 #include "ecusim/EcuSimServer.h"

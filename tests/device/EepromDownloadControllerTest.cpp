@@ -1,11 +1,11 @@
 #include "device/EepromDownloadController.h"
 
-#include "comm/CommunicationController2.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/EepromReaderClient.h"
-#include "comm/SerialConfig.h"
-#include "comm/SerialPortHandlerSFile.h"
 #include "common/DirHelper.h"
+#include "ecuclients/EepromReaderClient.h"
+#include "eculink/CommunicationController2.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialPortHandlerSFile.h"
 #include "events/EepromRawDataEvent.h"
 #include "events/GeneralEvent.h"
 

@@ -2,7 +2,7 @@
 
 #include "device/QuorTuneControllerIF.h"
 
-#include "comm/ECUInfo.h"
+#include "eculink/ECUInfo.h"
 #include "ecusim/EcuSimulator.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "device/ExchangeHandOver.h"
 
-#include "comm/CommunicationControllerClient.h"
-#include "comm/SelectorTestSupport.h"
+#include "eculink/CommunicationControllerClient.h"
+#include "eculink/SelectorTestSupport.h"
 
 #include "BootLinkTestSupport.h"
 #include "support/EventPump.h"

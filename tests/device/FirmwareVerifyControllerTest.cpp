@@ -1,14 +1,14 @@
 #include "device/FirmwareVerifyController.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUInfo.h"
-#include "comm/FirmwareUploader.h"
-#include "parsers/FirmwareData.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUInfo.h"
+#include "filereaders/FirmwareData.h"
+#include "flashclients/FirmwareUploader.h"
 
 #include "BootLinkTestSupport.h"
-#include "comm/FirmwareImages.h"
-#include "comm/SelectorTestSupport.h"
+#include "eculink/SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
+#include "flashclients/FirmwareImages.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 

@@ -1,14 +1,14 @@
 #include "aim/AIMEvent.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/SDCardEvent.h"
-#include "comm/SerialPortScannerEvent.h"
-#include "comm/TriggerLogEvent.h"
+#include "cardclients/SDCardEvent.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
+#include "eculink/SerialPortScannerEvent.h"
 #include "events/GeneralEvent.h"
 #include "events/ProgressEvent.h"
 #include "events/TableEvent.h"
+#include "triggerframes/TriggerLogEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "device/QuorDeviceController.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "DeviceControllerTestSupport.h"
 #include "support/EventPump.h"

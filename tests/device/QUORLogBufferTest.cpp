@@ -1,6 +1,6 @@
 #include "device/QUORLogBuffer.h"
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 
 #include "device/QuorLogReader.h"
 

@@ -1,8 +1,5 @@
 #include "device/QuorDeviceControllerFSM.h"
 
-#include "comm/InputEvent.h"
-#include "comm/PortScannerEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "config/CommunicationConfig.h"
 #include "config/FirmwareInfo.h"
 #include "config/FirmwareVersion.h"
@@ -15,6 +12,9 @@
 #include "device/QuorDeviceControllerState.h"
 #include "device/Resuming.h"
 #include "device/Syncing.h"
+#include "eculink/InputEvent.h"
+#include "eculink/PortScannerEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "DeviceControllerTestSupport.h"
 #include "support/EventPump.h"

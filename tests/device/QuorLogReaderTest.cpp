@@ -1,11 +1,11 @@
 #include "device/QuorLogReader.h"
 
-#include "comm/VORUPacket.h"
-#include "comm/VORUPacketFramer.h"
 #include "common/ObserverBase.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawGPSData.h"
 #include "config/RawLogHelper.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/VORUPacketFramer.h"
 
 #include "support/HollowLogs.h"
 #include "support/LogCapture.h"

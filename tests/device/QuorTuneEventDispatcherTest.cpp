@@ -1,7 +1,7 @@
 #include "device/QuorTuneEventDispatcher.h"
 
-#include "comm/CommunicationEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"
 

@@ -1,11 +1,11 @@
 #include "device/VORUFileLogger.h"
 
-#include "comm/VORUPacket.h"
-#include "comm/VORUPacketFramer.h"
 #include "common/WriteTroubleNotice.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/VORUPacketFramer.h"
 
 #include "support/FillingDisk.h"
 #include "support/LogCapture.h"

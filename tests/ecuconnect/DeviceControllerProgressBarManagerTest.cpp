@@ -1,13 +1,13 @@
 #include "ecuconnect/DeviceControllerProgressBarManager.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUInfo.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "config/CommunicationConfig.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "parsers/MTConfigData.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUInfo.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/StringCommand.h"
 
 #include <memory>
 #include <string>

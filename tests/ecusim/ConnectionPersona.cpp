@@ -1,8 +1,8 @@
 #include "ecusim/ConnectionPersona.h"
 
-#include "comm/BaudRateSelector.h"
-#include "comm/DeviceModeSelector.h"
-#include "comm/TxData.h"
+#include "ecuclients/BaudRateSelector.h"
+#include "ecuclients/DeviceModeSelector.h"
+#include "eculink/TxData.h"
 
 #include <wx/string.h>
 

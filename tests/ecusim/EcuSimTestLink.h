@@ -2,8 +2,8 @@
 
 #include "ecusim/EcuSimulator.h"
 
-#include "comm/EscapedCrcFrame.h"
-#include "comm/TriggerFrameFSMCRC.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <poll.h>
 #include <unistd.h>

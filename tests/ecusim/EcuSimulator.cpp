@@ -1,9 +1,9 @@
 #include "ecusim/EcuSimulator.h"
 
-#include "comm/EscapedCrcFrame.h"
-#include "comm/TriggerFrameFSM.h"
-#include "comm/TriggerFrameFSMCRC.h"
 #include "common/Math.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "triggerframes/TriggerFrameFSM.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <algorithm>
 

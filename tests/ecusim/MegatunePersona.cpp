@@ -1,7 +1,7 @@
 #include "ecusim/MegatunePersona.h"
 
-#include "comm/EscapedCrcFrame.h"
-#include "comm/VORUPacket.h"
+#include "eculink/EscapedCrcFrame.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/dynarray.h>
 

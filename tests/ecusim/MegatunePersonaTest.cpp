@@ -1,8 +1,8 @@
 #include "ecusim/MegatunePersona.h"
 
-#include "comm/TriggerFrameFSMCRC.h"
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "ecusim/EcuSimulator.h"
+#include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "config/SymbolTable.h"
+#include "description/FirmwareConfigParser.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
 #include "ecusim/FirmwareIdentityPersona.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/ParseHeader.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "lineparsers/ParseHeader.h"
 
 #include <wx/log.h>
 

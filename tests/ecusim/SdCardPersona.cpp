@@ -1,6 +1,6 @@
 #include "ecusim/SdCardPersona.h"
 
-#include "comm/EscapedCrcFrame.h"
+#include "eculink/EscapedCrcFrame.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 
 #include "staticdata/ManagerTestSupport.h"
 #include "support/ModalRecorder.h"

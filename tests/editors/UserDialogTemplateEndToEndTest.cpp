@@ -3,7 +3,7 @@
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/UserDialog.h"
+#include "description/UserDialog.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/MegatunePersona.h"

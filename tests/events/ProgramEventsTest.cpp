@@ -1,6 +1,6 @@
 #include "aim/AIMEvent.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/ECUEvent.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/ECUEvent.h"
 #include "events/DownloadingStatusEvent.h"
 #include "events/ECUCommEvent.h"
 #include "events/ECULogEvent.h"

@@ -6,10 +6,10 @@
 #include "config/ConfigFile.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/GeneralEvent.h"
+#include "filereaders/FirmwareData.h"
 #include "firmware/CheckDevicePage.h"
 #include "firmware/SessionPage.h"
 #include "firmware/UploadBootLoaderPage.h"
-#include "parsers/FirmwareData.h"
 #include "platform/BrowserLauncher.h"
 #include "web/WebUpdateRequest.h"
 
@@ -18,11 +18,11 @@
 #include "ecusim/BootLoaderPersona.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
-#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 

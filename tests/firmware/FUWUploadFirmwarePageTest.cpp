@@ -1,9 +1,9 @@
 #include "firmware/FUWUploadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "comm/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
+#include "eculink/CommunicationEvent.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"

@@ -1,14 +1,14 @@
 #include "firmware/FirmwareDirector.h"
 
-#include "comm/CommunicationEvent.h"
 #include "config/BootFileType.h"
 #include "config/CommunicationConfig.h"
 #include "config/FirmwareConfigItem.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/CommunicationEvent.h"
 #include "events/FirmwareVerifyEvent.h"
+#include "filereaders/FirmwareData.h"
 #include "firmware/SimpleFwDlg.h"
-#include "parsers/FirmwareData.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "comm/CommunicationController2.h"
 #include "common/DirHelper.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/CommunicationController2.h"
 
-#include "comm/SelectorTestSupport.h"
+#include "eculink/SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/SessionPersona.h"
 #include "support/EventPump.h"

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "bitmapcanvas/bcThemeTables.h"
-#include "comm/QuorDeviceControllerEvent.h"
+#include "common/DirHelper.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
-#include "common/DirHelper.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
-#include "support/TestPaths.h"
 #include "support/HttpTestServerSetting.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "firmware/SFloodDialog.h"
 
-#include "comm/SerialConfig.h"
-#include "comm/SerialPortHandlerSFile.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialPortHandlerSFile.h"
 #include "realtime/SFloodProcess.h"
 
 #include "ecusim/BootLoaderPersona.h"

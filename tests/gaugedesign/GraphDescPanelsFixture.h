@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gaugedesign/MVG_DescEditorIF.h"
 #include "gaugedesign/NodePanel.h"
 #include "gaugedesign/SymbolPanel.h"
@@ -9,7 +10,6 @@
 #include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_DescManager.h"
 #include "loggraph/MVG_GraphIF.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
 

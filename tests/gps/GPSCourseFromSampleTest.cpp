@@ -1,13 +1,13 @@
 // The receiver's sentences as the GPS reading client packs them, decoded over the shipped sample
 // description as the live pipeline decodes them: the position in decimal degrees and the
 // course the compass shows.
-#include "comm/VORUPacket.h"
-#include "comm/InputEvent.h"
 #include "config/SymbolMgr.h"
+#include "description/K5iniParser.h"
+#include "description/MTConfigData.h"
+#include "description/MTConfigHelper.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "gps/GpsCommClient.h"
-#include "parsers/K5iniParser.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/MTConfigHelper.h"
 #include "realtime/RT2ViewerConverter.h"
 
 #include "support/EventPump.h"

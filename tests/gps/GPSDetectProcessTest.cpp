@@ -1,10 +1,10 @@
 #include "gps/GPSDetectProcess.h"
 
-#include "comm/SerialConfig.h"
-#include "comm/SerialPortHandler.h"
 #include "common/ObserverBase.h"
 #include "common/wxVariantHash.h"
 #include "device/QUORLogBuffer.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialPortHandler.h"
 #include "gps/NMEAParse.h"
 
 #include "ecusim/GpsReceiverPersona.h"

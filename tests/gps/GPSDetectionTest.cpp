@@ -4,7 +4,7 @@
 #include "gps/GPSDetectorClient.h"
 #include "gps/NMEAParse.h"
 
-#include "comm/PassDriver.h"
+#include "ecuclients/PassDriver.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

@@ -1,7 +1,7 @@
 #include "gps/GpsCommClient.h"
 
-#include "comm/InputEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "eculink/InputEvent.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"

@@ -1,6 +1,6 @@
 #include "device/VORU2GPSConverter.h"
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 
 #include <gtest/gtest.h>
 

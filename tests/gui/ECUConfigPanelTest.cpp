@@ -1,13 +1,13 @@
 #include "gui/ECUConfigPanel.h"
 
-#include "comm/SerialPortScannerEvent.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPortScannerEvent.h"
 #include "gui/ProgressBar.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,3 @@
-#include "comm/SerialConfig.h"
-#include "comm/SerialConfigMgr.h"
 #include "config/AudioConfig.h"
 #include "config/CSVConfig.h"
 #include "config/CommunicationConfig.h"
@@ -10,6 +8,8 @@
 #include "config/ConfigMgrQuorDeviceController.h"
 #include "config/MainGuiConfig.h"
 #include "config/QuorDeviceControllerConfig.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialConfigMgr.h"
 #include "gaugedesign/ConfigMgrFrameLayout.h"
 
 #include "support/EventPump.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/CommandRequestBase.h"
-#include "comm/RawCommand.h"
-#include "comm/StringCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/RawCommand.h"
+#include "eculink/StringCommand.h"
 
 #include <cstdio>
 #include <functional>

@@ -2,10 +2,10 @@
 
 #include "common/MultiValueGraphException.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gaugestores/MultiGraphDescManager.h"
 #include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_GraphIF.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 
 #include "support/LogCapture.h"

@@ -4,8 +4,8 @@
 
 #include "common/QuorContext.h"
 #include "config/FirmwareInfo.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/MTConfigHelper.h"
+#include "description/MTConfigData.h"
+#include "description/MTConfigHelper.h"
 #include "realtime/CalcModelAnalyzer.h"
 #include "realtime/CalcModelAnalyzerProcess.h"
 #include "realtime/LogHistoryMgr.h"

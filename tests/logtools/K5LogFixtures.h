@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
 #include "device/VORUFileLogger.h"
+#include "eculink/VORUPacket.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"

@@ -6,10 +6,10 @@
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
+#include "description/MTConfigData.h"
+#include "description/MTConfigHelper.h"
 #include "device/QuorLogReader.h"
 #include "logtools/ProgressBarObserverWidget.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/MTConfigHelper.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataCSVWriter.h"
 #include "realtime/RTDataInputVORU.h"
@@ -18,8 +18,8 @@
 
 #include "support/EventPump.h"
 #include "support/FolderChooserAnswer.h"
-#include "support/RawLogRecords.h"
 #include "support/ModalRecorder.h"
+#include "support/RawLogRecords.h"
 #include "support/RecordingUserLogWindow.h"
 
 #include <gtest/gtest.h>

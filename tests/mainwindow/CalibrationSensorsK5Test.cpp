@@ -5,9 +5,9 @@
 
 #include "calibration/WBO2CalibrationDialog.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/StaticControlPanel.h"
-#include "parsers/MTConfigData.h"
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "support/DialogTestSupport.h"

@@ -5,8 +5,8 @@
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "calibration/WBO2CalibrationDialog.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierPanel.h"
 #include "widgets/GaugeDescManager.h"
 

@@ -5,8 +5,8 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "description/FirmwareConfigParser.h"
 #include "editors/UserDialogFrameBase.h"
-#include "parsers/FirmwareConfigParser.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "staticdata/STDataModelSerial.h"
 

@@ -1,8 +1,8 @@
 #include "mainwindow/MainFrame.h"
 
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"

@@ -1,6 +1,6 @@
-#include "comm/SerialPortHandler.h"
 #include "common/BuildVariant.h"
 #include "device/AIMParser.h"
+#include "eculink/SerialPortHandler.h"
 #include "settings/AIMTestFrame.h"
 
 #include "ecusim/AimDashPersona.h"

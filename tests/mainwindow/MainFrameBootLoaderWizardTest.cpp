@@ -2,16 +2,16 @@
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcMessageDialog.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "config/BootFileType.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "firmware/BootLoaderUpgradeWizard.h"
 #include "firmware/CheckDevicePage.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 
 #include "ecusim/BootLoaderPersona.h"
 #include "ecusim/SessionPersona.h"
@@ -19,11 +19,11 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
-#include "support/HttpTestServerSetting.h"
+#include "support/WatchedMainFrameTest.h"
 
 #include <gtest/gtest.h>
 

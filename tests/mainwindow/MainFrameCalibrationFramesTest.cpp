@@ -5,9 +5,9 @@
 #include "calibration/STDataViewerCalibration.h"
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 #include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
@@ -17,8 +17,8 @@
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
 #include "support/StoredEcuPort.h"
+#include "support/TempDir.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>

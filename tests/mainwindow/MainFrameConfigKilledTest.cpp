@@ -6,14 +6,14 @@
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/RealtimeStatistics.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
+#include "ecuclients/RealtimeStatistics.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
-#include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 

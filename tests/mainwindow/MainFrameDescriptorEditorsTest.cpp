@@ -1,12 +1,12 @@
 #include "mainwindow/MainFrame.h"
 
+#include "description/MTConfigData.h"
 #include "gaugedesign/MVG_ProfilesEditor.h"
 #include "gaugedesign/NewGaugeDescriptorDialog.h"
 #include "gaugedesign/QuorFlagDescEditor.h"
 #include "gaugestores/QuorFlagDescManager.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 
 #include "support/EventPump.h"

@@ -1,21 +1,21 @@
 #include "mainwindow/MainFrame.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "description/MTConfigData.h"
 #include "gui/WebInterfacePanel.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
 #include "support/ThreadSchedTimes.h"
 #include "support/WindowLookup.h"
-#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 

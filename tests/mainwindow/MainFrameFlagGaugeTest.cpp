@@ -2,11 +2,11 @@
 
 #include "common/DirHelper.h"
 #include "common/QuorContextHelper.h"
+#include "description/MTConfigData.h"
 #include "gauges/QuorFlagWidget.h"
 #include "gaugestores/QuorFlagDescManager.h"
 #include "gaugestores/QuorFlagStateDesc.h"
 #include "gui/WorkingDirDb.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"

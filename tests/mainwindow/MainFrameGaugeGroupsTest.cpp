@@ -1,8 +1,8 @@
 #include "mainwindow/MainFrame.h"
 
 #include "common/DirHelper.h"
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
-#include "parsers/MTConfigData.h"
 #include "platform/UnicodeText.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"

@@ -6,7 +6,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"

@@ -5,7 +5,7 @@
 #include "settings/GPSConfigDialog.h"
 #include "settings/GPSConfigDialog2.h"
 
-#include "comm/SerialPorts.h"
+#include "eculink/SerialPorts.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/LiveSymbolReadings.h"

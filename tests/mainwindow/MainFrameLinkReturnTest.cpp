@@ -2,12 +2,12 @@
 // and calibration modes: each ends, however it ends, with the ECU back in its run-time mode
 // and live frames arriving again within 3 s.
 #include "bitmapcanvas/bcButton.h"
-#include "comm/SDCardFileDownloader.h"
+#include "cardclients/SDCardFileDownloader.h"
 #include "device/QuorDeviceController.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "sdcard/SDCardDialog.h"
 #include "sdcard/SDCardDownloadPanel.h"
 #include "sdcard/SDCardResultDialog.h"
-#include "mainwindow/MainFrameCommands.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogResults.h"

@@ -2,8 +2,8 @@
 // at once which log stopped and why, the button shows logging off, the log keeps its records
 // up to the failure for the program's own reader, and the next press records again.
 #include "bitmapcanvas/InfoWindow.h"
-#include "comm/VORUPacket.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbIsAdvLogging.h"
 #include "toolbars/TbTbIsLogging.h"

@@ -4,10 +4,10 @@
 // firmware; a device that never gets through the connection steps is still given up.
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcStatusBar.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/RealtimeStatistics.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "ecuclients/RealtimeStatistics.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/MsSince.h"
 #include "support/NoisyLine.h"

@@ -1,6 +1,6 @@
 // The peak and minimum markers of the shipped Engine group's gauges while the user pauses the
 // link to the simulated K5 under each window that pauses it, and after the link is back.
-#include "comm/SDCardFileDownloader.h"
+#include "cardclients/SDCardFileDownloader.h"
 #include "firmware/SFloodDialog.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "loggraph/MultiValueGraph.h"

@@ -2,10 +2,10 @@
 // the simulated K5's pty typed there is where the device controller connects, and the next
 // start asks no more.
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/SerialConfig.h"
-#include "comm/SerialHelper.h"
 #include "config/ConfigFile.h"
 #include "device/QuorDeviceController.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialHelper.h"
 #include "settings/SerialConfigDialog.h"
 #include "settings/SerialConfigPanel.h"
 

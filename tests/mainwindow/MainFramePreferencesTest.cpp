@@ -3,18 +3,18 @@
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
+#include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ECUConfigPanel.h"
 #include "settings/GPSConfigDialog2.h"
 #include "settings/QTPreferencesDialog.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
-#include "support/TestPaths.h"
 #include "support/StoredEcuPort.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The running main window against the simulated K5 behind a relay that answers some polls
 // with an answer the ECU gave seconds before: those are neither shown, nor recorded, nor put
 // on the live time axis; the live answers are, and the time axis keeps with the clock.
-#include "comm/RealtimeStatistics.h"
 #include "device/QUORLogBuffer.h"
+#include "ecuclients/RealtimeStatistics.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrBase.h"
 #include "realtime/RTDataMgrFacade.h"

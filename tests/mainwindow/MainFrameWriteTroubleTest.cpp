@@ -9,8 +9,8 @@
 #include "common/WriteTroubleNotice.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

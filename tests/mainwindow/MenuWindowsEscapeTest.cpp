@@ -5,8 +5,8 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
+#include "description/UserMenuList.h"
 #include "gui/HelpHelper.h"
-#include "parsers/UserMenuList.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/MenuRows.h"

@@ -3,9 +3,9 @@
 // Import button and File > Open Config file with its Config upload. A changed cell and axis
 // value come back; a damaged file is refused with its reason and changes nothing.
 #include "configtransfer/OpenQuorCfgDialog.h"
+#include "description/MTConfigData.h"
 #include "editors/StaticControlPanel.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "parsers/MTConfigData.h"
 
 #include "support/FileChooserAnswer.h"
 #include "support/GuiStepGaps.h"

@@ -5,7 +5,7 @@
 
 #include "bitmapcanvas/bcStatusBar.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/NextFileDialogs.h"

@@ -1,6 +1,6 @@
 #include "races/MixtureCells.h"
 
-#include "parsers/QUORLogParser.h"
+#include "filereaders/QUORLogParser.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

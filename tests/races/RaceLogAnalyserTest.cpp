@@ -1,7 +1,7 @@
 #include "races/RaceLogAnalyser.h"
 
 #include "common/DirHelper.h"
-#include "parsers/QUORLogParser.h"
+#include "filereaders/QUORLogParser.h"
 
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"

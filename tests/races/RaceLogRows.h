@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/QUORDataLogDesc.h"
+#include "filereaders/QUORDataLogDesc.h"
 
 #include <wx/arrstr.h>
 

@@ -2,8 +2,8 @@
 #include "realtime/ConfigSwitchViewer.h"
 #include "realtime/RTDataMgrFacade.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/ReadAllPageCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/ReadAllPageCommand.h"
 
 #include "LiveDataTestSupport.h"
 #include "support/LogCapture.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/MTConfigHelper.h"
+#include "description/MTConfigHelper.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/string.h>
 

@@ -3,8 +3,8 @@
 #include "LogHistoryTestSupport.h"
 
 #include "device/QUORLogBuffer.h"
-#include "comm/InputEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "eculink/InputEvent.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "gps/GpsCommClient.h"
 #include "realtime/RTDataViewerBase.h"

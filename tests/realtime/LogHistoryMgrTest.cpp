@@ -2,10 +2,10 @@
 
 #include "LogHistoryTestSupport.h"
 
-#include "comm/VORUPacket.h"
 #include "common/ObserverBase.h"
 #include "common/QuorContext.h"
 #include "device/QUORLogBuffer.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/LogFilter.h"
 
 #include "support/LogCapture.h"

@@ -2,14 +2,14 @@
 
 #include "LiveDataTestSupport.h"
 
-#include "comm/VORUPacket.h"
-#include "common/RangeList.h"
 #include "common/DoubleHash.h"
 #include "common/ObserverBase.h"
+#include "common/RangeList.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "description/VORUDescriptor.h"
 #include "device/VORUFileLogger.h"
-#include "parsers/VORUDescriptor.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/LogFilter.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataInputVORU.h"

@@ -1,8 +1,8 @@
 #include "realtime/RTDataRawLogger.h"
 
-#include "comm/VORUPacket.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorLogReader.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/RawGPSRecord.h"
 
 #include "support/TempDir.h"

@@ -1,10 +1,10 @@
 #include "realtime/SFloodProcess.h"
 #include "realtime/SFloodThread.h"
 
-#include "comm/SerialConfig.h"
-#include "comm/SerialPortHandlerSFile.h"
 #include "common/ObserverBase.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialPortHandlerSFile.h"
 
 #include "RingTestSupport.h"
 #include "ecusim/BootLoaderPersona.h"

@@ -1,4 +1,4 @@
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataViewerBase.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/DatalogEntry.h"
+#include "filereaders/DatalogEntry.h"
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"

@@ -5,10 +5,10 @@
 #include "realtime/ThreadControllerQuorlog.h"
 #include "realtime/ThreadLogPlayer.h"
 
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorLogReader.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 #include "events/GeneralEvent.h"
 
 #include "RingTestSupport.h"

@@ -8,7 +8,7 @@
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"

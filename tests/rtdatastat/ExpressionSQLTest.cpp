@@ -5,7 +5,7 @@
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"

@@ -3,8 +3,8 @@
 #include "rtdatastat/RTLiveAnalyzer.h"
 
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/QuorTableDesc.h"
+#include "description/MTConfigData.h"
+#include "description/QuorTableDesc.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "rtdatastat/ExpressionSQL.h"
 #include "rtdatastat/RTCellStatGrid.h"

@@ -1,6 +1,6 @@
 #include "StatisticsHistoryRig.h"
 
-#include "comm/InputEvent.h"
+#include "eculink/InputEvent.h"
 #include "rtdatastat/RTDataAquisition.h"
 
 

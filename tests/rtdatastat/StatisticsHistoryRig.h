@@ -2,7 +2,7 @@
 
 #include "realtime/LogHistoryTestSupport.h"
 
-#include "parsers/QuorTableDesc.h"
+#include "description/QuorTableDesc.h"
 #include "rtdatastat/ExpressionSQL.h"
 #include "rtdatastat/RTDataStat.h"
 

@@ -1,10 +1,10 @@
 #include "settings/AIMCommunicationConfig.h"
 
-#include "comm/InputEvent.h"
-#include "comm/SerialPorts.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "device/AIMCommunicationThread.h"
+#include "eculink/InputEvent.h"
+#include "eculink/SerialPorts.h"
+#include "eculink/VORUPacket.h"
 #include "events/GeneralEvent.h"
 
 #include "ecusim/AimDashPersona.h"

@@ -1,13 +1,13 @@
 #include "settings/GPSConfigDialog2.h"
 
-#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPorts.h"
 #include "gps/GPSCommunicationController.h"
 #include "gps/GPSCommunicationEvent.h"
 #include "gui/ProgressBar.h"
 
-#include "ecusim/GpsReceiverPersona.h"
 #include "GpsDialogFixture.h"
+#include "ecusim/GpsReceiverPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ProjectPictures.h"

@@ -1,14 +1,14 @@
 #include "settings/GPSConfigDialog.h"
 
-#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPorts.h"
 #include "gps/GPSDetectProcess.h"
-#include "settings/GPSConfigDialog2.h"
 #include "gui/ProgressBar.h"
+#include "settings/GPSConfigDialog2.h"
 
+#include "GpsDialogFixture.h"
 #include "common/wxVariantHash.h"
 #include "ecusim/GpsReceiverPersona.h"
-#include "GpsDialogFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

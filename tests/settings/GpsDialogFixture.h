@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/SerialPorts.h"
 #include "settings/GPSConfigDialog2.h"
 
 #include <wx/arrstr.h>

@@ -1,7 +1,7 @@
 #include "settings/SerialConfigDialog.h"
 
-#include "comm/SerialConfig.h"
-#include "comm/SerialHelper.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialHelper.h"
 #include "settings/SerialConfigPanel.h"
 
 #include "bitmapcanvas/CanvasProbes.h"

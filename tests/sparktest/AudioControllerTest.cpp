@@ -1,6 +1,6 @@
 #include "sparktest/AudioController.h"
 
-#include "comm/VORUPacket.h"
+#include "eculink/VORUPacket.h"
 #include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RingBufferSync.h"

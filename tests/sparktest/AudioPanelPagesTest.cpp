@@ -2,7 +2,7 @@
 
 #include "PanelWindow.h"
 
-#include "comm/InputEvent.h"
+#include "eculink/InputEvent.h"
 #include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataViewerBase.h"

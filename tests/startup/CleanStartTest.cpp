@@ -3,13 +3,13 @@
 // and no failure of their own in the log. The running window then opens every dialog of the
 // sample firmware's menus, and the toolkit has nothing to complain about there either.
 #include "bitmapcanvas/bcMessageDialog.h"
-#include "parsers/UserMenuList.h"
+#include "description/UserMenuList.h"
 
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
-#include "support/StderrToFile.h"
 #include "support/SimulatorProgram.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"

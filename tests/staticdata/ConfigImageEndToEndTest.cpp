@@ -1,4 +1,4 @@
-#include "comm/Megatune.h"
+#include "ecuclients/Megatune.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 

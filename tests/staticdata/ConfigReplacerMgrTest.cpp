@@ -2,9 +2,9 @@
 
 #include "MessageListViewer.h"
 #include "common/QuorMessage.h"
-#include "parsers/ConfigCriteriaData.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigDiff.h"
+#include "description/ConfigCriteriaData.h"
+#include "filereaders/FirmwareConfigData.h"
+#include "filereaders/FirmwareConfigDiff.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

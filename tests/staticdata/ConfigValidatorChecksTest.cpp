@@ -5,7 +5,7 @@
 #include "common/QuorMessage.h"
 #include "config/OutputChannelSQL.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "sqlite/SQLiteRegistry.h"
 #include "staticdata/STDataModelSerial.h"
 #include "support/LogCapture.h"

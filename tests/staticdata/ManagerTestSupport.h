@@ -2,7 +2,7 @@
 
 #include "StaticDataTestSupport.h"
 
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
 #include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"

@@ -2,8 +2,8 @@
 
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/ConfigParserMSQ.h"
+#include "filereaders/ConfigParserMSQ.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/LogCapture.h"

@@ -4,8 +4,8 @@
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "parsers/FirmwareConfigData.h"
-#include "parsers/FirmwareConfigParser.h"
+#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "StaticDataTestSupport.h"
 
-#include "comm/CommandRequestDummy.h"
+#include "ecuclients/CommandRequestDummy.h"
 #include "staticdata/STDataIOSIPR.h"
 #include "support/LogCapture.h"
 

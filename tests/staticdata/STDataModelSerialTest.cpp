@@ -1,6 +1,6 @@
 #include "StaticDataTestSupport.h"
 
-#include "parsers/VORUDescriptor.h"
+#include "description/VORUDescriptor.h"
 #include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataModelSerial.h"
 #include "support/LogCapture.h"

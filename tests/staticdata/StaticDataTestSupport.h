@@ -1,14 +1,14 @@
 #pragma once
 
-#include "comm/BurnCommand.h"
-#include "comm/CommandRequestBase.h"
-#include "comm/QuorCommand.h"
-#include "comm/ReadAllPageCommand.h"
-#include "comm/ReadPageCommand.h"
-#include "comm/WritePageCommand.h"
-#include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolTable.h"
+#include "eculink/BurnCommand.h"
+#include "eculink/CommandRequestBase.h"
+#include "eculink/QuorCommand.h"
+#include "eculink/ReadAllPageCommand.h"
+#include "eculink/ReadPageCommand.h"
+#include "eculink/VORUPacket.h"
+#include "eculink/WritePageCommand.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 

@@ -1,6 +1,6 @@
 #include "staticdata/loadSymbolBytesAsVariables.h"
 
-#include "parsers/VariableDataDH.h"
+#include "expressions/VariableDataDH.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "StaticDataTestSupport.h"

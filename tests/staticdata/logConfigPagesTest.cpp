@@ -1,9 +1,9 @@
 #include "StaticDataTestSupport.h"
 
-#include "comm/VORUPacket.h"
+#include "description/VORUDescriptor.h"
 #include "device/QuorLogReader.h"
 #include "device/VORUFileLogger.h"
-#include "parsers/VORUDescriptor.h"
+#include "eculink/VORUPacket.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/logConfigPages.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "aim/AIMDetectorEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/VORUPacket.h"
+#include "eculink/InputEvent.h"
+#include "eculink/VORUPacket.h"
 
 #include <wx/event.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/QuorDeviceControllerEvent.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"
 #include "support/SimulatedK5.h"

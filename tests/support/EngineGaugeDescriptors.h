@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
 

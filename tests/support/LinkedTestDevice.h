@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommunicationController2.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "eculink/CommunicationController2.h"
 
 #include <wx/event.h>
 

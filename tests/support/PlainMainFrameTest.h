@@ -2,13 +2,13 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
-#include "parsers/MTConfigData.h"
 
-#include "support/ShownMainFrame.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/ShownMainFrame.h"
 #include "support/StoredEcuPort.h"
 #include "support/WindowLookup.h"
 

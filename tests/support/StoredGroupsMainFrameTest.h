@@ -1,8 +1,8 @@
 #pragma once
 
+#include "description/MTConfigData.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 

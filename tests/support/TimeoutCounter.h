@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/TimeoutListener.h"
+#include "eculink/TimeoutListener.h"
 
 #include <atomic>
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
+#include "description/MTConfigData.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
-#include "parsers/MTConfigData.h"
 
-#include "support/ShownMainFrame.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/ShownMainFrame.h"
 #include "support/StoredEcuPort.h"
 #include "support/WindowLookup.h"
 

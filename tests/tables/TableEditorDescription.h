@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 
 #include "editors/DescriptionText.h"
 

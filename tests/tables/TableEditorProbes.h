@@ -1,7 +1,7 @@
 #pragma once
 
+#include "description/QuorTableDesc.h"
 #include "events/UpdateViewerEvent.h"
-#include "parsers/QuorTableDesc.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
 #include "tables/TableEditor3D.h"

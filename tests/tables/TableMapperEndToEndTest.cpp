@@ -1,6 +1,6 @@
 #include "tables/TableMapper.h"
 
-#include "parsers/TblMapDesc.h"
+#include "description/TblMapDesc.h"
 #include "tables/STArrayViewerPanel.h"
 
 #include "TableEditorDescription.h"

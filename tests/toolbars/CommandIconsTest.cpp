@@ -1,8 +1,8 @@
 #include "ToolIconTestSupport.h"
 
-#include "comm/ECUEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/ECUEvent.h"
 #include "events/ECUCommEvent.h"
 #include "events/ECULogEvent.h"
 #include "events/GPSEvent.h"

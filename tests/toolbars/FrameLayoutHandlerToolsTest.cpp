@@ -1,7 +1,7 @@
 #include "toolbars/FrameLayoutHandler.h"
 
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gauges/QuorFlagWidget.h"
 #include "toolbars/QuorToolBarToolBase.h"
 #include "toolbars/TbTbDevices.h"

@@ -1,9 +1,9 @@
 #include "ToolIconTestSupport.h"
 
-#include "comm/ECUEvent.h"
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/ProcessBase.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/ECUEvent.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "events/ECUCommEvent.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"

@@ -6,9 +6,9 @@
 #include "common/QuorMessageHashHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gui/QuorMsgListCtrl.h"
 #include "gui/UserDialogBase.h"
-#include "parsers/MTConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 #include "toolbars/TbTbConfigValidate.h"
 

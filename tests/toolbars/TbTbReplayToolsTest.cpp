@@ -1,6 +1,6 @@
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/ThreadLogPlayer.h"
 #include "toolbars/TbTbLogPlaySpeed.h"

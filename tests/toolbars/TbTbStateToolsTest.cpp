@@ -1,8 +1,8 @@
 #include "toolbars/FrameLayoutHandler.h"
 
-#include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorTuneControllerIF.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gui/ECUConfigPanel.h"
 #include "toolbars/TbTbDevices.h"
 #include "toolbars/TbTbECUState.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/EscapedCrcFrame.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
+#include "eculink/EscapedCrcFrame.h"
 
 #include <wx/dynarray.h>
 

@@ -5,9 +5,9 @@
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/TriggerLogEvent.h"
 #include "common/DirHelper.h"
+#include "eculink/CommunicationEvent.h"
+#include "triggerframes/TriggerLogEvent.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraphStreams.h"
 #include "triggerlog/TriggerLogManager.h"
@@ -15,8 +15,8 @@
 #include "TriggerLogGraphFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
-#include "support/TestPaths.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

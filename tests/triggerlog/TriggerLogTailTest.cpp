@@ -2,7 +2,7 @@
 #include "triggerlog/TriggerLogK5.h"
 #include "triggerlog/TriggerLogTail.h"
 
-#include "comm/TriggerLogEvent.h"
+#include "triggerframes/TriggerLogEvent.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

@@ -2,16 +2,16 @@
 // configuration image: which cells each choice commits and the bytes that reach the image's
 // link, how firmware and settings shape the panel, the custom AiM live symbols, the live
 // previews and the checks on what the AiM link passes on to the ECU.
-#include "comm/SerialPorts.h"
 #include "dash/AIMDisplayPanel.h"
+#include "eculink/SerialPorts.h"
 
 #include "aim/aimChannelFilter.h"
-#include "comm/CommunicationEvent.h"
-#include "comm/InputEvent.h"
-#include "comm/SerialConfig.h"
-#include "comm/SerialConfigMgr.h"
 #include "dash/AIMValuesPanel.h"
 #include "device/AIMCommunicationThread.h"
+#include "eculink/CommunicationEvent.h"
+#include "eculink/InputEvent.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialConfigMgr.h"
 #include "events/GeneralEvent.h"
 #include "realtime/RTDataInputVORU.h"
 #include "settings/AIMCustomValuesEditorPanel.h"

@@ -1,12 +1,12 @@
 #include "curves/InterpolationWidget.h"
 
+#include "curves/AggGraphControl.h"
 #include "curves/InterpolationWidgetTextCtrl.h"
+#include "description/InterpolationWidgetDescriptor.h"
+#include "gui/UserDialogStepIF.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
-#include "gui/UserDialogStepIF.h"
-#include "parsers/InterpolationWidgetDescriptor.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "curves/AggGraphControl.h"
 
 #include "SuperEditorsFixture.h"
 #include "support/EventPump.h"

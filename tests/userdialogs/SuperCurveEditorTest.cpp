@@ -1,9 +1,9 @@
 #include "curves/SuperCurveEditor.h"
 
 #include "curves/CurveEditor.h"
+#include "description/SuperCurveDescriptor.h"
 #include "editors/StaticControlPanel.h"
 #include "gui/UserDialogStepIF.h"
-#include "parsers/SuperCurveDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 

@@ -1,10 +1,10 @@
 #include "tables/TableMapper.h"
 
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "description/TblMapDesc.h"
 #include "editors/StaticControlPanel.h"
 #include "gui/UserDialogManager.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/TblMapDesc.h"
 #include "tables/STArrayViewerPanel.h"
 #include "tables/STMapperViewer.h"
 #include "userdialogs/UserDialogFrame.h"

@@ -1,10 +1,10 @@
 #include "userdialogs/UserDialogFrameFactory.h"
 
 #include "common/StringObject.h"
+#include "description/QuorTableDesc.h"
+#include "description/UserDialog.h"
 #include "editors/StaticViewersController.h"
 #include "gui/UserDialogStepIF.h"
-#include "parsers/QuorTableDesc.h"
-#include "parsers/UserDialog.h"
 #include "support/EventPump.h"
 #include "support/NoDialogSteps.h"
 #include "support/TempDir.h"

@@ -1,11 +1,11 @@
 #include "userdialogs/UserDialogFrame.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 
+#include "description/UserDialog.h"
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/StaticViewersController.h"
 #include "gui/UserDialogStepIF.h"
-#include "parsers/UserDialog.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

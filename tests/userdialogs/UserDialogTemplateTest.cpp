@@ -11,8 +11,8 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "description/UserDialog.h"
 #include "gui/ConfigValidatorBase.h"
-#include "parsers/UserDialog.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 

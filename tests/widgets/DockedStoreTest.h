@@ -3,10 +3,10 @@
 #include "common/QuorContext.h"
 #include "common/UserLog.h"
 #include "config/DisplaySizeProvider.h"
+#include "description/MTConfigData.h"
 #include "drawing/ThemesHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/WidgetFactoryManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "SqliteShell.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/RecordingUserLogWindow.h"

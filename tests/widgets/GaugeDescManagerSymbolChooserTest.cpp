@@ -1,8 +1,8 @@
 #include "bitmapcanvas/SymbolChooserPanel.h"
 
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "gaugestores/QuorFlagDescManager.h"
-#include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 
 #include "support/ShownPanelTest.h"

@@ -5,7 +5,7 @@
 #include "common/QuorMessageHashClass.h"
 #include "common/UserLog.h"
 #include "config/Symbol.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeSetIO.h"

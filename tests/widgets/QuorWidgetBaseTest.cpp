@@ -4,7 +4,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/UserLog.h"
-#include "parsers/MTConfigData.h"
+#include "description/MTConfigData.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"

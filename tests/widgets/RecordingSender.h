@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SendObjectBase.h"
+#include "eculink/SendObjectBase.h"
 
 #include <wx/string.h>
 

@@ -1,5 +1,0 @@
-#include "comm/VORUPacketList.h"
-
-#include <wx/listimpl.cpp>
-
-WX_DEFINE_LIST(VORUPacketList);

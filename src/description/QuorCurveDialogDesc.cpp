@@ -1,0 +1,3 @@
+#include "description/QuorCurveDialogDesc.h"
+
+wxIMPLEMENT_CLASS(QuorCurveDialogDesc, wxObject);

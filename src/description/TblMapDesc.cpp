@@ -1,0 +1,3 @@
+#include "description/TblMapDesc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(TblMapDesc, wxObject);

@@ -1,0 +1,205 @@
+#include "ecuclients/K5FirmwareInfoFetcher.h"
+
+#include "common/Logger.h"
+#include "config/FirmwareInfo.h"
+#include "ecuclients/FirmwareInfoFetcherListener.h"
+#include "ecuclients/FirmwareVersionRecognizer.h"
+#include "eculink/LengthRecognizer.h"
+#include "eculink/RangeRecognizer.h"
+#include "eculink/ResponseRecognizer.h"
+#include "eculink/SerialRecognizer.h"
+#include "eculink/TimeoutListener.h"
+#include "eculink/TxData.h"
+
+#include <wx/string.h>
+#include <wx/utils.h>
+
+#include <cstring>
+
+namespace
+{
+const char* const kCommands[K5FirmwareInfoFetcher::COMMAND_COUNT] = {"Man", "mdv", "mdV", "mci", "bye", "Q", "S"};
+
+// Device answers are ISO-8859-1 text.
+wxString answerText(const TxData* answer)
+{
+    if (!answer || !answer->data || answer->len <= 0)
+        return wxString();
+    return wxString(reinterpret_cast<const char*>(answer->data), wxConvISO8859_1, static_cast<size_t>(answer->len));
+}
+
+IRecognizer* answerRecognizer(int index)
+{
+    switch (index)
+    {
+    case K5FirmwareInfoFetcher::CMD_MAN:
+        return new LengthRecognizer(8);
+    case K5FirmwareInfoFetcher::CMD_COMPILATION_TIME:
+        return new LengthRecognizer(16);
+    case K5FirmwareInfoFetcher::CMD_VERSION:
+        return new FirmwareVersionRecognizer();
+    case K5FirmwareInfoFetcher::CMD_SERIAL:
+        return new SerialRecognizer(12);
+    case K5FirmwareInfoFetcher::CMD_BYE:
+        return new LengthRecognizer(5);
+    case K5FirmwareInfoFetcher::CMD_SIGNATURE:
+        return new RangeRecognizer(23, 26);
+    default:
+        return new RangeRecognizer(24, 26);
+    }
+}
+}
+
+const char* K5FirmwareInfoFetcher::commandText(int index)
+{
+    return index >= 0 && index < COMMAND_COUNT ? kCommands[index] : "";
+}
+
+K5FirmwareInfoFetcher::K5FirmwareInfoFetcher(FirmwareInfoFetcherListener* listener, TimeoutListener* timeoutListener)
+    : m_commandIndex(0),
+      m_state(STATE_WAIT_QUIET),
+      m_info(std::make_unique<FirmwareInfo>()),
+      m_listener(listener),
+      m_timeoutListener(timeoutListener),
+      m_busyBytes(0)
+{
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+        m_commands.push_back(std::make_unique<ResponseRecognizer>(new TxData(wxString(kCommands[i])),
+                                                                  answerRecognizer(i), kEmptyReadLimit));
+    Logger::logMessage(0, "timeout: %d", kEmptyReadLimit);
+}
+
+K5FirmwareInfoFetcher::~K5FirmwareInfoFetcher() = default;
+
+void K5FirmwareInfoFetcher::write(uint8_t* buffer, int& length)
+{
+    if (m_state != STATE_SEND)
+        return;
+    const TxData* request = m_commands[static_cast<size_t>(m_commandIndex)]->getRequest();
+    std::memcpy(buffer, request->data, static_cast<size_t>(request->len));
+    length = request->len;
+    m_state = STATE_WAIT_ANSWER;
+}
+
+void K5FirmwareInfoFetcher::read(uint8_t* data, int length)
+{
+    if (m_state == STATE_WAIT_QUIET)
+    {
+        if (length == 0)
+        {
+            m_state = STATE_SEND;
+        }
+        else if (++m_busyBytes > kBusyLineLimit)
+        {
+            Logger::logMessage(0, "%s in line:%d the line never goes quiet before \"%s\"", __PRETTY_FUNCTION__,
+                               __LINE__, commandText(m_commandIndex));
+            m_state = STATE_FAILED;
+        }
+    }
+    else if (m_state == STATE_WAIT_ANSWER)
+    {
+        if (length > 0)
+            answerStep(data[0]);
+        else
+            emptyReadStep();
+    }
+}
+
+void K5FirmwareInfoFetcher::answerStep(uint8_t byte)
+{
+    if (!m_commands[static_cast<size_t>(m_commandIndex)]->push(static_cast<char>(byte)))
+        return;
+    storeAnswer();
+    if (m_commandIndex == COMMAND_COUNT - 1)
+    {
+        m_state = STATE_DONE;
+        return;
+    }
+    nextCommand();
+    wxMilliSleep(kAfterAnswerMs);
+}
+
+void K5FirmwareInfoFetcher::emptyReadStep()
+{
+    wxMilliSleep(static_cast<unsigned long>(m_idleSleep));
+    ResponseRecognizer& command = *m_commands[static_cast<size_t>(m_commandIndex)];
+    command.countEmptyPoll();
+    if (command.getEmptyPolls() < kEmptyReadLimit)
+        return;
+    switch (m_commandIndex)
+    {
+    case CMD_MAN:
+        // Some firmware enters Man mode without a word.
+        nextCommand();
+        break;
+    case CMD_SIGNATURE:
+        if (storeAnswer())
+            nextCommand();
+        else
+            m_state = STATE_FAILED;
+        break;
+    case CMD_OPTIONS:
+        m_state = storeAnswer() ? STATE_DONE : STATE_FAILED;
+        break;
+    default:
+        m_state = STATE_FAILED;
+        break;
+    }
+    if (m_state == STATE_FAILED)
+        Logger::logMessage(0, "%s in line:%d no answer to \"%s\"", __PRETTY_FUNCTION__, __LINE__,
+                           commandText(m_commandIndex));
+}
+
+bool K5FirmwareInfoFetcher::storeAnswer()
+{
+    const std::unique_ptr<TxData> answer(m_commands[static_cast<size_t>(m_commandIndex)]->getData());
+    const wxString text = answerText(answer.get());
+    // A range answer with fewer bytes than it needs comes out empty.
+    const bool usable = answer && answer->len > 0;
+    switch (m_commandIndex)
+    {
+    case CMD_COMPILATION_TIME:
+        m_info->setCompilationTime(text);
+        break;
+    case CMD_VERSION:
+        m_info->setVersionString(text);
+        break;
+    case CMD_SERIAL:
+        m_info->setSerialNumber(text);
+        break;
+    case CMD_SIGNATURE:
+        if (!usable)
+            return false;
+        m_info->setSignature(text);
+        break;
+    case CMD_OPTIONS:
+        if (!usable)
+            return false;
+        Logger::logMessage(0, "response->size: %d", answer->len);
+        m_info->setFirmwareOptions(text);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void K5FirmwareInfoFetcher::nextCommand()
+{
+    ++m_commandIndex;
+    m_busyBytes = 0;
+    m_state = STATE_WAIT_QUIET;
+}
+
+bool K5FirmwareInfoFetcher::isFinished()
+{
+    return m_state == STATE_DONE || m_state == STATE_FAILED;
+}
+
+void K5FirmwareInfoFetcher::finish()
+{
+    if (m_state == STATE_DONE && m_listener)
+        m_listener->OnFirmwareInfoFetched(*m_info);
+    else if (m_state == STATE_FAILED && m_timeoutListener)
+        m_timeoutListener->OnTimeout();
+}

@@ -1,0 +1,3 @@
+#include "expressions/QuorTuneHelper.h"
+
+VariableData* QuorTuneHelper::staticVariables = nullptr;

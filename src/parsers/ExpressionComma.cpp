@@ -1,8 +1,0 @@
-#include "parsers/ExpressionComma.h"
-
-#include "parsers/ExpError.h"
-
-void ExpressionComma::interpret(RPNStack&)
-{
-    throw ExpError::SyntaxError("Illegal token : COMMA");
-}

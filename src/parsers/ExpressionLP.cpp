@@ -1,8 +1,0 @@
-#include "parsers/ExpressionLP.h"
-
-#include "parsers/ExpError.h"
-
-void ExpressionLP::interpret(RPNStack&)
-{
-    throw ExpError::SyntaxError("Illegal token : LP");
-}

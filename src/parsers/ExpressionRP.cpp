@@ -1,8 +1,0 @@
-#include "parsers/ExpressionRP.h"
-
-#include "parsers/ExpError.h"
-
-void ExpressionRP::interpret(RPNStack&)
-{
-    throw ExpError::SyntaxError("Illegal token : RP");
-}

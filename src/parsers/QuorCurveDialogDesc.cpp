@@ -1,3 +1,0 @@
-#include "parsers/QuorCurveDialogDesc.h"
-
-wxIMPLEMENT_CLASS(QuorCurveDialogDesc, wxObject);

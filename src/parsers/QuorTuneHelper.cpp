@@ -1,3 +1,0 @@
-#include "parsers/QuorTuneHelper.h"
-
-VariableData* QuorTuneHelper::staticVariables = nullptr;

@@ -1,3 +1,0 @@
-#include "parsers/SuperCurveDescriptor.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(SuperCurveDescriptor, wxObject);

@@ -1,3 +1,0 @@
-#include "parsers/SuperTableDescriptor.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(SuperTableDescriptor, wxObject);

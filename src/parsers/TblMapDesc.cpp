@@ -1,3 +1,0 @@
-#include "parsers/TblMapDesc.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(TblMapDesc, wxObject);
