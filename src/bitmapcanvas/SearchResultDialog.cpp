@@ -35,12 +35,31 @@ SearchResultDialog::SearchResultDialog(wxWindow* parent, int id, const RangeList
     }
     m_lastSortColumn = 0;
     wxListCtrlHelper::SortColoumData(m_list, COLUMN_START, true, true);
+    fitRows(std::min<long>(count, m_list->GetItemCount()));
 
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &SearchResultDialog::OnItemActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &SearchResultDialog::OnColumnClick, this);
 }
 
 SearchResultDialog::~SearchResultDialog() = default;
+
+void SearchResultDialog::fitRows(long rows)
+{
+    if (rows <= 0)
+        return;
+    // The rows as high as the toolkit draws them, under its header: a guessed row height cut
+    // the last row in half. Beyond the cap the list scrolls.
+    wxRect last;
+    if (!m_list->GetItemRect(rows - 1, last))
+        return;
+    const int border = m_list->GetSize().y - m_list->GetClientSize().y;
+    const int height = std::min(last.GetBottom() + 1 + border, 400);
+    if (height <= m_list->GetSize().y)
+        return;
+    m_list->SetMinSize(wxSize(m_list->GetSize().x, height));
+    GetSizer()->SetSizeHints(this);
+    Fit();
+}
 
 void SearchResultDialog::buildColumns()
 {

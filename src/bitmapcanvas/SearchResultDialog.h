@@ -46,6 +46,8 @@ public:
 protected:
     void buildColumns();
     void addRange(const RangeList::Range& range);
+    // The list high enough to show its first rows whole, up to its cap.
+    void fitRows(long rows);
     void OnItemActivated(wxListEvent& event);
     void OnColumnClick(wxListEvent& event);
 

@@ -86,6 +86,8 @@ public:
 
     // Drops tiles until the cache fits the budget: other zoom levels first (farthest first),
     // then tiles of the zoom farthest from the kept rectangle; none inside it. Returns the bytes left.
+    // Kept for good, every tile seen would grow the memory without bound over hours of driving
+    // and zooming; the budget bounds it while what is on screen stays.
     static size_t trimTileCache(TileBitmapsByZoom& cache, size_t budget, int zoom, const wxRect& keep);
     static size_t tileCacheBytes(const TileBitmapsByZoom& cache);
     // Per layer cache and for the track-tile cache.
@@ -162,6 +164,9 @@ public:
     // Why the last paint showed no map tile, in the words written over the map; empty when
     // tiles were painted.
     const wxString& noMapReason() const { return m_noMapReason; }
+    // The reason as the last paint drew it, in its lines, and the box it was drawn in.
+    const wxString& noMapText() const { return m_noMapText; }
+    const wxRect& noMapBox() const { return m_noMapBox; }
     bool redrawRequested() const { return m_redrawRequested; }
     // Repaints the timer has asked for so far.
     int repaintCount() const { return m_repaints; }
@@ -231,6 +236,8 @@ private:
     wxRect m_drawnTiles = wxDefaultRect;
     int m_paintedTiles = 0;
     wxString m_noMapReason;
+    wxString m_noMapText;
+    wxRect m_noMapBox;
     int m_border = 10;
     int m_trackTileMargin = 0;
     int m_selectedServer = -1;

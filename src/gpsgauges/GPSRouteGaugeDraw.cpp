@@ -16,6 +16,58 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// The words in lines no wider than the width, broken at spaces; a word wider than a line alone
+// is broken where it must.
+wxString wrapToWidth(wxDC& dc, const wxString& text, int width)
+{
+    wxString out;
+    wxString line;
+    auto fits = [&](const wxString& candidate) { return dc.GetTextExtent(candidate).x <= width; };
+    auto endLine = [&] {
+        if (!out.empty())
+            out += '\n';
+        out += line;
+        line.clear();
+    };
+    wxString word;
+    auto addWord = [&] {
+        if (word.empty())
+            return;
+        const wxString joined = line.empty() ? word : line + ' ' + word;
+        if (fits(joined))
+        {
+            line = joined;
+            word.clear();
+            return;
+        }
+        if (!line.empty())
+            endLine();
+        while (!fits(word))
+        {
+            size_t take = 1;
+            while (take + 1 < word.length() && fits(word.Left(take + 1)))
+                ++take;
+            line = word.Left(take);
+            endLine();
+            word = word.Mid(take);
+        }
+        line = word;
+        word.clear();
+    };
+    for (const wxUniChar c : text)
+        if (c == ' ')
+            addWord();
+        else
+            word += c;
+    addWord();
+    if (!line.empty())
+        endLine();
+    return out;
+}
+}
+
 void GPSRouteGauge::buildFrameOverlay()
 {
     const wxSize size = GetSize();
@@ -253,13 +305,19 @@ void GPSRouteGauge::render(wxDC& dc)
         m_noMapReason = m_tileManager && m_tileManager->pendingCount() > 0
                             ? _("No map yet: the map tiles of this area are being fetched")
                             : _("No map: no map tiles of this area and zoom are stored, and none could be fetched");
+    m_noMapText.clear();
+    m_noMapBox = wxRect();
     if (!m_noMapReason.empty())
     {
         const wxSize client = GetClientSize();
-        wxCoord tw = 0, th = 0;
         dc.SetTextForeground(*wxBLACK);
-        dc.GetMultiLineTextExtent(m_noMapReason, &tw, &th);
-        dc.DrawLabel(m_noMapReason, wxRect((client.x - tw) / 2, (client.y - th) / 2, tw, th), wxALIGN_CENTRE);
+        // Inside the frame and its veil, so that a narrow gauge shows every word.
+        const int inset = m_border + 4;
+        m_noMapText = wrapToWidth(dc, m_noMapReason, std::max(1, client.x - 2 * inset));
+        wxCoord tw = 0, th = 0;
+        dc.GetMultiLineTextExtent(m_noMapText, &tw, &th);
+        m_noMapBox = wxRect(std::max(0, (client.x - tw) / 2), std::max(0, (client.y - th) / 2), tw, th);
+        dc.DrawLabel(m_noMapText, m_noMapBox, wxALIGN_CENTRE);
     }
     if (m_position != wxDefaultRealPoint && m_view != wxDefaultRealRect)
         drawPointer(dc);

@@ -16,6 +16,7 @@
 #include "device/QuorLogReader.h"
 #include "lineparsers/ParserException.h"
 #include "logtools/ProgressBarObserverWidget.h"
+#include "platform/FirstShowSize.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/LogHistoryProcessFilterThread.h"
 #include "realtime/RTDataCSVWriter.h"
@@ -38,6 +39,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <condition_variable>
@@ -65,6 +67,8 @@ wxEND_EVENT_TABLE()
 namespace
 {
 const char* const kPassFinished = "LogHistoryProcessFilterThreadFinished";
+// The window opens at this outer size; the content only sets the minimum.
+const wxSize kOpenSize(500, 350);
 
 // The tab writer of the converter, which a pause holds at the next record on the worker.
 class PausableTabWriter : public RTDataCSVWriter
@@ -165,7 +169,7 @@ void logConversion(const wxString& input, const wxString& output)
 }
 
 Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
-    : wxFrame(parent, wxNewId(), "Convert quorlog to csv!", wxPoint(50, 50), wxSize(500, 350),
+    : wxFrame(parent, wxNewId(), "Convert quorlog to csv!", wxPoint(50, 50), kOpenSize,
               wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP),
       m_autoClose(nullptr),
       m_iniField(nullptr),
@@ -251,14 +255,30 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     SetSizer(sizer);
     sizer->Fit(this);
     sizer->SetSizeHints(this);
-    // The window opens at the size it is given; the content only sets the minimum.
-    SetSize(wxSize(500, 350));
+    SetSize(kOpenSize);
+    Bind(wxEVT_SIZE, &Raw2HighConverterDialog::OnSize, this);
 
     m_placeholder = "Use default ini file";
     setIniFieldNormal(false);
     chooseInput->SetFocus();
 
     initModules();
+}
+
+void Raw2HighConverterDialog::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // Sized by its outer size before the manager framed it, the toolkit reckoned with the frame
+    // it knew last, maybe a dialog's lower one. Once the real frame is known the window takes
+    // its own size again, while its first show settles; a size the user drags it to stays.
+    if (!IsShown() || !FirstShowSize::settling(GetHandle()) || wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+        return;
+    if ((GetSize() - GetClientSize()).y <= 0 || GetSize() == kOpenSize)
+        return;
+    CallAfter([this] {
+        if (FirstShowSize::settling(GetHandle()) && GetSize() != kOpenSize)
+            SetSize(kOpenSize);
+    });
 }
 
 Raw2HighConverterDialog::~Raw2HighConverterDialog()

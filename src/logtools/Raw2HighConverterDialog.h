@@ -23,6 +23,7 @@ class STDataModelSerial;
 class wxButton;
 class wxCheckBox;
 class wxCloseEvent;
+class wxSizeEvent;
 class wxCommandEvent;
 class wxDirDialog;
 class wxFileDialog;
@@ -86,6 +87,7 @@ public:
     static const int ID_AUTO_CLOSE;
 
 private:
+    void OnSize(wxSizeEvent& event);
     void initModules();
     void initSTModule();
     void setIniFieldNormal(bool normal);

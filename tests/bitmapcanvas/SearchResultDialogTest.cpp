@@ -109,7 +109,8 @@ TEST_F(SearchResultDialogTest, ARowPerRangeWithStartEndLengthAndANoteForVeryShor
     EXPECT_EQ(window->getList()->GetId(), 0);
     EXPECT_TRUE(window->getList()->HasFlag(wxLC_REPORT));
     EXPECT_TRUE(window->getList()->HasFlag(wxLC_SINGLE_SEL));
-    EXPECT_EQ(window->getList()->GetSize(), wxSize(400, 35));
+    // Its height is the rows', below.
+    EXPECT_EQ(window->getList()->GetSize().x, 400);
     EXPECT_EQ(rowsOf(window), (Rows{{"3", "6", "3", ""}}));
     const char* titles[] = {"Start", "End", "Length", "Note"};
     for (int c = 0; c < 4; ++c)
@@ -138,13 +139,16 @@ TEST_F(SearchResultDialogTest, ARowPerRangeWithStartEndLengthAndANoteForVeryShor
                                      {"30", "60", "30", ""}}));
 }
 
-TEST_F(SearchResultDialogTest, TheListGrowsWithTheRangesUpToFourHundredPixels)
+// Rows guessed 15 px high under a header guessed 20 px cut a single row in half; the list
+// holds its rows whole until it reaches 400 px, and scrolls beyond.
+TEST_F(SearchResultDialogTest, TheListShowsItsRowsWholeAndGrowsWithThemUpToFourHundredPixels)
 {
     const struct
     {
         int ranges;
-        int height;
-    } rows[] = {{1, 35}, {2, 50}, {25, 395}, {26, 400}, {40, 400}};
+        bool capped;
+    } rows[] = {{1, false}, {2, false}, {5, false}, {60, true}, {200, true}};
+    int previous = 0;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.ranges);
@@ -152,9 +156,34 @@ TEST_F(SearchResultDialogTest, TheListGrowsWithTheRangesUpToFourHundredPixels)
         for (int i = 0; i < row.ranges; ++i)
             ranges.emplace_back(10 * i, 10 * i + 5);
         SearchResultDialog* window = make(ranges);
-        EXPECT_EQ(window->getList()->GetSize(), wxSize(400, row.height));
-        EXPECT_EQ(window->getList()->GetItemCount(), row.ranges);
+        EventPump::forMs(200);
+        wxListCtrl* list = window->getList();
+        ASSERT_EQ(list->GetItemCount(), row.ranges);
+        const wxRect client(wxPoint(0, 0), list->GetClientSize());
+        const wxSize size = list->GetSize();
+        EXPECT_EQ(size.x, 400);
+        if (row.capped)
+        {
+            EXPECT_EQ(size.y, 400);
+            wxRect last;
+            ASSERT_TRUE(list->GetItemRect(row.ranges - 1, last));
+            EXPECT_FALSE(client.Contains(last)) << "all rows fit: no cap was needed";
+        }
+        else
+        {
+            EXPECT_LT(size.y, 400);
+            EXPECT_GT(size.y, previous);
+            for (long r = 0; r < row.ranges; ++r)
+            {
+                wxRect rect;
+                ASSERT_TRUE(list->GetItemRect(r, rect));
+                EXPECT_TRUE(client.Contains(rect)) << "row " << r << " at " << rect.y << "+" << rect.height
+                                                   << " in a list " << client.height << " high";
+            }
+        }
+        previous = size.y;
         window->Destroy();
+        EventPump::forMs(20);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "drawing/TitleBarWidth.h"
 #include "editors/UserDialogFrameBase.h"
 #include "settings/SerialConfigDialog.h"
+#include "sparktest/AudioPanel.h"
+#include "sparktest/SoundFrame.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogGraphSettings.h"
@@ -17,8 +19,11 @@
 #include "triggerlog/TriggerLogSelector.h"
 
 #include "support/CanvasDialogSupport.h"
+#include "support/MenuRows.h"
 #include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
 #include "support/StderrToFile.h"
+#include "support/WindowLookup.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -29,6 +34,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -38,15 +44,21 @@
 #include <wx/listbox.h>
 #include <wx/scrolbar.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <glib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+
+using MenuRows::MenuRow;
+using MenuRows::rowId;
+using MenuRows::rowsOf;
 
 namespace
 {
@@ -60,125 +72,6 @@ int complaintCount(const wxString& path)
     while (std::getline(lines, line))
         count += line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos;
     return count;
-}
-
-// Where a user finds each window: its menu, the submenu when there is one, and its row.
-struct MenuRow
-{
-    const char* menu;
-    const char* row;
-    const char* submenu = nullptr;
-};
-
-const MenuRow kRows[] = {
-    {"File", "Firmware Parameters"},
-    {"File", "Password Protection"},
-    {"File", "Open Quor files advanced"},
-    {"File", "Select ECU from database..."},
-    {"File", "Firmware Info"},
-    {"View", "Gauge Groups Editor"},
-    {"View", "Add new symbol descriptor"},
-    {"View", "Multi Graph profiles"},
-    {"View", "Quor Flags descriptor editor"},
-    {"Tools", "VE Tune by statistics"},
-    {"Tools", "Live VE analyzer"},
-    {"Tools", "WBO2 Calibration"},
-    {"Tools", "WBO2 Calibration (new)"},
-    {"Tools", "TPS Calibration"},
-    {"Tools", "TPS Calibration Wizard"},
-    {"Tools", "Ignition Lock"},
-    {"Tools", "IAC Lock"},
-    {"Tools", "IAC Control"},
-    {"Tools", "Tachometer Lock"},
-    {"Tools", "Play Trigger"},
-    {"Tools", "Analyze/record trigger log"},
-    {"Tools", "Firmware web tool"},
-    {"Tools", "Firmware upload", "Firmware"},
-    {"Tools", "QuorLog to csv Converter"},
-    {"Tools", "New project..."},
-    {"Tools", "Choose project..."},
-    {"Preferences", "ECU Communication"},
-    {"Preferences", "GPS Communication"},
-    {"Preferences", "Environment Config"},
-    {"Preferences", "TableEditor3D Preferences"},
-    {"Preferences", "3D table view", "Hotkey config"},
-    {"Preferences", "Table editor", "Hotkey config"},
-    {"Preferences", "Curve editor", "Hotkey config"},
-    {"Preferences", "Differential gauge", "Hotkey config"},
-    {"Preferences", "GPS route gauge", "Hotkey config"},
-    {"Preferences", "Log graph", "Hotkey config"},
-    {"Preferences", "Graph", "Hotkey config"},
-    {"Preferences", "Automatic updates settings"},
-    {"Preferences", "GPS detection"},
-    {"Dev", "Triggerframe creator"},
-    {"Dev", "Triggercalc Test"},
-    {"Dev", "Mixture Table Test"},
-    {"Dev", "wince test 2"},
-    {"Dev", "Output channels config"},
-    {"Dev", "Trigger Settings Visual"},
-    {"Dev", "RealTime data statistics"},
-    {"Dev", "AIM test"},
-    {"Dev", "Torque config"},
-    {"Dev", "Race Analizer"},
-    {"Dev", "Spark tester"},
-    {"Dev", "Session chooser"},
-    {"Help", "Help Topics"},
-    {"Help", "Error reporting"},
-    {"Help", "Quor Sharing Center"},
-    {"Help", "Previously sent reports"},
-    {"Help", "About"},
-};
-
-int findRow(wxMenu* menu, const wxString& row)
-{
-    for (wxMenuItem* item : menu->GetMenuItems())
-    {
-        if (item->GetSubMenu() != nullptr)
-        {
-            const int inner = findRow(item->GetSubMenu(), row);
-            if (inner != wxNOT_FOUND)
-                return inner;
-        }
-        else if (item->GetItemLabelText().Trim() == row)
-            return item->GetId();
-    }
-    return wxNOT_FOUND;
-}
-
-// The submenu of that label, at any depth; null when there is none.
-wxMenu* submenuOf(wxMenu* menu, const wxString& label)
-{
-    for (wxMenuItem* item : menu->GetMenuItems())
-        if (wxMenu* inner = item->GetSubMenu())
-        {
-            if (item->GetItemLabelText().Trim() == label)
-                return inner;
-            if (wxMenu* deeper = submenuOf(inner, label))
-                return deeper;
-        }
-    return nullptr;
-}
-
-// The row's command id in the menu bar, wxNOT_FOUND when the menu lacks it.
-int rowId(wxMenuBar* bar, const MenuRow& row)
-{
-    const int menu = bar->FindMenu(row.menu);
-    if (menu == wxNOT_FOUND)
-        return wxNOT_FOUND;
-    wxMenu* within = bar->GetMenu(menu);
-    if (row.submenu != nullptr)
-        within = submenuOf(within, row.submenu);
-    return within == nullptr ? wxNOT_FOUND : findRow(within, row.row);
-}
-
-std::string rowsOf(wxMenuBar* bar, const char* title)
-{
-    const int menu = bar->FindMenu(title);
-    std::string rows;
-    if (menu != wxNOT_FOUND)
-        for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems())
-            rows += " \"" + item->GetItemLabelText().ToStdString() + "\"";
-    return rows;
 }
 
 std::string describe(wxWindow* w)
@@ -370,6 +263,109 @@ void clippedContent(wxWindow* w, std::string& out)
     }
 }
 
+// The widest line of a text, in the window's own font.
+int widestLine(wxWindow* w, const wxString& text)
+{
+    int widest = 0;
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+        widest = std::max(widest, w->GetTextExtent(line).x);
+    return widest;
+}
+
+// Texts that their control has no room for: a label's widest line against the label's own
+// width, wherever its size came from; the headers of a list's or a table's columns against
+// their columns; a status bar's texts against their fields.
+void cutTexts(wxWindow* w, std::string& out)
+{
+    for (wxWindow* child : w->GetChildren())
+    {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+        {
+            const int need = widestLine(label, label->GetLabelText());
+            if (need > label->GetClientSize().x + 1)
+                out += "\n  " + describe(label) + " shows " + std::to_string(label->GetClientSize().x) +
+                       " px of its text's " + std::to_string(need);
+        }
+        if (auto* list = dynamic_cast<wxListCtrl*>(child); list != nullptr && list->InReportView())
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+            {
+                wxListItem column;
+                column.SetMask(wxLIST_MASK_TEXT);
+                list->GetColumn(c, column);
+                // The header draws its text between margins of about six pixels.
+                const int need = list->GetTextExtent(column.GetText()).x + 12;
+                if (!column.GetText().empty() && list->GetColumnWidth(c) < need)
+                    out += "\n  column \"" + column.GetText().ToStdString() + "\" of " + describe(list) + " is " +
+                           std::to_string(list->GetColumnWidth(c)) + " wide for its header's " + std::to_string(need);
+            }
+        if (auto* grid = dynamic_cast<wxGrid*>(child); grid != nullptr && grid->GetColLabelSize() > 0)
+        {
+            wxClientDC dc(grid);
+            dc.SetFont(grid->GetLabelFont());
+            for (int c = 0; c < grid->GetNumberCols(); ++c)
+            {
+                const wxString header = grid->GetColLabelValue(c);
+                int width = 0, height = 0;
+                dc.GetMultiLineTextExtent(header, &width, &height);
+                if (grid->IsColShown(c) && (grid->GetColSize(c) + 1 < width || grid->GetColLabelSize() + 1 < height))
+                    out += "\n  column \"" + header.ToStdString() + "\" of " + describe(grid) + " is " +
+                           std::to_string(grid->GetColSize(c)) + "x" + std::to_string(grid->GetColLabelSize()) +
+                           " for its header's " + std::to_string(width) + "x" + std::to_string(height);
+            }
+        }
+        if (auto* bar = dynamic_cast<wxStatusBar*>(child))
+            for (int f = 0; f < bar->GetFieldsCount(); ++f)
+            {
+                wxRect field;
+                const wxString text = bar->GetStatusText(f);
+                // A field ellipsizes what it cannot show; a few pixels go to its margins.
+                if (!text.empty() && bar->GetFieldRect(f, field) && widestLine(bar, text) > field.width - 4)
+                    out += "\n  status field " + std::to_string(f) + " \"" + text.Left(60).ToStdString() + "\" is " +
+                           std::to_string(field.width) + " wide for its text's " + std::to_string(widestLine(bar, text));
+            }
+        cutTexts(child, out);
+    }
+}
+
+// Scrolled areas whose last field cannot be scrolled into view: the scrolled size the area
+// offers falls short of the child that lies farthest down or right.
+void outOfScrollReach(wxWindow* w, std::string& out)
+{
+    for (wxWindow* child : w->GetChildren())
+    {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        auto* scrolled = dynamic_cast<wxScrollHelperBase*>(child);
+        if (scrolled != nullptr && dynamic_cast<wxControl*>(child) == nullptr)
+        {
+            int stepX = 0, stepY = 0;
+            scrolled->GetScrollPixelsPerUnit(&stepX, &stepY);
+            // Where the view can go: the whole scrolled size in a direction it scrolls, the
+            // client area in one it does not.
+            const wxSize client = child->GetClientSize();
+            const wxSize virt = child->GetVirtualSize();
+            const int reachX = stepX > 0 ? std::max(virt.x, client.x) : client.x;
+            const int reachY = stepY > 0 ? std::max(virt.y, client.y) : client.y;
+            // Children stand at their scrolled positions: the view's start is added back.
+            const wxPoint origin = scrolled->CalcUnscrolledPosition(wxPoint(0, 0));
+            for (wxWindow* field : child->GetChildren())
+            {
+                if (!field->IsShown() || field->IsTopLevel())
+                    continue;
+                const wxRect r = field->GetRect();
+                const int right = r.GetRight() + origin.x, bottom = r.GetBottom() + origin.y;
+                if (right > reachX + 1 || bottom > reachY + 1)
+                    out += "\n  " + describe(field) + " ends at " + std::to_string(right) + "," + std::to_string(bottom) +
+                           " in " + describe(child) + chainOf(child) + ", which scrolls over " +
+                           std::to_string(reachX) + "x" + std::to_string(reachY);
+            }
+        }
+        outOfScrollReach(child, out);
+    }
+}
+
 // Scrolled areas that keep part of their content out of view although the screen has room
 // for the window to show it.
 void hiddenWithRoom(wxWindow* w, const wxSize& room, std::string& out)
@@ -400,6 +396,8 @@ std::string misfit(wxTopLevelWindow* w)
     if (!screen.Contains(r))
         out += "\n  at " + rectText(r) + " on the screen " + rectText(screen);
     clippedContent(w, out);
+    cutTexts(w, out);
+    outOfScrollReach(w, out);
     hiddenWithRoom(w, screen.GetSize() - r.GetSize(), out);
     return out;
 }
@@ -453,6 +451,7 @@ protected:
             measured = true;
             ++windowsMeasured;
             titlesMeasured.insert(w->GetTitle().ToStdString());
+            sizesOpened[what + " opens \"" + w->GetTitle().ToStdString() + "\""].push_back(w->GetSize());
             if (dynamic_cast<InfoWindow*>(w) != nullptr)
                 ++noticesMeasured;
             const std::string cut = misfit(w);
@@ -503,6 +502,8 @@ protected:
     MeasuringHook hook;
     int windowsMeasured = 0;
     std::set<std::string> titlesMeasured;
+    // The sizes each window had, one for each time it opened.
+    std::map<std::string, std::vector<wxSize>> sizesOpened;
     int noticesMeasured = 0;
 };
 } // namespace
@@ -526,15 +527,16 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
         int complaintsSeen = complaintCount(scratch.file("stderr.txt"));
         if (complaintsSeen > 0)
             complainedAt += "the start (" + std::to_string(complaintsSeen) + ")\n";
-        for (const MenuRow& row : kRows)
+        for (const MenuRow& row : MenuRows::kRows)
         {
-            const std::string what = std::string(row.menu) + " > " +
-                                     (row.submenu != nullptr ? std::string(row.submenu) + " > " : "") + row.row;
+            const std::string what = MenuRows::pathOf(row);
             witness.step(what);
             const int item = rowId(bar, row);
             EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
+            // Twice: a window opens at the size it had before, its buttons where they were.
             if (item != wxNOT_FOUND)
-                open(item, what);
+                for (int time = 0; time < 2; ++time)
+                    open(item, what);
             // Which window a complaint came with, for the message below.
             const int heard = complaintCount(scratch.file("stderr.txt"));
             if (heard > complaintsSeen)
@@ -554,14 +556,36 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
                 const int item = menuItem(menu->name, entry.label);
                 EXPECT_NE(item, wxNOT_FOUND) << menu->name << " > " << entry.label;
                 if (item != wxNOT_FOUND)
-                    open(item, (menu->name + " > " + entry.label).ToStdString());
+                    for (int time = 0; time < 2; ++time)
+                        open(item, (menu->name + " > " + entry.label).ToStdString());
             }
+        }
+        // The link to the ECU goes, as when its cable is pulled: the notice of it stands at the
+        // screen's bottom right, whole.
+        witness.step("the ECU's link going");
+        server.stop();
+        InfoWindow* gone = nullptr;
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                gone = InfoWindow::findOpen("Device Disconnected!", INFO_WINDOW_WARNING_NOTICE);
+                return gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING;
+            },
+            20000))
+            << "no notice of the link going";
+        if (gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING)
+        {
+            ++noticesMeasured;
+            EXPECT_EQ(misfit(gone), "") << "the notice of the link going";
         }
         witness.step("the closing of the windows");
         closeWindows();
     }
-    EXPECT_GE(windowsMeasured, 40);
-    // The firmware upload's notice of the configuration it saved first, at least.
+    EXPECT_GE(windowsMeasured, 80);
+    for (const auto& [window, sizes] : sizesOpened)
+        for (const wxSize& size : sizes)
+            EXPECT_TRUE(size == sizes.front()) << window << " opened " << sizes.front().x << "x" << sizes.front().y
+                                           << ", then " << size.x << "x" << size.y;
+    // The notice of the link going, at least.
     EXPECT_GE(noticesMeasured, 1);
     // The windows a fit has gone wrong for before, by the titles they show.
     for (const char* title :
@@ -704,4 +728,43 @@ TEST_F(EveryWindowFitsTheScreenTest, TriggerLogResultsStayOnTheScreenAndScrollAL
         results->Destroy();
         EventPump::forMs(100);
     }
+}
+
+// Play pressed on a machine without a sound card: the reason shows under the buttons over as
+// many lines as the window's width holds, none of it past the window's edge.
+TEST_F(EveryWindowFitsTheScreenTest, PlayTriggersReasonForNotPlayingShowsWholeInItsWindow)
+{
+    ASSERT_TRUE(loaded && opened);
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+    EventPump::forMs(500);
+    const int item = menuItem("Tools", "Play Trigger");
+    ASSERT_NE(item, wxNOT_FOUND);
+    command(item);
+    SoundFrame* sound = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            const std::vector<SoundFrame*> frames = WindowLookup::topLevelsOf<SoundFrame>();
+            sound = frames.empty() ? nullptr : frames.front();
+            return sound != nullptr && sound->IsShown();
+        },
+        5000));
+    EventPump::forMs(400);
+    AudioPanel* panel = sound->getAudioPanel();
+    wxWindow* play = wxWindow::FindWindowById(AudioPanel::ID_PLAY_BUTTON, panel);
+    wxWindow* stop = wxWindow::FindWindowById(AudioPanel::ID_STOP_BUTTON, panel);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(ScreenInput::clickOn(play));
+    EventPump::until([&] { return !panel->getPlayError().empty() || stop->IsEnabled(); }, 5000);
+    if (panel->getPlayError().empty())
+    {
+        ScreenInput::clickOn(stop);
+        sound->Close(true);
+        GTEST_SKIP() << "the trigger plays on this machine";
+    }
+    EventPump::forMs(400);
+    EXPECT_EQ(misfit(sound), "") << panel->getPlayError();
+    sound->Close(true);
+    EventPump::until([] { return WindowLookup::topLevelsOf<SoundFrame>().empty(); }, 5000);
 }
