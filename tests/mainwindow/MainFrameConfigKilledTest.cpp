@@ -25,6 +25,7 @@
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 #include "support/SimulatorProgram.h"
+#include "support/SimulatorProgramWindow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -108,76 +109,9 @@ protected:
     }
 };
 
-class MainFrameConfigKilledTest : public ::testing::Test
+class MainFrameConfigKilledTest : public SimulatorProgramWindow
 {
 protected:
-    MainFrameConfigKilledTest()
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TestPaths::programDir());
-        ConfigBase::registerConfigFiles();
-        loaded = firmware.load(TestPaths::programDir());
-    }
-    ~MainFrameConfigKilledTest() override
-    {
-        destroyMainFrame(frame);
-        frame = nullptr;
-        destroyTopLevelWindows();
-        wxTheApp->Yield(true);
-        MTConfigData::destroyGlobal();
-        ConfigBase::destroyConfigFiles();
-        wxUnsetEnv("QUORDIR_RW");
-    }
-
-    // The simulator on a TCP port of its own (the one given when not 0), with the options.
-    std::unique_ptr<SimulatorProgram> startSimulator(int port, const std::vector<std::string>& options)
-    {
-        const std::string out = scratch.file(wxString::Format("sim%d.out", ++m_simulators)).ToStdString();
-        std::vector<std::string> link = {"--tcp"};
-        if (port != 0)
-            link.push_back(std::to_string(port));
-        return std::make_unique<SimulatorProgram>(statePath(), out, link, options);
-    }
-    std::string statePath() const { return scratch.file("k5-state.bin").ToStdString(); }
-
-    // The window on the simulator's port, waited for until it is online with its pages read.
-    ::testing::AssertionResult startedOnline(int port)
-    {
-        if (!loaded)
-            return ::testing::AssertionFailure() << firmware.error();
-        if (port == 0)
-            return ::testing::AssertionFailure() << "the simulator gave no port";
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
-                               std::to_string(port) + "\ntimeout=200\n");
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
-        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
-        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
-        frame->Show();
-        if (!EventPump::until([&] { return online(); }, 30000))
-            return ::testing::AssertionFailure() << "the window did not come online on port " << port;
-        return ::testing::AssertionSuccess();
-    }
-    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
-    bool online() const
-    {
-        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
-               data()->isOnline() && !data()->isSyncing();
-    }
-    // Online again, with live frames arriving.
-    ::testing::AssertionResult liveAgain()
-    {
-        if (!EventPump::until([&] { return online(); }, 40000))
-            return ::testing::AssertionFailure() << "not online again";
-        const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
-        const unsigned before = frames();
-        if (!EventPump::until([&] { return frames() > before + 2; }, 5000))
-            return ::testing::AssertionFailure() << "no live frames within 5 s of being online";
-        return ::testing::AssertionSuccess();
-    }
     // The rev limit the simulator kept in its state file; -1 when it kept none.
     int keptRevLimit()
     {
@@ -203,14 +137,6 @@ protected:
     }
 
     EcuNameFallback ecuNameFallback;
-    TempDir writable;
-    TempDir scratch;
-    SampleFirmwareEcu firmware;
-    bool loaded = false;
-    MainFrame* frame = nullptr;
-
-private:
-    int m_simulators = 0;
 };
 } // namespace
 

@@ -168,6 +168,19 @@ protected:
         EventPump::forMs(100);
     }
     void choose(int id) { WindowLookup::runCommand(frame, id); }
+    // The shipped file opened as the input moves the working folder into the program's tree;
+    // the ECU is the input again afterwards.
+    void openTheShippedFileThenTheEcu()
+    {
+        ASSERT_NO_FATAL_FAILURE(build());
+        frame->openQuorCfg(shipped);
+        ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU))) << DirHelper::getDir(1);
+        choose(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
+        EventPump::forMs(100);
+        ASSERT_EQ(frame->getController()->getOfflineState(), 0);
+        ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU)));
+    }
     bool inWritableTree(const wxString& path) const
     {
         return path.StartsWith(writable.path() + "/") && !DirHelper::isInProgramTree(path);
@@ -189,17 +202,7 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     const auto before = snapshot(program.path());
     ASSERT_TRUE(before.count("defaultfirmwareconfigs/" + wxFileName(shipped).GetFullName().ToStdString()));
     Answers answers;
-    ASSERT_NO_FATAL_FAILURE(build());
-
-    // The shipped file opened as the input moves the working folder into the program's
-    // tree; the ECU is the input again afterwards.
-    frame->openQuorCfg(shipped);
-    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU))) << DirHelper::getDir(1);
-    choose(MF_INPUT_ECU);
-    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
-    EventPump::forMs(100);
-    ASSERT_EQ(frame->getController()->getOfflineState(), 0);
-    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU)));
+    ASSERT_NO_FATAL_FAILURE(openTheShippedFileThenTheEcu());
 
     // The configuration download, the upload's road when the image cannot be saved.
     answers.boxes.clear();
@@ -253,17 +256,7 @@ TEST_F(MainFrameProgramTreeTest, TheBackupBeforeAFirmwareUploadStaysOutOfTheProg
     const auto before = snapshot(program.path());
     ASSERT_TRUE(before.count("defaultfirmwareconfigs/" + wxFileName(shipped).GetFullName().ToStdString()));
     Answers answers;
-    ASSERT_NO_FATAL_FAILURE(build());
-
-    // The shipped file opened as the input moves the working folder into the program's
-    // tree; the ECU is the input again afterwards.
-    frame->openQuorCfg(shipped);
-    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU))) << DirHelper::getDir(1);
-    choose(MF_INPUT_ECU);
-    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
-    EventPump::forMs(100);
-    ASSERT_EQ(frame->getController()->getOfflineState(), 0);
-    ASSERT_TRUE(DirHelper::isInProgramTree(DirHelper::getDir(DirHelper::DIR_ECU)));
+    ASSERT_NO_FATAL_FAILURE(openTheShippedFileThenTheEcu());
 
     // The image saved before a firmware upload, once its package was chosen and checked.
     choose(MF_FIRMWARE_UPLOAD);
