@@ -113,8 +113,8 @@ public:
     // copied from: kPasteStep pixels down and to the right (more for each paste of the same
     // set, up to kMostPasteSteps), the other way where the page ends.
     void pasteGauges();
-    static const int kPasteStep = 20;
-    static const int kMostPasteSteps = 10;
+    static constexpr int kPasteStep = 20;
+    static constexpr int kMostPasteSteps = 10;
     // How far a pasted set at its copied place moves, kept inside the page where it fits.
     static wxPoint pasteShift(const wxRect& set, const wxRect& page, int step);
     // Copies of the widgets' records with their current place and size in the carrier.
