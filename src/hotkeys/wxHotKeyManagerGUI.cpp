@@ -442,7 +442,9 @@ bool wxHotKeyManagerGUI::LoadFile(const wxString& path)
 void wxHotKeyManagerGUI::layOut()
 {
     m_mainGrid->SetSizeHints(this);
-    const int w = m_commands->GetSize().GetWidth();
+    // From the list's own best width, not the width a layout gave it so far: that one depends
+    // on when the window was laid out, and the window opened at another size each time.
+    const int w = m_commands->GetBestSize().GetWidth();
     m_assignedTo->SetMinSize(wxSize(w + 10, 20));
     m_commands->SetMinSize(wxSize(w, static_cast<int>(w * 1.3)));
     m_mainGrid->Fit(this);
