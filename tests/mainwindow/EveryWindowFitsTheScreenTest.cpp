@@ -451,7 +451,9 @@ protected:
             measured = true;
             ++windowsMeasured;
             titlesMeasured.insert(w->GetTitle().ToStdString());
-            sizesOpened[what + " opens \"" + w->GetTitle().ToStdString() + "\""].push_back(w->GetSize());
+            // The inside: the window manager's frame around it may come a pixel or two off at a
+            // first show, while what the window holds stays where it was.
+            sizesOpened[what + " opens \"" + w->GetTitle().ToStdString() + "\""].push_back(w->GetClientSize());
             if (dynamic_cast<InfoWindow*>(w) != nullptr)
                 ++noticesMeasured;
             const std::string cut = misfit(w);
