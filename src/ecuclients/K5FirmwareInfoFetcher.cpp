@@ -28,6 +28,23 @@ wxString answerText(const TxData* answer)
     return wxString(reinterpret_cast<const char*>(answer->data), wxConvISO8859_1, static_cast<size_t>(answer->len));
 }
 
+// The compilation time and the signature are text. A byte above ASCII or a control byte other
+// than the blanks and NULs a firmware may pad its text with is the line's damage, which no CRC
+// reports here; taken as the firmware's, it would make a new unit of the same ECU.
+bool isPlainText(const TxData* answer)
+{
+    if (!answer || !answer->data)
+        return false;
+    for (int i = 0; i < answer->len; ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(answer->data[i]);
+        const bool padding = byte == 0 || byte == '\t' || byte == '\r' || byte == '\n';
+        if (byte > 0x7E || (byte < 0x20 && !padding))
+            return false;
+    }
+    return true;
+}
+
 IRecognizer* answerRecognizer(int index)
 {
     switch (index)
@@ -109,7 +126,13 @@ void K5FirmwareInfoFetcher::answerStep(uint8_t byte)
 {
     if (!m_commands[static_cast<size_t>(m_commandIndex)]->push(static_cast<char>(byte)))
         return;
-    storeAnswer();
+    if (!storeAnswer())
+    {
+        Logger::logMessage(0, "%s in line:%d the answer to \"%s\" is no text: the line damaged it",
+                           __PRETTY_FUNCTION__, __LINE__, commandText(m_commandIndex));
+        m_state = STATE_FAILED;
+        return;
+    }
     if (m_commandIndex == COMMAND_COUNT - 1)
     {
         m_state = STATE_DONE;
@@ -159,6 +182,8 @@ bool K5FirmwareInfoFetcher::storeAnswer()
     switch (m_commandIndex)
     {
     case CMD_COMPILATION_TIME:
+        if (!isPlainText(answer.get()))
+            return false;
         m_info->setCompilationTime(text);
         break;
     case CMD_VERSION:
@@ -168,7 +193,7 @@ bool K5FirmwareInfoFetcher::storeAnswer()
         m_info->setSerialNumber(text);
         break;
     case CMD_SIGNATURE:
-        if (!usable)
+        if (!usable || !isPlainText(answer.get()))
             return false;
         m_info->setSignature(text);
         break;

@@ -64,7 +64,8 @@ public:
 private:
     void answerStep(uint8_t byte);
     void emptyReadStep();
-    // Stores what the current command's recogniser holds; false when too little came.
+    // Stores what the current command's recogniser holds; false when too little came, or when
+    // the compilation time or the signature holds a byte that is no printable text.
     bool storeAnswer();
     void nextCommand();
 

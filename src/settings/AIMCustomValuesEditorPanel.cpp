@@ -211,7 +211,7 @@ void AIMCustomValuesEditorPanel::OnTextUpdated(wxCommandEvent& event)
         break;
     }
     case ID_CUSTOM_CONVERSION:
-        notifyObservers(0, m_isBottom);
+        notifyObservers(kConversionChanged, m_isBottom);
         break;
     default:
         event.Skip();

@@ -33,6 +33,8 @@ public:
         ID_CUSTOM_CHANNEL = 29895,
         ID_CUSTOM_PREDEFINED = 29896
     };
+    // The code of the (code, row) notice sent when the conversion text changed.
+    static constexpr int kConversionChanged = 0;
 
     // The lists are read once, here; without a database they stay empty.
     AIMCustomValuesEditorPanel(wxWindow* parent, int isBottom, AimDisplaySettingsDb* db);

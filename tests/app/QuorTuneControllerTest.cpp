@@ -13,6 +13,7 @@
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
 #include "device/VORUFileLogger.h"
+#include "ecuclients/Megatune.h"
 #include "eculink/InputEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
@@ -190,10 +191,40 @@ TEST(QuorTuneControllerTest, StartReadsTheSettingsAgainAndStartsOnlyWhenCommunic
 TEST(QuorTuneControllerTest, StopWithoutARunningDeviceControllerDoesNothing)
 {
     SettingsDir settings;
-    QuorTuneController controller(nullptr);
-    LogCapture log;
-    controller.startDevice(false);
-    EXPECT_TRUE(log.lines().empty());
+    SettingsDir::writeFile(0, "port=/dev/ttyS4\ncomm_enabled=0\n[gps]\nenabled=0\n");
+    {
+        // No device controller yet: the stop reads no settings and makes none.
+        QuorTuneController controller(nullptr);
+        LogCapture log;
+        controller.startDevice(false);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(controller.getDevice(), nullptr);
+        EXPECT_EQ(controller.getCommunicationConfig().port, CommunicationConfig().port);
+    }
+    {
+        // An idle device controller is not stopped again: no stop notice goes out and the
+        // settings read at init stay, though the file changed since.
+        MTConfigData::createGlobal();
+        QuorTuneController controller(nullptr);
+        controller.init();
+        ASSERT_NE(controller.getDevice(), nullptr);
+        ASSERT_FALSE(controller.isDeviceWorking());
+        std::vector<int> notices;
+        wxEvtHandler recorder;
+        recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER,
+                      [&](QuorDeviceControllerEvent& event) { notices.push_back(event.GetId()); });
+        controller.getDevice()->setEventHandler(&recorder);
+        SettingsDir::writeFile(0, "port=/dev/ttyS5\ncomm_enabled=0\n[gps]\nenabled=0\n");
+        LogCapture log;
+        controller.startDevice(false);
+        EventPump::forMs(20);
+        EXPECT_TRUE(notices.empty());
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_FALSE(controller.isDeviceWorking());
+        EXPECT_EQ(controller.getCommunicationConfig().port, "/dev/ttyS4");
+        controller.getDevice()->setEventHandler(nullptr);
+    }
+    QTPreferencesBase::setGlobal(nullptr);
     MTConfigData::destroyGlobal();
 }
 
@@ -608,9 +639,24 @@ TEST_F(QuorTuneControllerFixture, WritingNoDifferencesSendsOnlyTheBurn)
 TEST_F(QuorTuneControllerFixture, RealtimeIsRaisedThroughTheDeviceController)
 {
     build();
+    // Without a client there is nothing to raise, and nothing breaks.
+    controller->enableRealtime();
+    EXPECT_EQ(controller->getDevice()->getCommunicationClient(), nullptr);
+
+    // The run-time client as the connection leaves it after the page synchronisation:
+    // polling off until the application asks for live data.
+    QuorDeviceController* device = controller->getDevice();
+    device->editMegatuneConfig().realtimeLength = 100;
+    device->startConnected();
+    auto* client = dynamic_cast<Megatune*>(device->getCommunicationClient());
+    ASSERT_NE(client, nullptr);
+    ASSERT_FALSE(client->isRealtimeEnabled());
     LogCapture log;
     controller->enableRealtime();
+    EXPECT_TRUE(client->isRealtimeEnabled());
     EXPECT_EQ(log.countContaining("void QuorTuneController::enableRealtime() in line:"), 1u);
+    device->stopDevice(true);
+    EventPump::forMs(20);
 }
 
 // ---- Recording -----------------------------------------------------------------------------

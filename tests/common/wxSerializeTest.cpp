@@ -319,11 +319,18 @@ TEST(wxSerializeTest, TagMismatchLatchesTheFirstError)
     EXPECT_TRUE(capture.contains("Expected chunk item of type 'i' but got type 'string'"));
 }
 
-TEST(wxSerializeTest, ErrorTextsAreLoggedAsPlainText)
+TEST(wxSerializeTest, ErrorTextsAreLoggedAsPlainTextAndTheReaderRefusesTheStream)
 {
     LogCapture capture;
-    Reader r(written([](wxSerialize&) {}, 1, "100%s"), 0, "%d%%");
+    Reader r(written([](wxSerialize& s) { s << 42; }, 1, "100%s"), 0, "%d%%");
     EXPECT_TRUE(capture.contains("Wrong header in start of stream, expected header '%d%% and got '100%s'"));
+    EXPECT_FALSE(r.s.IsOk());
+    EXPECT_EQ(r.s.GetErrorCode(), wxSerialize::ERR_OTHER);
+    EXPECT_EQ(r.s.GetErrorText(), "Wrong header in start of stream, expected header '%d%% and got '100%s'");
+    // The item behind the foreign header is not taken.
+    int value = 7;
+    EXPECT_FALSE(r.s.ReadInt(value));
+    EXPECT_EQ(value, 7);
 }
 
 TEST(wxSerializeTest, NewerReaderStopsCleanlyAtTheObjectEnd)

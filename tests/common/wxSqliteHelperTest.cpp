@@ -543,6 +543,14 @@ TEST_F(SqliteHelperTest, AttachOnceAndBindThePath)
 
     wxSqliteHelper::AttachDB(&db, "hot", dir.file("third.db"));
     EXPECT_TRUE(capture.contains("static void wxSqliteHelper::AttachDB() in line:298 Coult not attach db hot"));
+    // The name taken keeps its first file; the other file is neither attached nor made.
+    wxArrayString files;
+    db.GetDatabaseList(names, files);
+    ASSERT_EQ(names.GetCount(), 2u);
+    const int hot = names.Index("hot");
+    ASSERT_NE(hot, wxNOT_FOUND);
+    EXPECT_EQ(wxFileName(files[hot]).GetFullName(), "it's.db");
+    EXPECT_FALSE(wxFileName::FileExists(dir.file("third.db")));
 }
 
 TEST_F(SqliteHelperTest, AttachedFileLooksUpNameAndPathEachByItself)

@@ -139,6 +139,8 @@ TEST_F(MTConfigCheckerTest, NamesFromTheDescriptionAreNeverFormats)
     checker.run();
     EXPECT_TRUE(log.contains("void MTConfigChecker::checkTableEditors() in line:163 Wrong table: %s%n"));
     EXPECT_EQ(logFile(), "TableEditor - %s%n\n\terror - xSTSymbol: %d not found!\n\r\n");
+    EXPECT_EQ(m_data.m_tableDescs.count("%s%n"), 0u);
+    EXPECT_EQ(m_destroyed, 1);
 }
 
 TEST_F(MTConfigCheckerTest, LogThatCannotBeCreatedStillLetsTheChecksRun)

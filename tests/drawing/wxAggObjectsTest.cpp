@@ -556,10 +556,29 @@ TEST(wxAggObjectsTest, MinOfGivesTheFirstUnlessTheSecondIsSmaller)
     EXPECT_EQ(minOf(1, nan), 1);
 }
 
-TEST(wxAggObjectsTest, RestoreOfAnEmptyStackLogsTheExceptionText)
+TEST(wxAggObjectsTest, RestoreOfAnEmptyStackLogsTheExceptionTextAndKeepsDrawing)
 {
     LogCapture log;
     wxAgg2 context(10, 10, *wxBLACK);
+    context.setTransparentPen();
+    context.setBrush(wxBrush(wxColour(200, 40, 10)));
     context.restoreState();
     EXPECT_TRUE(log.contains("wxAgg::restoreState() exception - wxAggObjectStack: Stack is empty!"));
+
+    // The brush set before the failed restore still fills, and saving and restoring still pair up.
+    auto centre = [&context] {
+        std::vector<unsigned char> rgb(10 * 10 * 3);
+        context.copyPixels(rgb.data(), nullptr);
+        const size_t at = (5 * 10 + 5) * 3;
+        return std::vector<int>{rgb[at], rgb[at + 1], rgb[at + 2]};
+    };
+    context.drawRect(0, 0, 10, 10);
+    EXPECT_EQ(centre(), (std::vector<int>{200, 40, 10}));
+    context.saveState();
+    context.setBrush(wxBrush(wxColour(0, 0, 255)));
+    context.restoreState();
+    context.setBackground(*wxBLACK);
+    context.drawRect(0, 0, 10, 10);
+    EXPECT_EQ(centre(), (std::vector<int>{200, 40, 10}));
+    EXPECT_EQ(log.countContaining("restoreState() exception"), 1u);
 }

@@ -91,6 +91,20 @@ TEST(K5FirmwareInfoFetcherTest, ShortAndMissingAnswersOverTheLink)
              EXPECT_EQ(info.getSerialNumber(), Persona::kEcuSerial);
          }},
         {"no mdv answer fails", "mdv", {}, false, "Manmdv", nullptr},
+        // As a noisy line leaves them: no CRC tells, but no firmware's text holds such bytes.
+        {"a Q of 26 bytes with bytes that are no text fails", "Q",
+         {'K', '5', ' ', 's', 'a', 'm', 'p', 0xFC, 0x26, 0xDE, 0xFF, 'l', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a', 'r',
+          'e', ' ', '1', '.', '4'},
+         false, "ManmdvmdVmcibyeQ", nullptr},
+        {"a Q of 24 bytes with a control byte fails", "Q", Persona::bytes("Signature-of-24-\x01ytes-K5"), false,
+         "ManmdvmdVmcibyeQ", nullptr},
+        {"an mdv with a byte that is no text fails", "mdv", Persona::bytes("2026-11-30 0\x8a:15"), false, "Manmdv",
+         nullptr},
+        {"a Q padded with blanks and NULs is the signature", "Q",
+         {'K', '5', ' ', 's', 'a', 'm', 'p', 'l', 'e', ' ', 'f', 'w', ' ', '1', '.', '4', ' ', ' ', 0, 0, 0, 0, '\r', '\n',
+          0, 0},
+         true, kAllCommands,
+         [](const FirmwareInfo& info) { EXPECT_TRUE(info.getSignature().StartsWith("K5 sample fw 1.4")); }},
         {"no bye answer fails", "bye", {}, false, "ManmdvmdVmcibye", nullptr},
         {"a serial of the wrong form is still reported", "mci", Persona::bytes("no serial!!!"), true, kAllCommands,
          [](const FirmwareInfo& info) {

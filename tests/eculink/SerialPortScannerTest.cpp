@@ -261,12 +261,20 @@ TEST(SerialPortScannerTest, PulledAdapterIsPassedOnAndTheSearchWaits)
     EXPECT_EQ(window.communication.size(), 1u);
 }
 
-TEST(SerialPortScannerTest, ScannerWithoutAWindowSaysSo)
+TEST(SerialPortScannerTest, ScannerWithoutAWindowSaysSoAndStillSearchesEveryPort)
 {
+    EcuOnPty ecu(0);
+    ASSERT_TRUE(ecu.started);
     LogCapture log;
     {
-        SerialPortScanner scanner(nullptr, names({"COM0"}), rateArray({19200}), 0, 0, "", 0);
-        ASSERT_TRUE(EventPump::until([&log] { return log.contains("ERROR - m_eventHandler is NULL!"); }));
+        SerialPortScanner scanner(nullptr, names({ecu.path(), "COM0"}), rateArray({19200}), 0, 0, "", 0);
+        // The silent port gets its three detections, then the port that cannot open ends the
+        // search; that last step is made on this thread, so it is the one the capture sees.
+        ASSERT_TRUE(EventPump::until([&log] { return log.contains("ERROR - m_eventHandler is NULL!"); }, 20000));
+        EXPECT_EQ(ecu.probes, 3);
+        EventPump::forMs(500);
+        EXPECT_EQ(ecu.probes, 3);
+        EXPECT_EQ(log.countContaining("ERROR - m_eventHandler is NULL!"), 1u);
     }
 }
 

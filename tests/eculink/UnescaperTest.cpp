@@ -51,11 +51,14 @@ TEST(UnescaperTest, RemovesEscapesAndPassesEndBytesThrough)
     }
 }
 
-TEST(UnescaperTest, BadEscapeIsLoggedWithItsCountAndByte)
+TEST(UnescaperTest, BadEscapeIsLoggedWithItsCountAndByteAndGivesNoByte)
 {
     LogCapture log;
     Unescaper unescaper;
-    run(unescaper, {0x7D, 0x41, 0x7D, 0x0A});
+    // Both bad pairs give nothing; the good pair behind them still gives its end byte.
+    EXPECT_EQ(run(unescaper, {0x7D, 0x41, 0x7D, 0x0A, 0x7D, 0x5E, 0x33}), (std::vector<int>{0x7E, 0x33}));
+    EXPECT_EQ(unescaper.m_errorCount, 2);
+    EXPECT_EQ(unescaper.m_escapedCount, 1);
     EXPECT_TRUE(log.contains("Unescaper::parse(() Escaping error 1, v: 41"));
     EXPECT_TRUE(log.contains("Unescaper::parse(() Escaping error 2, v: 0a"));
 }

@@ -272,6 +272,8 @@ public:
         if (ecu.mode() != EcuSimulator::MODE_BOOT)
             return;
         std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (m_state->loaderStays && !firmwareWhole())
+            return;
         ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         m_phase = IDLE;
         m_justErased = false;
@@ -282,6 +284,14 @@ public:
     }
 
 private:
+    bool firmwareWhole() const
+    {
+        for (const unsigned page : m_script.firmwarePages)
+            if (m_state->flash.count(page) == 0)
+                return false;
+        return true;
+    }
+
     // Before the answer goes out, so that what the host hears of is kept first.
     void changed()
     {
@@ -328,7 +338,7 @@ std::shared_ptr<BootLoaderPagePersona::State> BootLoaderPagePersona::install(Ecu
     auto state = std::make_shared<State>();
     auto machine = std::make_shared<Machine>(script, state);
     ecu.setByteFilter([machine](EcuSimulator& device, uint8_t byte) { return machine->take(device, byte); });
-    if (script.flashChanged)
+    if (script.flashChanged || !script.firmwarePages.empty())
         ecu.onText("E.", [machine](EcuSimulator& device) { machine->startFirmware(device); });
     return state;
 }

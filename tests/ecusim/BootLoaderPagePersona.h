@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@
 // is taken here). Every other byte goes on to the
 // simulator's text handlers ('S', "E.", "Smxc."), except that 'D' always belongs to this
 // persona. The flash is kept by page number. An answered erase leaves the loader staying
-// (the firmware is gone) until "E." starts the firmware.
+// (the firmware is gone) until "E." starts the firmware; with the firmware's pages named, only
+// once they are all written again.
 class BootLoaderPagePersona
 {
 public:
@@ -54,6 +56,11 @@ public:
         std::map<unsigned, Bytes> addressAnswers;
         // Answers to "Dll"/"DCC" at an address instead of the flash's checksum.
         std::map<unsigned, uint32_t> checksumAnswers;
+        // The pages the firmware fills. After an erase the loader judges the firmware by its
+        // marker word, which only an upload that got through to the end leaves behind, so "E."
+        // starts it only once every one of these pages is in the flash; over a flash written
+        // half-way the loader stays, silent. Empty: "E." always starts it.
+        std::set<unsigned> firmwarePages;
         // Takes the bytes outside Boot mode (the run-time firmware's own filter), so the
         // device keeps answering as before it entered its boot loader.
         EcuSimulator::ByteFilter otherModes;

@@ -239,6 +239,7 @@ int main(int argc, char** argv)
     // The K5's boot loader behind the run-time firmware, so Tools > Firmware can upload and
     // verify an image; with a state file the flash outlives the run, as a real flash does.
     BootLoaderPagePersona::Script loader;
+    loader.firmwarePages = firmware.firmwarePages();
     if (locked)
         loader.otherModes = [inner = persona.megatune().byteFilter(), &lock](EcuSimulator& device, uint8_t byte) {
             return lock.isOpen() && inner(device, byte);

@@ -50,6 +50,7 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,7 +86,11 @@ public:
     }
 
     // The slave path from the first line; empty when it did not come.
-    std::string pty() { return waitForLine("pty ", 10000).substr(4); }
+    std::string pty()
+    {
+        const std::string line = waitForLine("pty ", 10000);
+        return line.size() > 4 ? line.substr(4) : std::string();
+    }
 
     std::string waitForLine(const std::string& start, int ms)
     {
@@ -168,6 +173,18 @@ std::string said(PosixSerialPort& port, const std::string& text)
 {
     const Bytes answer = exchange(port, Bytes(text.begin(), text.end()), 64, 500);
     return std::string(answer.begin(), answer.end());
+}
+
+// Sends the text and reads all the answer until the ECU falls silent.
+std::string saidUntilSilent(PosixSerialPort& port, const std::string& text)
+{
+    unsigned written = 0;
+    EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
+    std::string all;
+    char answer[4096] = {};
+    for (int got; (got = port.readAll(answer, sizeof(answer), 300, true)) > 0;)
+        all.append(answer, static_cast<size_t>(got));
+    return all;
 }
 
 class EcuSimProgramTest : public ::testing::Test
@@ -262,6 +279,41 @@ public:
     Recorder recorder;
     std::unique_ptr<QuorDeviceController> controller;
 };
+
+// The pty the run names; a failure when it named none.
+void ptyOf(SimulatorRun& run, std::string& pty)
+{
+    pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+}
+
+// The run's pty opened at 19200 baud, as a program opens the ECU's port.
+void openPort(SimulatorRun& run, PosixSerialPort& port)
+{
+    std::string pty;
+    ASSERT_NO_FATAL_FAILURE(ptyOf(run, pty));
+    ASSERT_TRUE(port.open(pty, 19200));
+}
+
+// The link's controller connected to the run over its pty, which goes to pty where asked.
+void connectLink(ControllerLink& link, SimulatorRun& run, std::string* pty = nullptr)
+{
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(ptyOf(run, path));
+    ASSERT_TRUE(link.connect(path)) << link.recorder.sequence();
+    if (pty)
+        *pty = path;
+}
+
+// Live frames over the link, then the run-time exchange stepped aside quietly, as the SD-card
+// window has it before it reads the card.
+void liveThenAside(ControllerLink& link)
+{
+    link.controller->refreshMegatuneClient();
+    ASSERT_TRUE(EventPump::until([&] { return link.controller->getRealtimeStatistics()->getPackets() > 0; }, 5000));
+    link.controller->stopDevice(true);
+    EventPump::forMs(20);
+}
 }
 
 TEST(EcuSimProgramSwitches, HelpIsAnsweredAndAStrangeSwitchRefused)
@@ -299,9 +351,7 @@ TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
     ASSERT_EQ(sample.defaultPages().at(kConfigPage)[offset], 130);
     {
         SimulatorRun run(dir, statePath, 1);
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
-        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        ASSERT_NO_FATAL_FAILURE(connectLink(link, run));
         const FirmwareInfo& identity = link.controller->getDeviceInfo().firmwareInfo;
         EXPECT_EQ(identity.getVersionString(), SampleFirmwareEcu::kReportedVersion);
         // Fuel, ignition, configuration and extended configuration.
@@ -321,9 +371,7 @@ TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
     ASSERT_TRUE(wxFileExists(statePath));
     {
         SimulatorRun run(dir, statePath, 2);
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
-        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        ASSERT_NO_FATAL_FAILURE(connectLink(link, run));
         Bytes expected = sample.defaultPages().at(kConfigPage);
         expected[offset] = 140;
         EXPECT_EQ(link.configPage(), expected);
@@ -346,9 +394,7 @@ TEST_F(EcuSimProgramTest, AByteStoredIntoATableIsThereAfterARestart)
         const int first = store[6] == '0' ? 11 : 21;
         {
             SimulatorRun run(dir, state, first);
-            const std::string pty = run.pty();
-            ASSERT_FALSE(pty.empty()) << run.errors();
-            ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+            ASSERT_NO_FATAL_FAILURE(connectLink(link, run));
             link.controller->request(new WritePageCommand(kConfigPage, offset, value));
             link.controller->request(new StringCommand(store, 0, true));
             EXPECT_EQ(run.waitForLine("burn ", 10000), "burn 1 kept");
@@ -356,9 +402,7 @@ TEST_F(EcuSimProgramTest, AByteStoredIntoATableIsThereAfterARestart)
             EXPECT_TRUE(run.stop());
         }
         SimulatorRun run(dir, state, first + 1);
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
-        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        ASSERT_NO_FATAL_FAILURE(connectLink(link, run));
         EXPECT_EQ(link.configPage().at(offset), value);
         link.disconnect();
         EXPECT_TRUE(run.stop());
@@ -451,10 +495,8 @@ TEST_F(EcuSimProgramTest, TheOxygenReadingFollowsTheWbo2CalibrationOfThePages)
 TEST_F(EcuSimProgramTest, RunTimeValuesMoveBetweenTwoPolls)
 {
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
     PosixSerialPort port;
-    ASSERT_TRUE(port.open(pty, 19200));
+    ASSERT_NO_FATAL_FAILURE(openPort(run, port));
     const int rpm = sample.channelOffset("rpm");
     ASSERT_GE(rpm, 0);
     Bytes first;
@@ -480,23 +522,12 @@ TEST_F(EcuSimProgramTest, RunTimeValuesMoveBetweenTwoPolls)
 TEST_F(EcuSimProgramTest, ItsBootLoaderTakesAPageAndGivesTheLinkBack)
 {
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
     PosixSerialPort port;
-    ASSERT_TRUE(port.open(pty, 19200));
-    const auto exchange = [&port](const Bytes& sent, size_t size) {
-        unsigned written = 0;
-        EXPECT_TRUE(port.write(reinterpret_cast<const char*>(sent.data()), static_cast<unsigned>(sent.size()), written));
-        Bytes answer(size);
-        const int got =
-            port.readAll(reinterpret_cast<char*>(answer.data()), static_cast<unsigned>(answer.size()), 3000, true);
-        answer.resize(static_cast<size_t>(std::max(got, 0)));
-        return answer;
-    };
+    ASSERT_NO_FATAL_FAILURE(openPort(run, port));
     const TxData boot = DeviceModeSelector::readBootEntryCommand(nullptr, false);
     const std::string entry = "Man" + std::string(boot.data, boot.data + boot.len);
     // Whatever the firmware says on its way into the loader.
-    exchange(Bytes(entry.begin(), entry.end()), 0);
+    exchange(port, Bytes(entry.begin(), entry.end()), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     char said[256];
     port.readAll(said, sizeof(said), 100, true);
@@ -506,26 +537,31 @@ TEST_F(EcuSimProgramTest, ItsBootLoaderTakesAPageAndGivesTheLinkBack)
     for (size_t i = 0; i < page.size(); ++i)
         page[i] = static_cast<uint8_t>(i * 5 + 1);
     const uint32_t sum = BootLoaderPagePersona::checksumOf(page, BootLoaderPagePersona::seedOf(1, 2, 256));
-    EXPECT_EQ(exchange({'A', 0x01, 0x00}, 1), Bytes{0x0D});
+    EXPECT_EQ(exchange(port, {'A', 0x01, 0x00}, 1), Bytes{0x0D});
     Bytes write{'D', 'k', 'k'};
     write.insert(write.end(), page.begin(), page.end());
     for (int shift : {24, 16, 8, 0})
         write.push_back(static_cast<uint8_t>(sum >> shift));
-    EXPECT_EQ(exchange(write, 1), Bytes{0x0D});
-    EXPECT_EQ(exchange({'A', 0x01, 0x00}, 1), Bytes{0x0D});
-    EXPECT_EQ(exchange({'D', 'l', 'l'}, 4), (Bytes{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
+    EXPECT_EQ(exchange(port, write, 1), Bytes{0x0D});
+    EXPECT_EQ(exchange(port, {'A', 0x01, 0x00}, 1), Bytes{0x0D});
+    EXPECT_EQ(exchange(port, {'D', 'l', 'l'}, 4), (Bytes{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
                                                    static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)}));
 
     // Out of its loader the run-time firmware answers again.
-    exchange({'E', '.'}, 0);
+    exchange(port, {'E', '.'}, 0);
     const Bytes data = withoutCrc(readPage(port, "D", SampleFirmwareEcu::kRealtimeLength - 2));
     EXPECT_EQ(data.size(), SampleFirmwareEcu::kRealtimeLength - 2);
     port.close();
     EXPECT_TRUE(run.stop());
 }
 
-TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwareIsStarted)
+TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwareIsWrittenWholeAndStarted)
 {
+    // The shipped package's image fills pages 0 to 31.
+    std::set<unsigned> firmwarePages;
+    for (unsigned page = 0; page < 32; ++page)
+        firmwarePages.insert(page);
+    ASSERT_EQ(sample.firmwarePages(), firmwarePages);
     // The K5's pages 0 and 1 at word addresses 0x0000 and 0x0080, each with its checksum;
     // the third write is the one the simulator dies at.
     const auto pageOf = [](int number) {
@@ -554,10 +590,8 @@ TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwar
     };
     {
         SimulatorRun run(dir, statePath, 1, {"--kill-at-page", "3"});
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
         PosixSerialPort port;
-        ASSERT_TRUE(port.open(pty, 19200));
+        ASSERT_NO_FATAL_FAILURE(openPort(run, port));
         const TxData boot = DeviceModeSelector::readBootEntryCommand(nullptr, false);
         said(port, "Man" + std::string(boot.data, boot.data + boot.len));
         EXPECT_NE(said(port, "Smxc.").find("AVR3"), std::string::npos);
@@ -581,10 +615,8 @@ TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwar
     {
         // Started again, it wakes in its loader with the two pages, until told to start.
         SimulatorRun run(dir, statePath, 2);
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
         PosixSerialPort port;
-        ASSERT_TRUE(port.open(pty, 19200));
+        ASSERT_NO_FATAL_FAILURE(openPort(run, port));
         EXPECT_NE(said(port, "Smxc.").find("AVR3"), std::string::npos);
         EXPECT_EQ(exchange(port, address(1), 1), Bytes{0x0D});
         const uint32_t sum = BootLoaderPagePersona::checksumOf(pageOf(1), 128);
@@ -592,21 +624,28 @@ TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwar
                            static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)};
         EXPECT_EQ(exchange(port, {'D', 'l', 'l'}, 4), answer) << "the page's checksum, from the flash kept";
         EXPECT_EQ(run.waitForLine("boot loader", 0), "boot loader: the firmware was erased, 2 flash pages written");
+        // Two pages of 32 carry no marker: the loader does not start them.
+        EXPECT_EQ(said(port, "E."), "");
+        EXPECT_NE(said(port, "Smxc.").find("AVR3"), std::string::npos) << "started over a half-written flash";
+        EXPECT_EQ(run.waitForLine("firmware started", 500), "");
+        for (int number = 2; number < 32; ++number)
+        {
+            EXPECT_EQ(exchange(port, address(number), 1), Bytes{0x0D});
+            EXPECT_EQ(exchange(port, write(number), 1), Bytes{0x0D});
+        }
         said(port, "E.");
         EXPECT_NE(said(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos);
-        EXPECT_EQ(run.waitForLine("firmware started", 5000), "firmware started, 2 flash pages written");
+        EXPECT_EQ(run.waitForLine("firmware started", 5000), "firmware started, 32 flash pages written");
         port.close();
         EXPECT_TRUE(run.stop());
     }
     ASSERT_TRUE(kept(flash)) << TempDir::readText(statePath);
     EXPECT_FALSE(flash.loaderStays);
-    EXPECT_EQ(flash.pages.size(), 2u);
+    EXPECT_EQ(flash.pages.size(), 32u);
     {
         SimulatorRun run(dir, statePath, 3);
-        const std::string pty = run.pty();
-        ASSERT_FALSE(pty.empty()) << run.errors();
         PosixSerialPort port;
-        ASSERT_TRUE(port.open(pty, 19200));
+        ASSERT_NO_FATAL_FAILURE(openPort(run, port));
         EXPECT_NE(said(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos) << "the firmware runs";
         port.close();
         EXPECT_TRUE(run.stop());
@@ -638,15 +677,9 @@ TEST_F(EcuSimProgramTest, SdCardLogsAreListedAndDownloadedAndTheRunTimeModeRetur
     ControllerLink link;
     SDCardFileDownloader::resetListCache();
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
-    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
-    link.controller->refreshMegatuneClient();
-    ASSERT_TRUE(EventPump::until([&] { return link.controller->getRealtimeStatistics()->getPackets() > 0; }, 5000));
-
-    // As the SD-card window does: the run-time exchange steps aside quietly first.
-    link.controller->stopDevice(true);
-    EventPump::forMs(20);
+    std::string pty;
+    ASSERT_NO_FATAL_FAILURE(connectLink(link, run, &pty));
+    ASSERT_NO_FATAL_FAILURE(liveThenAside(link));
     SdCardTestSupport::Target target;
     SDCardController card(link.controller.get(), &target);
     // A failing step leaves a client running that reports to the two above.
@@ -683,14 +716,8 @@ TEST_F(EcuSimProgramTest, SdCardLoggingIsSwitchedOnAndOffAndTheRunTimeModeReturn
     ControllerLink link;
     SDCardFileDownloader::resetListCache();
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
-    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
-    link.controller->refreshMegatuneClient();
-    ASSERT_TRUE(EventPump::until([&] { return link.controller->getRealtimeStatistics()->getPackets() > 0; }, 5000));
-
-    link.controller->stopDevice(true);
-    EventPump::forMs(20);
+    ASSERT_NO_FATAL_FAILURE(connectLink(link, run));
+    ASSERT_NO_FATAL_FAILURE(liveThenAside(link));
     SdCardTestSupport::Target target;
     SDCardController card(link.controller.get(), &target);
     const std::shared_ptr<void> stopFirst(nullptr, [&link](void*) { link.disconnect(); });
@@ -732,9 +759,8 @@ TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeRetu
 {
     ControllerLink link;
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
-    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+    std::string pty;
+    ASSERT_NO_FATAL_FAILURE(connectLink(link, run, &pty));
 
     // As the trigger-log window does: the run-time exchange stops quietly before a capture.
     link.controller->stopDevice(true);
@@ -798,10 +824,8 @@ TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeRetu
 TEST_F(EcuSimProgramTest, TheProbeIsAnsweredWithTheBannerOfTheModeItIsIn)
 {
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
     PosixSerialPort port;
-    ASSERT_TRUE(port.open(pty, 19200));
+    ASSERT_NO_FATAL_FAILURE(openPort(run, port));
     const auto say = [&port](const std::string& text) {
         unsigned written = 0;
         EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
@@ -834,38 +858,26 @@ TEST_F(EcuSimProgramTest, TheProbeIsAnsweredWithTheBannerOfTheModeItIsIn)
 TEST_F(EcuSimProgramTest, ItsMenuSendsTheSampleConfigurationForADownload)
 {
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
     PosixSerialPort port;
-    ASSERT_TRUE(port.open(pty, 19200));
-    const auto say = [&port](const std::string& text) {
-        unsigned written = 0;
-        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
-        std::string all;
-        char answer[4096] = {};
-        // Until the ECU falls silent.
-        for (int got; (got = port.readAll(answer, sizeof(answer), 300, true)) > 0;)
-            all.append(answer, static_cast<size_t>(got));
-        return all;
-    };
+    ASSERT_NO_FATAL_FAILURE(openPort(run, port));
     // Outside its menu the ECU keeps the text to itself.
-    EXPECT_EQ(say("mcd"), "");
-    say("Man.");
+    EXPECT_EQ(saidUntilSilent(port, "mcd"), "");
+    saidUntilSilent(port, "Man.");
     // The settings first, one byte a line in the order of the firmware's header, then the
     // tables' rows as the default configuration shipped with the sample firmware has them,
     // each line ending in CR LF.
-    const std::string settings = say("mcd");
+    const std::string settings = saidUntilSilent(port, "mcd");
     EXPECT_EQ(settings.compare(0, 20, "prohibit_config=00\r\n"), 0) << settings.substr(0, 40);
     EXPECT_NE(settings.find("\r\nreq_fuel=5C\r\n"), std::string::npos);
     // No table row among them: a setting's name is more than one letter before any index.
     std::istringstream settingLines(settings);
     for (std::string line; std::getline(settingLines, line);)
         EXPECT_FALSE(line.size() > 1 && line[1] == '[') << line;
-    const std::string tables = say("mct");
+    const std::string tables = saidUntilSilent(port, "mct");
     EXPECT_EQ(tables.compare(0, 42, "v[0]=22 22 22 22 23 23 23 24 24 24 24 23\r\n"), 0) << tables.substr(0, 60);
     EXPECT_NE(tables.find("\r\nw[0]=B4 A5 96 87 7A 70 68 64\r\n"), std::string::npos);
-    say("byebye.");
-    EXPECT_NE(say("Smxc.").find("QUOR Tessard k5"), std::string::npos) << "back in its run-time mode";
+    saidUntilSilent(port, "byebye.");
+    EXPECT_NE(saidUntilSilent(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos) << "back in its run-time mode";
     port.close();
     EXPECT_TRUE(run.stop());
 }
@@ -880,21 +892,10 @@ TEST_F(EcuSimProgramTest, ItsMenuSendsTheConfigurationItsBurnedPagesHold)
     burned.at(1)[144] = 0x06;         // its first rpm bin, 05
     TempDir::writeText(statePath, EcuSimStateFile::format(burned));
     SimulatorRun run(dir, statePath, 1);
-    const std::string pty = run.pty();
-    ASSERT_FALSE(pty.empty()) << run.errors();
     PosixSerialPort port;
-    ASSERT_TRUE(port.open(pty, 19200));
-    const auto say = [&port](const std::string& text) {
-        unsigned written = 0;
-        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
-        std::string all;
-        char answer[4096] = {};
-        for (int got; (got = port.readAll(answer, sizeof(answer), 300, true)) > 0;)
-            all.append(answer, static_cast<size_t>(got));
-        return all;
-    };
-    say("Man.");
-    const std::string settings = say("mcd");
+    ASSERT_NO_FATAL_FAILURE(openPort(run, port));
+    saidUntilSilent(port, "Man.");
+    const std::string settings = saidUntilSilent(port, "mcd");
     EXPECT_EQ(settings.compare(0, 20, "prohibit_config=00\r\n"), 0) << settings.substr(0, 40);
     EXPECT_NE(settings.find("\r\nidleRpm=55\r\n"), std::string::npos) << "what was not burned stays";
     EXPECT_NE(settings.find("\r\nrevLimit=8C\r\n"), std::string::npos) << settings;
@@ -903,11 +904,11 @@ TEST_F(EcuSimProgramTest, ItsMenuSendsTheConfigurationItsBurnedPagesHold)
     std::istringstream settingLines(settings);
     for (std::string line; std::getline(settingLines, line);)
         EXPECT_TRUE(line.size() > 5 && line.compare(line.size() - 4, 1, "=") == 0 && line.back() == '\r') << line;
-    const std::string tables = say("mct");
+    const std::string tables = saidUntilSilent(port, "mct");
     EXPECT_EQ(tables.compare(0, 42, "v[0]=30 22 22 22 23 23 23 24 24 24 24 23\r\n"), 0) << tables.substr(0, 60);
     EXPECT_NE(tables.find("\r\nv[r]=06 08 0A 0D 10 14 18 1D 23 2D 37 41\r\n"), std::string::npos);
     EXPECT_NE(tables.find("\r\nw[0]=B4 A5 96 87 7A 70 68 64\r\n"), std::string::npos);
-    say("byebye.");
+    saidUntilSilent(port, "byebye.");
     port.close();
     EXPECT_TRUE(run.stop());
 }

@@ -10,6 +10,8 @@
 #include "filereaders/FirmwareConfigData.h"
 #include "lineparsers/ParseHeader.h"
 
+#include "support/HexFilePages.h"
+
 #include <wx/log.h>
 
 #include <algorithm>
@@ -181,6 +183,9 @@ bool SampleFirmwareEcu::load(const std::string& resourceTree)
     const Symbol* trim = data.getSymbol("wbo2_calibration");
     m_wbo2TrimPage = trim != nullptr && trim->m_sizeOf == 1 ? trim->m_pageNo : -1;
     m_wbo2TrimOffset = trim != nullptr ? trim->getOffset() : -1;
+    m_firmwarePages.clear();
+    for (const auto& page : hexFilePages(resourceTree + "/quorprojects/firmware_" + kVersion + "/quor.uhex"))
+        m_firmwarePages.insert(page.first);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     std::string tablesText(const Pages& pages) const;
     // Page number and size of every page, for checking a state file.
     std::map<int, size_t> pageSizes() const;
+    // The flash pages the firmware package's image fills; empty when the tree has no package.
+    const std::set<unsigned>& firmwarePages() const { return m_firmwarePages; }
 
     // The identity answers, the CRC checks and the run-time answers; the pages start as
     // given. Before the persona is installed.
@@ -103,6 +106,7 @@ private:
     int m_wbo2TrimPage = -1;
     int m_wbo2TrimOffset = -1;
     std::string m_signature;
+    std::set<unsigned> m_firmwarePages;
     std::vector<TextLine> m_settingsLines;
     std::vector<TextLine> m_tableLines;
     std::string m_error;

@@ -156,11 +156,18 @@ TEST_F(EvaluationTest, TextArgumentsReachTheFunction)
     EXPECT_EQ(SumFunction::lastStrings[1], "a.b[2]");
 }
 
-TEST_F(EvaluationTest, UnclosedTextIsLoggedWithTheCharacterAfterIt)
+TEST_F(EvaluationTest, UnclosedTextIsLoggedWithTheCharacterAfterItAndFailsItsStatement)
 {
     LogCapture log;
-    evaluation.evaluate("f(\"ab,1)");
+    // The comma goes with the unclosed text, so the call reads "1" where a separator belongs
+    // and then meets ")" where an argument belongs: that statement fails, the next one runs.
+    EXPECT_EQ(evaluation.evaluate("f(\"ab,1)"), 0);
+    EXPECT_EQ(evaluation.getErrorCount(), 1);
+    EXPECT_EQ(SumFunction::s_alive, 1);
     EXPECT_TRUE(log.contains("Evaluation::prim() in get_token \": c=,"));
+    // A failed statement also takes the character after its separator, hence two blanks.
+    EXPECT_EQ(evaluation.evaluate("f(\"ab,1);  x + 1"), 3);
+    EXPECT_EQ(evaluation.getErrorCount(), 2);
 }
 
 TEST_F(EvaluationTest, ErrorsAccumulateOverCalls)

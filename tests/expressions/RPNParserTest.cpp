@@ -421,6 +421,13 @@ TEST(RPNParserTest, AVariableWithoutSourceLogsAndFails)
     EXPECT_EQ(result, 7);
     EXPECT_TRUE(log.contains("virtual void ExpressionVariable::interpret() in line:23 data is NULL!"));
     EXPECT_TRUE(log.contains("RPNParser::calculate() throw VariableException: (a) variable not found : a"));
+    // The failure holds on the next try, and leaves nothing behind for other expressions.
+    EXPECT_FALSE(parser.calculate("a + 1", result));
+    EXPECT_EQ(result, 7);
+    EXPECT_FALSE(parser.calculate("a", result));
+    EXPECT_EQ(result, 7);
+    ASSERT_TRUE(parser.calculate("4 * 5 - 2", result));
+    EXPECT_EQ(result, 18);
 }
 
 TEST(RPNParserTest, ResultOfTheLastValuePushed)

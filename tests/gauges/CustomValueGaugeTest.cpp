@@ -431,12 +431,29 @@ TEST_F(CustomValueGaugeTest, OkInTheSettingsStoresAndRedrawsButKeepsThePiecesUnt
     EXPECT_EQ(SettingsDir::fileText(0).find("fontsize=12"), std::string::npos);
 }
 
-TEST_F(CustomValueGaugeTest, WithoutAnInstalledDialogTheMenuItemIsLoggedOnly)
+TEST_F(CustomValueGaugeTest, WithoutAnInstalledDialogTheMenuItemOpensNothingAndChangesNothing)
 {
+    storeSettings({{"gaugetext", "\"%d\", rpm"}});
     CustomValueGauge* gauge = make();
+    EventPump::forMs(20);
+    const size_t windows = wxTopLevelWindows.GetCount();
+    const std::string settings = SettingsDir::fileText(0);
+    const wxBitmap* bitmap = gauge->getValueBitmap();
+    const wxString text = gauge->getProperties()["gaugetext"].GetString();
+    int passedOn = 0;
+    m_frame->Bind(wxEVT_COMMAND_MENU_SELECTED, [&](wxCommandEvent&) { ++passedOn; }, gauge->getMenuId());
     LogCapture log;
     wxCommandEvent pick(wxEVT_COMMAND_MENU_SELECTED, gauge->getMenuId());
+    pick.SetEventObject(gauge);
     gauge->GetEventHandler()->ProcessEvent(pick);
+    EventPump::forMs(50);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+    EXPECT_EQ(SettingsDir::fileText(0), settings);
+    EXPECT_EQ(gauge->getValueBitmap(), bitmap);
+    EXPECT_EQ(gauge->getProperties()["gaugetext"].GetString(), text);
+    EXPECT_EQ(text, "\"%d\", rpm");
+    // The command goes on to the window that holds the gauge, as after a dialog.
+    EXPECT_EQ(passedOn, 1);
     EXPECT_EQ(log.countContaining("no settings dialog is installed"), 1u);
 }
 

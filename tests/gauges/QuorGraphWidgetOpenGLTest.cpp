@@ -34,6 +34,24 @@ protected:
         return isColour(image, x, y, m_theme.m_facePointer, 90);
     }
 
+    // Counts the canvas's paints from now on, once it has had none for a while; false when
+    // it keeps painting by itself.
+    bool settled(int& paints)
+    {
+        m_graph->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        for (int tries = 0; tries < 20; ++tries)
+        {
+            paints = 0;
+            EventPump::forMs(150);
+            if (paints == 0)
+                return true;
+        }
+        return false;
+    }
+
     QuorGraphWidgetOpenGL* m_graph = nullptr;
 };
 } // namespace
@@ -234,12 +252,15 @@ TEST_F(GLGraphTest, SettingsAreStoredWhenTheGraphGoes)
     EXPECT_TRUE(lines);
 }
 
-TEST_F(GLGraphTest, RedrawWidgetLogsEachCall)
+TEST_F(GLGraphTest, RedrawWidgetRepaintsTheCanvasAndLogsEachCall)
 {
     GraphAdapter* adapter = makeGraph();
+    int paints = 0;
+    ASSERT_TRUE(settled(paints));
     LogCapture log;
     adapter->RedrawWidget();
     adapter->RedrawWidget();
+    EXPECT_TRUE(EventPump::until([&] { return paints > 0; }, 3000)) << "no repaint";
     EXPECT_EQ(log.count("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:257 "), 2u);
 }
 
@@ -356,9 +377,12 @@ TEST_F(GLGraphTest, FontSizeEditorRedrawsThroughTheAdapterAndGoesWithIt)
             panel = found;
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getWidget(), adapter);
+    int paints = 0;
+    ASSERT_TRUE(settled(paints));
     LogCapture log;
     panel->setSize("title", 14);
     panel->setSize("ticks", 8);
+    EXPECT_TRUE(EventPump::until([&] { return paints > 0; }, 3000)) << "no repaint";
     EXPECT_EQ(log.count("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:257 "), 2u);
     EXPECT_EQ(m_graph->getFontSizes()["title"]["value"].GetLong(), 14);
     // The editor is a child frame of the adapter and goes with it.

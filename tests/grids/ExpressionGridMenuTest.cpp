@@ -176,20 +176,39 @@ TEST_F(ExpressionGridMenuTest, AnInactiveLinkKeepsItsLookButOnlyLogs)
     }
 }
 
-TEST_F(ExpressionGridMenuTest, WithoutADialogManagerALinkIsLogged)
+TEST_F(ExpressionGridMenuTest, WithoutADialogManagerALinkOpensNothingAndIsLogged)
 {
     QuorContextHelper::setObject("UserDialogBase", nullptr);
     QuorExpressionGridWidget* grid = makeGrid("status", wxSize(360, 140));
     paint(grid);
+    EventPump::forMs(20);
+    const size_t windows = wxTopLevelWindows.GetCount();
     LogCapture log;
     click(grid, centre(grid->getCell(1, 0)));
+    EventPump::forMs(20);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
     EXPECT_EQ(log.count("QuorExpressionGridWidget::OnLeftDown() - UserDialogManager Object not found in QuorContext!"),
               1u);
-    // Something else registered under the name is not asked.
-    wxObject stranger;
+
+    // Something else registered under the name is not asked, even with a method of that name.
+    struct Stranger : public wxObject
+    {
+        virtual void showDialogByName(const wxString&, const wxString&) { ++calls; }
+        int calls = 0;
+    } stranger;
     QuorContextHelper::setObject("UserDialogBase", &stranger);
     click(grid, centre(grid->getCell(1, 0)));
+    EventPump::forMs(20);
+    EXPECT_EQ(stranger.calls, 0);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
     EXPECT_EQ(log.countContaining("UserDialogManager Object not found"), 1u);
+
+    // Once a manager is there, the same link reaches it.
+    RecordingDialogs dialogs;
+    QuorContextHelper::setObject("UserDialogBase", &dialogs);
+    click(grid, centre(grid->getCell(1, 0)));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::pair<wxString, wxString>>{{"otherDialog", ""}}));
+    QuorContextHelper::setObject("UserDialogBase", nullptr);
 }
 
 TEST_F(ExpressionGridMenuTest, ANoteShowsUntilItsTimeOrASecondClick)

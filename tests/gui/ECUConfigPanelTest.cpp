@@ -7,15 +7,19 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneControllerIF.h"
 #include "eculink/SerialPortScannerEvent.h"
+#include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
 
 #include "support/EventPump.h"
+#include "support/HelpWindowFinders.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/PtyPair.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "support/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +27,17 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -565,19 +574,48 @@ TEST_F(ECUConfigPanelTest, CloseStopsARunningSearch)
     EXPECT_EQ(controller.calls, (std::vector<std::string>{"stop", "gps off", "start", "gps on"}));
 }
 
-TEST_F(ECUConfigPanelTest, F1InAnyControlAsksForTheHelpTopic)
+TEST_F(ECUConfigPanelTest, F1InAnyControlOpensTheHelpAtItsTopic)
 {
+    // The shipped main help, as the program adds it at start; once a process, as its
+    // controller outlives the tests.
+    static const bool added = HelpHelper::addBook(wxString(TestPaths::programDir()) + "/help2/quortune.hhp");
+    ASSERT_TRUE(added);
     open();
+    ASSERT_TRUE(EventPump::until([this] { return dialog->IsShownOnScreen(); }, 5000));
     LogCapture log;
     for (int id : {ECUConfigPanel::ID_TIMEOUT, ECUConfigPanel::ID_PORT, ECUConfigPanel::ID_SAVE})
     {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_F1;
+        SCOPED_TRACE(id);
+        if (wxHtmlHelpFrame* help = mainHelpFrame())
+            help->Close(true);
+        ASSERT_TRUE(EventPump::until([] { return mainHelpFrame() == nullptr; }, 5000));
+        // The dialog's window takes the keyboard, as a click on it would give it, and the
+        // control inside it the focus.
+        const unsigned long window =
+            XWindows::waitForWindow(ECUConfigPanel::kTitle, getpid(), std::chrono::milliseconds(3000));
+        ASSERT_NE(window, 0u);
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window) + " >/dev/null 2>&1").c_str()),
+                  0);
         wxWindow* target = dialog->FindWindow(id);
-        key.SetEventObject(target);
-        target->GetEventHandler()->ProcessEvent(key);
+        target->SetFocus();
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                wxWindow* focus = wxWindow::FindFocus();
+                return dialog->IsActive() && focus != nullptr && (focus == target || target->IsDescendant(focus));
+            },
+            3000));
+        wxUIActionSimulator().Char(WXK_F1);
+        ASSERT_TRUE(EventPump::until([] { return mainHelpFrame() != nullptr && mainHelpFrame()->IsShown(); }, 5000))
+            << "no help after F1";
+        wxHtmlWindow* page = mainHelpFrame()->GetHelpWindow()->GetHtmlWindow();
+        EXPECT_TRUE(EventPump::until([page] { return page->GetOpenedPageTitle() == "Connecting to the ECU"; }, 5000))
+            << page->GetOpenedPageTitle();
     }
     EXPECT_EQ(log.countContaining("help topic: ECU Communication Dialog"), 3u);
+    // The key only asks for help: the dialog stays open.
+    EXPECT_TRUE(dialog);
+    if (wxHtmlHelpFrame* help = mainHelpFrame())
+        help->Close(true);
 }
 
 TEST_F(ECUConfigPanelTest, ASecondShowDialogOnlyFocusesTheOpenOne)

@@ -85,7 +85,7 @@ TEST_F(HelpBooksWhenUsedTest, TheFirstUseOfEachHelpReadsItsBooksAndFindsEveryTop
     EXPECT_TRUE(HelpHelper::displayHelp("log file"));
     const long mainSecond = second.Time();
     // The main help holds the second help tree only, as when its books were read at start.
-    EXPECT_FALSE(HelpHelper::displayHelp("ECU Communication Dialog"));
+    EXPECT_FALSE(HelpHelper::displayHelp("Dialog windows"));
 
     std::printf("help first use: context help %ld ms (again %ld ms), main help %ld ms (again %ld ms)\n",
                 contextFirst, contextSecond, mainFirst, mainSecond);

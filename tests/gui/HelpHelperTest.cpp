@@ -1,6 +1,7 @@
 #include "gui/HelpHelper.h"
 
 #include "common/DirHelper.h"
+#include "gui/ECUConfigPanel.h"
 #include "support/HelpWindowFinders.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -17,12 +19,14 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
+#include <wx/regex.h>
 #include <wx/webview.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -251,7 +255,7 @@ TEST_F(HelpHelperTest, TheMainHelpOpensLargeWithItsContentsIndexAndSearchPanes)
 TEST_F(HelpHelperTest, MainHelpHoldsOnlyTheSecondHelpTree)
 {
     EXPECT_FALSE(HelpHelper::displayHelp("Context help"));
-    EXPECT_FALSE(HelpHelper::displayHelp("ECU Communication Dialog"));
+    EXPECT_FALSE(HelpHelper::displayHelp("Dialog windows"));
     EXPECT_FALSE(HelpHelper::displayHelp("No such topic"));
 }
 
@@ -288,6 +292,64 @@ TEST_F(HelpHelperTest, ToggleRightAfterClosingOpensAgain)
     EXPECT_TRUE(HelpHelper::toggleContextHelp(owner, "Context help"));
     EXPECT_TRUE(HelpHelper::isContextHelpShown());
     EXPECT_NE(childFrameWithTitle(owner, "Engine settings Help"), nullptr);
+}
+
+// The topics the program's windows open the main help at (F1, their help buttons), each with
+// the page the shipped help must show for it.
+struct ShippedTopic
+{
+    const char* topic;
+    const char* page;
+};
+
+const ShippedTopic kMainHelpTopics[] = {
+    {"Intro", "Using the help"},
+    {ECUConfigPanel::kHelpTopic, "Connecting to the ECU"},
+    {"Add new symbol descriptor", "Add new symbol descriptor"},
+    {"Automatic file updates (description and settings)", "Automatic file updates (description and settings)"},
+    {"Engine setup", "Engine setup"},
+    {"Custom value gauge", "Custom value gauge"},
+    {"Bootloader Upgrade", "Bootloader Upgrade"},
+    {"Analyze/record trigger log", "Analyze/record trigger log"},
+};
+
+TEST_F(HelpHelperTest, EveryTopicTheWindowsAskForOpensItsPage)
+{
+    for (const ShippedTopic& c : kMainHelpTopics)
+    {
+        SCOPED_TRACE(c.topic);
+        EXPECT_TRUE(HelpHelper::displayHelp(c.topic));
+        ASSERT_TRUE(waitFor([] { return mainHelpFrame() != nullptr; }));
+        wxHtmlWindow* page = mainHelpFrame()->GetHelpWindow()->GetHtmlWindow();
+        EXPECT_TRUE(waitFor([&] { return page->GetOpenedPageTitle() == c.page; })) << page->GetOpenedPageTitle();
+    }
+}
+
+// The shipped sample description names the help topics of its dialogs; a user's F1 in one of
+// them opens the context help at that topic.
+TEST_F(HelpHelperTest, EveryTopicOfTheShippedDescriptionOpensAPage)
+{
+    wxFFile file(wxString(TestPaths::programDir()) + "/config/quorTune-k5-1.4.0.ini", "r");
+    wxString text;
+    ASSERT_TRUE(file.IsOpened() && file.ReadAll(&text));
+    std::set<wxString> topics;
+    wxRegEx line("^[ \t]*(topicHelp|help)[ \t]*=[ \t]*\"?([^\"\r\n]*[^\"\r\n \t])", wxRE_NEWLINE);
+    for (wxString rest = text; line.Matches(rest);)
+    {
+        topics.insert(line.GetMatch(rest, 2));
+        size_t start = 0, length = 0;
+        line.GetMatch(&start, &length, 0);
+        rest = rest.Mid(start + length);
+    }
+    ASSERT_FALSE(topics.empty()) << "the sample names no help topic";
+    wxFrame* owner = makeOwner("Engine", wxRect(100, 50, 400, 300));
+    for (const wxString& topic : topics)
+    {
+        SCOPED_TRACE(topic);
+        ASSERT_TRUE(HelpHelper::toggleContextHelp(owner, topic));
+        EXPECT_EQ(pageTitleIn(childFrameWithTitle(owner, "Engine Help")), "Engine constants");
+        ASSERT_FALSE(HelpHelper::toggleContextHelp(owner, topic));
+    }
 }
 
 TEST_F(HelpHelperTest, ContextHelpReachesEveryBook)

@@ -211,10 +211,22 @@ TEST_F(DirectivesFixture, MessagesNameTheFaultAndTheLine)
 
 TEST(HeaderParserTest, MessagesCarryTheSignatureOfTheirStep)
 {
-    ParsedText t("struct a_t {\n  float f;\n};\nstruct a_t list[NOPE];\n");
+    ParsedText t("struct a_t {\n  float f;\n};\nstruct a_t list[NOPE];\nstruct z_t {\nuint16_t z;\n};\n");
     ASSERT_EQ(t.log.lines().size(), 2u);
     EXPECT_TRUE(t.log.lines()[0].text.StartsWith("void HeaderParser::parseStructLine() in line:"));
     EXPECT_TRUE(t.log.lines()[1].text.StartsWith("virtual void HeaderParser::parseLine() in line:"));
+    // The member of unknown type stays without bytes, the variable without copies, and the
+    // parse goes on to the next structure.
+    const StructDescriptor* a = t.find("a_t");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->m_members.size(), 1u);
+    EXPECT_EQ(a->m_members[0].m_name, "f");
+    EXPECT_TRUE(a->m_members[0].m_type.empty());
+    EXPECT_EQ(a->m_size, 0);
+    EXPECT_EQ(instanceCounts(*t.parser), (std::map<wxString, int>{{"list", 0}}));
+    EXPECT_EQ(structNames(*t.parser), (std::vector<wxString>{"a_t", "z_t"}));
+    ASSERT_NE(t.find("z_t"), nullptr);
+    EXPECT_EQ(t.find("z_t")->m_size, 2);
 }
 
 // Each case: a header and the structures it gives. A structure after the header's text must
@@ -385,11 +397,14 @@ TEST(HeaderParserTest, TooDeepNestingStopsTheParse)
     EXPECT_EQ(t.log.lines()[0].text, "ERROR: conditions nested deeper than 29 levels in line 32");
 }
 
-TEST(HeaderParserTest, StrayEndifIsReported)
+TEST(HeaderParserTest, StrayEndifIsReportedAndLaterConditionsStillHold)
 {
-    ParsedText t("#endif\n");
+    // After the stray line a false condition must still hide its block and the parse must
+    // reach the structure behind it: the nesting did not go below the top level.
+    ParsedText t("#endif\n#ifdef MISSING\n" + kB + "#endif\n" + kA);
     ASSERT_EQ(t.log.lines().size(), 1u);
     EXPECT_EQ(t.log.lines()[0].text, "Warning: '#endif' without an open condition in line 0");
+    EXPECT_EQ(structNames(*t.parser), std::vector<wxString>{"a_t"});
 }
 
 TEST(HeaderParserTest, DirectivesInsideAStructureAreMembersOfUnknownType)
@@ -412,6 +427,11 @@ TEST(HeaderParserTest, LoggedTextIsNeverAFormat)
     EXPECT_EQ(t.log.lines()[0].text, "Warning: #warning in line 0: %s%n%d");
     EXPECT_EQ(messages(t.log)[1],
               "ERROR: unknown type %s%n (allowed types are: uint8/16/32_t, struct)");
+    const StructDescriptor* f = t.find("f_t");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->m_members.size(), 1u);
+    EXPECT_EQ(f->m_members[0].m_name, "member");
+    EXPECT_EQ(f->m_size, 0);
 }
 
 TEST(HeaderParserTest, LaterVariableOfTheSameNameReplacesTheEarlier)

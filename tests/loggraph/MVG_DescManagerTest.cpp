@@ -309,13 +309,20 @@ TEST_F(DescModelTest, AFifthValueSymbolIsRefusedButFlagsAreNot)
     EXPECT_TRUE(MVG_DescManager::isSymbolLimitReached(mixed));
 }
 
-TEST_F(DescModelTest, AddSymbolLogsItsLocationAndTheNode)
+TEST_F(DescModelTest, AddSymbolPutsTheSymbolIntoItsNodeAndLogsTheNode)
 {
-    makeProfile({0});
+    makeProfile({0, 0});
     LogCapture log;
-    m_model->AddSymbol(10, symbolNamed("rpm"));
+    wxVariantHash* added = m_model->AddSymbol(20, symbolNamed("rpm"));
+    ASSERT_NE(nullptr, added);
+    EXPECT_TRUE(lane(0)->symbols.IsEmpty());
+    ASSERT_EQ(1u, lane(1)->symbols.GetCount());
+    EXPECT_EQ(added, &lane(1)->symbols[0]);
+    EXPECT_EQ("rpm", lane(1)->symbols[0]["name"].GetString());
+    EXPECT_EQ(20L, MVG_DescManager::longValue(*added, "node_id"));
+    EXPECT_EQ(1L, MVG_DescManager::longValue(*added, "ordernum"));
     EXPECT_EQ(1u, log.countContaining("wxVariantHash* MVG_DescManager::AddSymbol() in line:"));
-    EXPECT_EQ(1u, log.countContaining(" nodeID=10"));
+    EXPECT_EQ(1u, log.countContaining(" nodeID=20"));
 }
 
 TEST_F(DescModelTest, FirstUnusedSymbolNameFollowsTheDescriptionsTitleOrder)

@@ -11,6 +11,7 @@
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "support/DialogTestSupport.h"
+#include "support/EngineRunningYesHook.h"
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
@@ -28,28 +29,8 @@ namespace
 using Wbo2 = WBO2CalibrationDialog;
 
 // Names the ECU and says Yes to going on with the engine running (the sample's engine idles);
-// any other question is unexpected.
-class GoOnWithTheEngineHook : public NameTheEcuHook
-{
-public:
-    int engineQuestions = 0;
-
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (box == nullptr || !box->GetMessage().StartsWith("The engine is running"))
-            return wxID_NONE;
-        ++engineQuestions;
-        return wxID_YES;
-    }
-    int Enter(wxDialog* dialog) override
-    {
-        if (dynamic_cast<WBO2CalibrationDialog*>(dialog))
-            return wxID_NONE;
-        return NameTheEcuHook::Enter(dialog);
-    }
-};
+// the wide-band window runs, any other question is unexpected.
+using GoOnWithTheEngineHook = EngineRunningYesHook<WBO2CalibrationDialog>;
 
 class CalibrationSensorsK5Test : public SampleK5Window
 {

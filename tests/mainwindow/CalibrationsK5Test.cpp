@@ -11,6 +11,7 @@
 #include "widgets/GaugeDescManager.h"
 
 #include "support/DialogTestSupport.h"
+#include "support/EngineRunningYesHook.h"
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +43,7 @@ constexpr int kO2At = 41;
 
 // Names the ECU, lets the calibrations run and says Yes to going on with the engine running;
 // any other question is unexpected.
-class CalibrationsRunHook : public NameTheEcuHook
-{
-public:
-    int engineQuestions = 0;
-
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (box == nullptr || !box->GetMessage().StartsWith("The engine is running"))
-            return wxID_NONE;
-        ++engineQuestions;
-        return wxID_YES;
-    }
-    int Enter(wxDialog* dialog) override
-    {
-        if (dynamic_cast<TPSCalibrationWizard*>(dialog) || dynamic_cast<WBO2CalibrationDialog*>(dialog))
-            return wxID_NONE;
-        return NameTheEcuHook::Enter(dialog);
-    }
-};
+using CalibrationsRunHook = EngineRunningYesHook<TPSCalibrationWizard, WBO2CalibrationDialog>;
 
 class CalibrationsK5Test : public SampleK5Window
 {
@@ -122,6 +103,31 @@ protected:
     {
         ASSERT_TRUE(startedOnline());
         describeTheCalibrations(withLow);
+    }
+    // The Tools menu's entry, its dialog driven while it is modal, under a guard that ends it
+    // if it sticks; true once the dialog came.
+    template <class Dialog>
+    bool driveFromTools(const char* entry, const std::function<void(Dialog*)>& drive)
+    {
+        bool ran = false;
+        DialogTestSupport::WhenModal<Dialog> driving([&](Dialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            drive(dialog);
+        });
+        command(menuItem("Tools", entry));
+        return ran;
+    }
+    // Tools > WBO2 Calibration (new) cancelled as soon as it shows; 1 when it came.
+    int cancelWbo2FromTools()
+    {
+        int opened = 0;
+        DialogTestSupport::WhenModal<Wbo2> cancel([&](Wbo2* dialog) {
+            ++opened;
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+        return opened;
     }
     // The windows closed after a run that asked nothing it should not have.
     void closeAfterRun(const CalibrationsRunHook& answers)
@@ -199,6 +205,17 @@ protected:
     {
         return click(window->FindWindow(id), done);
     }
+    // The wizard's two reading pages, the sensor at high on the open throttle's and at low on
+    // the closed one's; each reading is seen live before Next.
+    static void takeReadings(TPSCalibrationWizard* wizard, int high, int low)
+    {
+        g_tpsAdc = high;
+        EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == high; }, 10000));
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 2; }));
+        g_tpsAdc = low;
+        EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == low; }, 10000));
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 3; }));
+    }
     static bool xdotool(const std::string& arguments)
     {
         return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
@@ -217,41 +234,29 @@ TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
         return;
     const int startHigh = ecuByte("tps_high");
     const int startLow = ecuByte("tps_low");
-    const int item = menuItem("Tools", "TPS Calibration Wizard");
-    ASSERT_NE(item, wxNOT_FOUND);
+    ASSERT_NE(menuItem("Tools", "TPS Calibration Wizard"), wxNOT_FOUND);
 
-    bool ran = false;
-    {
-        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            EXPECT_EQ(wizard->GetParent(), frame);
-            EXPECT_GT(titlePixels(wizard->GetBitmap(), 240), 300);
-            // The reading pages carry a live gauge of the raw reading through its descriptor.
-            EXPECT_NE(wizard->getReadingPage(true)->getCarrier()->getActiveWidget(), nullptr);
-            EXPECT_NE(wizard->getFinishedPage()->getCarrier()->getActiveWidget(), nullptr);
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
-            EXPECT_TRUE(EventPump::until(
-                [&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
-            EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
-            EXPECT_EQ(writesOf("tps_low"), std::vector<int>{0});
-            EXPECT_EQ(persona->megatune().burns(), 0);
-            g_tpsAdc = 231;
-            EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == 231; }, 10000));
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 2; }));
-            g_tpsAdc = 17;
-            EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == 17; }, 10000));
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 3; }));
-            TPSCalibrationWizardFinishedPage* finished = wizard->getFinishedPage();
-            EXPECT_EQ(finished->getOldHighCtrl()->GetValue(), wxString::Format("%d", startHigh));
-            EXPECT_EQ(finished->getOldLowCtrl()->GetValue(), wxString::Format("%d", startLow));
-            EXPECT_EQ(finished->getNewHighCtrl()->GetValue(), "231");
-            EXPECT_EQ(finished->getNewLowCtrl()->GetValue(), "17");
-            // Finish.
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return !wizard->IsModal(); }));
-        });
-        command(item);
-    }
+    const bool ran = driveFromTools<TPSCalibrationWizard>("TPS Calibration Wizard", [&](TPSCalibrationWizard* wizard) {
+        EXPECT_EQ(wizard->GetParent(), frame);
+        EXPECT_GT(titlePixels(wizard->GetBitmap(), 240), 300);
+        // The reading pages carry a live gauge of the raw reading through its descriptor.
+        EXPECT_NE(wizard->getReadingPage(true)->getCarrier()->getActiveWidget(), nullptr);
+        EXPECT_NE(wizard->getFinishedPage()->getCarrier()->getActiveWidget(), nullptr);
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+        EXPECT_TRUE(EventPump::until(
+            [&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
+        EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
+        EXPECT_EQ(writesOf("tps_low"), std::vector<int>{0});
+        EXPECT_EQ(persona->megatune().burns(), 0);
+        takeReadings(wizard, 231, 17);
+        TPSCalibrationWizardFinishedPage* finished = wizard->getFinishedPage();
+        EXPECT_EQ(finished->getOldHighCtrl()->GetValue(), wxString::Format("%d", startHigh));
+        EXPECT_EQ(finished->getOldLowCtrl()->GetValue(), wxString::Format("%d", startLow));
+        EXPECT_EQ(finished->getNewHighCtrl()->GetValue(), "231");
+        EXPECT_EQ(finished->getNewLowCtrl()->GetValue(), "17");
+        // Finish.
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return !wizard->IsModal(); }));
+    });
     ASSERT_TRUE(ran);
     EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() == 1; }, 10000));
     EXPECT_EQ(writesOf("tps_high"), (std::vector<int>{255, 231}));
@@ -270,15 +275,11 @@ TEST_F(CalibrationsK5Test, TheTpsWizardCancelledWritesTheStartValuesBack)
     if (HasFatalFailure())
         return;
     const int startHigh = ecuByte("tps_high");
-    {
-        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
-            DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
-            EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1; }, 10000));
-            EXPECT_TRUE(click(wizard, wxID_CANCEL, [&] { return !wizard->IsModal(); }));
-        });
-        command(menuItem("Tools", "TPS Calibration Wizard"));
-    }
+    driveFromTools<TPSCalibrationWizard>("TPS Calibration Wizard", [&](TPSCalibrationWizard* wizard) {
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+        EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1; }, 10000));
+        EXPECT_TRUE(click(wizard, wxID_CANCEL, [&] { return !wizard->IsModal(); }));
+    });
     EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 2; }, 10000));
     EventPump::forMs(300);
     EXPECT_EQ(writesOf("tps_high"), (std::vector<int>{255, startHigh}));
@@ -292,30 +293,23 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
     goOnlineDescribed();
     if (HasFatalFailure())
         return;
-    const int item = menuItem("Tools", "WBO2 Calibration (new)");
-    ASSERT_NE(item, wxNOT_FOUND);
-    bool ran = false;
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            EXPECT_EQ(dialog->getStatusText(), "Idle");
-            auto* banner = WindowLookup::childOf<wxStaticBitmap>(dialog);
-            ASSERT_NE(banner, nullptr);
-            EXPECT_GT(titlePixels(banner->GetBitmap(), 270), 300);
-            EXPECT_NE(dialog->getCarrier()->getActiveWidget(), nullptr);
-            EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
-            g_o2Tenths = 50;
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_START), [&] { return heardTexts().size() == 1; }));
-            EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "HEATING..."; }, 10000));
-            g_o2Tenths = 209;
-            EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "Calibrated"; }, 20000));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_BURN), [&] { return persona->megatune().burns() == 1; }));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
-            dialog->EndModal(wxID_CANCEL);
-        });
-        command(item);
-    }
+    ASSERT_NE(menuItem("Tools", "WBO2 Calibration (new)"), wxNOT_FOUND);
+    const bool ran = driveFromTools<Wbo2>("WBO2 Calibration (new)", [&](Wbo2* dialog) {
+        EXPECT_EQ(dialog->getStatusText(), "Idle");
+        auto* banner = WindowLookup::childOf<wxStaticBitmap>(dialog);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_GT(titlePixels(banner->GetBitmap(), 270), 300);
+        EXPECT_NE(dialog->getCarrier()->getActiveWidget(), nullptr);
+        EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
+        g_o2Tenths = 50;
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_START), [&] { return heardTexts().size() == 1; }));
+        EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "HEATING..."; }, 10000));
+        g_o2Tenths = 209;
+        EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "Calibrated"; }, 20000));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_BURN), [&] { return persona->megatune().burns() == 1; }));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+        dialog->EndModal(wxID_CANCEL);
+    });
     ASSERT_TRUE(ran);
     EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 3; }, 10000));
     EventPump::forMs(300);
@@ -334,23 +328,17 @@ TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestio
     ASSERT_GE(startValue, 2);
     g_rpm = 900;
     g_o2Tenths = 230;
-    bool ran = false;
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            EXPECT_TRUE(EventPump::until([&] { return dialog->getSpinCtrl()->GetValue() == startValue; }, 5000));
-            // The live speed has to be heard before the question can come.
-            EventPump::forMs(500);
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
-            EXPECT_EQ(answers.engineQuestions, 1);
-            // A high average lowers the value one count a step, each step written.
-            EXPECT_TRUE(EventPump::until([&] { return writesOf("wbo2_calibration").size() >= 2; }, 20000));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
-            dialog->EndModal(wxID_CANCEL);
-        });
-        command(menuItem("Tools", "WBO2 Calibration (new)"));
-    }
+    const bool ran = driveFromTools<Wbo2>("WBO2 Calibration (new)", [&](Wbo2* dialog) {
+        EXPECT_TRUE(EventPump::until([&] { return dialog->getSpinCtrl()->GetValue() == startValue; }, 5000));
+        // The live speed has to be heard before the question can come.
+        EventPump::forMs(500);
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
+        EXPECT_EQ(answers.engineQuestions, 1);
+        // A high average lowers the value one count a step, each step written.
+        EXPECT_TRUE(EventPump::until([&] { return writesOf("wbo2_calibration").size() >= 2; }, 20000));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+        dialog->EndModal(wxID_CANCEL);
+    });
     ASSERT_TRUE(ran);
     const std::vector<int> steps = writesOf("wbo2_calibration");
     ASSERT_GE(steps.size(), 2u);
@@ -403,31 +391,23 @@ TEST_F(CalibrationsK5Test, ACalibrationClosedByItsCloseBoxWhileItRunsLeavesTheWi
     // The engine runs, so the WBO2 dialog asks first, as it did for the user.
     g_rpm = 900;
     int opened = 0;
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ++opened;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            EventPump::forMs(500);
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 3; }));
-            // The close box, while the calibration runs.
-            dialog->Close();
-        });
-        command(menuItem("Tools", "WBO2 Calibration (new)"));
-    }
+    driveFromTools<Wbo2>("WBO2 Calibration (new)", [&](Wbo2* dialog) {
+        ++opened;
+        EventPump::forMs(500);
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 3; }));
+        // The close box, while the calibration runs.
+        dialog->Close();
+    });
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 4; }, 5000));
     EXPECT_EQ(heardTexts(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye", "Manmde02bye", "Manmde00bye"}));
-    {
-        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
-            ++opened;
-            DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
-            wizard->Close();
-        });
-        command(menuItem("Tools", "TPS Calibration Wizard"));
-    }
+    driveFromTools<TPSCalibrationWizard>("TPS Calibration Wizard", [&](TPSCalibrationWizard* wizard) {
+        ++opened;
+        EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+        wizard->Close();
+    });
     EXPECT_EQ(opened, 2);
     g_rpm = 0;
 
@@ -435,13 +415,7 @@ TEST_F(CalibrationsK5Test, ACalibrationClosedByItsCloseBoxWhileItRunsLeavesTheWi
     EXPECT_TRUE(frame->IsEnabled());
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_FALSE(dynamic_cast<wxDialog*>(window) && static_cast<wxDialog*>(window)->IsModal()) << window->GetLabel();
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ++opened;
-            dialog->EndModal(wxID_CANCEL);
-        });
-        command(menuItem("Tools", "WBO2 Calibration (new)"));
-    }
+    opened += cancelWbo2FromTools();
     EXPECT_EQ(opened, 3);
     EXPECT_TRUE(online());
     const unsigned before = liveFrames();
@@ -474,34 +448,24 @@ TEST_F(CalibrationsK5Test, TheWbo2EngineQuestionAnsweredByKeysThenTheCloseBoxLea
         return;
     g_rpm = 900;
     int opened = 0;
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ++opened;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            EventPump::forMs(500);
-            // Yes by its mnemonic, from another thread while the box runs its own loop.
-            std::thread keys([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                xdotool("key alt+y");
-            });
-            click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; });
-            keys.join();
-            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 5000));
-            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
-            dialog->Close();
+    driveFromTools<Wbo2>("WBO2 Calibration (new)", [&](Wbo2* dialog) {
+        ++opened;
+        EventPump::forMs(500);
+        // Yes by its mnemonic, from another thread while the box runs its own loop.
+        std::thread keys([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            xdotool("key alt+y");
         });
-        command(menuItem("Tools", "WBO2 Calibration (new)"));
-    }
+        click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; });
+        keys.join();
+        EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 5000));
+        EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+        dialog->Close();
+    });
     EXPECT_EQ(opened, 1);
     g_rpm = 0;
     EXPECT_TRUE(frame->IsEnabled());
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ++opened;
-            dialog->EndModal(wxID_CANCEL);
-        });
-        command(menuItem("Tools", "WBO2 Calibration (new)"));
-    }
+    opened += cancelWbo2FromTools();
     EXPECT_EQ(opened, 2);
     closeAfterRun(answers);
 }
@@ -521,12 +485,7 @@ TEST_F(CalibrationsK5Test, EachCalibrationFinishedOrCancelledGivesTheLiveDataBac
          [&](wxDialog* dialog) {
              auto* wizard = static_cast<TPSCalibrationWizard*>(dialog);
              EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
-             g_tpsAdc = 231;
-             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == 231; }, 10000));
-             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 2; }));
-             g_tpsAdc = 17;
-             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == 17; }, 10000));
-             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 3; }));
+             takeReadings(wizard, 231, 17);
              EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return !wizard->IsModal(); }));
              g_tpsAdc = 120;
          }},
@@ -562,22 +521,10 @@ TEST_F(CalibrationsK5Test, EachCalibrationFinishedOrCancelledGivesTheLiveDataBac
         if (MTConfigData::getGlobal()->getSymbol("tps_high") == nullptr)
             describeTheCalibrations();
         const size_t first = heardTexts().size();
-        bool ran = false;
-        const auto drive = [&](wxDialog* dialog) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            run.drive(dialog);
-        };
-        if (run.tps)
-        {
-            DialogTestSupport::WhenModal<TPSCalibrationWizard> driving([&](TPSCalibrationWizard* d) { drive(d); });
-            command(menuItem("Tools", "TPS Calibration Wizard"));
-        }
-        else
-        {
-            DialogTestSupport::WhenModal<Wbo2> driving([&](Wbo2* d) { drive(d); });
-            command(menuItem("Tools", "WBO2 Calibration (new)"));
-        }
+        const bool ran =
+            run.tps ? driveFromTools<TPSCalibrationWizard>("TPS Calibration Wizard",
+                                                           [&](TPSCalibrationWizard* d) { run.drive(d); })
+                    : driveFromTools<Wbo2>("WBO2 Calibration (new)", [&](Wbo2* d) { run.drive(d); });
         ASSERT_TRUE(ran);
         if (!run.tps)
         {

@@ -13,8 +13,8 @@
 
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"
+#include "support/GroupPagesK5Window.h"
 #include "support/MenuClicks.h"
-#include "support/ShippedGroupsK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/ToolBarClicks.h"
@@ -41,35 +41,13 @@ std::string boxText(const wxRect& r)
            std::to_string(r.height);
 }
 
-class GaugeGroupProportionsTest : public ShippedGroupsK5Window
+class GaugeGroupProportionsTest : public GroupPagesK5Window
 {
 protected:
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-    std::vector<QuorWidgetBase*> gaugesOf(const wxString& group) const
-    {
-        std::vector<QuorWidgetBase*> gauges;
-        if (GaugeCarrierAuiMDIChildFrame* carrier = page(group))
-            WindowLookup::collect(carrier, gauges);
-        gauges.erase(std::remove_if(gauges.begin(), gauges.end(), [](QuorWidgetBase* g) { return !g->IsShown(); }),
-                     gauges.end());
-        return gauges;
-    }
     static int storedId(QuorWidgetBase* gauge)
     {
         auto* member = dynamic_cast<GroupMember*>(gauge);
         return member ? member->getGroupProperties().id : -1;
-    }
-    static std::string symbolOf(QuorWidgetBase* gauge)
-    {
-        auto* member = dynamic_cast<GroupMember*>(gauge);
-        return member ? member->getGroupProperties().name.ToStdString() : std::string();
     }
 
     // The shipped groups' rows in the groups file.
@@ -100,52 +78,14 @@ protected:
     std::map<int, wxRect> editModePlaces(const char* group) const
     {
         std::map<int, wxRect> places;
-        for (QuorWidgetBase* gauge : gaugesOf(group))
+        for (QuorWidgetBase* gauge : shownGaugesOf(group))
             places[storedId(gauge)] = gauge->GetRect();
         return places;
     }
 
-    void maximise()
-    {
-        frame->Maximize(true);
-        const wxSize work = wxDisplay(0u).GetClientArea().GetSize();
-        EventPump::until([&] { return frame->IsMaximized() && frame->GetSize().x >= work.x - 2; }, 5000);
-        EventPump::forMs(800);
-    }
-
-    // The group shown from View > Group, its page in front by a click on its tab.
-    void showGroup(const char* group)
-    {
-        if (page(group) == nullptr)
-        {
-            // Groups shown in quick succession are refused for half a second.
-            EventPump::forMs(700);
-            ASSERT_EQ(MenuClicks::choose(frame.get(), {"View", "Group", group}), "");
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000))
-            << group;
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        const int index = notebook->GetPageIndex(page(group));
-        if (notebook->GetSelection() != index)
-        {
-            wxAuiTabCtrl* tabs = nullptr;
-            int at = 0;
-            ASSERT_TRUE(notebook->FindTab(page(group), &tabs, &at) && tabs != nullptr);
-            const wxRect tab = tabs->GetPage(size_t(at)).rect;
-            pointer.MouseMove(tabs->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-            EventPump::forMs(100);
-            pointer.MouseClick();
-            ASSERT_TRUE(EventPump::until([&] { return notebook->GetSelection() == index; }, 5000)) << group;
-        }
-        EventPump::forMs(800);
-    }
-
     void clickEditModeTool()
     {
-        TbTbEditMode* tool = nullptr;
-        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
-            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
-                tool = mode;
+        TbTbEditMode* tool = editModeTool();
         ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
         const bool was = frame->getGaugeGroupManager()->isEditMode();
         ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId())) << "the tool on the screen";
@@ -157,7 +97,7 @@ protected:
     // row, and in it the row `row` (from 0) are taken by keys once the menu is on the screen.
     void addGaugeAt(GaugeCarrierAuiMDIChildFrame* carrier, const wxPoint& at, int row)
     {
-        const size_t before = gaugesOf(carrier->getGroupName()).size();
+        const size_t before = shownGaugesOf(carrier->getGroupName()).size();
         bool opened = false;
         const auto onOpen = [&](wxMenuEvent& event) {
             event.Skip();
@@ -187,7 +127,7 @@ protected:
         EventPump::forMs(100);
         pointer.MouseClick(wxMOUSE_BTN_RIGHT);
         const bool added =
-            EventPump::until([&] { return gaugesOf(carrier->getGroupName()).size() == before + 1; }, 10000);
+            EventPump::until([&] { return shownGaugesOf(carrier->getGroupName()).size() == before + 1; }, 10000);
         carrier->Unbind(wxEVT_MENU_OPEN, onOpen);
         if (!added)
             MenuClicks::closeOpenMenus();
@@ -221,7 +161,7 @@ protected:
             EXPECT_LE(view.GetBottom(), status->GetScreenRect().GetTop() - 1) << "the page above the status bar";
         }
 
-        const std::vector<QuorWidgetBase*> gauges = gaugesOf(group);
+        const std::vector<QuorWidgetBase*> gauges = shownGaugesOf(group);
         EXPECT_EQ(gauges.size(), rows.size()) << "a gauge on the page for each of the layout";
 
         // The layout from the group's own corner.
@@ -250,7 +190,7 @@ protected:
         wxRect all;
         for (QuorWidgetBase* gauge : gauges)
         {
-            SCOPED_TRACE(symbolOf(gauge) + " " + wxString(gauge->GetClassInfo()->GetClassName()).ToStdString());
+            SCOPED_TRACE(symbolOf(gauge) + " " + gauge->GetClassInfo()->GetClassName());
             const wxRect at(gauge->GetScreenPosition(), gauge->GetSize());
             shownById[storedId(gauge)] = at;
             all = all.IsEmpty() ? at : all.Union(at);

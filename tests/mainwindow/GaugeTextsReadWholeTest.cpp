@@ -16,8 +16,7 @@
 #include "ecusim/SampleFirmwareEcu.h"
 
 #include "support/EventPump.h"
-#include "support/MenuClicks.h"
-#include "support/ShippedGroupsK5Window.h"
+#include "support/GroupPagesK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/ToolkitComplaints.h"
@@ -92,7 +91,7 @@ std::string boxText(const wxRect& r)
            std::to_string(r.height);
 }
 
-class GaugeTextsReadWholeTest : public ShippedGroupsK5Window
+class GaugeTextsReadWholeTest : public GroupPagesK5Window
 {
 protected:
     // Now and then a low and a high reading, else one between: the needles' peak and minimum
@@ -133,66 +132,6 @@ protected:
             const uint32_t phase = n % 40;
             return frames[phase < 2 ? phase : 2].second;
         });
-    }
-
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-    std::vector<QuorWidgetBase*> gaugesOf(const wxString& group) const
-    {
-        std::vector<QuorWidgetBase*> gauges;
-        if (GaugeCarrierAuiMDIChildFrame* carrier = page(group))
-            WindowLookup::collect(carrier, gauges);
-        return gauges;
-    }
-    static std::string symbolOf(QuorWidgetBase* gauge)
-    {
-        auto* member = dynamic_cast<GroupMember*>(gauge);
-        return member ? member->getGroupProperties().name.ToStdString() : std::string();
-    }
-
-    void maximise()
-    {
-        frame->Maximize(true);
-        const wxSize work = wxDisplay(0u).GetClientArea().GetSize();
-        EventPump::until([&] { return frame->IsMaximized() && frame->GetSize().x >= work.x - 2; }, 5000);
-        EventPump::forMs(800);
-    }
-
-    // The group shown from View > Group, its page in front.
-    void showGroup(const char* group)
-    {
-        if (page(group) == nullptr)
-        {
-            // Groups shown in quick succession are refused for half a second.
-            EventPump::forMs(700);
-            ASSERT_EQ(MenuClicks::choose(frame.get(), {"View", "Group", group}), "");
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000))
-            << group;
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        const int index = notebook->GetPageIndex(page(group));
-        if (notebook->GetSelection() != index)
-        {
-            // The group's tab clicked.
-            wxRect tab;
-            wxAuiTabCtrl* tabs = nullptr;
-            int at = 0;
-            ASSERT_TRUE(notebook->FindTab(page(group), &tabs, &at) && tabs != nullptr);
-            wxAuiNotebookPage& shown = tabs->GetPage(size_t(at));
-            tab = shown.rect;
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(tabs->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
-            EventPump::forMs(100);
-            mouse.MouseClick();
-            ASSERT_TRUE(EventPump::until([&] { return notebook->GetSelection() == index; }, 5000)) << group;
-        }
-        EventPump::forMs(800);
     }
 
     // Every needle with its peaks apart from its value and a live reading between them.

@@ -12,9 +12,9 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "support/FileChooserAnswer.h"
+#include "support/GroupPagesK5Window.h"
 #include "support/HelpWindowFinders.h"
 #include "support/MenuClicks.h"
-#include "support/ShippedGroupsK5Window.h"
 #include "support/TempDir.h"
 #include "support/UserLogLines.h"
 
@@ -51,43 +51,11 @@ protected:
     }
 };
 
-wxString exampleLog()
-{
-    return wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
-}
-
-class LogGraphScreenKeysTest : public ShippedGroupsK5Window
+class LogGraphScreenKeysTest : public GroupPagesK5Window
 {
 protected:
     ~LogGraphScreenKeysTest() override { closeWindows(); }
 
-    static int historyLength()
-    {
-        LogHistoryMgr* history = LogHistoryMgr::getInstance();
-        return history != nullptr ? history->getRecordCount(LogHistoryBase::LHK_REALTIME) : 0;
-    }
-    // The graph on the group's page of the notebook; null while the page or its graph is not there.
-    MultiValueGraph* graphOfGroup(const wxString& group) const
-    {
-        wxAuiNotebook* notebook = frame ? frame->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == group)
-                return WindowLookup::childOf<MultiValueGraph>(notebook->GetPage(i));
-        return nullptr;
-    }
-    bool chooseGroup(const wxString& name)
-    {
-        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
-        for (wxMenuItem* item : groups->getGroupMenu()->GetMenuItems())
-        {
-            if (!item->IsCheckable() || item->GetItemLabel().BeforeFirst('\t') != name)
-                continue;
-            item->Check(true);
-            command(item->GetId());
-            return true;
-        }
-        return false;
-    }
     // Online, the example log opened over the live session, the group's graph showing it.
     MultiValueGraph* groupGraphOverLog(const wxString& group)
     {

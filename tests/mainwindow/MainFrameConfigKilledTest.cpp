@@ -23,11 +23,13 @@
 #include "support/FileChooserAnswer.h"
 #include "support/MainFrameClosing.h"
 #include "support/MenuClicks.h"
+#include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
 #include "support/SimulatorProgram.h"
 #include "support/SimulatorProgramWindow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/TunedConfigFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +52,7 @@ const int kRevLimitOffset = 6;
 // How long a user reads a box before pressing OK; the link's events go on meanwhile.
 const int kReadingMs = 1500;
 
-struct Box
-{
-    wxString caption;
-    wxString message;
-    wxString extended;
-};
+using Box = RecordedBoxes::Box;
 
 // Runs the GUI loop of a modal box for the time, as the box's own loop does while the user
 // reads it: events of the dying link arrive and are handled meanwhile.
@@ -73,31 +70,14 @@ void readBoxFor(int ms)
 class KilledDialogs : public NameTheEcuHook
 {
 public:
-    std::vector<Box> boxes;
+    RecordedBoxes boxes;
     wxString file;
-
-    const Box* first(const wxString& caption) const
-    {
-        for (const Box& box : boxes)
-            if (box.caption == caption)
-                return &box;
-        return nullptr;
-    }
-    std::string all() const
-    {
-        std::string text;
-        for (const Box& box : boxes)
-            text += "[" + box.caption.ToStdString() + "] " + box.message.ToStdString() + " | " +
-                    box.extended.ToStdString() + "\n";
-        return text;
-    }
 
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        if (wxMessageDialogBase* box = boxes.keep(dialog))
         {
-            boxes.push_back({box->GetTitle(), box->GetMessage(), box->GetExtendedMessage()});
             if (box->GetTitle() == "Upload config")
                 return wxID_OK;
             readBoxFor(kReadingMs);
@@ -121,19 +101,10 @@ protected:
             return -1;
         return pages.at(kConfigPage).at(kRevLimitOffset);
     }
-    // The shipped default configuration with the rev limit and the fuel table changed, as a
-    // tuner's file: enough bytes that the upload's writes take a while.
+    // The shipped default configuration with the rev limit changed, as a tuner's file.
     wxString tunedFile(const std::string& revLimit)
     {
-        std::string text =
-            TempDir::readText(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + "config_1.4.0.quorcfg");
-        const size_t at = text.find("revLimit=82\n");
-        if (at == std::string::npos)
-            return wxString();
-        text.replace(at, 12, "revLimit=" + revLimit + "\n");
-        const wxString path = scratch.file("tuned-" + revLimit + ".quorcfg");
-        TempDir::writeText(path, text);
-        return path;
+        return tunedConfigFile(scratch, revLimit);
     }
 
     EcuNameFallback ecuNameFallback;
@@ -154,8 +125,8 @@ TEST_F(MainFrameConfigKilledTest, UploadCutAfterTableASaysTableABurnedAndTableBN
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Config upload"}), "");
     ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 30000))
         << simulator->output();
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.first("Verify config") || dialogs.boxes.size() > 1; }, 20000))
-        << dialogs.all();
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.first("Verify config") || dialogs.boxes.size() > 1; }, 20000))
+        << dialogs.boxes.all();
     // Once the box was read the operation is over: no second box of it follows.
     EventPump::forMs(kReadingMs + 500);
 
@@ -163,11 +134,11 @@ TEST_F(MainFrameConfigKilledTest, UploadCutAfterTableASaysTableABurnedAndTableBN
     // The file's values are hexadecimal.
     EXPECT_NE(before, 0x87);
     EXPECT_EQ(keptRevLimit(), 0x87);
-    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.all();
+    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.boxes.all();
     const Box& box = dialogs.boxes[1];
-    EXPECT_TRUE(box.message.StartsWith("Verify config failed!")) << dialogs.all();
-    EXPECT_TRUE(box.extended.StartsWith("Burned into table A, not into table B")) << dialogs.all();
-    EXPECT_TRUE(box.extended.Contains("Upload the config again")) << "what to do: " << dialogs.all();
+    EXPECT_TRUE(box.message.StartsWith("Verify config failed!")) << dialogs.boxes.all();
+    EXPECT_TRUE(box.extended.StartsWith("Burned into table A, not into table B")) << dialogs.boxes.all();
+    EXPECT_TRUE(box.extended.Contains("Upload the config again")) << "what to do: " << dialogs.boxes.all();
 
     simulator = startSimulator(port, {});
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
@@ -193,12 +164,12 @@ TEST_F(MainFrameConfigKilledTest, DownloadCutHalfWaySaysItFailedLeavesNoFileAndT
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Config Download"}), "");
     ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 30000))
         << simulator->output();
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 20000)) << dialogs.all();
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 20000)) << dialogs.boxes.all();
     EventPump::forMs(kReadingMs + 500);
 
-    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
-    EXPECT_EQ(dialogs.boxes[0].caption, "Error") << dialogs.all();
-    EXPECT_TRUE(dialogs.boxes[0].message.StartsWith("Config download failed!")) << dialogs.all();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.boxes.all();
+    EXPECT_EQ(dialogs.boxes[0].caption, "Error") << dialogs.boxes.all();
+    EXPECT_TRUE(dialogs.boxes[0].message.StartsWith("Config download failed!")) << dialogs.boxes.all();
     // Neither the half-written file nor anything beside it stays.
     const wxArrayString left = downloads();
     EXPECT_TRUE(left.empty()) << left[0] << " in " << folder;

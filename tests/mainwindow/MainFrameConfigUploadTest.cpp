@@ -13,7 +13,9 @@
 #include "support/FileChooserAnswer.h"
 #include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
+#include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
+#include "support/TunedConfigFile.h"
 
 #include <wx/dir.h>
 #include <wx/dirdlg.h>
@@ -29,12 +31,7 @@ const int kConfigPage = 5;
 // revLimit on the configuration page.
 const int kRevLimitOffset = 6;
 
-struct Box
-{
-    wxString caption;
-    wxString message;
-    wxString extended;
-};
+using Box = RecordedBoxes::Box;
 
 // Message boxes are recorded and answered (the upload's summary and Exit's question as the
 // test says, Yes where a box asks, OK otherwise); choosers take the test's file or folder,
@@ -42,27 +39,18 @@ struct Box
 class UploadDialogs : public NameTheEcuHook
 {
 public:
-    std::vector<Box> boxes;
+    RecordedBoxes boxes;
     wxString file;
     wxString folder;
     int folderChoosers = 0;
     int summaryAnswer = wxID_OK;
     int exitAnswer = wxID_NO;
 
-    const Box* last(const wxString& caption) const
-    {
-        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
-            if (it->caption == caption)
-                return &*it;
-        return nullptr;
-    }
-
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        if (wxMessageDialogBase* box = boxes.keep(dialog))
         {
-            boxes.push_back({box->GetTitle(), box->GetMessage(), box->GetExtendedMessage()});
             if (box->GetTitle() == "Upload config")
                 return summaryAnswer;
             if (box->GetTitle() == "Confirm exit")
@@ -93,15 +81,7 @@ protected:
     // The shipped default configuration with the rev limit set to the value, as a tuner's file.
     wxString tunedFile(const std::string& revLimit)
     {
-        std::string text =
-            TempDir::readText(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + "config_1.4.0.quorcfg");
-        const size_t at = text.find("revLimit=82\n");
-        if (at == std::string::npos)
-            return wxString();
-        text.replace(at, 12, "revLimit=" + revLimit + "\n");
-        const wxString path = writable.file("tuned-" + revLimit + ".quorcfg");
-        TempDir::writeText(path, text);
-        return path;
+        return tunedConfigFile(writable, revLimit);
     }
     int ecuRevLimit() const { return persona->megatune().pageImage(kConfigPage).at(kRevLimitOffset); }
     // The byte table 0 (A) or 1 (B) holds for the rev limit; -1 before anything was stored there.
@@ -111,7 +91,7 @@ protected:
         const auto page = stored.find(kConfigPage);
         return page == stored.end() ? -1 : page->second.at(kRevLimitOffset);
     }
-    bool verdictShown() const { return dialogs.last("Verify config") != nullptr; }
+    bool verdictShown() const { return dialogs.boxes.last("Verify config") != nullptr; }
     TbTbStaticControl* burnTool() const
     {
         for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
@@ -151,7 +131,7 @@ TEST_F(MainFrameConfigUploadTest, ConfigUploadBurnsIntoBothTablesAndSaysSoBeside
     ASSERT_TRUE(EventPump::until([&] { return verdictShown(); }, 60000)) << dialogs.boxes.size() << " boxes";
 
     // The summary sets each table of the file, by its title, beside the ECU's table.
-    const Box* summary = dialogs.last("Upload config");
+    const Box* summary = dialogs.boxes.last("Upload config");
     ASSERT_NE(summary, nullptr);
     EXPECT_NE(summary->message.Find("Config table size:Fuel table (VE) 12x12, Ignition advance 16x14\n"
                                     "ECU table size:Fuel table (VE) 12x12, Ignition advance 16x14\n\n"),
@@ -159,7 +139,7 @@ TEST_F(MainFrameConfigUploadTest, ConfigUploadBurnsIntoBothTablesAndSaysSoBeside
         << summary->message;
     EXPECT_EQ(summary->extended, "OK writes this config to the ECU; Cancel or closing this box writes nothing.");
 
-    const Box* verdict = dialogs.last("Verify config");
+    const Box* verdict = dialogs.boxes.last("Verify config");
     EXPECT_EQ(verdict->message, "Verify config was successful!");
     EXPECT_EQ(verdict->extended, "Burned into table A and table B: the ECU keeps this config when it is switched off.");
     // What the ECU holds: the byte in its working pages and in both stored tables, two burns.
@@ -182,7 +162,7 @@ TEST_F(MainFrameConfigUploadTest, CancelOrTheCloseBoxOfTheSummaryUploadsNothing)
     dialogs.summaryAnswer = wxID_CANCEL;
     const size_t writesBefore = persona->megatune().writes().size();
     command(MF_CONFIG_UPLOAD);
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.last("Upload config") != nullptr; }, 30000));
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.last("Upload config") != nullptr; }, 30000));
     EventPump::forMs(1000);
     EXPECT_EQ(frame->getConfigManager()->getMode(), FirmwareConfigManager::MODE_IDLE);
     EXPECT_FALSE(verdictShown());
@@ -209,7 +189,7 @@ TEST_F(MainFrameConfigUploadTest, AnUnburnedUploadIsToldAndExitWarnsUntilBurnKee
     ASSERT_TRUE(EventPump::until([&] { return verdictShown(); }, 60000));
     const int written = int(persona->megatune().writes().size() - writesBefore);
     EXPECT_GT(written, 100);
-    const Box* verdict = dialogs.last("Verify config");
+    const Box* verdict = dialogs.boxes.last("Verify config");
     EXPECT_EQ(verdict->message, "Verify config was successful!");
     EXPECT_EQ(verdict->extended,
               wxString::Format("Not burned (the ECU's active table is unknown, so no table was stored into): the %d "
@@ -229,7 +209,7 @@ TEST_F(MainFrameConfigUploadTest, AnUnburnedUploadIsToldAndExitWarnsUntilBurnKee
     // File > Exit asks with the warning beside its question; No keeps the window.
     dialogs.boxes.clear();
     command(MF_EXIT);
-    const Box* asked = dialogs.last("Confirm exit");
+    const Box* asked = dialogs.boxes.last("Confirm exit");
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->message, "Are you sure you want to exit QuorTune?");
     EXPECT_TRUE(asked->extended.StartsWith("The ECU holds changes that are not burned")) << asked->extended;
@@ -237,7 +217,7 @@ TEST_F(MainFrameConfigUploadTest, AnUnburnedUploadIsToldAndExitWarnsUntilBurnKee
     // The window's close box asks the same.
     dialogs.boxes.clear();
     frame->Close(false);
-    asked = dialogs.last("Confirm exit");
+    asked = dialogs.boxes.last("Confirm exit");
     ASSERT_NE(asked, nullptr);
     EXPECT_TRUE(asked->extended.StartsWith("The ECU holds changes that are not burned")) << asked->extended;
     ASSERT_TRUE(frame);
@@ -249,7 +229,7 @@ TEST_F(MainFrameConfigUploadTest, AnUnburnedUploadIsToldAndExitWarnsUntilBurnKee
     EXPECT_TRUE(EventPump::until([&] { return burn->getState() == TbTbStaticControl::STATE_ACTIVE; }, 5000));
     dialogs.boxes.clear();
     command(MF_EXIT);
-    asked = dialogs.last("Confirm exit");
+    asked = dialogs.boxes.last("Confirm exit");
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->extended, wxString());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
@@ -268,7 +248,7 @@ TEST_F(MainFrameConfigUploadTest, ExitWarnsOfSentValuesThatAreNotBurned)
     EXPECT_TRUE(EventPump::until([&] { return ecuRevLimit() == 0x83; }, 10000)) << "sent";
     ASSERT_FALSE(data()->getSentCells().empty());
     command(MF_EXIT);
-    const Box* asked = dialogs.last("Confirm exit");
+    const Box* asked = dialogs.boxes.last("Confirm exit");
     ASSERT_NE(asked, nullptr);
     EXPECT_TRUE(asked->extended.StartsWith("The ECU holds changes that are not burned")) << asked->extended;
     EXPECT_TRUE(frame);
@@ -286,7 +266,7 @@ TEST_F(MainFrameConfigUploadTest, TheConsoleBuildExitsWithoutAskingAndLogsTheWar
     ASSERT_FALSE(data()->getSentCells().empty());
     LogCapture log;
     command(MF_EXIT);
-    EXPECT_EQ(dialogs.last("Confirm exit"), nullptr);
+    EXPECT_EQ(dialogs.boxes.last("Confirm exit"), nullptr);
     EXPECT_EQ(log.countContaining("MainFrame::OnClose() The ECU holds changes that are not burned"), 1u);
     EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the window closed";
 }
@@ -310,7 +290,7 @@ TEST_F(MainFrameConfigUploadTest, CancelInConfigDownloadToDownloadsNothing)
     TempDir chosen;
     dialogs.folder = chosen.path();
     command(MF_CONFIG_DOWNLOAD_TO);
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.last("Information") != nullptr; }, 60000));
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.last("Information") != nullptr; }, 60000));
     const wxArrayString saved = configFilesIn(chosen.path());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_NE(TempDir::readText(saved[0]).find("revLimit=82"), std::string::npos);
@@ -326,8 +306,8 @@ TEST_F(MainFrameConfigUploadTest, SaveConfigFileLogsTheFileItWrites)
     dialogs.file = writable.file("my tune.quorcfg");
     LogCapture log;
     command(MF_SAVE_CONFIG);
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.last("Information") != nullptr; }, 60000));
-    EXPECT_EQ(dialogs.last("Information")->message, "Config download completed successfully!\n" + dialogs.file);
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.last("Information") != nullptr; }, 60000));
+    EXPECT_EQ(dialogs.boxes.last("Information")->message, "Config download completed successfully!\n" + dialogs.file);
     EXPECT_NE(TempDir::readText(dialogs.file).find("revLimit=82"), std::string::npos);
     EXPECT_EQ(log.countContaining("saveDeviceConfig() file: " + dialogs.file), 1u);
     EXPECT_TRUE(liveFramesResume());

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,12 +67,59 @@ std::string pagesHex(const wxString& folder, unsigned pages, unsigned address)
     return TempDir::readText(hex);
 }
 
+// The questions of a first connection in a fresh tree, of a boot loader found, and the
+// configuration offered after an upload, all cancelled; the message boxes answered and kept.
+struct Questions
+{
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    CancelEvery<BootModeDialog> bootQuestions;
+    CancelEvery<CfgUploadDlg> offers;
+    DialogTestSupport::BoxAnswerer boxes;
+};
+
 class MainFrameFirmwareCommandsTest : public WatchedMainFrameTest
 {
 protected:
     void build(const std::string& settings)
     {
         show(settings + "\n[gps]\nenabled=0\n");
+    }
+
+    // The window over the simulated K5's pty, once the ECU is connected.
+    void connect(SimulatedK5& k5)
+    {
+        build(k5.portLines() + SimulatedK5::serialSection());
+        ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    }
+
+    // A firmware image of four pages in the projects folder, as the selection offers it for the
+    // ECU's version. The K5 of the simulator has boot kind 3: the marker image of its page 503
+    // goes first.
+    static void placeFirmware(const TempDir& scratch)
+    {
+        FwDeviceTable::table().clear();
+        const std::string image = pagesHex(scratch.path(), 4, 0);
+        ASSERT_FALSE(image.empty()) << "srec_cat";
+        const wxString markerDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
+        wxFileName::Mkdir(markerDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(markerDir + DirHelper::getSeparator() + "markerword_erase.uhex",
+                           pagesHex(scratch.path(), 1, 503 * 256));
+        const wxString firmwareDir = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                                     FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+        wxFileName::Mkdir(firmwareDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        for (const char* name : {"quor.hex", "quor.uhex"})
+            TempDir::writeText(firmwareDir + name, image);
+    }
+
+    // The menu bar's firmware entry with its selection answered by accept, until the report
+    // box numbered reports has come.
+    void runFromMenu(int id, const char* label, const std::function<void(SimpleFwDlg*)>& accept,
+                     const Questions& asked, size_t reports, const char* missing)
+    {
+        DialogTestSupport::WhenModal<SimpleFwDlg> answer(accept);
+        ASSERT_NO_FATAL_FAILURE(choose(id, label));
+        ASSERT_TRUE(EventPump::until([&] { return asked.boxes.shown.size() >= reports; }, 60000)) << missing;
     }
 
     // The command of the menu bar's entry, as a click on it sends it.
@@ -102,61 +150,34 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
 
     // The ECU's firmware in the projects folder, as the selection offers it for its boot kind.
-    FwDeviceTable::table().clear();
     TempDir scratch;
-    const std::string image = pagesHex(scratch.path(), 4, 0);
-    ASSERT_FALSE(image.empty()) << "srec_cat";
-    // The K5 of the simulator has boot kind 3: the marker image of its page 503 goes first.
-    const wxString markerDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
-    wxFileName::Mkdir(markerDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    TempDir::writeText(markerDir + DirHelper::getSeparator() + "markerword_erase.uhex",
-                       pagesHex(scratch.path(), 1, 503 * 256));
-    const wxString firmwareDir = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
-                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
-    wxFileName::Mkdir(firmwareDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    for (const char* name : {"quor.hex", "quor.uhex"})
-        TempDir::writeText(firmwareDir + name, image);
+    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
 
-    // The questions of a first connection in a fresh tree, of a boot loader found, and the
-    // configuration offered after an upload.
-    CancelEvery<wxTextEntryDialog> names;
-    CancelEvery<bcMessageDialog> notices;
-    CancelEvery<BootModeDialog> bootQuestions;
-    CancelEvery<CfgUploadDlg> offers;
-    DialogTestSupport::BoxAnswerer boxes;
-    build(k5.portLines() + SimulatedK5::serialSection());
-    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    Questions asked;
+    ASSERT_NO_FATAL_FAILURE(connect(k5));
 
     std::vector<wxString> titles;
-    {
-        DialogTestSupport::WhenModal<SimpleFwDlg> accept([&](SimpleFwDlg* dialog) {
-            titles.push_back(dialog->GetTitle());
-            dialog->EndModal(wxID_OK);
-        });
-        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
-        ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000)) << "no report of the upload";
-    }
+    const auto acceptKeepingTitle = [&](SimpleFwDlg* dialog) {
+        titles.push_back(dialog->GetTitle());
+        dialog->EndModal(wxID_OK);
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptKeepingTitle, asked, 1, "no report of the upload"));
     EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload"}));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], "Firmware verify was successful!");
+    ASSERT_EQ(asked.boxes.shown.size(), 1u);
+    EXPECT_EQ(asked.boxes.shown[0], "Firmware verify was successful!");
     EXPECT_EQ(flash->flashPages().size(), 4u);
     EXPECT_EQ(flash->pageWrites, 5);
     EXPECT_EQ(flash->commandList().at(1), "AFB80") << "the marker page first";
     // The reported upload makes the main window offer a configuration for the new firmware,
     // once the K5 is back from its boot loader.
     EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) >= 2; }, 60000));
-    EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
+    EXPECT_TRUE(EventPump::until([&] { return asked.offers.count >= 1; }, 20000));
 
-    {
-        DialogTestSupport::WhenModal<SimpleFwDlg> accept([&](SimpleFwDlg* dialog) {
-            titles.push_back(dialog->GetTitle());
-            dialog->EndModal(wxID_OK);
-        });
-        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_VERIFY, "Firmware verify"));
-        ASSERT_TRUE(EventPump::until([&] { return boxes.shown.size() >= 2; }, 60000)) << "no report of the verify";
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        runFromMenu(MF_FIRMWARE_VERIFY, "Firmware verify", acceptKeepingTitle, asked, 2, "no report of the verify"));
     EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload", "Firmware verify"}));
-    EXPECT_EQ(boxes.shown[1], "Firmware verify was successful!");
+    EXPECT_EQ(asked.boxes.shown[1], "Firmware verify was successful!");
     EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
 
     // The K5 leaves its boot loader after the verify: live frames within 3 s of being back.
@@ -203,28 +224,12 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     auto flash = BootLoaderPagePersona::install(k5.ecu, script);
     ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
 
-    FwDeviceTable::table().clear();
     TempDir scratch;
-    const std::string image = pagesHex(scratch.path(), 4, 0);
-    ASSERT_FALSE(image.empty()) << "srec_cat";
-    const wxString markerDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
-    wxFileName::Mkdir(markerDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    TempDir::writeText(markerDir + DirHelper::getSeparator() + "markerword_erase.uhex",
-                       pagesHex(scratch.path(), 1, 503 * 256));
-    const wxString firmwareDir = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
-                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
-    wxFileName::Mkdir(firmwareDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    for (const char* name : {"quor.hex", "quor.uhex"})
-        TempDir::writeText(firmwareDir + name, image);
+    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
 
-    CancelEvery<wxTextEntryDialog> names;
-    CancelEvery<bcMessageDialog> notices;
     // The boot loader found after the failure: the user stays in boot mode.
-    CancelEvery<BootModeDialog> bootQuestions;
-    CancelEvery<CfgUploadDlg> offers;
-    DialogTestSupport::BoxAnswerer boxes;
-    build(k5.portLines() + SimulatedK5::serialSection());
-    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    Questions asked;
+    ASSERT_NO_FATAL_FAILURE(connect(k5));
 
     // What the choice offers, as the user finds it: device, version, variant.
     std::vector<std::vector<wxString>> offered;
@@ -234,16 +239,13 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
                            panel->getTypeCombo()->GetValue()});
         dialog->EndModal(wxID_OK);
     };
-    {
-        DialogTestSupport::WhenModal<SimpleFwDlg> accept(acceptAsOffered);
-        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
-        ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000)) << "no report of the upload";
-    }
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.captions[0], "Communication Error");
-    EXPECT_TRUE(boxes.shown[0].StartsWith("Firmware upload failed.")) << boxes.shown[0];
-    EXPECT_TRUE(boxes.shown[0].Contains("boot loader")) << "the user is told where the ECU may be left";
-    EXPECT_TRUE(boxes.shown[0].Contains("Tools > Firmware > Firmware upload")) << "and the way back";
+    ASSERT_NO_FATAL_FAILURE(
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 1, "no report of the upload"));
+    ASSERT_EQ(asked.boxes.shown.size(), 1u);
+    EXPECT_EQ(asked.boxes.captions[0], "Communication Error");
+    EXPECT_TRUE(asked.boxes.shown[0].StartsWith("Firmware upload failed.")) << asked.boxes.shown[0];
+    EXPECT_TRUE(asked.boxes.shown[0].Contains("boot loader")) << "the user is told where the ECU may be left";
+    EXPECT_TRUE(asked.boxes.shown[0].Contains("Tools > Firmware > Firmware upload")) << "and the way back";
     EXPECT_EQ(flash->pageWrites, 3);
     EXPECT_LT(flash->flashPages().size(), 4u) << "the flash was left without the whole image";
     ASSERT_EQ(offered.size(), 1u);
@@ -255,18 +257,15 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     ASSERT_TRUE(EventPump::until([&] { return device->isBootMode(); }, 60000)) << "the boot loader is not found";
     EXPECT_EQ(k5.ecu.mode(), EcuSimulator::MODE_BOOT);
     // The window asks whether to stay in boot mode; the user stays.
-    ASSERT_TRUE(EventPump::until([&] { return bootQuestions.count >= 1; }, 30000)) << "no boot-mode question";
+    ASSERT_TRUE(EventPump::until([&] { return asked.bootQuestions.count >= 1; }, 30000)) << "no boot-mode question";
     EventPump::forMs(200);
 
     // The recovery: the same package stands chosen, and its upload completes.
-    {
-        DialogTestSupport::WhenModal<SimpleFwDlg> accept(acceptAsOffered);
-        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
-        ASSERT_TRUE(EventPump::until([&] { return boxes.shown.size() >= 2; }, 60000)) << "no report of the recovery";
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 2, "no report of the recovery"));
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[1], offered[0]) << "the recovery offers the package of the upload that failed";
-    EXPECT_EQ(boxes.shown[1], "Firmware verify was successful!");
+    EXPECT_EQ(asked.boxes.shown[1], "Firmware verify was successful!");
     const std::map<unsigned, Bytes> pages = flash->flashPages();
     EXPECT_EQ(pages.size(), 4u);
     // The K5 leaves its boot loader, and live data flows again.
@@ -276,6 +275,6 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     const unsigned before = device->getRealtimeStatistics()->getPackets();
     EXPECT_TRUE(EventPump::until([&] { return device->getRealtimeStatistics()->getPackets() > before + 2; }, 5000));
     // The configuration offered for the new firmware is answered before the window goes.
-    EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
+    EXPECT_TRUE(EventPump::until([&] { return asked.offers.count >= 1; }, 20000));
     k5.server.stop();
 }

@@ -18,15 +18,61 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-using MainFrameFirmwarePackageTest = SampleK5Window;
 using Bytes = EcuSimulator::Bytes;
 using Flash = std::map<unsigned, Bytes>;
+
+// The shipped package's image, page by page.
+Flash shippedImage()
+{
+    return hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion +
+                        "/quor.uhex");
+}
+
+// The shipped package copied into the user's projects folder, where it hides the shipped one;
+// hexPath is the copy's image file.
+void copyShippedPackage(std::string& hexPath)
+{
+    const wxString shipped =
+        wxString(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion + "/";
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + SampleFirmwareEcu::kVersion +
+                         DirHelper::getSeparator();
+    ASSERT_TRUE(wxFileName::Mkdir(own, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxArrayString files;
+    wxDir::GetAllFiles(shipped, &files, wxEmptyString, wxDIR_FILES);
+    ASSERT_FALSE(files.empty());
+    for (const wxString& file : files)
+        ASSERT_TRUE(wxCopyFile(file, own + wxFileName(file).GetFullName()));
+    hexPath = (own + "quor.uhex").ToStdString();
+}
+
+class MainFrameFirmwarePackageTest : public SampleK5Window
+{
+protected:
+    // The K5's boot loader behind its run-time firmware: the same ECU answers as before until
+    // it is switched into its loader.
+    std::shared_ptr<BootLoaderPagePersona::State> installLoader()
+    {
+        BootLoaderPagePersona::Script script;
+        script.otherModes = persona->megatune().byteFilter();
+        return BootLoaderPagePersona::install(ecu, script);
+    }
+    // The same, its flash holding the pages already.
+    std::shared_ptr<BootLoaderPagePersona::State> installLoaderHolding(const Flash& pages)
+    {
+        auto flash = installLoader();
+        std::lock_guard<std::mutex> lock(flash->mutex);
+        flash->flash = pages;
+        return flash;
+    }
+};
 
 // One Intel HEX record with its checksum.
 std::string hexRecord(unsigned address, unsigned type, const Bytes& data)
@@ -120,16 +166,11 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
-    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
-                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
+    const Flash image = shippedImage();
     const Flash marker = hexFilePages(std::string(TestPaths::programDir()) + "/config/fw/markerword_erase.uhex");
     ASSERT_FALSE(image.empty());
     ASSERT_EQ(marker.size(), 1u);
-    // The K5's boot loader behind its run-time firmware: the same ECU answers as before
-    // until it is switched into its loader.
-    BootLoaderPagePersona::Script script;
-    script.otherModes = persona->megatune().byteFilter();
-    auto flash = BootLoaderPagePersona::install(ecu, script);
+    auto flash = installLoader();
 
     UploadDialogs dialogs;
     ASSERT_TRUE(startedOnline());
@@ -163,17 +204,8 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     ASSERT_TRUE(opened) << server.error();
     // The shipped package copied into the user's projects folder, where it hides the shipped
     // one, with three of its records damaged as a bad download or disk leaves them.
-    const wxString shipped =
-        wxString(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion + "/";
-    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + SampleFirmwareEcu::kVersion +
-                         DirHelper::getSeparator();
-    ASSERT_TRUE(wxFileName::Mkdir(own, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    wxArrayString files;
-    wxDir::GetAllFiles(shipped, &files, wxEmptyString, wxDIR_FILES);
-    ASSERT_FALSE(files.empty());
-    for (const wxString& file : files)
-        ASSERT_TRUE(wxCopyFile(file, own + wxFileName(file).GetFullName()));
-    const std::string hexPath = (own + "quor.uhex").ToStdString();
+    std::string hexPath;
+    ASSERT_NO_FATAL_FAILURE(copyShippedPackage(hexPath));
     const std::string goodText = TempDir::readText(hexPath);
     std::vector<std::string> lines;
     {
@@ -194,16 +226,9 @@ TEST_F(MainFrameFirmwarePackageTest, ADamagedPackageIsRefusedWholeAndAVerifyName
     TempDir::writeText(hexPath, damagedText);
 
     // The flash holds the package already; every page of it is there to compare.
-    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
-                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
+    const Flash image = shippedImage();
     ASSERT_GT(image.size(), 12u);
-    BootLoaderPagePersona::Script script;
-    script.otherModes = persona->megatune().byteFilter();
-    auto flash = BootLoaderPagePersona::install(ecu, script);
-    {
-        std::lock_guard<std::mutex> lock(flash->mutex);
-        flash->flash = image;
-    }
+    auto flash = installLoaderHolding(image);
 
     UploadDialogs dialogs;
     ASSERT_TRUE(startedOnline());
@@ -275,17 +300,8 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
     ASSERT_TRUE(opened) << server.error();
     // The shipped package copied into the user's projects folder, where it hides the shipped
     // one; each case adds records with good checksums at addresses that lie.
-    const wxString shipped =
-        wxString(TestPaths::programDir()) + "/quorprojects/firmware_" + SampleFirmwareEcu::kVersion + "/";
-    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" + SampleFirmwareEcu::kVersion +
-                         DirHelper::getSeparator();
-    ASSERT_TRUE(wxFileName::Mkdir(own, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    wxArrayString files;
-    wxDir::GetAllFiles(shipped, &files, wxEmptyString, wxDIR_FILES);
-    ASSERT_FALSE(files.empty());
-    for (const wxString& file : files)
-        ASSERT_TRUE(wxCopyFile(file, own + wxFileName(file).GetFullName()));
-    const std::string hexPath = (own + "quor.uhex").ToStdString();
+    std::string hexPath;
+    ASSERT_NO_FATAL_FAILURE(copyShippedPackage(hexPath));
     std::vector<std::string> lines;
     {
         std::istringstream in(TempDir::readText(hexPath));
@@ -298,15 +314,8 @@ TEST_F(MainFrameFirmwarePackageTest, APackageWithLyingAddressesIsRefusedBeforeTh
     // The added records stand before the end record: the first of them is this line.
     const size_t added = lines.size();
 
-    const Flash image = hexFilePages(std::string(TestPaths::programDir()) + "/quorprojects/firmware_" +
-                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
-    BootLoaderPagePersona::Script script;
-    script.otherModes = persona->megatune().byteFilter();
-    auto flash = BootLoaderPagePersona::install(ecu, script);
-    {
-        std::lock_guard<std::mutex> lock(flash->mutex);
-        flash->flash = image;
-    }
+    const Flash image = shippedImage();
+    auto flash = installLoaderHolding(image);
     const Bytes sixteen(16, 0x5A);
     const unsigned line5 = static_cast<unsigned>(std::stoul(lines[4].substr(3, 4), nullptr, 16));
     const struct

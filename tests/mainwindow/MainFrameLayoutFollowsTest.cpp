@@ -1,17 +1,14 @@
 // The main window's tabbed area as the user resizes it: the group page and its gauges and log
 // graph follow the window, Reset Layout brings back the default window, a Start here tab opened
 // again fills its page, and leaving edit mode leaves the page where its gauges start.
-#include "config/DisplaySizeProvider.h"
-#include "gui/DisplayHelper.h"
 #include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/TbTbEditMode.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorWidgetBase.h"
 
-#include "support/SampleK5Window.h"
+#include "support/GroupPagesK5Window.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/settings.h>
@@ -21,31 +18,9 @@
 
 namespace
 {
-class MainFrameLayoutFollowsTest : public SampleK5Window
+class MainFrameLayoutFollowsTest : public GroupPagesK5Window
 {
 protected:
-    // The program learns the screen's size at its start; the gauges file is chosen by it.
-    MainFrameLayoutFollowsTest() { DisplayHelper::installDisplaySize(); }
-    ~MainFrameLayoutFollowsTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
-
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-    void toggleEditMode()
-    {
-        TbTbEditMode* tool = nullptr;
-        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
-            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
-                tool = mode;
-        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
-        wxCommandEvent press(wxEVT_MENU);
-        tool->OnTool(press);
-    }
     // The size a page of the tabbed area is given: the notebook less its tab row.
     wxSize pageRoom() const
     {
@@ -178,13 +153,9 @@ TEST_F(MainFrameLayoutFollowsTest, LeavingEditModeLeavesThePageUnscrolled)
 {
     NameTheEcuHook dialogs;
     startOnline();
-    frame->SetSize(wxSize(600, 450));
-    EventPump::forMs(300);
-    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    GaugeCarrierAuiMDIChildFrame* carrier = enginePageAt(wxSize(600, 450));
     ASSERT_NE(carrier, nullptr);
-    toggleEditMode();
-    ASSERT_TRUE(frame->getGaugeGroupManager()->isEditMode());
-    EventPump::forMs(300);
+    ASSERT_NO_FATAL_FAILURE(enterEditMode());
     carrier->getScrollArea()->Scroll(3, 4);
     toggleEditMode();
     ASSERT_FALSE(frame->getGaugeGroupManager()->isEditMode());
@@ -212,9 +183,7 @@ TEST_F(MainFrameLayoutFollowsTest, AScaledPageEditsAndStoresTheLayoutsOwnPlaces)
 {
     NameTheEcuHook dialogs;
     startOnline();
-    frame->SetSize(wxSize(1250, 950));
-    EventPump::forMs(300);
-    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    GaugeCarrierAuiMDIChildFrame* carrier = enginePageAt(wxSize(1250, 950));
     ASSERT_NE(carrier, nullptr);
     MultiValueGraph* graph = WindowLookup::childOf<MultiValueGraph>(carrier);
     ASSERT_NE(graph, nullptr);

@@ -13,7 +13,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
-#include "support/ShippedGroupsK5Window.h"
+#include "support/GroupPagesK5Window.h"
 #include "support/TempDir.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
@@ -32,15 +32,10 @@
 
 namespace
 {
-class MainFrameLiveGraphTest : public ShippedGroupsK5Window
+class MainFrameLiveGraphTest : public GroupPagesK5Window
 {
 protected:
     MultiValueGraph* graph() const { return frame ? WindowLookup::childOf<MultiValueGraph>(frame.get()) : nullptr; }
-    static int historyLength()
-    {
-        LogHistoryMgr* history = LogHistoryMgr::getInstance();
-        return history != nullptr ? history->getRecordCount(LogHistoryBase::LHK_REALTIME) : 0;
-    }
     static int lastShownRecord(const MultiValueGraph* shown)
     {
         return shown->getColumns().empty() ? -1 : shown->getColumns().back()->recordIndex;
@@ -74,29 +69,6 @@ protected:
             text += " [" + box + "]";
         return text;
     }
-    // The graph on the group's page of the notebook; null while the page or its graph is not there.
-    MultiValueGraph* graphOfGroup(const wxString& group) const
-    {
-        wxAuiNotebook* notebook = frame ? frame->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == group)
-                return WindowLookup::childOf<MultiValueGraph>(notebook->GetPage(i));
-        return nullptr;
-    }
-    // View > Group and the group's row, as the menu hands the choice to the window.
-    bool chooseGroup(const wxString& name)
-    {
-        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
-        for (wxMenuItem* item : groups->getGroupMenu()->GetMenuItems())
-        {
-            if (!item->IsCheckable() || item->GetItemLabel().BeforeFirst('\t') != name)
-                continue;
-            item->Check(true);
-            command(item->GetId());
-            return true;
-        }
-        return false;
-    }
     static double recordTime(int index)
     {
         LogHistoryMgr* history = LogHistoryMgr::getInstance();
@@ -129,6 +101,37 @@ protected:
                    << "the read-out stood at record " << before << " (" << since << " s) and then at " << now << " ("
                    << recordTime(now) << " s) of " << length << " records";
         return ::testing::AssertionSuccess();
+    }
+    // The same of the window's graph.
+    ::testing::AssertionResult followsTheEcu()
+    {
+        return followsTheEcu([this] { return graph(); });
+    }
+    // Online, and the window's graph going on with the ECU's records.
+    void startFollowing()
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnline());
+        ASSERT_TRUE(followsTheEcu());
+    }
+    // Online, and the Engine group's graph showing columns of live records.
+    void startShowingColumns(MultiValueGraph*& shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnline());
+        shown = graph();
+        ASSERT_NE(shown, nullptr) << "the Engine group's graph";
+        ASSERT_TRUE(EventPump::until([&] { return shown->isInitialized() && !shown->getColumns().empty(); }, 10000))
+            << "history " << historyLength() << " records, graph " << shown->recordCount();
+    }
+    // The example log opened over the live session: the window's input, shown whole by the graph.
+    void openTheExampleLog()
+    {
+        const wxString log = logs.file("example.quorlog");
+        ASSERT_TRUE(wxCopyFile(exampleLog(), log));
+        frame->openLog(log);
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
+        EventPump::forMs(1500);
+        ASSERT_NE(graph(), nullptr);
+        EXPECT_EQ(graph()->recordCount(), historyLength()) << "the log's length";
     }
     // The pointer through the X server over the whole graph, the lane titles, the curves and the
     // summary bar, and away from it; no button pressed.
@@ -168,6 +171,8 @@ protected:
             count += a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2] ? 1 : 0;
         return count;
     }
+
+    const TempDir logs;
 };
 } // namespace
 
@@ -176,14 +181,8 @@ protected:
 TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEnoughData)
 {
     OpenLogWhileOnlineHook dialogs;
-    startOnline();
-    if (HasFatalFailure())
-        return;
-    MultiValueGraph* shown = graph();
-    ASSERT_NE(shown, nullptr) << "the Engine group's graph";
-
-    ASSERT_TRUE(EventPump::until([&] { return shown->isInitialized() && !shown->getColumns().empty(); }, 10000))
-        << "history " << historyLength() << " records, graph " << shown->recordCount();
+    MultiValueGraph* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startShowingColumns(shown));
     const int first = lastShownRecord(shown);
 
     // The view moves on with the records that come, a second behind them at most.
@@ -198,15 +197,7 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
         << "the whole session in view";
 
     // A log opened: the graph shows the log, not the live length it had.
-    const TempDir files;
-    const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
-    frame->openLog(log);
-    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
-    EventPump::forMs(1500);
-    shown = graph();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->recordCount(), historyLength()) << "the log's length";
+    ASSERT_NO_FATAL_FAILURE(openTheExampleLog());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -215,12 +206,8 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
 TEST_F(MainFrameLiveGraphTest, GraphMovesOnWhileALogIsRecorded)
 {
     OpenLogWhileOnlineHook dialogs;
-    startOnline();
-    if (HasFatalFailure())
-        return;
-    MultiValueGraph* shown = graph();
-    ASSERT_NE(shown, nullptr) << "the Engine group's graph";
-    ASSERT_TRUE(EventPump::until([&] { return shown->isInitialized() && !shown->getColumns().empty(); }, 10000));
+    MultiValueGraph* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startShowingColumns(shown));
 
     // Tools > Start new quorlog, as the user starts a recording.
     command(MF_TOGGLE_LOGGING);
@@ -335,13 +322,10 @@ protected:
 TEST_F(MainFrameLiveGraphTest, GraphFollowsTheEcuAfterTheBrowserAnalysedTheLogsOfAFolder)
 {
     AnalyseTheFolderHook dialogs;
-    startOnline();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
     const TempDir files;
     const wxString log = files.file("lap.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(exampleLog(), log));
     // The browser opens in the folder of the newest log.
     RecentQuorFiles::updateFile(log, true);
     const int before = historyLength();
@@ -356,7 +340,7 @@ TEST_F(MainFrameLiveGraphTest, GraphFollowsTheEcuAfterTheBrowserAnalysedTheLogsO
     EXPECT_EQ(history->getFileName(), wxString()) << "the live session was replaced by the analysed log";
     EXPECT_GE(historyLength(), before) << "records of the session lost";
     EXPECT_DOUBLE_EQ(recordTime(0), firstTime) << "the session's first record";
-    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(followsTheEcu());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
@@ -384,25 +368,15 @@ TEST_F(MainFrameLiveGraphTest, GraphOfTheLogReviewGroupFollowsTheEcuAfterThePoin
 TEST_F(MainFrameLiveGraphTest, GraphFollowsTheEcuAgainAfterALogWasOpenedAndTheEcuChosenAgain)
 {
     OpenLogWhileOnlineHook dialogs;
-    startOnline();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
-    const TempDir files;
-    const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
-    frame->openLog(log);
-    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
-    EventPump::forMs(1500);
-    ASSERT_NE(graph(), nullptr);
-    EXPECT_EQ(graph()->recordCount(), historyLength()) << "the log's length";
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
+    ASSERT_NO_FATAL_FAILURE(openTheExampleLog());
     // The user moves about the log with the keys of the graph, away from its end.
     graph()->jumpCursorTo(graph()->recordCount() / 3);
 
     command(MF_INPUT_ECU);
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
     EXPECT_EQ(LogHistoryMgr::getInstance()->getFileName(), wxString());
-    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(followsTheEcu());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -412,7 +386,7 @@ TEST_F(MainFrameLiveGraphTest, GraphGoesOnFromWhereItWasAfterAnOutage)
 {
     OpenLogWhileOnlineHook dialogs;
     ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
-    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    ASSERT_TRUE(followsTheEcu());
     EventPump::forMs(2000);
     const int port = server.tcpPort();
     const double firstTime = recordTime(0);
@@ -426,7 +400,7 @@ TEST_F(MainFrameLiveGraphTest, GraphGoesOnFromWhereItWasAfterAnOutage)
 
     ASSERT_TRUE(server.listenTcp(port)) << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
-    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(followsTheEcu());
     EXPECT_GT(historyLength(), before) << "the history started again";
     EXPECT_DOUBLE_EQ(recordTime(0), firstTime) << "the records from before the outage";
     EXPECT_GT(recordTime(historyLength() - 1), lastTime) << "the time axis went back";
@@ -442,10 +416,7 @@ TEST_F(MainFrameLiveGraphTest, GraphGoesOnFromWhereItWasAfterAnOutage)
 TEST_F(MainFrameLiveGraphTest, GraphTakenBackByTheUserSaysItIsPausedAndCtrlEndFollowsTheEcuAgain)
 {
     OpenLogWhileOnlineHook dialogs;
-    startOnline();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(followsTheEcu([&] { return graph(); }));
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
     EXPECT_EQ(graph()->pausedNotice(), wxString());
     MultiValueGraph* shown = graph();
     // The graph's commands as its keys run them (Up zooms in, Ctrl+Home goes to the start): the
@@ -470,7 +441,7 @@ TEST_F(MainFrameLiveGraphTest, GraphTakenBackByTheUserSaysItIsPausedAndCtrlEndFo
     EXPECT_FALSE(graph()->pausedNotice().empty());
 
     ASSERT_TRUE(graph()->runKeyCommand("MG_MOVE_CURSOR_GRAPH_END", false));
-    EXPECT_TRUE(followsTheEcu([&] { return graph(); }));
+    EXPECT_TRUE(followsTheEcu());
     EXPECT_EQ(graph()->pausedNotice(), wxString());
     EXPECT_EQ(graph()->getStatusBar()->getItemText("time_selected"), "No selection");
     EXPECT_TRUE(dialogs.unexpected.empty());

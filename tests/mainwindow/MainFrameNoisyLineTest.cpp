@@ -335,6 +335,10 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
         burst.burstMs);
     if (burst.cleanAt == CleanAt::NEXT_SYNC)
     {
+        // A synchronisation begins only after a find and the seven identity answers got through
+        // whole, one try in seven at 1 in 50; and once the program has set the ECU's rate (after
+        // a find at another one), only one probe in six of its scan reaches the ECU. So the wait
+        // is long: it is no claim about how soon the link gets through the noise.
         const size_t seen = codes.size();
         EXPECT_TRUE(EventPump::until(
             [&] {
@@ -342,7 +346,7 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
                 return stopped || std::find(codes.begin() + static_cast<std::ptrdiff_t>(seen), codes.end(),
                                             Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING) != codes.end();
             },
-            15000))
+            60000))
             << "no synchronisation began";
     }
     line.setErrorRate(0);

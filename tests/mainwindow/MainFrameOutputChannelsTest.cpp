@@ -14,6 +14,7 @@
 #include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
 #include "support/SqlScript.h"
 #include "../ecusetup/OutputChannelsFixture.h"
 
@@ -82,6 +83,8 @@ protected:
                            "INSERT INTO symbols VALUES ('tpsMax', 'Fuel pump channel', '', 1);"
                            "INSERT INTO symbols VALUES ('tpsMin', 'Fan channel', '', 0);");
     }
+    // The window from Dev > Output channels config; null when the menu has no such entry or
+    // nothing opened.
     OutputChannelsCfg* openPanel()
     {
         const int item = menuItem("Dev", "Output channels config");
@@ -91,6 +94,38 @@ protected:
         wxTopLevelWindow* window = nullptr;
         EventPump::until([&] { return (window = windowTitled("Output channels configuration")) != nullptr; }, 10000);
         return window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+    }
+    // Online over the two rows with their window open; the ECU answers output tests where asked.
+    void openOnTwoRows(OutputChannelsCfg*& panel, bool outputTests)
+    {
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(opened) << server.error();
+        if (outputTests)
+            tests = OutputTestPersona::install(ecu);
+        describeTwoRows();
+        ASSERT_TRUE(startedOnline());
+        panel = openPanel();
+        ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles() << WindowLookup::menuTitles(frame.get());
+    }
+    // Row 0 (tpsMin) set to Out 2 (0x25), once the ECU holds it; offset is tpsMin's on page 5.
+    void assignOut2(OutputChannelsCfg* panel, size_t& offset)
+    {
+        const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
+        ASSERT_NE(tpsMin, nullptr);
+        offset = size_t(tpsMin->m_offset);
+        choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
+        ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+    }
+    // No dialog came that the test did not answer; the notice of the sample's own conflicts,
+    // where it shows, is closed.
+    ::testing::AssertionResult nothingElseAsked()
+    {
+        if (InfoWindow* info =
+                InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
+            info->Destroy();
+        if (!names.unexpected.empty())
+            return ::testing::AssertionFailure() << names.unexpected.front();
+        return ::testing::AssertionSuccess();
     }
     static void fire(wxWindow* control, wxEventType type)
     {
@@ -182,19 +217,11 @@ protected:
 
 TEST_F(MainFrameOutputChannelsTest, OutputTestModeLeftAndItsWindowClosedGivesTheLinkBack)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    tests = OutputTestPersona::install(ecu);
-    describeTwoRows();
-    ASSERT_TRUE(startedOnline());
-    OutputChannelsCfg* panel = openPanel();
-    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTwoRows(panel, true));
     wxWindow* window = wxGetTopLevelParent(panel);
-    const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
-    ASSERT_NE(tpsMin, nullptr);
-    const size_t offset = size_t(tpsMin->m_offset);
-    choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
-    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+    size_t offset = 0;
+    ASSERT_NO_FATAL_FAILURE(assignOut2(panel, offset));
 
     ModalRecorder answers(wxID_YES);
     choose(panel->getTestingChoice(), "ON");
@@ -224,35 +251,14 @@ TEST_F(MainFrameOutputChannelsTest, OutputTestModeLeftAndItsWindowClosedGivesThe
     ASSERT_TRUE(EventPump::until([&] { return WindowLookup::shownCount("Output channels configuration") == 0; }, 10000));
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(restartedProgramSyncs());
-    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info =
-            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
-        info->Destroy();
+    EXPECT_TRUE(nothingElseAsked());
 }
 
 TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTheEcu)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    // The user's own database in the writable tree, rows on tpsMin and tpsMax (page 5).
-    const wxString config = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
-    if (!wxDirExists(config))
-        wxFileName::Mkdir(config, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    SqlScript::run(OutputChannelSQL::getDatabasePath(),
-                   std::string(OutputChannelsFixture::databaseSql()) +
-                       "DELETE FROM symbols;"
-                       "INSERT INTO symbols VALUES ('tpsMax', 'Fuel pump channel', '', 1);"
-                       "INSERT INTO symbols VALUES ('tpsMin', 'Fan channel', '', 0);");
-    ASSERT_TRUE(startedOnline());
-    const int item = menuItem("Dev", "Output channels config");
-    ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
-    command(item);
-    wxTopLevelWindow* window = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled("Output channels configuration")) != nullptr; },
-                                 10000))
-        << WindowLookup::windowTitles();
-    auto* panel = WindowLookup::childOf<OutputChannelsCfg>(window);
-    ASSERT_NE(panel, nullptr);
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTwoRows(panel, false));
+    wxWindow* window = wxGetTopLevelParent(panel);
     ASSERT_EQ(panel->getRowCount(), 2u);
     EXPECT_EQ(panel->getRow(0).name, "tpsMin");
     EXPECT_EQ(panel->getRow(1).name, "tpsMax");
@@ -264,15 +270,11 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
         [&] { return panel->getHexField(0)->GetValue() == wxString::Format("%02x", held); }, 10000));
 
     // Asked again, the open window only comes to the front.
-    command(item);
+    command(menuItem("Dev", "Output channels config"));
     EventPump::forMs(200);
     EXPECT_EQ(WindowLookup::shownCount("Output channels configuration"), 1);
 
-    wxComboBox* choice = panel->getOutputChoice(0);
-    choice->SetValue("Out 2 (2A) LS, EC36 pin 17");
-    wxCommandEvent chosen(wxEVT_COMBOBOX, choice->GetId());
-    chosen.SetEventObject(choice);
-    choice->GetEventHandler()->ProcessEvent(chosen);
+    choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
     ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(size_t(offset)) == 0x25; }, 10000));
     // Sent and waiting for a burn; the other row, unchanged, sent nothing.
     EXPECT_TRUE(data()->getChangedCells().empty());
@@ -287,21 +289,13 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
     EXPECT_EQ(persona->megatune().burns(), burns);
     EXPECT_EQ(changedCells(), " tpsMin");
     EXPECT_EQ(persona->megatune().pageImage(5).at(size_t(offset)), 0x25);
-    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info =
-            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
-        info->Destroy();
+    EXPECT_TRUE(nothingElseAsked());
 }
 
 TEST_F(MainFrameOutputChannelsTest, CloseWorksAfterTestingModeAndBurnsTheUnburnedChangesWhenAsked)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    tests = OutputTestPersona::install(ecu);
-    describeTwoRows();
-    ASSERT_TRUE(startedOnline());
-    OutputChannelsCfg* panel = openPanel();
-    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTwoRows(panel, true));
     UnburnedAnswer answers(wxID_YES);
     ASSERT_TRUE(testedAndLeft(panel, answers));
     const int burns = persona->megatune().burns();
@@ -316,21 +310,13 @@ TEST_F(MainFrameOutputChannelsTest, CloseWorksAfterTestingModeAndBurnsTheUnburne
     EXPECT_EQ(persona->megatune().pageImage(5).at(size_t(tpsMin->m_offset)), 0x25);
     EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
     EXPECT_TRUE(liveFramesResume());
-    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info =
-            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
-        info->Destroy();
+    EXPECT_TRUE(nothingElseAsked());
 }
 
 TEST_F(MainFrameOutputChannelsTest, TheCloseBoxAsksAboutUnburnedChangesAsCloseDoes)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    tests = OutputTestPersona::install(ecu);
-    describeTwoRows();
-    ASSERT_TRUE(startedOnline());
-    OutputChannelsCfg* panel = openPanel();
-    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTwoRows(panel, true));
     wxWindow* window = wxGetTopLevelParent(panel);
     UnburnedAnswer answers(wxID_CANCEL);
     ASSERT_TRUE(testedAndLeft(panel, answers));
@@ -354,26 +340,15 @@ TEST_F(MainFrameOutputChannelsTest, TheCloseBoxAsksAboutUnburnedChangesAsCloseDo
     EXPECT_EQ(changedCells(), " tpsMin");
     EXPECT_EQ(tests->lastOutputCode(0x25), 0x25) << "the output is off";
     EXPECT_TRUE(liveFramesResume());
-    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info =
-            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
-        info->Destroy();
+    EXPECT_TRUE(nothingElseAsked());
 }
 
 TEST_F(MainFrameOutputChannelsTest, TheProgramDoesNotLeaveWhileAnOutputIsUnderTest)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    tests = OutputTestPersona::install(ecu);
-    describeTwoRows();
-    ASSERT_TRUE(startedOnline());
-    OutputChannelsCfg* panel = openPanel();
-    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
-    const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
-    ASSERT_NE(tpsMin, nullptr);
-    const size_t offset = size_t(tpsMin->m_offset);
-    choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
-    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+    OutputChannelsCfg* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTwoRows(panel, true));
+    size_t offset = 0;
+    ASSERT_NO_FATAL_FAILURE(assignOut2(panel, offset));
     ModalRecorder answers(wxID_YES);
     choose(panel->getTestingChoice(), "ON");
     panel->getTestCheck(0)->SetValue(true);
@@ -401,10 +376,7 @@ TEST_F(MainFrameOutputChannelsTest, TheProgramDoesNotLeaveWhileAnOutputIsUnderTe
     EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program leaves once the test is over";
     EXPECT_EQ(persona->megatune().pageImage(5).at(offset), 0x25);
     EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
-    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
-    if (InfoWindow* info =
-            InfoWindow::findOpen("There were invalid settings and/or conflicts", INFO_WINDOW_WARNING_NOTICE))
-        info->Destroy();
+    EXPECT_TRUE(nothingElseAsked());
 }
 
 namespace
@@ -460,16 +432,6 @@ void chooseOnScreen(wxComboBox* choice, const wxString& value)
     input.Char(WXK_RETURN);
     EventPump::forMs(300);
 }
-
-void clickOn(wxWindow* control)
-{
-    const wxRect rect = control->GetScreenRect();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    EventPump::forMs(100);
-    mouse.MouseClick();
-    EventPump::forMs(200);
-}
 } // namespace
 
 TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffWithNothingChangedLeavesNothingToBurnAndCloseAndExitAskNothingOfIt)
@@ -508,7 +470,7 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffWithNothingChangedLeavesNoth
 
     // Close: nothing asked.
     answers.boxes.clear();
-    clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
+    ScreenInput::clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
     EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
     EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front().message;
 

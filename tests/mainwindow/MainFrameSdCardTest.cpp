@@ -262,6 +262,69 @@ protected:
     }
 };
 
+// The card's files folder, listed for one pattern.
+wxArrayString filesLike(const wxString& pattern)
+{
+    wxArrayString found;
+    if (wxDirExists(DirHelper::getEcuSaveDir()))
+        wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &found, pattern, wxDIR_FILES);
+    found.Sort();
+    return found;
+}
+
+// How a test presses the overview's buttons: straight to the handler or through the X server.
+using Press = void (*)(wxButton*);
+void pressOnScreen(wxButton* button)
+{
+    ScreenInput::clickOn(button);
+}
+
+// Checks every listed log and saves them; true once the run has said how it ended and the
+// save button is back.
+bool saveEveryLog(SDCardDownloadPanel* panel, const SaveRunAnswers& answers, Press press)
+{
+    press(panel->getCheckAll());
+    press(panel->getSaveChecked());
+    return EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
+           EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
+}
+
+// The summary of one row's log as its grid shows it, name to value.
+std::map<wxString, wxString> summaryOf(SDCardDownloadPanel* panel, int row, Press press)
+{
+    panel->getProperties()->ClearGrid();
+    panel->getFileList()->SetSelection(row);
+    press(panel->getCreateSummary());
+    EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
+    std::map<wxString, wxString> shown;
+    wxGrid* grid = panel->getProperties();
+    for (int r = 0; r < grid->GetNumberRows(); ++r)
+        shown[grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
+    return shown;
+}
+
+// A save of every log of the card, then each log's summary; the blocks the summaries sampled.
+struct SaveAndSummaries
+{
+    bool done = false;
+    long sampled = 0;
+    std::vector<std::map<wxString, wxString>> summaries;
+};
+
+SaveAndSummaries saveEveryLogAndSummarise(SDCardDownloadPanel* panel, const SaveRunAnswers& answers, size_t logs,
+                                          Press press)
+{
+    SaveAndSummaries run;
+    run.summaries.resize(logs);
+    if (!EventPump::until([&] { return panel->IsShown(); }, 60000) || panel->getFileList()->GetCount() != logs)
+        return run;
+    run.done = saveEveryLog(panel, answers, press);
+    panel->getBlockCount()->GetValue().ToLong(&run.sampled);
+    for (size_t row = 0; run.done && row < logs; ++row)
+        run.summaries[row] = summaryOf(panel, static_cast<int>(row), press);
+    return run;
+}
+
 // The shipped sample firmware's window against the simulated K5 whose card holds the sample
 // logs: two of records, one of frames.
 class MainFrameSdCardSaveTest : public SampleK5Window
@@ -275,16 +338,6 @@ protected:
     {
         closeWindows();
         SDCardFileDownloader::resetListCache();
-    }
-
-    // The card's files folder, listed for one pattern.
-    static wxArrayString filesLike(const wxString& pattern)
-    {
-        wxArrayString found;
-        if (wxDirExists(DirHelper::getEcuSaveDir()))
-            wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &found, pattern, wxDIR_FILES);
-        found.Sort();
-        return found;
     }
 
     SaveRunAnswers answers;
@@ -337,32 +390,20 @@ TEST_F(MainFrameSdCardSaveTest, EveryCheckedLogOfTheCardLandsAsALogFileWithItsRe
     std::map<wxString, wxString> recordsSummary, framesSummary;
     DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
         SDCardDownloadPanel* panel = dialog->getDownloadPanel();
-        const auto summarise = [&](int row, std::map<wxString, wxString>& shown) {
-            panel->getProperties()->ClearGrid();
-            panel->getFileList()->SetSelection(row);
-            DialogTestSupport::click(panel->getCreateSummary());
-            EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
-            wxGrid* grid = panel->getProperties();
-            for (int r = 0; r < grid->GetNumberRows(); ++r)
-                shown[grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
-        };
         if (EventPump::until([&] { return panel->IsShown(); }, 60000))
         {
             listed = panel->getFileList()->GetCount();
-            DialogTestSupport::click(panel->getCheckAll());
-            DialogTestSupport::click(panel->getSaveChecked());
-            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
-                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
+            done = saveEveryLog(panel, answers, DialogTestSupport::click);
             overall = panel->getOverallProgress()->getValue();
             for (unsigned row = 0; row < listed; ++row)
                 checkedAfter.push_back(panel->getFileList()->IsChecked(row));
             size = dialog->GetSize();
             wanted = dialog->GetBestSize();
             // A summary fills the grid, and the window grows with it.
-            summarise(1, recordsSummary);
+            recordsSummary = summaryOf(panel, 1, DialogTestSupport::click);
             summarised = dialog->GetSize();
             summaryWanted = dialog->GetBestSize();
-            summarise(2, framesSummary);
+            framesSummary = summaryOf(panel, 2, DialogTestSupport::click);
         }
         DialogTestSupport::click(panel->getClose());
     });
@@ -476,34 +517,15 @@ TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSumma
     ASSERT_NE(search, wxNOT_FOUND);
     const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
 
-    bool done = false;
-    long sampled = 0;
-    std::vector<std::map<wxString, wxString>> summaries(logs.size());
+    SaveAndSummaries run;
     DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
         SDCardDownloadPanel* panel = dialog->getDownloadPanel();
-        if (EventPump::until([&] { return panel->IsShown(); }, 60000) && panel->getFileList()->GetCount() == logs.size())
-        {
-            DialogTestSupport::click(panel->getCheckAll());
-            DialogTestSupport::click(panel->getSaveChecked());
-            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
-                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
-            panel->getBlockCount()->GetValue().ToLong(&sampled);
-            for (size_t row = 0; done && row < logs.size(); ++row)
-            {
-                panel->getProperties()->ClearGrid();
-                panel->getFileList()->SetSelection(static_cast<int>(row));
-                DialogTestSupport::click(panel->getCreateSummary());
-                EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
-                wxGrid* grid = panel->getProperties();
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    summaries[row][grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
-            }
-        }
+        run = saveEveryLogAndSummarise(panel, answers, logs.size(), DialogTestSupport::click);
         DialogTestSupport::click(panel->getClose());
     });
     command(search);
-    ASSERT_TRUE(done) << "the save ended";
-    ASSERT_GT(sampled, 0);
+    ASSERT_TRUE(run.done) << "the save ended";
+    ASSERT_GT(run.sampled, 0);
 
     // The time channel as the program reads it from a real-time record of the saved file.
     const Symbol* secl = MTConfigData::getGlobal() ? MTConfigData::getGlobal()->getSymbol("secl") : nullptr;
@@ -539,7 +561,7 @@ TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSumma
 
         // The summary reads every step-th block after the first: one record of a block of
         // records, every real-time frame of a framed block.
-        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(sampled));
+        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(run.sampled));
         int maxRpm = 0, maxMap = 0, count = 0;
         double rpmSum = 0, mapSum = 0;
         for (uint32_t b = log.firstBlock + step; b <= log.lastBlock; b += step)
@@ -555,7 +577,7 @@ TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSumma
             }
         }
         ASSERT_GT(count, 0);
-        const std::map<wxString, wxString>& shown = summaries[i];
+        const std::map<wxString, wxString>& shown = run.summaries[i];
         EXPECT_EQ(shownNumber(shown, framed ? "Sample count" : "SampleCount"), count);
         EXPECT_EQ(shownNumber(shown, "Max RPM"), maxRpm);
         EXPECT_EQ(shownNumber(shown, "Max MAP"), maxMap);
@@ -606,36 +628,18 @@ TEST_F(MainFrameSdCardSaveTest, LogsSavedThroughTheWindowReadBackAsTheCardsEngin
     ASSERT_TRUE(startedOnline());
     const std::vector<SdCardPersona::SampleLog>& logs = SdCardPersona::sampleLogs();
 
-    bool done = false, closed = false;
-    long sampled = 0;
-    std::vector<std::map<wxString, wxString>> summaries(logs.size());
+    bool closed = false;
+    SaveAndSummaries run;
     DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
         SDCardDownloadPanel* panel = dialog->getDownloadPanel();
-        if (EventPump::until([&] { return panel->IsShown(); }, 60000) && panel->getFileList()->GetCount() == logs.size())
-        {
-            ScreenInput::clickOn(panel->getCheckAll());
-            ScreenInput::clickOn(panel->getSaveChecked());
-            done = EventPump::until([&] { return !answers.results.empty() || !answers.boxes.empty(); }, 120000) &&
-                   EventPump::until([&] { return panel->getSaveChecked()->IsEnabled(); }, 5000);
-            panel->getBlockCount()->GetValue().ToLong(&sampled);
-            for (size_t row = 0; done && row < logs.size(); ++row)
-            {
-                panel->getProperties()->ClearGrid();
-                panel->getFileList()->SetSelection(static_cast<int>(row));
-                ScreenInput::clickOn(panel->getCreateSummary());
-                EventPump::until([&] { return panel->getCreateSummary()->IsEnabled(); }, 60000);
-                wxGrid* grid = panel->getProperties();
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    summaries[row][grid->GetCellValue(r, 0)] = grid->GetCellValue(r, 1);
-            }
-        }
+        run = saveEveryLogAndSummarise(panel, answers, logs.size(), pressOnScreen);
         ScreenInput::clickOn(panel->getClose());
         closed = true;
     });
     ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "SD Card log", "Search SD files"}), "");
     ASSERT_TRUE(EventPump::until([&] { return closed; }, 300000));
-    ASSERT_TRUE(done) << "the save ended";
-    ASSERT_GT(sampled, 0);
+    ASSERT_TRUE(run.done) << "the save ended";
+    ASSERT_GT(run.sampled, 0);
     ASSERT_EQ(answers.results.size(), 1u);
 
     const wxArrayString saved = filesLike("*-SDCard*.quorlog");
@@ -661,7 +665,7 @@ TEST_F(MainFrameSdCardSaveTest, LogsSavedThroughTheWindowReadBackAsTheCardsEngin
 
         // The summary reads every step-th block after the first: one record of a block of
         // records, every real-time frame of a framed block; MAP in whole kPa.
-        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(sampled));
+        const uint32_t step = std::max<uint32_t>(1, (log.lastBlock - log.firstBlock) / uint32_t(run.sampled));
         int maxRpm = 0, maxMap = 0;
         for (uint32_t b = log.firstBlock + step; b <= log.lastBlock; b += step)
         {
@@ -673,8 +677,8 @@ TEST_F(MainFrameSdCardSaveTest, LogsSavedThroughTheWindowReadBackAsTheCardsEngin
                 maxMap = std::max(maxMap, (card[4] * 256 + card[5]) / 4);
             }
         }
-        EXPECT_EQ(shownNumber(summaries[i], "Max RPM"), maxRpm);
-        EXPECT_EQ(shownNumber(summaries[i], "Max MAP"), maxMap);
+        EXPECT_EQ(shownNumber(run.summaries[i], "Max RPM"), maxRpm);
+        EXPECT_EQ(shownNumber(run.summaries[i], "Max MAP"), maxMap);
     }
     EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(answers.unexpected.empty());
@@ -718,15 +722,6 @@ protected:
             return ::testing::AssertionFailure() << "no live frames within 5 s";
         return ::testing::AssertionSuccess();
     }
-    static wxArrayString filesLike(const wxString& pattern)
-    {
-        wxArrayString found;
-        if (wxDirExists(DirHelper::getEcuSaveDir()))
-            wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &found, pattern, wxDIR_FILES);
-        found.Sort();
-        return found;
-    }
-
     SaveRunAnswers answers;
     TempDir scratch;
     int port = 0;

@@ -6,7 +6,6 @@
 // log recorded from the window holds the temperatures the ECU sent.
 #include "app/FilePlayCommander.h"
 #include "bitmapcanvas/bcMessageDialog.h"
-#include "config/DisplaySizeProvider.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
 #include "drawing/ColourContrast.h"
@@ -14,12 +13,10 @@
 #include "gauges/ArcBarGauge.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"
-#include "gui/DisplayHelper.h"
 #include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
 #include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/TbTbEditMode.h"
 #include "toolbars/TbTbGaugeGroup.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeCarrierFrame.h"
@@ -32,8 +29,8 @@
 
 #include "../widgets/SqliteShell.h"
 #include "support/ButtonsShownWhole.h"
+#include "support/GroupPagesK5Window.h"
 #include "support/LogCapture.h"
-#include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/ToolkitComplaints.h"
@@ -56,13 +53,9 @@
 
 namespace
 {
-class ShippedGaugeGroupsTest : public SampleK5Window
+class ShippedGaugeGroupsTest : public GroupPagesK5Window
 {
 protected:
-    // The program learns the screen's size at its start; the gauges file is chosen by it.
-    ShippedGaugeGroupsTest() { DisplayHelper::installDisplaySize(); }
-    ~ShippedGaugeGroupsTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
-
     // One real-time answer over and over, so that the gauges settle on known values.
     void freezeEngine()
     {
@@ -103,27 +96,6 @@ protected:
                     found.push_back(one);
         return found;
     }
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-    // The gauges of a shown group's page.
-    std::vector<QuorWidgetBase*> gaugesOf(const wxString& group) const
-    {
-        std::vector<QuorWidgetBase*> gauges;
-        if (GaugeCarrierAuiMDIChildFrame* carrier = page(group))
-            WindowLookup::collect(carrier, gauges);
-        return gauges;
-    }
-    static wxString symbolOf(QuorWidgetBase* gauge)
-    {
-        auto* member = dynamic_cast<GroupMember*>(gauge);
-        return member ? member->getGroupProperties().name : wxString();
-    }
     std::vector<wxString> groupItems() const
     {
         std::vector<wxString> names;
@@ -132,19 +104,6 @@ protected:
                 if (item->IsCheckable())
                     names.push_back(item->GetItemLabel().BeforeFirst('\t'));
         return names;
-    }
-    // The group's item of View > Group chosen, as a click sends it.
-    bool chooseGroup(const wxString& name)
-    {
-        for (wxMenuItem* item : manager()->getGroupMenu()->GetMenuItems())
-        {
-            if (!item->IsCheckable() || item->GetItemLabel().BeforeFirst('\t') != name)
-                continue;
-            item->Check(true);
-            command(item->GetId());
-            return true;
-        }
-        return false;
     }
     // The shipped "Warm-up" group floating from the View menu, a frame for each of its gauges.
     ::testing::AssertionResult warmUpFloats()
@@ -157,16 +116,19 @@ protected:
         return ::testing::AssertionSuccess();
     }
     std::string store(const std::string& sql) const { return sqliteShell(files, configFile("gauges-1280x1024.db"), sql); }
-    // The main tool bar's edit-mode tool pressed.
-    void toggleEditMode()
+    // The group's page with its gauges, chosen from View > Group unless it is there already;
+    // brought to the front of the tabbed area when asked.
+    void openGroupPage(const char* group, bool toFront)
     {
-        TbTbEditMode* tool = nullptr;
-        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
-            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
-                tool = mode;
-        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
-        wxCommandEvent press(wxEVT_MENU);
-        tool->OnTool(press);
+        if (page(group) == nullptr)
+        {
+            // Groups shown in quick succession are refused for half a second.
+            EventPump::forMs(600);
+            ASSERT_TRUE(chooseGroup(group));
+        }
+        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
+        if (toFront)
+            frame->GetNotebook()->SetSelection(static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(group))));
     }
     // Started against the frozen engine and online, with the start-up group shown.
     void startOnline()
@@ -420,13 +382,9 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOf
     startOnline();
     // A window smaller than the group's layout, in edit mode, where the page shows the layout
     // in its own size rather than scaled to the page.
-    frame->SetSize(wxSize(520, 420));
-    EventPump::forMs(300);
-    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    GaugeCarrierAuiMDIChildFrame* carrier = enginePageAt(wxSize(520, 420));
     ASSERT_NE(carrier, nullptr);
-    toggleEditMode();
-    ASSERT_TRUE(manager()->isEditMode());
-    EventPump::forMs(300);
+    ASSERT_NO_FATAL_FAILURE(enterEditMode());
     wxScrolledWindow* area = carrier->getScrollArea();
     ASSERT_GT(area->GetScrollLines(wxVERTICAL), 0) << "the gauges reach below the page";
     ASSERT_GT(area->GetScrollLines(wxHORIZONTAL), 0) << "and beyond its right edge";
@@ -494,7 +452,7 @@ TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAn
     OpenLogWhileOnlineHook dialogs;
     startOnline();
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(exampleLog(), log));
     frame->openLog(log);
     ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000))
         << "the log is the input";
@@ -821,14 +779,7 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLe
     for (const char* group : {"Engine", "Log review", "Warm-up"})
     {
         SCOPED_TRACE(group);
-        if (page(group) == nullptr)
-        {
-            // Groups shown in quick succession are refused for half a second.
-            EventPump::forMs(600);
-            ASSERT_TRUE(chooseGroup(group));
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
-        frame->GetNotebook()->SetSelection(static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(group))));
+        ASSERT_NO_FATAL_FAILURE(openGroupPage(group, true));
         EventPump::forMs(300);
         const std::vector<QuorWidgetBase*> gauges = gaugesOf(group);
         // No gauge reaches into another.
@@ -925,12 +876,7 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabe
     for (const char* group : {"Engine", "Warm-up"})
     {
         SCOPED_TRACE(group);
-        if (page(group) == nullptr)
-        {
-            EventPump::forMs(600);
-            ASSERT_TRUE(chooseGroup(group));
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(openGroupPage(group, false));
         for (QuorWidgetBase* gauge : gaugesOf(group))
         {
             auto* dial = dynamic_cast<QuorGaugeAgg*>(gauge);
@@ -1052,13 +998,7 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannel
     for (const char* group : {"Engine", "Log review", "Warm-up"})
     {
         SCOPED_TRACE(group);
-        if (page(group) == nullptr)
-        {
-            EventPump::forMs(600);
-            ASSERT_TRUE(chooseGroup(group));
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
-        frame->GetNotebook()->SetSelection(static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(group))));
+        ASSERT_NO_FATAL_FAILURE(openGroupPage(group, true));
         for (double moment : {0.0, 5.0, 15.0, 35.0, 60.0, 200.0})
         {
             firmware.holdEngineAt(moment);
@@ -1110,7 +1050,7 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsTimeRulerReadsOverTheShippedThemeWith
     OpenLogWhileOnlineHook dialogs;
     startOnline();
     const wxString log = files.file("example.quorlog");
-    ASSERT_TRUE(wxCopyFile(wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    ASSERT_TRUE(wxCopyFile(exampleLog(), log));
     frame->openLog(log);
     MultiValueGraph* graph = nullptr;
     ASSERT_TRUE(EventPump::until(
@@ -1172,14 +1112,7 @@ TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
     for (const auto& bar : bars)
     {
         SCOPED_TRACE(bar.symbol);
-        if (page(bar.group) == nullptr)
-        {
-            EventPump::forMs(600);
-            ASSERT_TRUE(chooseGroup(bar.group));
-        }
-        ASSERT_TRUE(EventPump::until([&] { return page(bar.group) != nullptr && !gaugesOf(bar.group).empty(); }, 5000));
-        frame->GetNotebook()->SetSelection(
-            static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(bar.group))));
+        ASSERT_NO_FATAL_FAILURE(openGroupPage(bar.group, true));
         ArcBarGauge* gauge = nullptr;
         for (QuorWidgetBase* one : gaugesOf(bar.group))
             if (symbolOf(one) == bar.symbol && dynamic_cast<ArcBarGauge*>(one) != nullptr)

@@ -81,6 +81,12 @@ TEST(ConfigSwitchViewerTest, WithoutATargetTheChangeIsOnlyLogged)
     LogCapture log;
     feedSwitchFrames(viewer, {0, 1});
     EXPECT_EQ(log.count(kChanged + "0"), 1u);
+    // With nothing to read the pages, the reference still follows the ECU: a repeat is no
+    // change, the way back is one, told with the state it left.
+    feedSwitchFrames(viewer, {1, 0});
+    EXPECT_EQ(log.count(kChanged + "0"), 1u);
+    EXPECT_EQ(log.count(kChanged + "1"), 1u);
+    EXPECT_EQ(log.countContaining("CONFIG SWITCH CHANGED"), 2u);
 }
 
 TEST(ConfigSwitchViewerTest, RequestsItsSymbolOnceWhileRegistered)

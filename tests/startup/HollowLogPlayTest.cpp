@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -64,7 +65,12 @@ TEST_P(HollowLogPlayTest, EndsWithin2sOfSigtermAndReadsOnlyTheData)
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(TestPaths::windowedProgram(), options);
-    ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
+    ASSERT_NE(window, 0u) << "no main window";
+    // The window takes up its command line at its first activation. On a display that other
+    // programs share, the focus may stay with another window, so it is given the focus, as a
+    // user who clicks into it.
+    EXPECT_EQ(std::system(("xdotool windowfocus " + std::to_string(window) + " > /dev/null 2>&1").c_str()), 0);
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (programLog(rw).find(c.afterLine) == std::string::npos && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);

@@ -174,6 +174,7 @@ TEST_F(TableFactoryTest, SingleWidgetCarrierHoldsTheEditorAndItsPanel)
 
 TEST_F(TableFactoryTest, MissingManagersBuildNothing)
 {
+    const size_t windows = m_carrierFrame->GetChildren().GetCount();
     for (const char* missing : {"RTDataMgrBase", "STDataMgrBase"})
     {
         SCOPED_TRACE(missing);
@@ -193,6 +194,8 @@ TEST_F(TableFactoryTest, MissingManagersBuildNothing)
         EXPECT_EQ(properties.windowId, -1);
         EXPECT_EQ(properties.properties.count("hasTitleBar"), 0u);
         EXPECT_TRUE(m_carrier.m_widgets.empty());
+        EventPump::forMs(10);
+        EXPECT_EQ(m_carrierFrame->GetChildren().GetCount(), windows) << "a window was left on the carrier";
     }
     // Group and descriptor managers may be missing.
     QuorContext context;

@@ -257,16 +257,24 @@ TEST_F(TriggerLogControllerTest, AimOutputIsDroppedAndLoggingSwitchedOnAgain)
     ASSERT_TRUE(linkIdle());
 }
 
-TEST_F(TriggerLogControllerTest, StopWithoutAReaderOnlyLogs)
+TEST_F(TriggerLogControllerTest, StopWithoutAReaderLeavesTheLinkAloneAndOnlyLogs)
 {
     TriggerLogPersona::Options options;
     ASSERT_TRUE(connectThenStop(options)) << recorder.sequence();
+    recorder.clear();
+    CommunicationControllerClient* client = device->getCommunicationClient();
     LogCapture log;
     capture->stop();
     capture->stop();
     EXPECT_EQ(log.count("void TriggerLogController::stop() in line:52 Cannot cast client to TriggerLogReader!"), 2u);
     EventPump::forMs(300);
     EXPECT_TRUE(heard().empty());
+    // Nothing was started, stopped or told: the stopped link stays as it was.
+    EXPECT_EQ(device->getCommunicationClient(), client);
+    EXPECT_FALSE(device->getCommunicationController()->isRunning());
+    EXPECT_FALSE(device->isWorking());
+    EXPECT_EQ(recorder.sequence(), "");
+    EXPECT_EQ(received.size(), 0u);
 }
 
 TEST_F(TriggerLogControllerTest, OnlyTheStoppedTextStopsTheDevice)

@@ -109,6 +109,7 @@ TEST_F(UserConfigGaugeTest, StyleFollowsShowBorderAndTheRecordsWindowStyleKeepin
 
 TEST_F(UserConfigGaugeTest, WrongTypeOrMissingManagersBuildNothing)
 {
+    const size_t windows = carrierFrame->GetChildren().GetCount();
     {
         LogCapture log;
         GaugeProperties properties = gaugeRecord(5);
@@ -143,14 +144,23 @@ TEST_F(UserConfigGaugeTest, WrongTypeOrMissingManagersBuildNothing)
         EXPECT_EQ(properties.windowId, -1);
     }
     EXPECT_TRUE(carrier.m_widgets.empty());
+    EventPump::forMs(10);
+    EXPECT_EQ(carrierFrame->GetChildren().GetCount(), windows) << "a window was left on the carrier";
 }
 
-TEST_F(UserConfigGaugeTest, CreationLeavesItsTraceLines)
+TEST_F(UserConfigGaugeTest, CreationPlacesTheGaugeOnTheCarrierAndLeavesItsTraceLines)
 {
     LogCapture log;
     GaugeProperties properties = gaugeRecord();
     QuorControlBase* gauge = factory.CreateWidget(properties, &carrier);
     ASSERT_NE(gauge, nullptr);
+    // Where the record puts it, under the id it was given.
+    EXPECT_EQ(gauge->GetParent(), carrierFrame);
+    EXPECT_EQ(gauge->GetPosition(), wxPoint(20, 30));
+    EXPECT_EQ(gauge->GetSize(), wxSize(120, 90));
+    EXPECT_GT(properties.windowId, 0);
+    EXPECT_EQ(gauge->GetId(), properties.windowId);
+    EXPECT_EQ(carrier.m_widgets[properties.windowId], gauge);
     const wxString create = "void UserConfigGauge::CreateWidget() in line:";
     const std::vector<wxString> expected{
         "virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget() in line:35 ",

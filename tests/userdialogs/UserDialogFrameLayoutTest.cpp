@@ -207,10 +207,21 @@ TEST_F(UserDialogFrameLayoutTest, AStoreErrorWhenTheFrameGoesIsLoggedNotThrown)
 {
     auto dialog = dialogWithRows("ign", "Ignition", 2);
     UserDialogFrame* frame = open(*dialog);
+    wxWeakRef<wxWindow> ref(frame);
     RawDb(m_path).exec("DROP TABLE layout");
     LogCapture log;
     destroyAndWait(frame);
+    EXPECT_FALSE(ref) << "the frame stayed";
     EXPECT_EQ(log.countContaining("layout of Ignition not stored"), 1u);
+
+    // The store is still usable: with its table back, the next frame's layout is kept.
+    RawDb(m_path).exec("CREATE TABLE layout (name VARCHAR(128) UNIQUE, xpos INTEGER, ypos INTEGER, width INTEGER, "
+                       "height INTEGER, maximized INTEGER(1))");
+    frame = open(*dialog);
+    const wxRect rect = frame->GetRect();
+    destroyAndWait(frame);
+    EXPECT_EQ(RawDb(m_path).row("Ignition"), wxString::Format("%d|%d|%d|%d|0", rect.x, rect.y, rect.width,
+                                                              rect.height).ToStdString());
 }
 
 TEST_F(UserDialogFrameLayoutTest, CloseTellsTheManagerItsMenuIdThenTheFrameGoes)
