@@ -218,6 +218,17 @@ void UserDialogFrameBase::showFrame(const wxString& title)
     ProgramIcon::apply(this);
     SetTitle(title);
     connectKeys(this);
+    // Sized smaller than its content, by hand or by code, the frame would squeeze its controls
+    // below what they show: its content is the least it can be, as far as the screen holds it.
+    wxSizer* sizer = GetSizer();
+    if (sizer && !sizer->GetChildren().empty())
+    {
+        const wxSize content = sizer->ComputeFittingWindowSize(this);
+        const wxSize least = GetMinSize();
+        const wxRect screen = ScreenFit::workArea(this);
+        SetMinSize(wxSize(std::min(std::max(content.x, least.x), screen.width),
+                          std::min(std::max(content.y, least.y), screen.height)));
+    }
     Show();
 }
 

@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -184,6 +185,38 @@ TEST_F(UserDialogFrameLayoutTest, FrameDestroyedByItsOwnerStoresItsLayout)
     destroyAndWait(frame);
     EXPECT_EQ(RawDb(m_path).row("Ignition"), wxString::Format("%d|%d|%d|%d|0", rect.x, rect.y, rect.width,
                                                               rect.height).ToStdString());
+}
+
+// Sized below its content, as a drag of its corner would, the frame keeps every control whole.
+TEST_F(UserDialogFrameLayoutTest, AFrameSizedBelowItsContentKeepsEveryControlWhole)
+{
+    auto dialog = dialogWithRows("ign", "Ignition", 6);
+    UserDialogFrame* frame = open(*dialog);
+    frame->SetSize(60, 50, 120, 90);
+    EventPump::forMs(50);
+    const wxRect inside(wxPoint(0, 0), frame->GetClientSize());
+    std::vector<wxWindow*> pending(frame->GetChildren().begin(), frame->GetChildren().end());
+    size_t controls = 0;
+    while (!pending.empty())
+    {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        if (window->IsTopLevel() || !window->IsShown())
+            continue;
+        for (wxWindow* child : window->GetChildren())
+            pending.push_back(child);
+        if (!window->GetChildren().empty())
+            continue;
+        ++controls;
+        const wxRect rect(frame->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+        EXPECT_TRUE(inside.Contains(rect)) << window->GetClassInfo()->GetClassName() << " at " << rect.x << ","
+                                           << rect.y << " " << rect.width << "x" << rect.height << " outside "
+                                           << inside.width << "x" << inside.height;
+        EXPECT_GT(rect.width, 0);
+        EXPECT_GT(rect.height, 0);
+    }
+    EXPECT_GE(controls, 6u);
+    destroyAndWait(frame);
 }
 
 TEST_F(UserDialogFrameLayoutTest, MaximizedFrameStoresOnlyThatItWasMaximized)
