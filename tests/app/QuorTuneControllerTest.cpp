@@ -204,7 +204,6 @@ TEST(QuorTuneControllerTest, StopWithoutARunningDeviceControllerDoesNothing)
     {
         // An idle device controller is not stopped again: no stop notice goes out and the
         // settings read at init stay, though the file changed since.
-        MTConfigData::createGlobal();
         QuorTuneController controller(nullptr);
         controller.init();
         ASSERT_NE(controller.getDevice(), nullptr);
