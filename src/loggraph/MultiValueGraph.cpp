@@ -637,6 +637,10 @@ void MultiValueGraph::InitGauge()
     if (recordCount() < m_minRecordCount)
         return;
     initView();
+    // Values withdrawn before the graph had a view: the cursor it starts at is none the user
+    // chose, and stands for them as the newest record does.
+    if (m_liveWithdrawn)
+        m_withdrawnAt = m_cursorIdx;
     // The view has columns only now: their ruler and read-out follow them.
     drawTimeRuler();
     updateSelectionInfo();

@@ -493,7 +493,9 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             const double value = withdrawn ? LiveValue::kNone : (*record)[name];
             const double last = box->lastValue;
             box->lastValue = value;
-            if (std::fabs(value - last) <= 0.001 && !force)
+            // A box never rendered starts at the missing-value mark: a withdrawn value is its
+            // first text all the same.
+            if (std::fabs(value - last) <= 0.001 && !force && !box->text.empty())
                 continue;
             NumValueBoxes::Source source;
             source.value = value;

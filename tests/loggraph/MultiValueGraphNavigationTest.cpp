@@ -1084,6 +1084,62 @@ TEST_F(GraphNavigationTest, WithdrawnLiveValuesShowNotAvailableAtTheNewestRecord
     EXPECT_EQ(box(), reading());
 }
 
+// The link went while the graph had not yet taken in the session's first records: the view it
+// starts with, on the records stored before, reads "N/A" too, until new records come.
+TEST_F(GraphNavigationTest, AGraphStartedAfterTheLinkWentShowsNotAvailableUntilRecordsCome)
+{
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.0f");
+    m_store->fields[{"rpm", "unit"}] = wxString("rpm");
+    m_log.fileName.clear();
+    // Made by the factory as the session began: too few records for a view yet.
+    m_log.fill(2);
+    setLanes({{valueSymbol("rpm"), valueSymbol("map")}, {valueSymbol("tps")}});
+    MultiValueGraph* graph = makeShownGraph();
+    graph->Show();
+    m_manager.registerViewer(graph);
+    ASSERT_FALSE(graph->isInitialized());
+    // The records the link brought before it went, which the graph has not taken in yet.
+    m_log.fill(300);
+    const auto box = [graph] {
+        const auto found = graph->m_valueBoxes.find("rpm");
+        return found != graph->m_valueBoxes.end() ? found->second->text : wxString("no box");
+    };
+    // The fixture's rpm is the record's index.
+    const auto reading = [graph] { return wxString::Format("(%d rpm)", graph->m_cursorIdx); };
+
+    m_manager.withdrawValues();
+    // The push that follows the withdrawal starts the graph on the records it finds.
+    DoubleHash pushed;
+    pushed["rpm"] = LiveValue::kNone;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph->refresh(&pushed);
+            return graph->isInitialized();
+        },
+        5000));
+    EXPECT_EQ(graph->recordCount(), 300);
+    EXPECT_TRUE(graph->showsWithdrawnValues());
+    EXPECT_EQ(box(), "(N/A rpm)");
+    // More pushes without records leave it so.
+    graph->refresh(&pushed);
+    EventPump::forMs(50);
+    EXPECT_EQ(box(), "(N/A rpm)");
+
+    // Records again: the values are live.
+    m_log.fill(320);
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph->refresh(&pushed);
+            return graph->recordCount() == 320;
+        },
+        5000));
+    EXPECT_FALSE(graph->showsWithdrawnValues());
+    EXPECT_EQ(box(), reading());
+    m_manager.unregisterViewer(graph);
+    graph->Destroy();
+    EventPump::forMs(5);
+}
+
 TEST_F(GraphNavigationTest, OwnPlaybackStepsAtTheRecordedPaceAndSeeksTheLog)
 {
     MultiValueGraph* graph = graphOver(200);
