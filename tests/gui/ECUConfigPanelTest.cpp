@@ -37,6 +37,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -588,7 +589,13 @@ TEST_F(ECUConfigPanelTest, F1InAnyControlOpensTheHelpAtItsTopic)
         SCOPED_TRACE(id);
         if (wxHtmlHelpFrame* help = mainHelpFrame())
             help->Close(true);
-        ASSERT_TRUE(EventPump::until([] { return mainHelpFrame() == nullptr; }, 5000));
+        // Gone for good, not only on its way out, before another window takes the keyboard.
+        ASSERT_TRUE(EventPump::until(
+            [] {
+                return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                    [](wxWindow* w) { return wxDynamicCast(w, wxHtmlHelpFrame) != nullptr; });
+            },
+            5000));
         // The dialog's window takes the keyboard, as a click on it would give it, and the
         // control inside it the focus.
         const unsigned long window =
@@ -604,8 +611,13 @@ TEST_F(ECUConfigPanelTest, F1InAnyControlOpensTheHelpAtItsTopic)
                 return dialog->IsActive() && focus != nullptr && (focus == target || target->IsDescendant(focus));
             },
             3000));
+        const size_t asked = log.countContaining("help topic: ECU Communication Dialog");
         wxUIActionSimulator().Char(WXK_F1);
-        ASSERT_TRUE(EventPump::until([] { return mainHelpFrame() != nullptr && mainHelpFrame()->IsShown(); }, 5000))
+        ASSERT_TRUE(EventPump::until(
+            [&] { return log.countContaining("help topic: ECU Communication Dialog") > asked; }, 5000))
+            << "F1 did not reach the dialog";
+        // Building the help window reads and lays out its books: slow on a loaded machine.
+        ASSERT_TRUE(EventPump::until([] { return mainHelpFrame() != nullptr && mainHelpFrame()->IsShown(); }, 20000))
             << "no help after F1";
         wxHtmlWindow* page = mainHelpFrame()->GetHelpWindow()->GetHtmlWindow();
         EXPECT_TRUE(EventPump::until([page] { return page->GetOpenedPageTitle() == "Connecting to the ECU"; }, 5000))
