@@ -16,7 +16,6 @@
 #include "device/QuorLogReader.h"
 #include "lineparsers/ParserException.h"
 #include "logtools/ProgressBarObserverWidget.h"
-#include "platform/FirstShowSize.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/LogHistoryProcessFilterThread.h"
 #include "realtime/RTDataCSVWriter.h"
@@ -256,29 +255,12 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     SetSize(kOpenSize);
-    Bind(wxEVT_SIZE, &Raw2HighConverterDialog::OnSize, this);
 
     m_placeholder = "Use default ini file";
     setIniFieldNormal(false);
     chooseInput->SetFocus();
 
     initModules();
-}
-
-void Raw2HighConverterDialog::OnSize(wxSizeEvent& event)
-{
-    event.Skip();
-    // Sized by its outer size before the manager framed it, the toolkit reckoned with the frame
-    // it knew last, maybe a dialog's lower one. Once the real frame is known the window takes
-    // its own size again, while its first show settles; a size the user drags it to stays.
-    if (!IsShown() || !FirstShowSize::settling(GetHandle()) || wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
-        return;
-    if ((GetSize() - GetClientSize()).y <= 0 || GetSize() == kOpenSize)
-        return;
-    CallAfter([this] {
-        if (FirstShowSize::settling(GetHandle()) && GetSize() != kOpenSize)
-            SetSize(kOpenSize);
-    });
 }
 
 Raw2HighConverterDialog::~Raw2HighConverterDialog()

@@ -87,7 +87,6 @@ public:
     static const int ID_AUTO_CLOSE;
 
 private:
-    void OnSize(wxSizeEvent& event);
     void initModules();
     void initSTModule();
     void setIniFieldNormal(bool normal);

@@ -24,6 +24,17 @@ struct Settling
     wxSize frame;
     // The most it had inside since, as far as the toolkit and the manager left it.
     wxSize had;
+    // What its code sized it to before the show, each way an outer or an inside length, and
+    // the frame the toolkit reckoned with then; kept until anyone else sizes it.
+    bool kept = false;
+    wxSize askedOuter;
+    wxSize askedInside;
+    wxSize guessed;
+    bool outerX = false;
+    bool outerY = false;
+    // How often it was put back, and whether that is due when the pending events are handled.
+    int restored = 0;
+    bool restoreDue = false;
     // When it was first on the screen, and when it last changed size (µs).
     gint64 shownAt = 0;
     gint64 changedAt = 0;
@@ -81,6 +92,26 @@ gboolean watchSettling(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+// What the window's code sized it to, each way: its inside when the code asked for that (the
+// toolkit holds it as the request of the client area until the show) or fitted it to its
+// content (just the inside its sizer fits it to), else its outer size, the inside of which the
+// toolkit left to the frame it guessed.
+void takeAskedSize(wxTopLevelWindow* window, Settling& settling)
+{
+    const wxSize inside = window->GetClientSize();
+    int width = -1;
+    int height = -1;
+    if (window->m_wxwindow != nullptr)
+        gtk_widget_get_size_request(window->m_wxwindow, &width, &height);
+    const wxSize fit = window->GetSizer() != nullptr ? window->GetSizer()->ComputeFittingClientSize(window) : wxSize();
+    settling.kept = true;
+    settling.askedOuter = window->GetSize();
+    settling.askedInside = inside;
+    settling.outerX = width != inside.x && fit.x != inside.x;
+    settling.outerY = height != inside.y && fit.y != inside.y;
+    settling.guessed = settling.askedOuter - inside;
+}
+
 // The first realisation of a top-level window is its first show, held back or not.
 void startSettling(GtkWidget* widget)
 {
@@ -92,6 +123,7 @@ void startSettling(GtkWidget* widget)
     auto* settling = new Settling;
     settling->had = window->GetClientSize();
     settling->frame = window->GetSize() - settling->had;
+    takeAskedSize(window, *settling);
     settling->changedAt = g_get_monotonic_time();
     settling->watch = g_timeout_add(kWatchMs, watchSettling, widget);
     g_object_set_data_full(G_OBJECT(widget), kSettlingKey, settling, [](gpointer data) {
@@ -202,6 +234,81 @@ bool keepContentRoom(wxTopLevelWindow* window, const wxSize& area, const wxSize&
     return true;
 }
 
+// The outer size that gives the window what its code asked for within the frame: its inside
+// as far as the work area holds it.
+wxSize askedWithin(const Settling& settling, const wxSize& frame, const wxSize& area)
+{
+    return wxSize(settling.outerX ? settling.askedOuter.x
+                                  : std::min(settling.askedInside.x + frame.x, std::max(area.x, settling.askedOuter.x)),
+                  settling.outerY ? settling.askedOuter.y
+                                  : std::min(settling.askedInside.y + frame.y, std::max(area.y, settling.askedOuter.y)));
+}
+
+// Whether the window stands where the toolkit leaves it when the manager's frame differs from
+// the one it guessed: at the inside it reckoned with the guess, not at what its code asked.
+bool atGuessedInside(wxTopLevelWindow* window, const Settling& settling, const wxSize& area)
+{
+    const wxSize inside = window->GetClientSize();
+    const wxSize frame = window->GetSize() - inside;
+    return settling.kept && frame != settling.guessed && inside == settling.askedInside &&
+           window->GetSize() != askedWithin(settling, frame, area);
+}
+
+// At most this many times: a late answer after that is the manager's last word.
+constexpr int kMostRestores = 3;
+
+// The frame the toolkit guessed from the last window it framed, maybe one of another kind, can
+// differ from the one the manager gives; the toolkit keeps the inside it reckoned with the
+// guess, and the window would open at other sizes than the next time. It gets what its code
+// asked for with the real frame, as the next opening does. That waits until the events already
+// queued are handled: among them the manager's answers to the toolkit's own earlier requests,
+// which would undo it. Any other size, the user's or its code's, is theirs from then on. True
+// when it is to be resized for that.
+bool keepAskedSize(wxTopLevelWindow* window, Settling& settling, const wxSize& area)
+{
+    if (!settling.kept)
+        return false;
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    if (window->GetSize() == askedWithin(settling, frame, area))
+        return false;
+    if (!atGuessedInside(window, settling, area))
+    {
+        settling.kept = false;
+        return false;
+    }
+    if (settling.restoreDue)
+        return true;
+    if (settling.restored >= kMostRestores)
+        return false;
+    settling.restoreDue = true;
+    // Queued on the window: it goes with the window if that is destroyed first.
+    window->CallAfter([window] {
+        auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+        Settling* still = widget != nullptr ? settlingOf(widget) : nullptr;
+        if (still == nullptr)
+        {
+            // Settled meanwhile: its content is laid out where it stands.
+            window->SendSizeEvent();
+            return;
+        }
+        still->restoreDue = false;
+        const wxSize area = workAreaOf(widget);
+        if (!atGuessedInside(window, *still, area))
+        {
+            // Sized otherwise meanwhile: its content is laid out where it stands.
+            window->SendSizeEvent();
+            return;
+        }
+        ++still->restored;
+        const wxSize frame = window->GetSize() - window->GetClientSize();
+        const wxSize target = askedWithin(*still, frame, area);
+        // The content's room is the inside it gets.
+        still->had = target - frame;
+        window->SetSize(target);
+    });
+    return true;
+}
+
 // Sees every size event of a top-level window before the window does, so that a window whose
 // first show takes room from its inside gets it back before its content is laid out there.
 class FrameAdoption : public wxEventFilter
@@ -224,6 +331,7 @@ public:
             // Sized again by its code before it is shown.
             settling->had = inside;
             settling->frame = frame;
+            takeAskedSize(window, *settling);
             return Event_Skip;
         }
         if (window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
@@ -245,6 +353,8 @@ public:
             // the size that took the room, and nobody lays out by it.
             keepLeastInside(window, area, frame - settling->frame);
             settling->frame = frame;
+            if (keepAskedSize(window, *settling, area))
+                return Event_Processed;
             return keepContentRoom(window, area, settling->had) ? Event_Processed : Event_Skip;
         }
         // A size the user drags the frame to is theirs.
@@ -253,6 +363,8 @@ public:
             endSettling(widget);
             return Event_Skip;
         }
+        if (keepAskedSize(window, *settling, area))
+            return Event_Processed;
         if (keepContentRoom(window, area, settling->had))
             return Event_Processed;
         settling->had.IncTo(inside);

@@ -8,6 +8,9 @@
 // When the frame it learns then is larger than the one it reckoned with, the toolkit keeps the
 // window's outer size: the inside comes out lower (or narrower) than it was by the difference,
 // and the content is laid out there, lower than it needs.
+// The frame it reckons with is the one of the last window it framed, maybe one of another kind
+// (a resizable window's frame is higher): a window its code sized by its outer size would open
+// at another size than the next time, the toolkit keeping the inside it reckoned with.
 class FirstShowSize
 {
 public:
@@ -18,7 +21,9 @@ public:
     // Every top-level window whose inside the learned frame takes room from gets that room back
     // before anything is laid out in it, as far as its content needs it and the work area holds
     // it; its minimum keeps its inside too. So does a window that the manager's late answers to
-    // earlier sizes make lower while it settles on the screen. That lasts only until it has
+    // earlier sizes make lower while it settles on the screen. A window its code sized before
+    // the show gets that size with the manager's frame, as at its next opening: the outer size
+    // when the code asked for that, else the inside. That lasts only until it has
     // settled (a short while), or the user drags its frame: what its code or its user sizes it
     // to afterwards stays.
     static void install();

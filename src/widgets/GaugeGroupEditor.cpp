@@ -64,9 +64,6 @@ GaugeGroupEditor::GaugeGroupEditor(wxWindow* parent, GaugeGroupManagerIF* manage
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ClearBackground();
     ProgramIcon::apply(this);
-    // Its room inside until its content fits it: an outer size leaves the inside to the
-    // toolkit's guess at the manager's frame, and a first opening came out other than the next.
-    SetClientSize(wxSize(400, 225));
     Bind(wxEVT_CONTENT_CHANGED, &GaugeGroupEditor::OnContentChanged, this);
     Bind(wxEVT_COMBOBOX, &GaugeGroupEditor::OnGroupSelected, this, ID_GROUP_LIST);
     Bind(wxEVT_BUTTON, &GaugeGroupEditor::OnButton, this, ID_SAVE, ID_DUPLICATE);

@@ -451,9 +451,10 @@ protected:
             measured = true;
             ++windowsMeasured;
             titlesMeasured.insert(w->GetTitle().ToStdString());
-            // The inside: the window manager's frame around it may come a pixel or two off at a
-            // first show, while what the window holds stays where it was.
-            sizesOpened[what + " opens \"" + w->GetTitle().ToStdString() + "\""].push_back(w->GetClientSize());
+            // Outside and inside, each the same at every opening.
+            const std::string opens = what + " opens \"" + w->GetTitle().ToStdString() + "\"";
+            sizesOpened[opens + " outside"].push_back(w->GetSize());
+            sizesOpened[opens + " inside"].push_back(w->GetClientSize());
             if (dynamic_cast<InfoWindow*>(w) != nullptr)
                 ++noticesMeasured;
             const std::string cut = misfit(w);

@@ -397,4 +397,163 @@ TEST_F(FirstShowSizeScreenTest, AWindowLargerThanItsContentKeepsItsOuterSize)
     frame->Destroy();
     EventPump::forMs(20);
 }
+
+// A window of a kind, with a few buttons: resizable ones get openbox's bottom handle, a frame
+// four pixels higher than the others'.
+wxTopLevelWindow* windowOfKind(bool dialog, bool resizable, const wxString& title)
+{
+    long style = dialog ? wxDEFAULT_DIALOG_STYLE : wxDEFAULT_FRAME_STYLE;
+    style = resizable ? style | wxRESIZE_BORDER : style & ~wxRESIZE_BORDER;
+    wxTopLevelWindow* window = nullptr;
+    if (dialog)
+        window = new wxDialog(nullptr, wxID_ANY, title, wxPoint(100, 100), wxDefaultSize, style);
+    else
+        window = new wxFrame(nullptr, wxID_ANY, title, wxPoint(100, 100), wxDefaultSize, style);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(buttonColumn(window, 3), 1, wxEXPAND);
+    window->SetSizer(top);
+    top->Fit(window);
+    top->SetSizeHints(window);
+    return window;
+}
+
+struct OtherFrameCase
+{
+    const char* what;
+    bool dialog;
+    bool resizable;
+    // The window shown before it, of the other frame height.
+    bool beforeDialog;
+    bool beforeResizable;
+};
+
+void PrintTo(const OtherFrameCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const OtherFrameCase kOtherFrameCases[] = {
+    {"ResizableFrameAfterAFixedDialog", false, true, true, false},
+    {"ResizableDialogAfterAFixedDialog", true, true, true, false},
+    {"FixedFrameAfterAResizableDialog", false, false, true, true},
+    {"FixedDialogAfterAResizableFrame", true, false, false, true},
+};
+
+class FirstShowSizeOtherFrameTest : public ::testing::TestWithParam<OtherFrameCase>
+{
+protected:
+    void SetUp() override { FirstShowSize::install(); }
+
+    // Opens a window of the other frame first, as a user opens one window after another.
+    void openTheOtherKind()
+    {
+        const OtherFrameCase& c = GetParam();
+        wxTopLevelWindow* before = windowOfKind(c.beforeDialog, c.beforeResizable, "Before");
+        showFramed(before);
+        before->Destroy();
+        EventPump::forMs(100);
+    }
+};
+
+// Sized by its outer size, 500 x 350, the window opens at that size and at the same inside
+// each time, the first time after a window of another frame as the second.
+TEST_P(FirstShowSizeOtherFrameTest, AWindowSizedByItsOuterSizeOpensAtTheSameSizesTwice)
+{
+    const OtherFrameCase& c = GetParam();
+    openTheOtherKind();
+    wxSize inside[2];
+    for (int time = 0; time < 2; ++time)
+    {
+        SCOPED_TRACE(testing::Message() << "opening " << time + 1);
+        wxTopLevelWindow* window = windowOfKind(c.dialog, c.resizable, "Sized");
+        window->SetSize(500, 350);
+        showFramed(window);
+        ASSERT_GT((window->GetSize() - window->GetClientSize()).y, 0) << "the window manager framed nothing";
+        EXPECT_EQ(window->GetSize(), wxSize(500, 350));
+        inside[time] = window->GetClientSize();
+        EXPECT_EQ(window->GetChildren().front()->GetSize(), inside[time]) << "the content was not laid out there";
+        window->Destroy();
+        EventPump::forMs(100);
+    }
+    EXPECT_EQ(inside[0], inside[1]);
+}
+
+// Sized by its inside, 400 x 225, the window keeps that inside at both openings.
+TEST_P(FirstShowSizeOtherFrameTest, AWindowSizedByItsInsideOpensAtTheSameSizesTwice)
+{
+    const OtherFrameCase& c = GetParam();
+    openTheOtherKind();
+    wxSize outer[2];
+    for (int time = 0; time < 2; ++time)
+    {
+        SCOPED_TRACE(testing::Message() << "opening " << time + 1);
+        wxTopLevelWindow* window = windowOfKind(c.dialog, c.resizable, "Sized");
+        window->SetClientSize(400, 225);
+        showFramed(window);
+        ASSERT_GT((window->GetSize() - window->GetClientSize()).y, 0) << "the window manager framed nothing";
+        EXPECT_EQ(window->GetClientSize(), wxSize(400, 225));
+        outer[time] = window->GetSize();
+        window->Destroy();
+        EventPump::forMs(100);
+    }
+    EXPECT_EQ(outer[0], outer[1]);
+}
+
+// The user sizes the window through the X server once its frame is known, while it still
+// settles or after: that size stays.
+TEST_P(FirstShowSizeOtherFrameTest, AUsersSizeThroughXStaysWhileTheWindowSettlesAndAfter)
+{
+    const OtherFrameCase& c = GetParam();
+    for (const bool settled : {false, true})
+    {
+        SCOPED_TRACE(settled ? "after it settled" : "while it settles");
+        openTheOtherKind();
+        wxTopLevelWindow* window = windowOfKind(c.dialog, c.resizable, "Sized");
+        window->SetSize(500, 350);
+        auto shown = std::make_shared<bool>(false);
+        window->Bind(wxEVT_SHOW, [shown](wxShowEvent& event) {
+            *shown = *shown || event.IsShown();
+            event.Skip();
+        });
+        window->Show();
+        // Framed by the manager's own frame, not the toolkit's guess of it.
+        auto managersOuter = [&] {
+            GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+            GdkRectangle rect{0, 0, 0, 0};
+            if (native != nullptr)
+                gdk_window_get_frame_extents(native, &rect);
+            return wxSize(rect.width, rect.height);
+        };
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                return *shown && (window->GetSize() - window->GetClientSize()).y > 0 &&
+                       window->GetSize() == wxSize(500, 350) && managersOuter() == window->GetSize();
+            },
+            10000))
+            << "the window did not open framed at its size";
+        if (settled)
+            ASSERT_TRUE(EventPump::until([&] { return !FirstShowSize::settling(window->GetHandle()); }, 10000));
+        else
+            ASSERT_TRUE(FirstShowSize::settling(window->GetHandle()));
+        if (!c.resizable)
+        {
+            window->Destroy();
+            EventPump::forMs(100);
+            continue;
+        }
+        const wxSize asked = window->GetClientSize() + wxSize(60, 40);
+        ASSERT_TRUE(resizeThroughX(window, asked)) << "xdotool could not size the window";
+        EventPump::until([&] { return window->GetClientSize() == asked; }, 3000);
+        EventPump::until([&] { return !FirstShowSize::settling(window->GetHandle()); }, 10000);
+        EventPump::forMs(300);
+        EXPECT_EQ(window->GetClientSize(), asked) << "the user's size did not stay";
+        window->Destroy();
+        EventPump::forMs(100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeOtherFrameTest, ::testing::ValuesIn(kOtherFrameCases),
+                         [](const ::testing::TestParamInfo<OtherFrameCase>& info) {
+                             return std::string(info.param.what);
+                         });
 } // namespace
