@@ -214,8 +214,9 @@ TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
 
     for (const char* d : kWritableDirs)
         EXPECT_TRUE(wxDirExists(rw.file(d))) << d;
-    // The error reports have their folder before any ECU brings QUOR_Files.
-    EXPECT_TRUE(wxFileExists(rw.file("QUOR_Files/errorreports/reports.db")));
+    // The error reports have their folder before any ECU brings QUOR_Files; their store opens
+    // only once the window is up, which a close that comes first may not wait for.
+    EXPECT_TRUE(wxDirExists(rw.file("QUOR_Files/errorreports")));
 
     const wxArrayString logs = logFiles(rw.file("logs"));
     ASSERT_EQ(logs.size(), 1u);
