@@ -128,11 +128,11 @@ protected:
         return graph;
     }
 
-    // The live history grows to count records; whether the graph took them in time.
-    bool liveRecordsReach(MultiValueGraph* graph, int count)
+    // The live history grows to count records; whether the graph took them in time, with these
+    // live values pushed meanwhile.
+    bool liveRecordsReach(MultiValueGraph* graph, int count, DoubleHash pushed = DoubleHash())
     {
         m_log.fill(count);
-        DoubleHash pushed;
         return EventPump::until(
             [&] {
                 graph->refresh(&pushed);
@@ -1055,13 +1055,7 @@ TEST_F(GraphNavigationTest, WithdrawnLiveValuesShowNotAvailableAtTheNewestRecord
     EXPECT_EQ(graph->recordCount(), 300);
 
     // Records again: the graph moves on to the newest, with its values.
-    m_log.fill(320);
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            graph->refresh(&pushed);
-            return graph->recordCount() == 320;
-        },
-        5000));
+    ASSERT_TRUE(liveRecordsReach(graph, 320, pushed));
     EXPECT_FALSE(graph->showsWithdrawnValues());
     EXPECT_GT(graph->m_cursorIdx, 300);
     EXPECT_EQ(box(), reading());
@@ -1126,13 +1120,7 @@ TEST_F(GraphNavigationTest, AGraphStartedAfterTheLinkWentShowsNotAvailableUntilR
     EXPECT_EQ(box(), "(N/A rpm)");
 
     // Records again: the values are live.
-    m_log.fill(320);
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            graph->refresh(&pushed);
-            return graph->recordCount() == 320;
-        },
-        5000));
+    ASSERT_TRUE(liveRecordsReach(graph, 320, pushed));
     EXPECT_FALSE(graph->showsWithdrawnValues());
     EXPECT_EQ(box(), reading());
     m_manager.unregisterViewer(graph);
