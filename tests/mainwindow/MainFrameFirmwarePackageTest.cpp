@@ -7,6 +7,7 @@
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/ComboEntries.h"
 #include "support/HexFilePages.h"
+#include "support/HexRecord.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/combobox.h>
@@ -73,26 +74,6 @@ protected:
         return flash;
     }
 };
-
-// One Intel HEX record with its checksum.
-std::string hexRecord(unsigned address, unsigned type, const Bytes& data)
-{
-    Bytes record{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
-                 static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(type)};
-    record.insert(record.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (uint8_t byte : record)
-        sum += byte;
-    record.push_back(static_cast<uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
-    std::string text = ":";
-    char digits[3];
-    for (uint8_t byte : record)
-    {
-        snprintf(digits, sizeof digits, "%02X", byte);
-        text += digits;
-    }
-    return text;
-}
 
 // The configurations in the backup folder, where a firmware upload saves the ECU's first.
 wxArrayString backups()

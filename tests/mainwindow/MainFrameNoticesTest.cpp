@@ -49,6 +49,7 @@
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/HexRecord.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
@@ -910,21 +911,7 @@ namespace
 std::string hexOf(unsigned address, const std::vector<uint8_t>& bytes)
 {
     const auto record = [](unsigned at, unsigned type, const std::vector<uint8_t>& data) {
-        std::vector<uint8_t> raw{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(at >> 8),
-                                 static_cast<uint8_t>(at & 0xFF), static_cast<uint8_t>(type)};
-        raw.insert(raw.end(), data.begin(), data.end());
-        unsigned sum = 0;
-        for (uint8_t byte : raw)
-            sum += byte;
-        raw.push_back(static_cast<uint8_t>((0x100 - (sum & 0xFF)) & 0xFF));
-        std::string text = ":";
-        char digits[3];
-        for (uint8_t byte : raw)
-        {
-            snprintf(digits, sizeof digits, "%02X", byte);
-            text += digits;
-        }
-        return text + "\n";
+        return hexRecord(at, type, data) + "\n";
     };
     std::string text;
     if (address > 0xFFFF)
