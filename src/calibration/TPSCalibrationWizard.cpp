@@ -365,6 +365,9 @@ TPSCalibrationWizard::BurnOutcome TPSCalibrationWizard::waitForBurn(const Realti
             loop.Exit();
     });
     check.Start(kBurnCheckMs);
+    // The wizard is ending and the windows behind it must not start another operation on the
+    // link meanwhile, or close the window the wizard stands on.
+    const wxWindowDisabler quiet;
     loop.Run();
     check.Stop();
     return outcome;

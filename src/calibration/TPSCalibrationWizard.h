@@ -65,7 +65,6 @@ public:
     int getOriginalLow() const { return m_origLow; }
     // The live names the description lacks, joined with ", "; empty while none was found.
     const wxString& getMissingSymbols() const { return m_missing; }
-    BurnOutcome getLastBurn() const { return m_lastBurn; }
 
     // Live data: the raw reading for the pages, the engine speed for the engine check.
     void reserved() override {}

@@ -92,9 +92,16 @@ bool CommunicationController2::process()
                 length = kWriteBufferSize;
             m_answerBytes.store(0, std::memory_order_relaxed);
             const int sent = m_commBase->SendString(reinterpret_cast<const char*>(m_writeBuffer), length);
+            // A serial port throws when its write fails; a TCP link that broke or stalled returns
+            // short. The client takes the next read as its bytes having gone out (a write or burn
+            // counted as taken), so a short write ends the exchange as a failed one does.
             if (sent < length)
+            {
                 Logger::logMessage(0, "%s in line:%d short write: %d of %d bytes", __PRETTY_FUNCTION__,
                                    __LINE__, sent, length);
+                m_status = STATUS_FAILURE;
+                return false;
+            }
             const int delay = m_client->getInterWriteDelay();
             if (delay > 0)
                 wxMilliSleep(static_cast<unsigned long>(delay));

@@ -56,7 +56,6 @@ public:
         wxString type;
         bool empty() const { return device.empty(); }
     };
-    const PackageChoice& getUnfinishedUpload() const { return m_unfinishedUpload; }
     void verifyFirmware(const Project* project = nullptr);
     // Lays the readable active patches of the items over the image; returns how many of them
     // could not be read or are damaged (their paths in getMissingPatches).

@@ -337,6 +337,11 @@ TEST_F(CommunicationController2Test, FailuresCloseThePortAndReportPortClosed)
              c.toSend = {{'x'}};
          },
          CommunicationController2::STATUS_FAILURE, "SERIAL EXCEPTION: SP_WRITE_ERROR"},
+        {"short write, as a broken TCP link gives it", [](MemoryPort& p, ScriptedClient& c) {
+             p.setSendLimit(1);
+             c.toSend = {{'a', 'b', 'c'}};
+         },
+         CommunicationController2::STATUS_FAILURE, "short write: 1 of 3 bytes"},
         {"client throws", [](MemoryPort&, ScriptedClient& c) { c.throwInWrite = true; },
          CommunicationController2::STATUS_FAILURE, "UNKNOWN EXCEPTION"},
     };
