@@ -204,6 +204,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     m_options = options;
     m_optionsDone = false;
+    // A window manager that keeps a new window from the focus, or a pointer resting on
+    // another window, sends no activation: the switch then waits for nothing but the window.
+    afterWindowUp([this] { actOnOptionsOnce(); });
 
     const wxSize outer = GetSize();
     const wxSize client = GetClientSize();
@@ -1086,6 +1089,11 @@ void MainFrame::OnActivate(wxActivateEvent& event)
             m_windowReg->Maximize();
     }
     // The first event acts, whether it activates or deactivates.
+    actOnOptionsOnce();
+}
+
+void MainFrame::actOnOptionsOnce()
+{
     if (m_optionsDone)
         return;
     m_optionsDone = true;

@@ -81,8 +81,8 @@ public:
         Later
     };
 
-    // The options are the command-line switch and its value; the window acts on them when it
-    // is first activated.
+    // The options are the command-line switch and its value; the window acts on them once,
+    // when it is up or first activated, whichever comes first.
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
               const wxStringToStringHashMap& options, DeviceStart deviceStart = DeviceStart::WithWindow);
     ~MainFrame() override;
@@ -411,6 +411,7 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
+    void actOnOptionsOnce();
     void actOnOptions();
     // A fresh firmware starts from a configuration the user picks, so the rebuild after a
     // firmware upload offers to upload one; false when the user skipped it.

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -67,10 +66,8 @@ TEST_P(HollowLogPlayTest, EndsWithin2sOfSigtermAndReadsOnlyTheData)
     ChildProcess child(TestPaths::windowedProgram(), options);
     const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u) << "no main window";
-    // The window takes up its command line at its first activation. On a display that other
-    // programs share, the focus may stay with another window, so it is given the focus, as a
-    // user who clicks into it.
-    EXPECT_EQ(std::system(("xdotool windowfocus " + std::to_string(window) + " > /dev/null 2>&1").c_str()), 0);
+    // The window takes up its command line once it is up, whether or not it has the focus:
+    // on a display that other programs share, the focus may stay with another window.
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (programLog(rw).find(c.afterLine) == std::string::npos && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
