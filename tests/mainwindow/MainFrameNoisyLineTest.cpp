@@ -307,6 +307,15 @@ const unsigned kCutOrLong = NoisyLine::DROP | NoisyLine::INSERT;
 class MainFrameNoisyBurstTest : public MainFrameNoisyLineTest, public ::testing::WithParamInterface<Burst>
 {
 };
+
+// The bound is the plain tree's. A probe the clean line cut short costs a round of the other
+// rates (some 3 s) before the found one comes again, and the sanitized tree, several times
+// slower and run under load, needs more around it.
+#ifdef TUNEBENCH_SANITIZED
+constexpr int kBackWithinMs = 8000;
+#else
+constexpr int kBackWithinMs = 5000;
+#endif
 } // namespace
 
 // A burst of heavy noise, then a clean line, with the ECU answering all along: whatever the
@@ -333,6 +342,18 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
             return false;
         },
         burst.burstMs);
+    if (burst.errorRate >= 0.01)
+    {
+        // The noise is to meet the steps after a find at least twice. A find gets through it
+        // only now and then, and a loaded machine scans more slowly, so the burst goes on past
+        // its time until it has.
+        EventPump::until(
+            [&] {
+                stopped = stopped || !device()->isWorking();
+                return stopped || count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD) - findsBefore >= 2;
+            },
+            60000);
+    }
     if (burst.cleanAt == CleanAt::NEXT_SYNC)
     {
         // A synchronisation begins only after a find and the seven identity answers got through
@@ -376,10 +397,11 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
                 framesAtOnline = liveFrames();
             return linkField().StartsWith(" Online: ") && liveFrames() > framesAtOnline + 2;
         },
-        5000);
+        kBackWithinMs);
     const long long backMs = msSince(clean);
     RecordProperty("backMs", std::to_string(backMs));
-    EXPECT_TRUE(back) << "not online with live frames within 5 s of the clean line; the link field says \""
+    EXPECT_TRUE(back) << "not online with live frames within " << kBackWithinMs
+                      << " ms of the clean line; the link field says \""
                       << linkField() << "\"";
     EXPECT_FALSE(stopped) << "the link was given up";
     EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
