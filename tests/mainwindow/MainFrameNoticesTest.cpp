@@ -445,6 +445,13 @@ TEST_F(MainFrameNoticesTest, CommandLineActsOnceOnTheFirstActivation)
     EXPECT_LE(std::abs(box.GetLeft() + box.GetWidth() / 2 - (screen.GetLeft() + screen.GetWidth() / 2)), 40);
     EXPECT_EQ(frame->getController()->getOfflineState(), offline) << "the input stays";
     EXPECT_FALSE(frame->isCommandLinePending());
+    // The window's being up, the other road to the command line, finds it done.
+    EventPump::forMs(300);
+    size_t converterCount = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* c = dynamic_cast<Raw2HighConverterDialog*>(w))
+            converterCount += c->IsBeingDeleted() ? 0 : 1;
+    EXPECT_EQ(converterCount, 1u);
 }
 
 TEST_F(MainFrameNoticesTest, PlayMakesTheLogTheInputAndQuickSwitchesOnlyLog)
