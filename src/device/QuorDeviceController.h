@@ -104,7 +104,9 @@ public:
     void fetchFirmwareInfo();
     void detectBootState();
     void selectMegatuneMode();
-    void startSync();
+    // False when the firmware found has no description that reads: nothing of it is read,
+    // the user is told, and detection goes on (the state machine is back in Detecting).
+    bool startSync();
     void startConnected();
     // The run-time client with its polling on: a resumed link that needs no page read.
     void startMegatune();
@@ -175,6 +177,12 @@ private:
     void doBindPageReadFilter();
     void doUnbindPageReadFilter();
     Megatune* makeMegatune();
+    // Reads the description of the firmware found into the global one; false, with the
+    // global one left as it was, when it does not read.
+    bool parseDescription();
+    // The firmware found cannot be described: it is named to the user once, and the link is
+    // detected anew until a firmware that can be described answers.
+    void awaitDescribedFirmware();
 
     // Page packets of a re-read are being collected; one flag for the program.
     static bool s_collectingPages;
@@ -199,6 +207,9 @@ private:
     // A synchronisation began and no connection completed since: the page layout it cleared
     // is not whole, so the same firmware again is synchronised anew, not read by it.
     bool m_syncPending = false;
+    // The firmware the user was last told of as one without a description, since the last
+    // completed connection or start; worker thread.
+    wxString m_undescribedNamed;
     // GUI thread only.
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.

@@ -65,6 +65,8 @@ wxString QuorDeviceControllerEvent::getTypeName(int code)
         return "QDC_EVENT_LEAVING_BOOT_MODE";
     case QDC_EVENT_CANNOT_LEAVE_BOOT_MODE:
         return "QDC_EVENT_CANNOT_LEAVE_BOOT_MODE";
+    case QDC_EVENT_FIRMWARE_NOT_DESCRIBED:
+        return "QDC_EVENT_FIRMWARE_NOT_DESCRIBED";
     default:
         return "QDC_EVENT_UNDEFINED";
     }

@@ -41,7 +41,10 @@ public:
         QDC_EVENT_START_RESUMING = 20,
         QDC_EVENT_RESUMED = 21,
         QDC_EVENT_LEAVING_BOOT_MODE = 23,
-        QDC_EVENT_CANNOT_LEAVE_BOOT_MODE = 24
+        QDC_EVENT_CANNOT_LEAVE_BOOT_MODE = 24,
+        // The device answers with a firmware of which no description can be read: nothing of
+        // it is read, and detection goes on. Carries the firmware identity found.
+        QDC_EVENT_FIRMWARE_NOT_DESCRIBED = 25
     };
 
     explicit QuorDeviceControllerEvent(int code = 0);

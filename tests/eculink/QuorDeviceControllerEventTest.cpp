@@ -57,7 +57,8 @@ TEST(QuorDeviceControllerEventTest, CodesHaveTheirNames)
         {22, "QDC_EVENT_UNDEFINED"},
         {23, "QDC_EVENT_LEAVING_BOOT_MODE"},
         {24, "QDC_EVENT_CANNOT_LEAVE_BOOT_MODE"},
-        {25, "QDC_EVENT_UNDEFINED"},
+        {25, "QDC_EVENT_FIRMWARE_NOT_DESCRIBED"},
+        {26, "QDC_EVENT_UNDEFINED"},
         {-1, "QDC_EVENT_UNDEFINED"},
     };
     for (const auto& c : cases)
