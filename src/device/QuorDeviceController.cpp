@@ -139,6 +139,7 @@ void QuorDeviceController::startDevice(int flags)
     m_foundCount = 0;
     markLineErrors();
     m_undescribedNamed.clear();
+    m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
     // A detection still pending from the last run would replace the new scanner under its
     // worker.
     m_detectionTimer.Stop();
@@ -204,6 +205,7 @@ void QuorDeviceController::onConnectionLost()
     // client checks no CRC; only a request met by silence is the device not getting through.
     if (m_foundCount > 0 && m_communicationController->getAnswerBytes() > 0)
         m_answerDamagedSinceMark = true;
+    noticePageOfAnotherSize();
     const unsigned lineErrors = m_statistics->getLineErrors();
     const bool lineDamaged = lineErrors != m_lineErrorMark || m_answerDamagedSinceMark;
     if (m_foundCount > 2 && lineDamaged)
@@ -230,6 +232,21 @@ void QuorDeviceController::onConnectionLost()
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT);
     forgetDevice();
     stopDevice(false);
+}
+
+void QuorDeviceController::noticePageOfAnotherSize()
+{
+    // Told after the synchronisation's own tries, and then only when the page or a size
+    // changes: the link goes on trying meanwhile.
+    const RealtimeStatistics::PageOfAnotherSize page = m_statistics->takePageOfAnotherSize();
+    if (page.page < 0 || page == m_pageOfAnotherSizeTold)
+        return;
+    m_pageOfAnotherSizeTold = page;
+    if (!m_eventHandler)
+        return;
+    QuorDeviceControllerEvent event(QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH);
+    event.setPageSizes(page.page, page.expected, page.received);
+    postWithDevice(event);
 }
 
 void QuorDeviceController::markLineErrors()
@@ -747,6 +764,7 @@ void QuorDeviceController::startConnected()
 {
     m_syncPending = false;
     m_undescribedNamed.clear();
+    m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
     m_flags = 0;
     m_isFirstDetection = false;
     m_foundCount = 0;

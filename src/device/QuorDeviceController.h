@@ -151,6 +151,8 @@ public:
 private:
     // The line's state from here on is what the next three finds are judged by.
     void markLineErrors();
+    // A page that came whole but of another size, when it is news to the user.
+    void noticePageOfAnotherSize();
     // The device record onto the event, then queued at the handler (which the caller checked).
     void postWithDevice(QuorDeviceControllerEvent& event);
     friend class QuorDeviceControllerFSM;
@@ -210,6 +212,8 @@ private:
     // The firmware the user was last told of as one without a description, since the last
     // completed connection or start; worker thread.
     wxString m_undescribedNamed;
+    // The page of another size the user was last told of, since the same; worker thread.
+    RealtimeStatistics::PageOfAnotherSize m_pageOfAnotherSizeTold;
     // GUI thread only.
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.

@@ -63,6 +63,7 @@ void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
     case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: OnDeviceStopped(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: OnDeviceResumed(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_FIRMWARE_NOT_DESCRIBED: OnFirmwareNotDescribed(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH: OnPageSizeMismatch(event); break;
     // A new start (another port, new settings): nothing of the last link is live any more.
     case QuorDeviceControllerEvent::QDC_EVENT_STARTED: withdrawLiveValues(); break;
     default: break;
@@ -485,6 +486,23 @@ void MainFrame::OnFirmwareNotDescribed(QuorDeviceControllerEvent& event)
             number + " and install it.\n"
                      "The program keeps checking the ECU and connects as soon as it answers with a firmware it "
                      "has a description of.";
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
+    postToToolBars(event);
+}
+
+void MainFrame::OnPageSizeMismatch(QuorDeviceControllerEvent& event)
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const wxString port = device ? device->describePort() : event.getSerialConfig().getPortName();
+    const wxString text =
+        wxString::Format("Page %d of the ECU on %s came whole (its CRC is right) with %d bytes where %d are "
+                         "expected.\n",
+                         event.getPageNumber(), port, event.getReceivedSize(), event.getExpectedSize()) +
+        "The page does not fit the description of firmware " + event.getFirmwareInfo().getVersionString() +
+        " that the ECU reports, so nothing of its configuration is read.\n"
+        "The program keeps asking and connects as soon as the page fits. If it goes on, check that the ECU runs "
+        "the firmware it reports, and whatever sits on the line between it and the program.";
     UserLog::log(UserLog::KIND_ERROR, text);
     InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
     postToToolBars(event);

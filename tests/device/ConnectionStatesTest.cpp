@@ -507,6 +507,36 @@ TEST_F(ConnectionStateEffectsTest, AFirmwareWithoutADescriptionIsNamedOnceAndNev
     EXPECT_EQ(controller->getMegatuneConfig().realtimeCommand, "A");
 }
 
+// A page of another size that the synchronisation noted is told as it gives up: once for the
+// same page and sizes, again when they change, and again after a connection completed.
+TEST_F(ConnectionStateEffectsTest, APageOfAnotherSizeIsToldOnceForEachPageAndSizes)
+{
+    prepare(kRows[0]);
+    std::vector<std::string> told;
+    recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&](QuorDeviceControllerEvent& event) {
+        if (event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH)
+            told.push_back(std::to_string(event.getPageNumber()) + ":" + std::to_string(event.getExpectedSize()) +
+                           ":" + std::to_string(event.getReceivedSize()));
+        event.Skip();
+    });
+    const auto givenUp = [&](int page, int expected, int received) {
+        if (page >= 0)
+            controller->getRealtimeStatistics()->notePageOfAnotherSize({page, expected, received});
+        fsm().changeState(new Syncing(&fsm()));
+        fsm().OnTimeout();
+    };
+    givenUp(3, 254, 228);
+    givenUp(3, 254, 228);
+    givenUp(-1, 0, 0);
+    givenUp(3, 254, 279);
+    givenUp(5, 24, 26);
+    fsm().startConnected();
+    givenUp(5, 24, 26);
+    EventPump::forMs(20);
+    EXPECT_EQ(told, (std::vector<std::string>{"3:254:228", "3:254:279", "5:24:26", "5:24:26"}));
+    EXPECT_EQ(recorder.count('D', QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT), 0);
+}
+
 // The cells the table leaves empty: the state, the record, the client and the events stay.
 TEST_F(ConnectionStateEffectsTest, UnnamedCellsAreIgnored)
 {
