@@ -37,6 +37,12 @@ bool isReadableFile(const wxString& path)
 }
 }
 
+wxString MTConfigHelper::findDescription(const FirmwareInfo& info)
+{
+    const wxString path = info.getIniPath();
+    return !path.empty() && isReadableFile(path) ? path : wxString();
+}
+
 bool MTConfigHelper::parseMTConfigData(const FirmwareInfo& info, MTConfigData* data, bool notify)
 {
     const bool global = !data || data == MTConfigData::getGlobal();

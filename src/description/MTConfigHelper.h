@@ -25,6 +25,8 @@ public:
     // Fills the defines from a settings group: a key is a true define unless its value is "0".
     using ProjectParamsReader = void (*)(BoolHash& defines, const wxString& group);
 
+    // The readable description file that fits the firmware; empty when none is installed.
+    static wxString findDescription(const FirmwareInfo& info);
     // Null, or the global container, loads the global description. False when no readable
     // description fits; the container then keeps what it held and is marked not loaded.
     static bool parseMTConfigData(const FirmwareInfo& info, MTConfigData* data = nullptr, bool notify = true);

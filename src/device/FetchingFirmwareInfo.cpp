@@ -26,7 +26,10 @@ void FetchingFirmwareInfo::OnFirmwareInfoFetched(const FirmwareInfo& info)
     Logger::logMessage(0, "virtual void FetchingFirmwareInfo::OnFirmwareInfoFetched() in line:%d "
                           "new firmware: synchronising",
                        __LINE__);
-    m_fsm->startSync();
+    // A firmware without a description is not read; the controller has put the state machine
+    // back to detecting, which freed this state.
+    if (!m_fsm->startSync())
+        return;
     m_fsm->changeState(new Syncing(m_fsm));
 }
 

@@ -33,6 +33,7 @@
 #include "eculink/SerialPorts.h"
 #include "eculink/TCPClientHandler.h"
 #include "eculink/VORUPacket.h"
+#include "lineparsers/ParserException.h"
 
 #include <wx/thread.h>
 
@@ -137,6 +138,8 @@ void QuorDeviceController::startDevice(int flags)
         return;
     m_foundCount = 0;
     markLineErrors();
+    m_undescribedNamed.clear();
+    m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
     // A detection still pending from the last run would replace the new scanner under its
     // worker.
     m_detectionTimer.Stop();
@@ -202,6 +205,7 @@ void QuorDeviceController::onConnectionLost()
     // client checks no CRC; only a request met by silence is the device not getting through.
     if (m_foundCount > 0 && m_communicationController->getAnswerBytes() > 0)
         m_answerDamagedSinceMark = true;
+    noticePageOfAnotherSize();
     const unsigned lineErrors = m_statistics->getLineErrors();
     const bool lineDamaged = lineErrors != m_lineErrorMark || m_answerDamagedSinceMark;
     if (m_foundCount > 2 && lineDamaged)
@@ -228,6 +232,21 @@ void QuorDeviceController::onConnectionLost()
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT);
     forgetDevice();
     stopDevice(false);
+}
+
+void QuorDeviceController::noticePageOfAnotherSize()
+{
+    // Told after the synchronisation's own tries, and then only when the page or a size
+    // changes: the link goes on trying meanwhile.
+    const RealtimeStatistics::PageOfAnotherSize page = m_statistics->takePageOfAnotherSize();
+    if (page.page < 0 || page == m_pageOfAnotherSizeTold)
+        return;
+    m_pageOfAnotherSizeTold = page;
+    if (!m_eventHandler)
+        return;
+    QuorDeviceControllerEvent event(QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH);
+    event.setPageSizes(page.page, page.expected, page.received);
+    postWithDevice(event);
 }
 
 void QuorDeviceController::markLineErrors()
@@ -670,22 +689,82 @@ void QuorDeviceController::selectMegatuneMode()
                                                                ECUInfo::Megatune, &m_reachedMode, false));
 }
 
-void QuorDeviceController::startSync()
+bool QuorDeviceController::startSync()
 {
-    m_syncPending = true;
+    // Without its own description the firmware's pages would be read and its live data
+    // decoded by another firmware's layout.
+    if (MTConfigHelper::findDescription(m_deviceInfo.firmwareInfo).empty())
+    {
+        awaitDescribedFirmware();
+        return false;
+    }
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PARSING_CONFIG_FILES);
-    initDetectedMegatuneConfig();
     VORUDescriptor* descriptor = getDescriptor();
-    MTConfigHelper::parseMTConfigData(m_deviceInfo.firmwareInfo, MTConfigData::getGlobal(), true);
+    if (!parseDescription())
+    {
+        awaitDescribedFirmware();
+        return false;
+    }
+    // Only now: a firmware turned away leaves the settings of the last connection alone.
+    initDetectedMegatuneConfig();
     postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING, descriptor->getPageCount());
     auto* syncer = new MegatuneSyncer(m_eventHandler, m_fsm, m_fsm, descriptor, &m_megatuneConfig);
     syncer->setStatistics(m_statistics);
     registerAndStartCommunicationClient(syncer);
+    return true;
+}
+
+bool QuorDeviceController::parseDescription()
+{
+    const FirmwareInfo& firmware = m_deviceInfo.firmwareInfo;
+    try
+    {
+        // Read into a container of its own first: a description that does not read must not
+        // empty the one the window shows.
+        MTConfigData trial;
+        if (!MTConfigHelper::parseMTConfigData(firmware, &trial, false))
+            return false;
+        // From here the page layout is the new firmware's, whole only once it synchronised.
+        m_syncPending = true;
+        return MTConfigHelper::parseMTConfigData(firmware, MTConfigData::getGlobal(), true);
+    }
+    catch (const ParserException& e)
+    {
+        Logger::log(Logger::LEVEL_ERROR, wxString::Format("%s in line:%d the description of firmware %s does not "
+                                                          "read: %s",
+                                                          __PRETTY_FUNCTION__, __LINE__, firmware.getVersionString(),
+                                                          e.getMessage()));
+        return false;
+    }
+}
+
+void QuorDeviceController::awaitDescribedFirmware()
+{
+    const FirmwareInfo& firmware = m_deviceInfo.firmwareInfo;
+    Logger::logMessage(0, "%s in line:%d firmware %s (\"%s\", serial number %s) has no description that reads: "
+                          "nothing of it is read, detecting again",
+                       __PRETTY_FUNCTION__, __LINE__, firmware.getVersionString(), firmware.getSignature(),
+                       firmware.getSerialNumber());
+    const wxString named = firmware.getVersionString() + "\n" + firmware.getSignature() + "\n" +
+                           firmware.getSerialNumber();
+    if (named != m_undescribedNamed)
+    {
+        m_undescribedNamed = named;
+        postEvent(QuorDeviceControllerEvent::QDC_EVENT_FIRMWARE_NOT_DESCRIBED);
+    }
+    // It answered every step: it is there, and is asked again until another firmware answers.
+    m_foundCount = 0;
+    markLineErrors();
+    m_fsm->resetToDetecting();
+    forgetDevice();
+    startDetectingTimer();
 }
 
 void QuorDeviceController::startConnected()
 {
     m_syncPending = false;
+    m_undescribedNamed.clear();
+    m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
     m_flags = 0;
     m_isFirstDetection = false;
     m_foundCount = 0;

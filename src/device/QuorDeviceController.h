@@ -104,7 +104,9 @@ public:
     void fetchFirmwareInfo();
     void detectBootState();
     void selectMegatuneMode();
-    void startSync();
+    // False when the firmware found has no description that reads: nothing of it is read,
+    // the user is told, and detection goes on (the state machine is back in Detecting).
+    bool startSync();
     void startConnected();
     // The run-time client with its polling on: a resumed link that needs no page read.
     void startMegatune();
@@ -149,6 +151,8 @@ public:
 private:
     // The line's state from here on is what the next three finds are judged by.
     void markLineErrors();
+    // A page that came whole but of another size, when it is news to the user.
+    void noticePageOfAnotherSize();
     // The device record onto the event, then queued at the handler (which the caller checked).
     void postWithDevice(QuorDeviceControllerEvent& event);
     friend class QuorDeviceControllerFSM;
@@ -175,6 +179,12 @@ private:
     void doBindPageReadFilter();
     void doUnbindPageReadFilter();
     Megatune* makeMegatune();
+    // Reads the description of the firmware found into the global one; false, with the
+    // global one left as it was, when it does not read.
+    bool parseDescription();
+    // The firmware found cannot be described: it is named to the user once, and the link is
+    // detected anew until a firmware that can be described answers.
+    void awaitDescribedFirmware();
 
     // Page packets of a re-read are being collected; one flag for the program.
     static bool s_collectingPages;
@@ -199,6 +209,11 @@ private:
     // A synchronisation began and no connection completed since: the page layout it cleared
     // is not whole, so the same firmware again is synchronised anew, not read by it.
     bool m_syncPending = false;
+    // The firmware the user was last told of as one without a description, since the last
+    // completed connection or start; worker thread.
+    wxString m_undescribedNamed;
+    // The page of another size the user was last told of, since the same; worker thread.
+    RealtimeStatistics::PageOfAnotherSize m_pageOfAnotherSizeTold;
     // GUI thread only.
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.

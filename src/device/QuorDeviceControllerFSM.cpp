@@ -284,9 +284,9 @@ void QuorDeviceControllerFSM::fetchFirmwareInfo()
     m_controller->fetchFirmwareInfo();
 }
 
-void QuorDeviceControllerFSM::startSync()
+bool QuorDeviceControllerFSM::startSync()
 {
-    m_controller->startSync();
+    return m_controller->startSync();
 }
 
 void QuorDeviceControllerFSM::startConnected()

@@ -101,7 +101,8 @@ public:
     void restorePreviousBaudRate();
     void checkPassword();
     void fetchFirmwareInfo();
-    void startSync();
+    // False when the controller went back to detecting instead (see the controller's).
+    bool startSync();
     void startConnected();
     void startMegatune();
     void readAllPages();

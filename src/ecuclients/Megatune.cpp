@@ -527,6 +527,7 @@ bool Megatune::readPage(int page)
     m_expectedRxSize = expected;
     m_rxDataLength = 0;
     m_pageTimeoutCount = 0;
+    m_pageOverrun = false;
     const int timeout = m_config.timeout + kPageTimeoutExtraMs;
     m_timer.start(nonNegative(timeout));
     m_state = WAIT_PAGE;
@@ -772,6 +773,13 @@ void Megatune::readPageByte(uint8_t byte)
     if (kRxHeaderSize + m_rxDataLength < kRxBufferSize)
         m_rxBuffer[kRxHeaderSize + m_rxDataLength] = byte;
     ++m_rxDataLength;
+    if (m_pageOverrun)
+    {
+        // A line that never falls quiet is judged at the answer's time-out.
+        if (m_timer.isExpired())
+            pageRefused();
+        return;
+    }
     if (m_rxDataLength < m_expectedRxSize)
         return;
     int size = std::min(m_rxDataLength, int(kMaxAnswerSize));
@@ -779,11 +787,11 @@ void Megatune::readPageByte(uint8_t byte)
     {
         if (!checkPacketCrc(m_rxBuffer + kRxHeaderSize, static_cast<unsigned>(size)))
         {
-            Logger::logMessage(0, "%s in line:%d page %d: CRC error in the answer of %d bytes", __PRETTY_FUNCTION__,
-                               __LINE__, m_page, size);
-            if (m_statistics)
-                m_statistics->addPageError();
-            m_state = FINISHED;
+            // Garbled on the way, or the first bytes of a longer page whose CRC is still to
+            // come: told apart once the line is quiet. A page of no known size is judged now.
+            m_pageOverrun = true;
+            if (m_expectedRxSize < 2)
+                pageRefused();
             return;
         }
         size -= 2;
@@ -807,6 +815,12 @@ void Megatune::readPageByte(uint8_t byte)
 void Megatune::waitPage()
 {
     idleSleep();
+    if (m_pageOverrun)
+    {
+        if (lineQuietFor(m_quietGap) || m_timer.isExpired())
+            pageRefused();
+        return;
+    }
     if (!m_timer.isExpired())
         return;
     Logger::logMessage(0, "%s in line:%d m_expectedRxSize: %d", __PRETTY_FUNCTION__, __LINE__, m_expectedRxSize);
@@ -817,10 +831,30 @@ void Megatune::waitPage()
         m_timer.start(nonNegative(m_config.timeout + kPageTimeoutExtraMs));
         return;
     }
-    // Part of the answer came: bytes lost on the line, not a device that stayed silent.
-    if (m_rxDataLength > 0 && m_statistics)
-        m_statistics->addPageError();
+    pageRefused();
+}
+
+void Megatune::pageRefused()
+{
     m_state = FINISHED;
+    const int count = m_rxDataLength;
+    const bool whole = m_config.pageCheckType == MegatuneConfig::CRC && m_expectedRxSize >= 2 && count >= 2 &&
+                       count != m_expectedRxSize && count <= kMaxAnswerSize &&
+                       checkPacketCrc(m_rxBuffer + kRxHeaderSize, static_cast<unsigned>(count));
+    if (whole)
+    {
+        Logger::logMessage(0, "%s in line:%d page %d: a whole answer of %d bytes where %d are expected",
+                           __PRETTY_FUNCTION__, __LINE__, m_page, count, m_expectedRxSize);
+        if (m_statistics)
+            m_statistics->notePageOfAnotherSize({m_page, m_expectedRxSize - 2, count - 2});
+        return;
+    }
+    if (m_pageOverrun)
+        Logger::logMessage(0, "%s in line:%d page %d: CRC error in the answer of %d bytes", __PRETTY_FUNCTION__,
+                           __LINE__, m_page, std::min(count, int(kMaxAnswerSize)));
+    // Part of the answer came: bytes lost on the line, not a device that stayed silent.
+    if (count > 0 && m_statistics)
+        m_statistics->addPageError();
 }
 
 void Megatune::handlePageRequest()

@@ -175,6 +175,9 @@ private:
     void resetAfterDrain();
     void readPageByte(uint8_t byte);
     void waitPage();
+    // The page answer is not taken and the client ends: a whole answer of another size is
+    // noted for the user, the bytes of one the line damaged or cut short count as a line error.
+    void pageRefused();
     // The page has been read: the oldest request loses it.
     void handlePageRequest();
     // The page will never be read: the oldest request that holds it loses it.
@@ -219,6 +222,9 @@ private:
     int32_t m_outstandingPolls = 0;
     int32_t m_timeoutCount = 0;
     int32_t m_pageTimeoutCount = 0;
+    // The page's size came without a valid CRC: the rest of a longer answer may follow, and the
+    // answer is judged once the line is quiet.
+    bool m_pageOverrun = false;
     uint16_t m_crc = 0xFFFF;
     uint16_t m_rxCrc = 0;
     int32_t m_commandPause = 0;

@@ -397,6 +397,7 @@ void MegatuneSyncer::requestPage(uint8_t* buffer, int& length)
     }
     m_rxDataLength = 0;
     m_passCount = 0;
+    m_overrun = false;
     const wxString text = m_descriptor->getPageReadCommand(m_page);
     const std::unique_ptr<TxData> command = createTxData(text, m_config->deviceType);
     if (!command || command->len <= 0 || command->len > static_cast<int>(kCommandBufferSize))
@@ -514,21 +515,26 @@ void MegatuneSyncer::waitPageCrcSizeKnown(uint8_t* data, int length)
     const int expected = m_config->pageSizes[m_page];
     if (length > 0 && storePageByte(data[0]))
     {
+        if (m_overrun)
+        {
+            m_quietTimer.start(kOverrunQuietMs);
+            return;
+        }
         if (m_rxDataLength != expected)
         {
             if (m_timer.isExpired())
             {
-                SYNC_LOG("");
-                pageAnswerCut();
+                SYNC_LOG(waitText(expected));
+                shortPageEnded(expected);
             }
             return;
         }
         if (!validBlock(m_rxBuffer, m_rxDataLength))
         {
-            // Damaged on the way; a whole answer of another CRC than announced is no line error.
-            if (m_statistics)
-                m_statistics->addPageError();
-            badPage();
+            // Damaged on the way, or the first bytes of a longer page whose CRC is still to
+            // come: told apart once the line is quiet.
+            m_overrun = true;
+            m_quietTimer.start(kOverrunQuietMs);
             return;
         }
         const uint32_t ecuCrc = m_config->pageCrcs[m_page];
@@ -547,13 +553,58 @@ void MegatuneSyncer::waitPageCrcSizeKnown(uint8_t* data, int length)
         nextPage();
         return;
     }
-    SYNC_LOG(wxString::Format("m_page: %d, m_rxDataLength: %d, pageSize: %d", m_page, m_rxDataLength, expected));
     idleSleep();
+    // The wait is logged once, as it ends, not at every pass of it.
+    if (m_overrun)
+    {
+        if (m_quietTimer.isExpired() || m_timer.isExpired())
+        {
+            SYNC_LOG(waitText(expected));
+            longPageEnded(expected);
+        }
+        return;
+    }
     if (m_timer.isExpired())
     {
-        SYNC_LOG("");
-        pageAnswerCut();
+        SYNC_LOG(waitText(expected));
+        shortPageEnded(expected);
     }
+}
+
+wxString MegatuneSyncer::waitText(int expected) const
+{
+    return wxString::Format("m_page: %d, m_rxDataLength: %d, pageSize: %d", m_page, m_rxDataLength, expected);
+}
+
+void MegatuneSyncer::shortPageEnded(int expected)
+{
+    if (expected >= 2 && m_rxDataLength >= 2 && validBlock(m_rxBuffer, m_rxDataLength))
+        pageOfAnotherSize(expected);
+    else
+        pageAnswerCut();
+}
+
+void MegatuneSyncer::longPageEnded(int expected)
+{
+    if (m_rxDataLength > expected && validBlock(m_rxBuffer, m_rxDataLength))
+    {
+        pageOfAnotherSize(expected);
+        return;
+    }
+    // Damaged on the way: the line's error.
+    if (m_statistics)
+        m_statistics->addPageError();
+    badPage();
+}
+
+void MegatuneSyncer::pageOfAnotherSize(int expected)
+{
+    const RealtimeStatistics::PageOfAnotherSize page{m_page, expected - 2, m_rxDataLength - 2};
+    SYNC_LOG(wxString::Format("PAGE SIZE MISMATCH - page: %d, expected: %d, received: %d", page.page, page.expected,
+                              page.received));
+    if (m_statistics)
+        m_statistics->notePageOfAnotherSize(page);
+    badPage();
 }
 
 void MegatuneSyncer::pageAnswerCut()

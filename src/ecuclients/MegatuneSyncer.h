@@ -2,10 +2,12 @@
 
 #include "ecuclients/RealtimeStatistics.h"
 #include "eculink/CommunicationControllerClient.h"
+#include "eculink/CommunicationTimer.h"
 #include "eculink/DeviceDetectorListener.h"
 #include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <wx/dynarray.h>
+#include <wx/string.h>
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,8 @@ public:
     // confirming read of a measured page).
     static constexpr int kPageExtraTimeout = 512;
     static constexpr unsigned kBadPagePauseMs = 256;
+    // How long the line stays quiet before an answer that ran past the page's size is judged.
+    static constexpr unsigned kOverrunQuietMs = 40;
     static constexpr uint8_t kSizesRequest = 0xF8;
     static constexpr int kSizesFrameType = 0x78;
 
@@ -97,6 +101,15 @@ private:
     void badPage();
     // The time-out with fewer bytes of the page than announced.
     void pageAnswerCut();
+    // The answer ended short of the announced size (the time-out) or past it (a quiet line):
+    // a whole answer of another size, or one the line damaged.
+    void shortPageEnded(int expected);
+    void longPageEnded(int expected);
+    // Came whole, its CRC right, of another size than announced: asked for again like a bad
+    // page, and noted for the user.
+    void pageOfAnotherSize(int expected);
+    // What a wait for a page of known size leaves: the page, the bytes come, the size expected.
+    wxString waitText(int expected) const;
     void startCheck(uint8_t* buffer, int& length);
     void checking(uint8_t* data, int length);
     void pause(uint8_t* data, int length);
@@ -142,5 +155,9 @@ private:
     std::unique_ptr<DeviceDetector> m_detector;
     // Pages whose size and CRC the ECU announced in this exchange.
     std::set<int> m_announcedPages;
+    // The page's announced size came without a valid CRC: the rest of a longer answer may
+    // follow, and the answer is judged once the quiet timer runs out.
+    bool m_overrun = false;
+    CommunicationTimer m_quietTimer;
     bool m_reported = false;
 };

@@ -3,12 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 // What the run-time client has taken from the ECU: real-time frames, frames refused for
 // their CRC or as repeated or out of order, waits that expired, and page answers refused for
-// their CRC or left incomplete.
-// The client's worker counts, the GUI reads, so every count is atomic; one object may
-// outlive several clients.
+// their CRC or left incomplete, and the last page that came whole but of another size.
+// The client's worker counts, the GUI reads, so every count is atomic and the page record
+// locked; one object may outlive several clients.
 class RealtimeStatistics
 {
 public:
@@ -22,6 +23,33 @@ public:
     void addTimeout() { m_timeouts.fetch_add(1, std::memory_order_relaxed); }
     void addStaleFrame() { m_staleFrames.fetch_add(1, std::memory_order_relaxed); }
     void addPageError() { m_pageErrors.fetch_add(1, std::memory_order_relaxed); }
+
+    // A page answer that came whole, its CRC right, with another number of bytes than the page
+    // has: no line error, the ECU's page is not the page expected. Sizes without the CRC.
+    struct PageOfAnotherSize
+    {
+        int page = -1;
+        int expected = 0;
+        int received = 0;
+        bool operator==(const PageOfAnotherSize& other) const
+        {
+            return page == other.page && expected == other.expected && received == other.received;
+        }
+        bool operator!=(const PageOfAnotherSize& other) const { return !(*this == other); }
+    };
+    void notePageOfAnotherSize(const PageOfAnotherSize& page)
+    {
+        std::lock_guard<std::mutex> lock(m_pageSizeLock);
+        m_pageOfAnotherSize = page;
+    }
+    // The last one noted since the last take; page -1 for none.
+    PageOfAnotherSize takePageOfAnotherSize()
+    {
+        std::lock_guard<std::mutex> lock(m_pageSizeLock);
+        const PageOfAnotherSize taken = m_pageOfAnotherSize;
+        m_pageOfAnotherSize = PageOfAnotherSize();
+        return taken;
+    }
 
     unsigned getPackets() const { return m_packets.load(std::memory_order_acquire); }
     // When the newest frame was counted, on the steady clock; its epoch before the first.
@@ -44,4 +72,6 @@ private:
     std::atomic<unsigned> m_timeouts{0};
     std::atomic<unsigned> m_staleFrames{0};
     std::atomic<unsigned> m_pageErrors{0};
+    std::mutex m_pageSizeLock;
+    PageOfAnotherSize m_pageOfAnotherSize;
 };

@@ -103,7 +103,19 @@ void DeviceControllerProgressBarManager::onDeviceControllerEvent(QuorDeviceContr
     Logger::logMessage(0, "%s", "void DeviceControllerProgressBarManager::onDeviceControllerEvent() " + event.getTypeName());
     ++m_deviceEvents;
     using Code = QuorDeviceControllerEvent::Code;
-    switch (event.GetId())
+    const int code = event.GetId();
+    if (code == Code::QDC_EVENT_FIRMWARE_NOT_DESCRIBED)
+    {
+        m_awaitingDescribedFirmware = true;
+        closeProgressDialog();
+        return;
+    }
+    // Whatever ends that detection (a connection, a loss, a new start) ends the quiet too.
+    if (code != Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD && code != Code::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHING &&
+        code != Code::QDC_EVENT_DEVICE_PARSING_CONFIG_FILES && code != Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING &&
+        code != Code::QDC_EVENT_DEVICE_PAGE_SYNCED)
+        m_awaitingDescribedFirmware = false;
+    switch (code)
     {
     case Code::QDC_EVENT_DEVICE_FOUND:
         openOrRelabel("Device Found...");
@@ -112,7 +124,7 @@ void DeviceControllerProgressBarManager::onDeviceControllerEvent(QuorDeviceContr
             closeProgressDialog();
         break;
     case Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD:
-        if (!m_dialog)
+        if (!m_dialog && !m_awaitingDescribedFirmware)
             openProgressDialog(kTitle, "Searching Device...");
         relabel("Checking password protection...");
         break;

@@ -55,5 +55,8 @@ private:
     bcProgressDialog* m_dialog = nullptr;
     int m_pulseDepth = 0;
     int m_deviceEvents = 0;
+    // A firmware without a description answers: the detection that goes on meanwhile shows no
+    // window over the main one, which the user needs to get the description.
+    bool m_awaitingDescribedFirmware = false;
     std::vector<bcProgressDialog*> m_closed;
 };

@@ -11,7 +11,10 @@ QuorDeviceControllerEvent::QuorDeviceControllerEvent(int code)
 QuorDeviceControllerEvent::QuorDeviceControllerEvent(const QuorDeviceControllerEvent& other)
     : DeviceInfoEvent(other),
       m_pageCount(other.m_pageCount),
-      m_pageIndex(other.m_pageIndex)
+      m_pageIndex(other.m_pageIndex),
+      m_pageNumber(other.m_pageNumber),
+      m_expectedSize(other.m_expectedSize),
+      m_receivedSize(other.m_receivedSize)
 {
 }
 
@@ -65,6 +68,10 @@ wxString QuorDeviceControllerEvent::getTypeName(int code)
         return "QDC_EVENT_LEAVING_BOOT_MODE";
     case QDC_EVENT_CANNOT_LEAVE_BOOT_MODE:
         return "QDC_EVENT_CANNOT_LEAVE_BOOT_MODE";
+    case QDC_EVENT_FIRMWARE_NOT_DESCRIBED:
+        return "QDC_EVENT_FIRMWARE_NOT_DESCRIBED";
+    case QDC_EVENT_PAGE_SIZE_MISMATCH:
+        return "QDC_EVENT_PAGE_SIZE_MISMATCH";
     default:
         return "QDC_EVENT_UNDEFINED";
     }

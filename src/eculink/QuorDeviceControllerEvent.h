@@ -41,7 +41,13 @@ public:
         QDC_EVENT_START_RESUMING = 20,
         QDC_EVENT_RESUMED = 21,
         QDC_EVENT_LEAVING_BOOT_MODE = 23,
-        QDC_EVENT_CANNOT_LEAVE_BOOT_MODE = 24
+        QDC_EVENT_CANNOT_LEAVE_BOOT_MODE = 24,
+        // The device answers with a firmware of which no description can be read: nothing of
+        // it is read, and detection goes on. Carries the firmware identity found.
+        QDC_EVENT_FIRMWARE_NOT_DESCRIBED = 25,
+        // A page came whole (its CRC right) but of another size than expected, on every try
+        // of a synchronisation. Carries the page and both sizes.
+        QDC_EVENT_PAGE_SIZE_MISMATCH = 26
     };
 
     explicit QuorDeviceControllerEvent(int code = 0);
@@ -57,10 +63,23 @@ public:
     void setPageCount(int count) { m_pageCount = count; }
     int getPageIndex() const { return m_pageIndex; }
     void setPageIndex(int index) { m_pageIndex = index; }
+    // The page of a size mismatch and its sizes in bytes, without the CRC; -1 and 0 otherwise.
+    int getPageNumber() const { return m_pageNumber; }
+    int getExpectedSize() const { return m_expectedSize; }
+    int getReceivedSize() const { return m_receivedSize; }
+    void setPageSizes(int pageNumber, int expected, int received)
+    {
+        m_pageNumber = pageNumber;
+        m_expectedSize = expected;
+        m_receivedSize = received;
+    }
 
 private:
     int m_pageCount;
     int m_pageIndex;
+    int m_pageNumber = -1;
+    int m_expectedSize = 0;
+    int m_receivedSize = 0;
 
     wxDECLARE_DYNAMIC_CLASS(QuorDeviceControllerEvent);
 };

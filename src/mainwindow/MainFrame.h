@@ -358,6 +358,10 @@ private:
     void OnDeviceNotFound(QuorDeviceControllerEvent& event);
     void OnDeviceProtected(QuorDeviceControllerEvent& event);
     void OnDeviceCannotConnect(QuorDeviceControllerEvent& event);
+    // The ECU answers with a firmware of which no description reads: which one, and what to do.
+    void OnFirmwareNotDescribed(QuorDeviceControllerEvent& event);
+    // A page came whole but of another size than expected: which page, and both sizes.
+    void OnPageSizeMismatch(QuorDeviceControllerEvent& event);
     // Port failures: a port that cannot be opened is told in a notice, once for each start.
     void OnCommunicationError(CommunicationEvent& event);
     // A device found in its boot loader: the user stays there or leaves it.

@@ -11,7 +11,9 @@
 #include "common/UserLog.h"
 #include "config/DeviceFileName.h"
 #include "config/FirmwareInfo.h"
+#include "config/FirmwareVersion.h"
 #include "configtransfer/DifferentConfigDialog.h"
+#include "description/MTConfigHelper.h"
 #include "device/QuorDeviceController.h"
 #include "ecuclients/RealtimeStatistics.h"
 #include "ecuconnect/BootModeDialog.h"
@@ -60,6 +62,8 @@ void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
     case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT: OnDeviceCannotConnect(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: OnDeviceStopped(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: OnDeviceResumed(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_FIRMWARE_NOT_DESCRIBED: OnFirmwareNotDescribed(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH: OnPageSizeMismatch(event); break;
     // A new start (another port, new settings): nothing of the last link is live any more.
     case QuorDeviceControllerEvent::QDC_EVENT_STARTED: withdrawLiveValues(); break;
     default: break;
@@ -460,6 +464,48 @@ void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
                                  device->describePort(), device->getMegatuneConfig().timeout);
     UserLog::log(UserLog::KIND_ERROR, text);
     InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
+}
+
+void MainFrame::OnFirmwareNotDescribed(QuorDeviceControllerEvent& event)
+{
+    const FirmwareInfo& firmware = event.getFirmwareInfo();
+    const FirmwareVersion version = firmware.getVersion();
+    const wxString number = wxString::Format("%d.%d.%d", version.m_major, version.m_minor, version.m_build);
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const wxString port = device ? device->describePort() : event.getSerialConfig().getPortName();
+    const wxString description = MTConfigHelper::findDescription(firmware);
+    wxString text = "The ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) + ") on " + port +
+                    " runs firmware " + number + " (\"" + firmware.getSignature().Strip() +
+                    "\", serial number " + firmware.getSerialNumber() + "), ";
+    if (description.empty())
+        text += "and no description of that firmware is installed,";
+    else
+        text += "and its description " + description + " cannot be read,";
+    text += " so nothing of its configuration or live data is read.\n"
+            "Get the firmware package with Tools > Firmware > Firmware web tool: download firmware " +
+            number + " and install it.\n"
+                     "The program keeps checking the ECU and connects as soon as it answers with a firmware it "
+                     "has a description of.";
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
+    postToToolBars(event);
+}
+
+void MainFrame::OnPageSizeMismatch(QuorDeviceControllerEvent& event)
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const wxString port = device ? device->describePort() : event.getSerialConfig().getPortName();
+    const wxString text =
+        wxString::Format("Page %d of the ECU on %s came whole (its CRC is right) with %d bytes where %d are "
+                         "expected.\n",
+                         event.getPageNumber(), port, event.getReceivedSize(), event.getExpectedSize()) +
+        "The page does not fit the description of firmware " + event.getFirmwareInfo().getVersionString() +
+        " that the ECU reports, so nothing of its configuration is read.\n"
+        "The program keeps asking and connects as soon as the page fits. If it goes on, check that the ECU runs "
+        "the firmware it reports, and whatever sits on the line between it and the program.";
+    UserLog::log(UserLog::KIND_ERROR, text);
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
+    postToToolBars(event);
 }
 
 void MainFrame::OnCommunicationError(CommunicationEvent& event)

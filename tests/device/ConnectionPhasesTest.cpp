@@ -415,10 +415,12 @@ TEST_F(ConnectionPhasesTest, OffsetReaderFirmwareIsAVersionFrom1_1_80)
 
 TEST_F(ConnectionPhasesTest, PhaseOperationsPostTheirEventsAndSyncingCarriesThePageCount)
 {
-    VORUDescriptor& voru = *controller->getDescriptor();
-    voru.addPage(1, "r1", "w1", "VORU_GET_CONFIG_1");
-    voru.addPage(2, "r2", "w2", "VORU_GET_CONFIG_2");
-    voru.addPage(3, "r3", "w3", "VORU_GET_TABLEDATA");
+    // The firmware's description, of three pages.
+    installDescription("1.1.89");
+    FirmwareInfo firmware;
+    firmware.setDevice(1);
+    firmware.setVersionString("1.1.89");
+    fsm().setFirmwareInfo(firmware);
     int pageCount = -1;
     recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&](QuorDeviceControllerEvent& event) {
         if (event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING)

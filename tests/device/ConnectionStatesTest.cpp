@@ -167,6 +167,8 @@ struct Row
     Device previous = {-1, -1, 19200};
     // Calls made before the row's own, to put Detecting in the step it times out of.
     std::vector<Call> before = {};
+    // The description of the firmware fetched is installed.
+    bool described = true;
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -189,6 +191,8 @@ protected:
     // A controller with its port built but stopped: nothing it registers ever runs.
     void prepare(const Row& row)
     {
+        if (row.described)
+            installDescription("1.1.89");
         CommunicationConfig config = row.tcp ? tcpSettings("127.0.0.1:1") : serialSettings(kPort, 19200);
         config.preferredBaudrate = 19200;
         controller = std::make_unique<QuorDeviceController>(config);
@@ -339,6 +343,9 @@ const std::vector<Row> kRows = {
      "FetchingFirmwareInfo", true, 0, false, k5Megatune},
     {"FetchingSameFirmwareWithFlag4Synchronises", "FetchingFirmwareInfo", FETCHED, k5Megatune, "MegatuneSyncer",
      "D7 D8", "Syncing", false, 4, false, k5Megatune},
+    // Nothing of a firmware the program cannot describe is read: it is named, and detected anew.
+    {"FetchingFirmwareWithoutADescriptionIsNamedAndDetectedAgain", "FetchingFirmwareInfo", FETCHED, k5Megatune, "none",
+     "D25", "Detecting", false, 0, false, {-1, -1, 19200}, {}, false},
     {"FetchingPageReadFinishedIsReconnected", "FetchingFirmwareInfo", PAGE_READ, k5Megatune, "none", "D13",
      "Connected", false},
     {"FetchingTimeoutIsALostConnection", "FetchingFirmwareInfo", TIMEOUT, k5Megatune, "none", "D12", "Detecting",
@@ -456,6 +463,7 @@ TEST_F(ConnectionStateEffectsTest, ConnectedKeepsTheReportedModeAndTheReportedRa
 
 TEST_F(ConnectionStateEffectsTest, FetchedIdentityGoesToTheRecordAndTheRuntimeSettings)
 {
+    installDescription("1.1.80");
     prepare(kRows[0]);
     fsm().changeState(new FetchingFirmwareInfo(&fsm()));
     fsm().OnFirmwareInfoFetched(k5Firmware("1.1.80"));
@@ -465,6 +473,68 @@ TEST_F(ConnectionStateEffectsTest, FetchedIdentityGoesToTheRecordAndTheRuntimeSe
     EXPECT_EQ(config.firmwareVersion, FirmwareVersion(1, 1, 80));
     EXPECT_EQ(config.realtimeCheckType, MegatuneConfig::CRC);
     EXPECT_EQ(config.pageCheckType, MegatuneConfig::LENGTH);
+}
+
+// The firmware found again and again at each detection: named once, never given up for the
+// finds that did not get through, and named again when another firmware without a description
+// answers.
+TEST_F(ConnectionStateEffectsTest, AFirmwareWithoutADescriptionIsNamedOnceAndNeverGivenUp)
+{
+    Row row = kRows[0];
+    row.described = false;
+    prepare(row);
+    // The run-time settings of the last connection: an older K5's fallback poll.
+    controller->editMegatuneConfig().realtimeCommand = "A";
+    const auto fetched = [&](const char* version) {
+        fsm().countDeviceFound();
+        fsm().changeState(new FetchingFirmwareInfo(&fsm()));
+        fsm().OnFirmwareInfoFetched(k5Firmware(version));
+        EXPECT_EQ(stateName(fsm().getState()), "Detecting") << version;
+    };
+    for (int find = 0; find < 5; ++find)
+        fetched("1.1.89");
+    EventPump::forMs(20);
+    EXPECT_EQ(recorder.count('D', QuorDeviceControllerEvent::QDC_EVENT_FIRMWARE_NOT_DESCRIBED), 1);
+    EXPECT_EQ(controller->getFoundCount(), 0u);
+    EXPECT_TRUE(controller->isDetectionTimerRunning());
+    // A time-out of a later step is a loss like any other, not the third find that gives up.
+    fsm().OnTimeout();
+    fetched("1.1.88");
+    EventPump::forMs(20);
+    EXPECT_EQ(recorder.count('D', QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT), 0);
+    EXPECT_EQ(recorder.count('D', QuorDeviceControllerEvent::QDC_EVENT_FIRMWARE_NOT_DESCRIBED), 2);
+    // The settings of the last connection are left alone for the unit that comes back.
+    EXPECT_EQ(controller->getMegatuneConfig().realtimeCommand, "A");
+}
+
+// A page of another size that the synchronisation noted is told as it gives up: once for the
+// same page and sizes, again when they change, and again after a connection completed.
+TEST_F(ConnectionStateEffectsTest, APageOfAnotherSizeIsToldOnceForEachPageAndSizes)
+{
+    prepare(kRows[0]);
+    std::vector<std::string> told;
+    recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&](QuorDeviceControllerEvent& event) {
+        if (event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_PAGE_SIZE_MISMATCH)
+            told.push_back(std::to_string(event.getPageNumber()) + ":" + std::to_string(event.getExpectedSize()) +
+                           ":" + std::to_string(event.getReceivedSize()));
+        event.Skip();
+    });
+    const auto givenUp = [&](int page, int expected, int received) {
+        if (page >= 0)
+            controller->getRealtimeStatistics()->notePageOfAnotherSize({page, expected, received});
+        fsm().changeState(new Syncing(&fsm()));
+        fsm().OnTimeout();
+    };
+    givenUp(3, 254, 228);
+    givenUp(3, 254, 228);
+    givenUp(-1, 0, 0);
+    givenUp(3, 254, 279);
+    givenUp(5, 24, 26);
+    fsm().startConnected();
+    givenUp(5, 24, 26);
+    EventPump::forMs(20);
+    EXPECT_EQ(told, (std::vector<std::string>{"3:254:228", "3:254:279", "5:24:26", "5:24:26"}));
+    EXPECT_EQ(recorder.count('D', QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT), 0);
 }
 
 // The cells the table leaves empty: the state, the record, the client and the events stay.

@@ -9,6 +9,8 @@
 #include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
 
 #include <wx/event.h>
 
@@ -153,6 +155,23 @@ inline CommunicationConfig tcpSettings(const std::string& address)
     config.ip = wxString::FromUTF8(address);
     config.tcpTimeout = 10;
     return config;
+}
+
+// Installs a K5 firmware's description of three one-table pages in the config folder of the
+// SettingsDir in place, so that the firmware can be synchronised.
+inline void installDescription(const std::string& version)
+{
+    TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + version + ".ini",
+                       "[VORU]\n"
+                       "page = 1, \"r1\", \"0x57\", VORU_GET_CONFIG_1\n"
+                       "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_2\n"
+                       "page = 3, \"r3\", \"0x59\", VORU_GET_CONFIG_3\n"
+                       "voru_config = VORU_GET_CONFIG_1, 0, 8, \"one\"\n"
+                       "voru_config = VORU_GET_CONFIG_2, 0, 8, \"two\"\n"
+                       "voru_config = VORU_GET_CONFIG_3, 0, 8, \"three\"\n"
+                       "qt_2_ecu_id = 1, 0\n"
+                       "qt_2_ecu_id = 2, 1\n"
+                       "qt_2_ecu_id = 3, 2\n");
 }
 
 inline long long msBetween(Clock::time_point from, Clock::time_point to)

@@ -1055,6 +1055,7 @@ TEST_F(QuorDeviceControllerTest, IsDeviceReconnectedComparesWithTheLastSavedDevi
 // completes.
 TEST_F(QuorDeviceControllerTest, ASynchronisationCutShortIsNoReconnectionUntilAConnectionCompletes)
 {
+    installDescription("1.1.89");
     make(serialSettings(missingPty(), 19200));
     fsm().setDeviceType(1);
     fsm().setDeviceMode(ECUInfo::Megatune);

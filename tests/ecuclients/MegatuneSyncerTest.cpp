@@ -177,6 +177,15 @@ public:
     int state() const { return syncer->getState(); }
     // Ends the page answer time-out without waiting for it.
     void expireAnswer() { syncer->m_timer.start(0); }
+    // Empty passes while the syncer stays in the state, for a second at most; false when it
+    // did not leave it.
+    bool idleWhile(int waiting)
+    {
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(1);
+        while (state() == waiting && !driver->finished() && Clock::now() < until)
+            driver->pass();
+        return state() != waiting;
+    }
     // Empty passes until the syncer finishes, at most limit.
     void idleUntilFinished(size_t limit)
     {
@@ -756,22 +765,26 @@ TEST(MegatuneSyncerTest, CrcPageWithKnownSizeIncompleteAtTheTimeOutFails)
         run.realtimeCrc();
         run.sizes({{0x1234, 10}});
         EXPECT_EQ(run.config.pageSizes.count(1), row.named ? 1u : 0u);
-        run.feed(withCrc(counting(6)));
+        // Eight bytes of the twelve, the rest lost on the line.
+        const Bytes whole = withCrc(counting(10));
+        run.feed(Bytes(whole.begin(), whole.begin() + 8));
         EXPECT_EQ(run.state(), MegatuneSyncer::WAIT_PAGE);
-        run.idle(2);
+        run.idle(20);
         EXPECT_EQ(run.state(), MegatuneSyncer::WAIT_PAGE);
-        EXPECT_EQ(log.countContaining(wxString::Format("m_page: 1, m_rxDataLength: 8, pageSize: %d",
-                                                       row.named ? 12 : 0)),
-                  2u);
+        // The wait is logged as it ends, not at each of its passes.
+        const wxString waited = wxString::Format("m_page: 1, m_rxDataLength: 8, pageSize: %d", row.named ? 12 : 0);
+        EXPECT_EQ(log.countContaining(waited), 0u);
         run.expireAnswer();
         run.idle(1);
         EXPECT_TRUE(run.driver->finished());
         EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
         EXPECT_EQ(run.outcome.timeouts, 1);
         EXPECT_EQ(run.config.pages.GetCount(), 0u);
-        EXPECT_EQ(log.countContaining("void MegatuneSyncer::waitPageCrcSizeKnown() in line:"), 4u);
+        EXPECT_EQ(log.countContaining("void MegatuneSyncer::waitPageCrcSizeKnown() in line:"), 1u);
+        EXPECT_EQ(log.countContaining(waited), 1u) << waited;
         // Eight bytes of twelve came: the line lost some, which the give-up tells from silence.
         EXPECT_EQ(statistics->getPageErrors(), 1u);
+        EXPECT_EQ(statistics->takePageOfAnotherSize().page, -1);
     }
 }
 
@@ -788,6 +801,8 @@ TEST(MegatuneSyncerTest, BadPageCrcPausesAndRequestsThePageAgain)
     bad[3] ^= 0x10;
     run.sizes({{crcOf(counting(10, 1)), 10}});
     run.feed(bad);
+    // A longer page would go on; once the line is quiet the answer counts as garbled.
+    ASSERT_TRUE(run.idleWhile(MegatuneSyncer::WAIT_PAGE));
     ASSERT_EQ(run.state(), MegatuneSyncer::PAUSE);
     const Clock::time_point start = Clock::now();
     // Stale bytes of the bad answer keep arriving during the pause.
@@ -837,6 +852,7 @@ TEST(MegatuneSyncerTest, BadPageCrcFailsAfterThreeRequestsMore)
         for (int i = 0; i < 6 && !run.driver->finished(); ++i)
         {
             run.feed(row.answer);
+            run.idleWhile(MegatuneSyncer::WAIT_PAGE);
             if (run.state() == MegatuneSyncer::PAUSE)
             {
                 run.syncer->m_delayTimer.start(0);
@@ -853,6 +869,84 @@ TEST(MegatuneSyncerTest, BadPageCrcFailsAfterThreeRequestsMore)
             EXPECT_EQ(log.countContaining(row.logged), 4u);
         }
     }
+}
+
+// A page that comes whole, its CRC right, with fewer or more bytes than announced is no line
+// error: it is asked for again as a garbled one is, three times more, and noted with both sizes.
+// Each try leaves one line for its wait, whatever number of passes it took.
+TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
+{
+    const struct
+    {
+        const char* name;
+        size_t bytes;
+    } rows[] = {{"shorter", 8}, {"longer", 12}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
+        threePages(run.voru);
+        MegatuneSyncer& syncer = run.start(kFrameT);
+        const auto statistics = std::make_shared<RealtimeStatistics>();
+        syncer.setStatistics(statistics);
+        run.realtimeCrc();
+        run.sizes({{crcOf(counting(10, 1)), 10}});
+        const Bytes answer = withCrc(counting(row.bytes, 1));
+        for (int i = 0; i < 6 && !run.driver->finished(); ++i)
+        {
+            run.feed(answer);
+            run.idle(30);
+            // A shorter answer ends with its time-out, a longer one once the line is quiet.
+            if (run.state() == MegatuneSyncer::WAIT_PAGE && row.bytes < 10)
+            {
+                run.expireAnswer();
+                run.idle(1);
+            }
+            run.idleWhile(MegatuneSyncer::WAIT_PAGE);
+            if (run.state() == MegatuneSyncer::PAUSE)
+            {
+                run.syncer->m_delayTimer.start(0);
+                run.idle(1);
+            }
+        }
+        EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
+        EXPECT_EQ(run.count("P1"), 4);
+        EXPECT_EQ(run.outcome.timeouts, 1);
+        EXPECT_EQ(run.config.pages.GetCount(), 0u);
+        EXPECT_EQ(statistics->getPageErrors(), 0u);
+        const RealtimeStatistics::PageOfAnotherSize noted = statistics->takePageOfAnotherSize();
+        EXPECT_EQ(noted.page, 1);
+        EXPECT_EQ(noted.expected, 10);
+        EXPECT_EQ(noted.received, static_cast<int>(row.bytes));
+        EXPECT_EQ(statistics->takePageOfAnotherSize().page, -1) << "taken once";
+        EXPECT_EQ(log.countContaining(wxString::Format("PAGE SIZE MISMATCH - page: 1, expected: 10, received: %d",
+                                                       static_cast<int>(row.bytes))),
+                  4u);
+        EXPECT_EQ(log.countContaining("m_page: 1, m_rxDataLength: "), 4u);
+    }
+}
+
+// After one answer of another size the page's own is taken as it comes.
+TEST(MegatuneSyncerTest, ThePageOfItsOwnSizeAfterOneOfAnotherIsStored)
+{
+    SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
+    threePages(run.voru);
+    MegatuneSyncer& syncer = run.start(kFrameT);
+    const auto statistics = std::make_shared<RealtimeStatistics>();
+    syncer.setStatistics(statistics);
+    run.realtimeCrc();
+    run.sizes({{crcOf(counting(10, 1)), 10}});
+    run.feed(withCrc(counting(12, 1)));
+    ASSERT_TRUE(run.idleWhile(MegatuneSyncer::WAIT_PAGE));
+    ASSERT_EQ(run.state(), MegatuneSyncer::PAUSE);
+    run.syncer->m_delayTimer.start(0);
+    run.idle(1);
+    run.feed(withCrc(counting(10, 1)));
+    EXPECT_EQ(run.syncer->getPageIndex(), 1);
+    ASSERT_EQ(run.config.pages.GetCount(), 1u);
+    EXPECT_EQ(Bytes(run.config.pages[0]->getPayload(), run.config.pages[0]->getPayload() + 6), counting(6, 1));
+    EXPECT_EQ(statistics->getPageErrors(), 0u);
 }
 
 TEST(MegatuneSyncerTest, AnnouncedCrcThatMatchesOnTheSecondTryIsStored)

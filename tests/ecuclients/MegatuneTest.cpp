@@ -1052,21 +1052,53 @@ TEST_F(MegatuneTest, CommandLongerThanTheSendBufferIsNotSent)
 
 // Pages.
 
-TEST_F(MegatuneTest, PageWithOneWrongCrcBitEndsTheClientAndPostsNothing)
+// A page answer that is not taken ends the client with nothing of the page posted: one with a
+// wrong bit once the line is quiet after it, as a longer one may still be coming, and counted
+// as a line error; one that came whole but of another size (20 data bytes expected) as it
+// ends, noted with both sizes and no line error.
+TEST_F(MegatuneTest, APageAnswerNotTakenEndsTheClientAndPostsNothing)
 {
-    make(k5Config(MegatuneConfig::CRC));
-    client->request(new ReadPageCommand(1));
-    driver().pass();
-    ASSERT_EQ(driver().sent(), text("a"));
-    ASSERT_EQ(recorder.types(), std::vector<int>{146});
-    recorder.clear();
-    Bytes page = answer(22, true);
-    page[7] ^= 0x10;
-    driver().feed(page);
-    EXPECT_TRUE(driver().finished());
-    EXPECT_EQ(listener.timeouts, 1);
-    EXPECT_TRUE(recorder.packets().empty());
-    EXPECT_EQ(client->getPageRequestCount(), 1u);
+    Bytes garbled = answer(22, true);
+    garbled[7] ^= 0x10;
+    const struct
+    {
+        const char* name;
+        Bytes answer;
+        unsigned pageErrors;
+        int noted;
+    } rows[] = {
+        {"one wrong bit", garbled, 1, -1},
+        {"whole but shorter", answer(18, true), 0, 16},
+        {"whole but longer", answer(26, true), 0, 24},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        recorder.clear();
+        listener.timeouts = 0;
+        make(k5Config(MegatuneConfig::CRC));
+        onTheLinesClock();
+        const auto statistics = std::make_shared<RealtimeStatistics>();
+        client->setStatistics(statistics);
+        client->request(new ReadPageCommand(1));
+        driver().pass();
+        ASSERT_EQ(driver().sent(), text("a"));
+        ASSERT_EQ(recorder.types(), std::vector<int>{146});
+        recorder.clear();
+        driver().feed(row.answer);
+        EXPECT_TRUE(line->until([&] { return driver().finished(); }));
+        EXPECT_EQ(listener.timeouts, 1);
+        EXPECT_TRUE(recorder.packets().empty());
+        EXPECT_EQ(client->getPageRequestCount(), 1u);
+        EXPECT_EQ(statistics->getPageErrors(), row.pageErrors);
+        const RealtimeStatistics::PageOfAnotherSize noted = statistics->takePageOfAnotherSize();
+        EXPECT_EQ(noted.page, row.noted < 0 ? -1 : 1);
+        if (row.noted >= 0)
+        {
+            EXPECT_EQ(noted.expected, 20);
+            EXPECT_EQ(noted.received, row.noted);
+        }
+    }
 }
 
 TEST_F(MegatuneTest, MissingPageAnswerEndsTheClientAfterFourExpiries)

@@ -194,6 +194,46 @@ TEST_F(DeviceControllerProgressBarManagerTest, TheSearchLeavesTheMainWindowUsabl
     EXPECT_TRUE(frame->IsEnabled());
 }
 
+// The detection that goes on while a firmware without a description answers opens no window
+// over the main one, which the user needs to get the description; what ends that detection
+// ends the quiet.
+TEST_F(DeviceControllerProgressBarManagerTest, AFirmwareWithoutADescriptionLeavesTheMainWindowFree)
+{
+    const struct
+    {
+        const char* name;
+        int code;
+    } enders[] = {{"connected", Code::QDC_EVENT_DEVICE_CONNECTED},
+                  {"reconnected", Code::QDC_EVENT_DEVICE_RECONNECTED},
+                  {"lost", Code::QDC_EVENT_DEVICE_DISCONNECTED},
+                  {"started anew", Code::QDC_EVENT_STARTED}};
+    for (const auto& ender : enders)
+    {
+        SCOPED_TRACE(ender.name);
+        manager->closeProgressDialog();
+        device(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+        device(Code::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHING);
+        ASSERT_TRUE(shown().open);
+        device(Code::QDC_EVENT_FIRMWARE_NOT_DESCRIBED);
+        EXPECT_FALSE(shown().open);
+        EXPECT_TRUE(frame->IsEnabled());
+        // The tries that follow, one finding a description installed meanwhile.
+        for (int code : {Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD, Code::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHING,
+                         Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD, Code::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHING,
+                         Code::QDC_EVENT_DEVICE_PARSING_CONFIG_FILES, Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING,
+                         Code::QDC_EVENT_DEVICE_PAGE_SYNCED})
+        {
+            device(code, -1, 4, 1);
+            EXPECT_FALSE(shown().open) << code;
+            EXPECT_TRUE(frame->IsEnabled()) << code;
+        }
+        device(ender.code);
+        manager->closeProgressDialog();
+        device(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+        EXPECT_TRUE(shown().open) << "the next detection shows its steps again";
+    }
+}
+
 TEST_F(DeviceControllerProgressBarManagerTest, CannotLeaveBootModeClosesAndWarns)
 {
     ModalRecorder modals;

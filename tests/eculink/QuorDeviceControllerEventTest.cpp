@@ -57,7 +57,9 @@ TEST(QuorDeviceControllerEventTest, CodesHaveTheirNames)
         {22, "QDC_EVENT_UNDEFINED"},
         {23, "QDC_EVENT_LEAVING_BOOT_MODE"},
         {24, "QDC_EVENT_CANNOT_LEAVE_BOOT_MODE"},
-        {25, "QDC_EVENT_UNDEFINED"},
+        {25, "QDC_EVENT_FIRMWARE_NOT_DESCRIBED"},
+        {26, "QDC_EVENT_PAGE_SIZE_MISMATCH"},
+        {27, "QDC_EVENT_UNDEFINED"},
         {-1, "QDC_EVENT_UNDEFINED"},
     };
     for (const auto& c : cases)
@@ -114,6 +116,7 @@ TEST(QuorDeviceControllerEventTest, CloneOwnsItsFirmwareIdentityAndPortSettings)
     QuorDeviceControllerEvent event(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PAGE_SYNCED);
     event.setPageCount(12);
     event.setPageIndex(3);
+    event.setPageSizes(5, 254, 228);
     event.setDeviceType(1);
     event.setDeviceMode(11);
     event.setFirmwareInfo(sampleFirmware());
@@ -128,6 +131,9 @@ TEST(QuorDeviceControllerEventTest, CloneOwnsItsFirmwareIdentityAndPortSettings)
     EXPECT_EQ(clone->GetId(), 9);
     EXPECT_EQ(clone->getPageCount(), 12);
     EXPECT_EQ(clone->getPageIndex(), 3);
+    EXPECT_EQ(clone->getPageNumber(), 5);
+    EXPECT_EQ(clone->getExpectedSize(), 254);
+    EXPECT_EQ(clone->getReceivedSize(), 228);
     EXPECT_EQ(clone->getDeviceType(), 1);
     EXPECT_EQ(clone->getDeviceMode(), 11);
     EXPECT_EQ(clone->getFirmwareInfo().getVersionString(), "1.1.90");

@@ -145,6 +145,9 @@ struct MegatunePersona::State
     {
         const auto it = images.find(pageNo);
         Bytes answer = it == images.end() ? Bytes() : it->second;
+        const auto size = pageAnswerSizes.find(pageNo);
+        if (size != pageAnswerSizes.end())
+            answer.resize(size->second);
         if (pageCheck == CRC)
             appendCrc(answer, crc(answer));
         return answer;
@@ -385,6 +388,8 @@ struct MegatunePersona::State
     std::map<int, int> corruptPages;
     // Page number to the bytes its next answer keeps.
     std::map<int, size_t> cutPages;
+    // Page number to the size its answers have instead of its own.
+    std::map<int, size_t> pageAnswerSizes;
 
     std::map<std::string, int> pollCounts;
     std::map<int, int> pageReadCounts;
@@ -568,6 +573,15 @@ void MegatunePersona::cutPage(int pageNo, size_t bytes)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->cutPages[pageNo] = bytes;
+}
+
+void MegatunePersona::answerPageWithSize(int pageNo, size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (bytes == 0)
+        m_state->pageAnswerSizes.erase(pageNo);
+    else
+        m_state->pageAnswerSizes[pageNo] = bytes;
 }
 
 int MegatunePersona::polls(const std::string& poll) const

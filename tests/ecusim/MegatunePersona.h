@@ -123,6 +123,10 @@ public:
     // The next read of the page is answered with only its first bytes, once: the link
     // breaking off in the middle of the answer.
     void cutPage(int pageNo, size_t bytes);
+    // From now on the page's reads are answered whole, with a valid CRC in the CRC check, but
+    // with this many bytes of its image (cut, or padded with zeros): a firmware whose page is
+    // not the size its description and its size answer give. 0 answers the page's own size.
+    void answerPageWithSize(int pageNo, size_t bytes);
 
     // Requests heard, answered or not.
     int polls(const std::string& poll) const;

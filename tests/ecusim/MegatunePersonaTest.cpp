@@ -375,6 +375,37 @@ TEST(MegatunePersonaTest, ACutAnswerBreaksOffOnceAndOnlyForItsPage)
     EXPECT_EQ(device.ask("r1"), device.persona.pageAnswer(1));
 }
 
+TEST(MegatunePersonaTest, APageOfAnotherSizeIsAnsweredWholeUntilItsOwnSizeIsBack)
+{
+    Device device;
+    device.persona.setPageCheck(MegatunePersona::CRC);
+    const Bytes image = device.persona.pageImage(2);
+    ASSERT_EQ(image.size(), 200u);
+    // 90 % and 110 % of the page's 200 bytes, each with the CRC of its own bytes.
+    device.persona.answerPageWithSize(2, 180);
+    const Bytes shorter = device.ask(Bytes{0x52});
+    ASSERT_EQ(shorter.size(), 182u);
+    EXPECT_TRUE(crcTrailerMatches(shorter));
+    EXPECT_EQ(Bytes(shorter.begin(), shorter.begin() + 180), Bytes(image.begin(), image.begin() + 180));
+    EXPECT_EQ(device.ask(Bytes{0x52}).size(), 182u) << "every read, not only the next";
+    EXPECT_EQ(device.ask("r1"), device.persona.pageAnswer(1)) << "the other pages keep their size";
+
+    device.persona.answerPageWithSize(2, 220);
+    const Bytes longer = device.ask(Bytes{0x52});
+    ASSERT_EQ(longer.size(), 222u);
+    EXPECT_TRUE(crcTrailerMatches(longer));
+    EXPECT_EQ(Bytes(longer.begin(), longer.begin() + 200), image);
+    EXPECT_EQ(Bytes(longer.begin() + 200, longer.begin() + 220), Bytes(20, 0));
+    // The size answer still tells the page's own size.
+    const Bytes sizes = device.persona.sizeFramePayload();
+    EXPECT_EQ(sizes.at(3 * 2 + 2), 200);
+
+    device.persona.answerPageWithSize(2, 0);
+    const Bytes own = device.ask(Bytes{0x52});
+    ASSERT_EQ(own.size(), 202u);
+    EXPECT_EQ(Bytes(own.begin(), own.end() - 2), image);
+}
+
 TEST(MegatunePersonaTest, AnswersOnlyInTheMegatuneModeAndPassesOtherBytesOn)
 {
     Device device;
