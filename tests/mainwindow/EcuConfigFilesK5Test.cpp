@@ -13,6 +13,7 @@
 #include "ecusim/SampleEcuTools.h"
 #include "support/ComboEntries.h"
 #include "support/FileChooserAnswer.h"
+#include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/dir.h>
@@ -268,6 +269,82 @@ TEST_F(EcuConfigFilesK5Test, AnUploadedAndBurnedChangeComesBackInTheDownloadWhic
     ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no verdict";
     EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Verify config was successful!\n"});
     EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// A download verified at once against the ECU it came from, from the menus, is clean whatever
+// the ECU's protection bytes hold: the factory's zeros no upload has written yet, the version
+// an upload of this firmware writes (1.4.0 packs to 06 00), or another version's. The uploaded
+// file itself verifies too. A verify writes nothing: the ECU keeps the bytes it had.
+TEST_F(EcuConfigFilesK5Test, AFreshDownloadVerifiesCleanWhateverTheProtectionBytesHold)
+{
+    ASSERT_TRUE(startedOnline());
+    // One box ends each operation; its text, after the operation gave the link back.
+    const auto fromMenu = [&](const char* row, const wxString& file) {
+        dialogs.boxes.clear();
+        dialogs.file = file;
+        const std::string missed = MenuClicks::choose(frame.get(), {"Tools", "Firmware", row});
+        EXPECT_EQ(missed, "") << row;
+        const auto ended = [&] {
+            return !dialogs.boxes.empty() && !dialogs.boxes.back().StartsWith("Config creation summary");
+        };
+        EXPECT_TRUE(missed.empty() && EventPump::until(ended, 60000)) << "no end of " << row;
+        EXPECT_TRUE(liveFramesResume()) << row;
+        // Read and closed, as the user does: it would lie over the menus of the next step.
+        if (wxTopLevelWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        return dialogs.boxes.empty() ? std::string() : dialogs.boxes.back().ToStdString();
+    };
+    std::string shipped =
+        TempDir::readText(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + "config_1.4.0.quorcfg");
+    const size_t at = shipped.find("revLimit=82\n");
+    ASSERT_NE(at, std::string::npos);
+    shipped.replace(at, 12, "revLimit=84\n");
+    const wxString tuned = writable.file("tuned.quorcfg");
+    TempDir::writeText(tuned, shipped);
+
+    const struct
+    {
+        const char* what;
+        // Written by an upload of the tuned file from the menus; else set in the ECU as given.
+        bool uploaded;
+        uint8_t high;
+        uint8_t low;
+        const char* line;
+    } rows[] = {
+        {"factory pages", false, 0x00, 0x00, "\nprohibit_h=00\n"},
+        {"written by an upload of this firmware", true, 0x06, 0x00, "\nprohibit_h=06\n"},
+        {"written by an upload of another version", false, 0x05, 0x03, "\nprohibit_h=05\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.uploaded)
+        {
+            EXPECT_EQ(fromMenu("Config upload", tuned), "Verify config was successful!");
+        }
+        else
+        {
+            Pages pages = firmware.defaultPages();
+            pages.at(kConfigPage)[1] = row.high;
+            pages.at(kConfigPage)[2] = row.low;
+            setEcuPages(pages);
+        }
+        const Pages held = ecuPages();
+        ASSERT_EQ(held.at(kConfigPage)[1], row.high);
+        ASSERT_EQ(held.at(kConfigPage)[2], row.low);
+
+        const wxString done = fromMenu("Config Download", wxString());
+        ASSERT_TRUE(done.StartsWith("Config download completed successfully!\n")) << done;
+        const wxString downloaded = done.AfterFirst('\n');
+        EXPECT_NE(TempDir::readText(downloaded).find(row.line), std::string::npos) << "the ECU's byte in the file";
+        EXPECT_EQ(fromMenu("Config verify", downloaded), "Verify config was successful!\n");
+        if (row.uploaded)
+        {
+            EXPECT_EQ(fromMenu("Config verify", tuned), "Verify config was successful!\n") << "the uploaded file";
+        }
+        EXPECT_TRUE(ecuPages() == held) << "the verify wrote to the ECU";
+    }
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }
 
