@@ -114,7 +114,10 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
         uploadFirmware();
         return;
     }
-    if (type == -1 || saveConfigLocally(false) || connection.getDeviceMode() == 11)
+    // The K5's backup is read from the ECU: the program's image is only what it last read,
+    // and the ECU's pages may have changed since. A K5 in its boot loader has no pages to give.
+    const bool readFromEcu = type == kDeviceK5;
+    if (type == -1 || connection.getDeviceMode() == 11 || (!readFromEcu && saveConfigLocally(false)))
     {
         uploadFirmware();
         return;

@@ -51,6 +51,8 @@ public:
     std::vector<wxString> offered;
     // Runs as the offer is taken, before the upload it starts can write anything.
     std::function<void()> onOffer;
+    // Cancel declines the offer.
+    bool takeOffer = true;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -75,7 +77,7 @@ protected:
             offered.push_back(offer->getPath());
             if (onOffer)
                 onOffer();
-            return wxID_OK;
+            return takeOffer ? wxID_OK : wxID_CANCEL;
         }
         return wxID_NONE;
     }
@@ -279,8 +281,17 @@ TEST_F(EcuConfigFilesK5Test, AnUploadedAndBurnedChangeComesBackInTheDownloadWhic
 TEST_F(EcuConfigFilesK5Test, AFreshDownloadVerifiesCleanWhateverTheProtectionBytesHold)
 {
     ASSERT_TRUE(startedOnline());
+    // Read and closed, as the user does: a message window an operation left would lie over the
+    // menus of the next one.
+    const auto closeMessages = [] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->GetLabel() == "Quor Messages" && !window->IsBeingDeleted())
+                window->Close();
+        EventPump::forMs(100);
+    };
     // One box ends each operation; its text, after the operation gave the link back.
     const auto fromMenu = [&](const char* row, const wxString& file) {
+        closeMessages();
         dialogs.boxes.clear();
         dialogs.file = file;
         const std::string missed = MenuClicks::choose(frame.get(), {"Tools", "Firmware", row});
@@ -290,9 +301,6 @@ TEST_F(EcuConfigFilesK5Test, AFreshDownloadVerifiesCleanWhateverTheProtectionByt
         };
         EXPECT_TRUE(missed.empty() && EventPump::until(ended, 60000)) << "no end of " << row;
         EXPECT_TRUE(liveFramesResume()) << row;
-        // Read and closed, as the user does: it would lie over the menus of the next step.
-        if (wxTopLevelWindow* messages = windowTitled("Quor Messages"))
-            messages->Close();
         return dialogs.boxes.empty() ? std::string() : dialogs.boxes.back().ToStdString();
     };
     std::string shipped =
@@ -386,9 +394,9 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
     EXPECT_GT(flash->pageWrites, 0);
     ASSERT_TRUE(*wiped);
 
-    // The backup: a dated config_<version> file in the ECU's folder, made from the pages the
-    // program read before the upload.
-    const wxArrayString backups = ecuFiles("config_*.quorcfg");
+    // The backup: the ECU's configuration downloaded before the upload, a file named after its
+    // serial number and the date in the ECU's folder.
+    const wxArrayString backups = ecuFiles(wxString(SampleFirmwareEcu::kSerial) + "-*.quorcfg");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(dialogs.offered, std::vector<wxString>{backups[0]});
     const std::string text = TempDir::readText(backups[0]);
@@ -403,6 +411,36 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
     const Pages now = ecuPages();
     for (const auto& page : tuned)
         EXPECT_EQ(now.at(page.first), page.second) << "page " << page.first;
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// The ECU's pages change after the program read them, as when another tool uploaded a
+// configuration (its protection bytes among it) while this one was connected: the backup
+// before a firmware upload holds what the ECU holds at that moment, byte for byte, not the
+// program's older image.
+TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadIsWhatTheEcuHoldsNotTheProgramsImage)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    BootLoaderPagePersona::Script script;
+    script.otherModes = persona->megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(ecu, script);
+    ASSERT_TRUE(startedOnline());
+    Pages now = tunedPages();
+    now.at(kConfigPage)[1] = 0x06;
+    setEcuPages(now);
+    ASSERT_EQ(data()->getEcuModel()->getRawData(kConfigPage, 1), 0x00) << "the program read the factory pages";
+    ASSERT_EQ(data()->getEcuModel()->getRawData(kConfigPage, 6), firmware.defaultPages().at(kConfigPage)[6]);
+
+    dialogs.takeOffer = false;
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Firmware upload"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.offered.empty(); }, 180000)) << "no configuration offered";
+    EXPECT_GT(flash->pageWrites, 0);
+    const wxArrayString backups = ecuFiles("*.quorcfg");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dialogs.offered, std::vector<wxString>{backups[0]});
+    EXPECT_NE(TempDir::readText(backups[0]).find("\nprohibit_h=06\n"), std::string::npos);
+    EXPECT_TRUE(holdsThePages(backups[0], settingsOfTheHeader(), now));
     EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

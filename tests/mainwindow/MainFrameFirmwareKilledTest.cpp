@@ -200,11 +200,13 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
     ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 120000))
         << "the simulator never got to the page it dies at: " << dialogs.all();
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report of the upload";
-    // Once the box was read the upload is over: no second box of it follows.
+    // The ECU's configuration downloaded first, then the report of the upload.
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 60000)) << "no report of the upload";
+    // Once the box was read the upload is over: no further box of it follows.
     EventPump::forMs(kReadingMs + 1000);
-    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
-    EXPECT_EQ(dialogs.boxes[0], kFailure);
+    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.all();
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[1], kFailure);
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], (std::vector<wxString>{"k5", SampleFirmwareEcu::kVersion, "PS2"}));
     // The window answers while the ECU is gone: no box is left open, and its menus open.
@@ -235,10 +237,12 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
 
     // The recovery, as the box told: the same package stands chosen, and its upload completes.
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 120000)) << "no report of the recovery";
+    // In its boot loader the ECU has no configuration to download first.
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 3; }, 120000)) << "no report of the recovery";
     ASSERT_EQ(dialogs.offered.size(), 2u);
     EXPECT_EQ(dialogs.offered[1], dialogs.offered[0]) << "the recovery offers the package of the upload that failed";
-    EXPECT_EQ(dialogs.boxes[1], "Firmware verify was successful!") << dialogs.all();
+    ASSERT_EQ(dialogs.boxes.size(), 3u) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[2], "Firmware verify was successful!") << dialogs.all();
 
     // The simulator's own flash holds the whole image, and its loader started the firmware.
     ASSERT_TRUE(EventPump::until([&] { return keptFlash(flash) && !flash.loaderStays; }, 30000))
