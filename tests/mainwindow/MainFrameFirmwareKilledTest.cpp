@@ -45,6 +45,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ using Flash = std::map<unsigned, std::vector<uint8_t>>;
 
 // How long a user reads a box before pressing OK; the link's events go on meanwhile.
 const int kReadingMs = 1500;
+// How long the configuration offered for the new firmware waits for its answer.
+const int kOfferReadingMs = 3000;
 // The shipped package has 32 pages after the marker page: the simulator dies as the 17th
 // write arrives, with 15 of the firmware's pages in its flash.
 const int kKillAtWrite = 17;
@@ -98,6 +101,10 @@ public:
     std::vector<std::vector<wxString>> offered;
     int bootQuestions = 0;
     int configOffers = 0;
+    // The live frames the window has had so far; the count of those that came while the
+    // configuration offer waited for its answer.
+    std::function<unsigned()> liveFrames;
+    unsigned framesWhileOffered = 0;
     std::vector<wxString> unexpected;
 
     std::string all() const
@@ -123,6 +130,10 @@ protected:
         }
         if (dynamic_cast<CfgUploadDlg*>(dialog))
         {
+            // Read for a while, as the user takes time to choose the file.
+            const unsigned before = liveFrames ? liveFrames() : 0;
+            readBoxFor(kOfferReadingMs);
+            framesWhileOffered = liveFrames ? liveFrames() - before : 0;
             ++configOffers;
             return wxID_CANCEL;
         }
@@ -193,6 +204,7 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
                                      SampleFirmwareEcu::kVersion + "/quor.uhex");
     ASSERT_EQ(image.size(), 32u) << "the shipped package's pages";
     FirmwareDialogs dialogs;
+    dialogs.liveFrames = [this] { return frame ? device()->getRealtimeStatistics()->getPackets() : 0u; };
     std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at-page", std::to_string(kKillAtWrite)});
     const int port = simulator->waitForTcpPort();
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
@@ -251,7 +263,10 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
     EXPECT_TRUE(liveAgain());
     EXPECT_NE(simulator->output().find("firmware started, 32 flash pages written\n"), std::string::npos)
         << simulator->output();
+    // The upload is over: the configuration offered for the new firmware waits with live data
+    // flowing, not with the link held away until it is answered.
     EXPECT_TRUE(EventPump::until([&] { return dialogs.configOffers >= 1; }, 20000));
+    EXPECT_GT(dialogs.framesWhileOffered, 2u) << "live frames while the offer waited " << kOfferReadingMs << " ms";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     for (const wxString& box : dialogs.boxes)
         EXPECT_FALSE(box.Lower().Contains("uploaded")) << box;
