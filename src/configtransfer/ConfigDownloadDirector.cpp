@@ -170,19 +170,20 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     if (event.getPacket().getType() != kDownloadEndPacketType)
         return;
     routeCommunicationEvents(false);
-    // The saver has had the end packet: the file exists only when it could write it.
+    // The saver has had the end packet: the file exists only when it could write it. A failed
+    // download gives the link back before its box waits for the user.
     if (!wxFileExists(m_currentFileName))
     {
-        wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
         downloadFailed("the file could not be saved: " + m_currentFileName);
+        wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
         return;
     }
     if (!moveOntoTarget())
     {
+        downloadFailed("the file cannot be replaced: " + m_targetFileName);
         wxMessageBox("Config download failed!\n" + m_targetFileName + " cannot be replaced; the configuration is in " +
                          m_currentFileName + ".",
                      "Error", wxOK | wxICON_ERROR, m_mainFrame);
-        downloadFailed("the file cannot be replaced: " + m_targetFileName);
         return;
     }
     // The main window starts the link again, or hands it to the firmware upload that waited.
@@ -216,8 +217,10 @@ void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
     routeCommunicationEvents(false);
     m_saver->close();
     m_saver->removeFile();
-    wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
+    // The download is over: detection runs while the box waits, so an ECU that answers again
+    // meanwhile is live at once.
     downloadFailed(event.getTypeName(), event.GetId() == CommunicationEvent::TIMEOUT);
+    wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
 }
 
 void ConfigDownloadDirector::giveLinkBack(bool lost)
