@@ -83,8 +83,9 @@ bool ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
     return true;
 }
 
-void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
+void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder, bool keepLink)
 {
+    m_keepLink = keepLink;
     if (!canSaveDeviceConfig())
     {
         showEcuNotDetected();
@@ -104,6 +105,7 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
 
 void ConfigDownloadDirector::saveDeviceConfigAs(const wxString& target)
 {
+    m_keepLink = false;
     if (!canSaveDeviceConfig())
     {
         showEcuNotDetected();
@@ -186,8 +188,14 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
                      "Error", wxOK | wxICON_ERROR, m_mainFrame);
         return;
     }
-    // The main window starts the link again, or hands it to the firmware upload that waited.
-    m_linkTaken = false;
+    // The download is over: the link is live again while the box waits for the user, or goes
+    // on to the firmware upload that waited for the download.
+    const bool kept = m_keepLink;
+    m_keepLink = false;
+    if (kept)
+        m_linkTaken = false;
+    else
+        giveLinkBack(false);
     if (!m_targetFileName.empty())
         UserLog::logHtml(UserLog::KIND_SUCCESS, "Config Saved!");
     wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
@@ -195,6 +203,7 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     if (m_mainFrame)
     {
         wxCommandEvent done(wxEVT_CONFIG_DOWNLOADED, -1);
+        done.SetInt(kept ? 1 : 0);
         m_mainFrame->GetEventHandler()->AddPendingEvent(done);
     }
 }
@@ -236,6 +245,7 @@ void ConfigDownloadDirector::giveLinkBack(bool lost)
 
 void ConfigDownloadDirector::downloadFailed(const wxString& reason, bool linkLost)
 {
+    m_keepLink = false;
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, reason);
     // The window hears of the failure before the link's own events of its restart: a firmware
     // upload waiting for the download is told it does not follow.

@@ -124,7 +124,7 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
     }
     m_bSaveDeviceConfigPending = true;
     if (m_configDownloadDirector)
-        m_configDownloadDirector->saveDeviceConfig(false);
+        m_configDownloadDirector->saveDeviceConfig(false, true);
 }
 
 // The director checks the connection itself.
@@ -166,7 +166,7 @@ void MainFrame::OnConfigVerified(wxCommandEvent&)
         showValidationSummary();
 }
 
-void MainFrame::OnConfigDownloaded(wxCommandEvent&)
+void MainFrame::OnConfigDownloaded(wxCommandEvent& event)
 {
     if (m_bSaveDeviceConfigPending)
     {
@@ -174,7 +174,9 @@ void MainFrame::OnConfigDownloaded(wxCommandEvent&)
         uploadFirmware();
         return;
     }
-    if (m_quorTuneController && m_quorTuneController->getDevice())
+    // The director gave the link back itself, unless it kept it for an upload that no longer
+    // follows.
+    if (event.GetInt() != 0 && m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->restartDetection();
 }
 

@@ -53,6 +53,8 @@ public:
     std::function<void()> onOffer;
     // Cancel declines the offer.
     bool takeOffer = true;
+    // Runs while a message box waits for its answer, given the box's text.
+    std::function<void(const wxString&)> whileRead;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -68,6 +70,8 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             boxes.push_back(box->GetMessage());
+            if (whileRead)
+                whileRead(box->GetMessage());
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
         }
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
@@ -353,6 +357,29 @@ TEST_F(EcuConfigFilesK5Test, AFreshDownloadVerifiesCleanWhateverTheProtectionByt
         }
         EXPECT_TRUE(ecuPages() == held) << "the verify wrote to the ECU";
     }
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// A download is over once the file is whole: while its box waits for the user to read where
+// the file went, the ECU's live data flow again.
+TEST_F(EcuConfigFilesK5Test, LiveDataFlowWhileTheBoxOfACompletedDownloadWaits)
+{
+    ASSERT_TRUE(startedOnline());
+    const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+    bool flowed = false;
+    dialogs.whileRead = [&](const wxString& text) {
+        if (!text.StartsWith("Config download completed successfully!\n"))
+            return;
+        // The user reads for up to 5 s.
+        EventPump::until([&] { return online(); }, 5000);
+        const unsigned before = frames();
+        flowed = EventPump::until([&] { return frames() > before + 2; }, 5000);
+    };
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config Download"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no end of the download";
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.boxes[0];
+    EXPECT_TRUE(flowed) << "no live frames while the box waited";
+    EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }
 
