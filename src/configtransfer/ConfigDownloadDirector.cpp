@@ -83,8 +83,9 @@ bool ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
     return true;
 }
 
-void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
+void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder, bool keepLink)
 {
+    m_keepLink = keepLink;
     if (!canSaveDeviceConfig())
     {
         showEcuNotDetected();
@@ -104,6 +105,7 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
 
 void ConfigDownloadDirector::saveDeviceConfigAs(const wxString& target)
 {
+    m_keepLink = false;
     if (!canSaveDeviceConfig())
     {
         showEcuNotDetected();
@@ -170,23 +172,30 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     if (event.getPacket().getType() != kDownloadEndPacketType)
         return;
     routeCommunicationEvents(false);
-    // The saver has had the end packet: the file exists only when it could write it.
+    // The saver has had the end packet: the file exists only when it could write it. A failed
+    // download gives the link back before its box waits for the user.
     if (!wxFileExists(m_currentFileName))
     {
-        wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
         downloadFailed("the file could not be saved: " + m_currentFileName);
+        wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
         return;
     }
     if (!moveOntoTarget())
     {
+        downloadFailed("the file cannot be replaced: " + m_targetFileName);
         wxMessageBox("Config download failed!\n" + m_targetFileName + " cannot be replaced; the configuration is in " +
                          m_currentFileName + ".",
                      "Error", wxOK | wxICON_ERROR, m_mainFrame);
-        downloadFailed("the file cannot be replaced: " + m_targetFileName);
         return;
     }
-    // The main window starts the link again, or hands it to the firmware upload that waited.
-    m_linkTaken = false;
+    // The download is over: the link is live again while the box waits for the user, or goes
+    // on to the firmware upload that waited for the download.
+    const bool kept = m_keepLink;
+    m_keepLink = false;
+    if (kept)
+        m_linkTaken = false;
+    else
+        giveLinkBack(false);
     if (!m_targetFileName.empty())
         UserLog::logHtml(UserLog::KIND_SUCCESS, "Config Saved!");
     wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
@@ -194,6 +203,7 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     if (m_mainFrame)
     {
         wxCommandEvent done(wxEVT_CONFIG_DOWNLOADED, -1);
+        done.SetInt(kept ? 1 : 0);
         m_mainFrame->GetEventHandler()->AddPendingEvent(done);
     }
 }
@@ -216,8 +226,10 @@ void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
     routeCommunicationEvents(false);
     m_saver->close();
     m_saver->removeFile();
-    wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
+    // The download is over: detection runs while the box waits, so an ECU that answers again
+    // meanwhile is live at once.
     downloadFailed(event.getTypeName(), event.GetId() == CommunicationEvent::TIMEOUT);
+    wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
 }
 
 void ConfigDownloadDirector::giveLinkBack(bool lost)
@@ -233,6 +245,7 @@ void ConfigDownloadDirector::giveLinkBack(bool lost)
 
 void ConfigDownloadDirector::downloadFailed(const wxString& reason, bool linkLost)
 {
+    m_keepLink = false;
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, reason);
     // The window hears of the failure before the link's own events of its restart: a firmware
     // upload waiting for the download is told it does not follow.

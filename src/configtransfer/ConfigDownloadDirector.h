@@ -29,7 +29,10 @@ public:
     ConfigDownloadDirector& operator=(const ConfigDownloadDirector&) = delete;
 
     // With chooseFolder set the user picks the folder first; a cancelled choice downloads nothing.
-    void saveDeviceConfig(bool chooseFolder);
+    // A completed download gives the link back before its box waits for the user, unless
+    // keepLink hands it on to an operation that waits for the download (a firmware upload);
+    // the completion event's int is then 1.
+    void saveDeviceConfig(bool chooseFolder, bool keepLink = false);
     // The same into the given file: the download goes to a new file beside it, which replaces
     // it only once complete, so a failed download leaves the old file as it was.
     void saveDeviceConfigAs(const wxString& target);
@@ -72,4 +75,6 @@ private:
     bool m_communicationConnected = false;
     // The download stopped the link and nobody has started it again yet.
     bool m_linkTaken = false;
+    // The running download's link goes on to the operation waiting for it.
+    bool m_keepLink = false;
 };

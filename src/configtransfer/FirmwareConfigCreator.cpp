@@ -108,8 +108,9 @@ bool FirmwareConfigCreator::parse(const wxArrayString& files)
     return m_loader->parse(files);
 }
 
-bool FirmwareConfigCreator::create(const wxArrayString& files)
+bool FirmwareConfigCreator::create(const wxArrayString& files, Purpose purpose)
 {
+    m_purpose = purpose;
     if (!parse(files))
         return false;
     switch (m_device ? m_device->getDevice() : -1)
@@ -208,7 +209,10 @@ bool FirmwareConfigCreator::validateK5Config()
         Logger::logMessage(0, "FirmwareConfigCreator::validateK5Config() cfg is FULL!");
         UserLog::log(UserLog::KIND_ERROR, "Detected: full config!");
         loadDefaultConfig(missing, m_diff.missingTables);
-        safetyConfigSetup();
+        if (m_purpose == FOR_UPLOAD)
+            safetyConfigSetup();
+        else
+            leaveOutSafetyKeys();
     }
     validate(rules, window);
     return result;
@@ -325,6 +329,20 @@ void FirmwareConfigCreator::safetyConfigSetup()
         m_device->getPackedVersion(packed);
     config.setScalar("prohibit_h", static_cast<int32_t>((packed >> 8) & 0xFF), -1);
     config.setScalar("prohibit_l", static_cast<int32_t>(packed & 0xFF), -1);
+}
+
+void FirmwareConfigCreator::leaveOutSafetyKeys()
+{
+    FirmwareConfigData& config = getLoadedConfig();
+    int32_t prohibit = 0;
+    if (!config.getScalar("prohibit_config", prohibit) || (prohibit & 0x80))
+        return;
+    // An upload takes these two from the connected device, not from the file: the file has no
+    // value of its own for them to compare, and the device's version put in their place would
+    // differ from whatever an earlier upload, or the factory, left in the ECU.
+    Logger::logMessage(0, "FirmwareConfigCreator::leaveOutSafetyKeys() prohibit_h and prohibit_l are not compared");
+    config.filterScalar("prohibit_h");
+    config.filterScalar("prohibit_l");
 }
 
 void FirmwareConfigCreator::filterByKeys(const std::set<wxString>& keys, wxArrayString& missing)

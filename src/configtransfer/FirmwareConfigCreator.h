@@ -22,7 +22,7 @@ class VariableDataDH;
 
 // Turns configuration files into the configuration that goes to the connected device:
 // parsed for the device, completed by rules and from the firmware's default file, filtered,
-// given the device's safety keys, validated, then loaded into an image of its own.
+// given the device's safety keys for an upload, validated, then loaded into an image of its own.
 class FirmwareConfigCreator
 {
 public:
@@ -32,9 +32,18 @@ public:
     FirmwareConfigCreator& operator=(const FirmwareConfigCreator&) = delete;
     ~FirmwareConfigCreator();
 
+    // What the configuration is made for. A verify compares the file with what the ECU
+    // holds, so nothing of the device's own may be written into it: the safety keys an
+    // upload would set are left out of the comparison.
+    enum Purpose
+    {
+        FOR_UPLOAD,
+        FOR_VERIFY
+    };
+
     void reset();
     // True when the files match the firmware's symbols exactly (before any completion).
-    bool create(const wxArrayString& files);
+    bool create(const wxArrayString& files, Purpose purpose = FOR_UPLOAD);
     bool parse(const wxArrayString& files);
     // Keeps only the named keys; the keys then in neither list go to missing.
     void filterByKeys(const std::set<wxString>& keys, wxArrayString& missing);
@@ -82,6 +91,8 @@ private:
     void validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window);
     // Keys that only the device's own files may set.
     void dropProtectionKeys();
+    // For a verify: the safety keys an upload would take from the device are not compared.
+    void leaveOutSafetyKeys();
 
     wxString m_report;
     wxArrayString m_tableSizes;
@@ -95,6 +106,7 @@ private:
     std::unique_ptr<FirmwareConfigLoader> m_loader;
     bool m_defaultConfigLoaded = false;
     bool m_calibrationsWritten = false;
+    Purpose m_purpose = FOR_UPLOAD;
     // Made by create, shown by showMessages; the user closes it.
     wxWeakRef<wxWindow> m_messages;
 };

@@ -737,7 +737,7 @@ void FirmwareConfigManager::verifyProjectConfigs()
 
 void FirmwareConfigManager::verifyChosenFiles()
 {
-    m_creator->create(m_configFiles);
+    m_creator->create(m_configFiles, FirmwareConfigCreator::FOR_VERIFY);
     if (refusedFiles("Verify config", "Nothing was compared with the ECU."))
         return;
     const FirmwareConfigData& config = m_creator->getLoadedConfig();

@@ -92,7 +92,11 @@ OutputChannelsCfg::~OutputChannelsCfg()
             if (m_savedCodes[row] != kNoSavedCode)
                 setRowCode(row, m_savedCodes[row]);
         if (m_dataMgr)
+        {
             commitValues();
+            for (size_t row = 0; row < m_rows.size(); ++row)
+                forgetRestoredWrites(row);
+        }
     }
     detachFromDataMgr();
     m_controller.removeViewer(this);
@@ -698,12 +702,16 @@ void OutputChannelsCfg::enterTesting()
     if (m_controlPanel)
         m_controlPanel->Disable();
     m_savedCodes.clear();
+    m_burnedAtStart.clear();
     for (wxStaticText* header : m_testHeaders)
         if (header)
             header->Show();
     for (size_t row = 0; row < m_rows.size(); ++row)
     {
         m_savedCodes.push_back(m_hexFields[row]->GetValue().empty() ? kNoSavedCode : rowCode(row));
+        const Symbol* symbol = rowSymbol(row);
+        m_burnedAtStart.push_back(symbol && m_dataMgr && !m_dataMgr->isCellSent(*symbol, 0, 0) &&
+                                  !m_dataMgr->isCellChanged(*symbol, 0, 0));
         m_signalButtons[row]->Show();
         m_testChecks[row]->Show();
         m_hexFields[row]->Show();
@@ -751,9 +759,12 @@ void OutputChannelsCfg::leaveTesting()
     if (wasTesting)
     {
         commitValues();
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            forgetRestoredWrites(row);
         refreshLater();
     }
     m_savedCodes.clear();
+    m_burnedAtStart.clear();
     relayout();
 }
 
@@ -814,7 +825,20 @@ void OutputChannelsCfg::OnTestCheck(wxCommandEvent& event)
     {
         m_dataMgr->setValue(*symbol, 0, 0, double(m_savedCodes[r]));
         m_dataMgr->commitCell(*symbol, 0, 0);
+        forgetRestoredWrites(r);
     }
+}
+
+void OutputChannelsCfg::forgetRestoredWrites(size_t row)
+{
+    if (!m_dataMgr || row >= m_burnedAtStart.size() || !m_burnedAtStart[row] || row >= m_savedCodes.size() ||
+        m_savedCodes[row] == kNoSavedCode)
+        return;
+    const Symbol* symbol = rowSymbol(row);
+    // A refused write leaves the cell changed: the ECU then still holds the test's 255, unburned.
+    if (!symbol || m_dataMgr->isCellChanged(*symbol, 0, 0))
+        return;
+    m_dataMgr->forgetSentCell(*symbol, 0, 0);
 }
 
 void OutputChannelsCfg::OnSignalToggle(wxCommandEvent& event)

@@ -110,6 +110,9 @@ private:
     // Every pressed Signal button released, its output switched off in the ECU.
     void switchOffSignals();
     void sendTest(int code);
+    // A row restored to the code it had when testing began: when the ECU held that code
+    // burned then, no burn is owed for the test's writes.
+    void forgetRestoredWrites(size_t row);
     // False when the user keeps the window open; a Yes burns first.
     bool settleUnburnedChanges();
     void showRowPins(size_t row, int code);
@@ -149,6 +152,8 @@ private:
     std::array<wxStaticText*, 3> m_testHeaders{};
     wxComboBox* m_testingChoice = nullptr;
     std::vector<int> m_savedCodes;
+    // Per row: its cell was neither changed nor sent unburned when testing began.
+    std::vector<bool> m_burnedAtStart;
 
     bool m_injectorPinTextRead = false;
     wxString m_injectorPinText;

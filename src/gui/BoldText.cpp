@@ -31,7 +31,8 @@ wxStaticText* BoldText::create(wxWindow* parent, const wxString& text, int point
     wxFont font = label->GetFont();
     font.SetWeight(wxFONTWEIGHT_BOLD);
     font.SetPointSize(pointSize);
-    label->SetFont(font);
+    // With its room in the new font: measured in its first one, a sizer cut a larger label.
+    setFont(label, font);
     return label;
 }
 

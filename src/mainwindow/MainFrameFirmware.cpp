@@ -114,14 +114,17 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
         uploadFirmware();
         return;
     }
-    if (type == -1 || saveConfigLocally(false) || connection.getDeviceMode() == 11)
+    // The K5's backup is read from the ECU: the program's image is only what it last read,
+    // and the ECU's pages may have changed since. A K5 in its boot loader has no pages to give.
+    const bool readFromEcu = type == kDeviceK5;
+    if (type == -1 || connection.getDeviceMode() == 11 || (!readFromEcu && saveConfigLocally(false)))
     {
         uploadFirmware();
         return;
     }
     m_bSaveDeviceConfigPending = true;
     if (m_configDownloadDirector)
-        m_configDownloadDirector->saveDeviceConfig(false);
+        m_configDownloadDirector->saveDeviceConfig(false, true);
 }
 
 // The director checks the connection itself.
@@ -163,7 +166,7 @@ void MainFrame::OnConfigVerified(wxCommandEvent&)
         showValidationSummary();
 }
 
-void MainFrame::OnConfigDownloaded(wxCommandEvent&)
+void MainFrame::OnConfigDownloaded(wxCommandEvent& event)
 {
     if (m_bSaveDeviceConfigPending)
     {
@@ -171,7 +174,9 @@ void MainFrame::OnConfigDownloaded(wxCommandEvent&)
         uploadFirmware();
         return;
     }
-    if (m_quorTuneController && m_quorTuneController->getDevice())
+    // The director gave the link back itself, unless it kept it for an upload that no longer
+    // follows.
+    if (event.GetInt() != 0 && m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->restartDetection();
 }
 

@@ -17,6 +17,7 @@
 #include "configtransfer/OrbelCfgUploadHelperDlg.h"
 #include "description/FirmwareConfigParser.h"
 #include "description/MTConfigData.h"
+#include "device/QuorDeviceController.h"
 #include "filereaders/FirmwareConfigData.h"
 #include "gui/UserDialogManager.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -433,6 +434,10 @@ wxString MainFrame::newestConfigFor(const wxString& folder, const wxString& seri
 
 bool MainFrame::offerConfigUploadAfterFirmware()
 {
+    // The firmware upload is over and the ECU is back: its live data flow while the questions
+    // below wait for the user, instead of once the connection's handling, held by them, ends.
+    if (m_quorTuneController && m_quorTuneController->isConnected() && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->refreshMegatuneClient();
     const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
     int choice = 1;
     if (device == 2 && !m_bSkipUploadHelper)

@@ -11,6 +11,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+const char* const FinalizeSettingsPage::kCylinderOrderNotice =
+    "Not written: the ECU takes no cylinder order\nfrom this wizard; the page only checks it.";
 const char* const FinalizeSettingsPage::kFinishNotice =
     "Finish writes nothing to the ECU: it only closes the wizard.\n"
     "Press Send to send the ticked settings, or Burn to send and burn them, before Finish.";
@@ -54,16 +56,29 @@ void FinalizeSettingsPage::createControls()
         auto* row = new wxStaticBoxSizer(box, wxHORIZONTAL);
         *boxes[i] = new wxCheckBox(box, wxID_ANY, rows[i].box);
         (*boxes[i])->SetValue(true);
-        row->Add(*boxes[i], 0, wxEXPAND | wxALL, 2);
+        if (boxes[i] == &m_saveCylinderOrder)
+        {
+            // The ECU takes no cylinder order from the wizard: a tick would promise what Send
+            // and Burn never write, so the row says so instead.
+            m_saveCylinderOrder->SetValue(false);
+            m_saveCylinderOrder->Disable();
+            m_saveCylinderOrder->SetToolTip(kCylinderOrderNotice);
+            auto* column = new wxBoxSizer(wxVERTICAL);
+            column->Add(m_saveCylinderOrder, 0, wxALL, 2);
+            m_cylinderOrderNotice = new wxStaticText(box, wxID_ANY, kCylinderOrderNotice);
+            // In the page's plain font, not the box's bold title font, with room for it.
+            BoldText::setFont(m_cylinderOrderNotice, GetFont());
+            column->Add(m_cylinderOrderNotice, 0, wxLEFT | wxRIGHT | wxBOTTOM, 2);
+            row->Add(column, 0, wxEXPAND, 0);
+        }
+        else
+            row->Add(*boxes[i], 0, wxEXPAND | wxALL, 2);
         m_doneMarks[i] = new wxStaticBitmap(box, wxID_ANY, wxNullBitmap);
         row->Add(m_doneMarks[i], 0, 0, 0);
         row->AddStretchSpacer(600);
         row->Add(new wxButton(box, rows[i].button, rows[i].back), 0, wxEXPAND | wxALL, 3);
         sizer->Add(row, 0, wxEXPAND | wxALL, 4);
     }
-    // The ECU takes no cylinder order from the wizard: its row can be sent, but never stores.
-    m_saveCylinderOrder->Disable();
-    m_saveCylinderOrder->SetToolTip("The cylinder order is checked here but not stored in the ECU.");
     sizer->Add(50, 50);
     // Finish only closes the wizard: a tuner who takes it for "apply" would leave the ECU as it was.
     auto* notice = new wxStaticText(this, wxID_ANY, kFinishNotice);

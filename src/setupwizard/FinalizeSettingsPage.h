@@ -5,6 +5,7 @@
 class ECUSetupWizard;
 class wxCheckBox;
 class wxStaticBitmap;
+class wxStaticText;
 
 // The last page: which groups of settings to send or burn, a mark on each group its page
 // reports done, and a way back to each group's page.
@@ -23,6 +24,8 @@ public:
     static constexpr int kRows = 3;
     // Shown above Send and Burn.
     static const char* const kFinishNotice;
+    // Shown in the cylinder order's row, whose box cannot be ticked.
+    static const char* const kCylinderOrderNotice;
 
     FinalizeSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr);
 
@@ -38,6 +41,7 @@ public:
 
     wxCheckBox* getSaveCheckBox(int row) const;
     wxStaticBitmap* getDoneMark(int row) const { return m_doneMarks[row]; }
+    wxStaticText* getCylinderOrderNotice() const { return m_cylinderOrderNotice; }
 
 private:
     void createControls();
@@ -47,5 +51,6 @@ private:
     wxCheckBox* m_saveCylinderOrder;
     wxCheckBox* m_saveTrigger;
     wxStaticBitmap* m_doneMarks[kRows];
+    wxStaticText* m_cylinderOrderNotice = nullptr;
     ECUSetupWizard* m_ecuSetupWizard = nullptr;
 };

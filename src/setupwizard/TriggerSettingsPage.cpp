@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -18,6 +19,10 @@ const SymbolTable& triggerPageSymbols()
 }
 }
 
+const char* const TriggerSettingsPage::kNotice =
+    "Shown as the ECU holds them: changes made on this page are not written to the ECU.\n"
+    "Burn on the last page stores the ECU's trigger settings as they are.";
+
 TriggerSettingsPage::TriggerSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr)
     : ECUSetupWizardPageBase(parent, dataMgr)
 {
@@ -26,6 +31,9 @@ TriggerSettingsPage::TriggerSettingsPage(wxWizard* parent, STDataMgrFacade* data
         m_panel->getCylindersCombo()->Disable();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_panel, 0, 0, 0);
+    // The panel writes nothing here: an edit the page let pass unsaid would be taken for set.
+    m_notice = new wxStaticText(this, wxID_ANY, kNotice);
+    sizer->Add(m_notice, 0, wxTOP, 4);
     SetSizerAndFit(sizer);
 }
 

@@ -3,6 +3,7 @@
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
 class TriggerSettingsPanel;
+class wxStaticText;
 
 // The trigger settings in the engine set-up wizard: shown with the wheel and checked, never
 // written (the panel has no listener here). The cylinder count belongs to the required-fuel
@@ -12,6 +13,8 @@ class TriggerSettingsPage : public ECUSetupWizardPageBase
 {
 public:
     static constexpr int kIndex = 3;
+    // Under the panel: what of the page reaches the ECU.
+    static const char* const kNotice;
 
     TriggerSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr);
 
@@ -23,7 +26,9 @@ public:
 
     void postDone();
     TriggerSettingsPanel* getPanel() const { return m_panel; }
+    wxStaticText* getNotice() const { return m_notice; }
 
 private:
     TriggerSettingsPanel* m_panel = nullptr;
+    wxStaticText* m_notice = nullptr;
 };

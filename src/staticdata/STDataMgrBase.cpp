@@ -3,6 +3,7 @@
 #include "expressions/RPNParser.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataViewerBase.h"
+#include "staticdata/SymbolCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,32 @@ void removeFrom(std::vector<STDataViewerBase*>& viewers, STDataViewerBase* viewe
 {
     viewers.erase(std::remove(viewers.begin(), viewers.end(), viewer), viewers.end());
 }
+
+bool isMarked(const STDataCellMarks& marks, const Symbol& symbol, int row, int column)
+{
+    const auto found = marks.find(symbol.m_name);
+    return found != marks.end() && found->second.count(static_cast<int>(cellIndexOf(symbol, row, column))) != 0;
+}
+}
+
+bool STDataMgrBase::isCellSent(const Symbol& symbol, int row, int column) const
+{
+    return isMarked(m_sentCells, symbol, row, column);
+}
+
+bool STDataMgrBase::isCellChanged(const Symbol& symbol, int row, int column) const
+{
+    return isMarked(m_changedCells, symbol, row, column);
+}
+
+void STDataMgrBase::forgetSentCell(const Symbol& symbol, int row, int column)
+{
+    const auto found = m_sentCells.find(symbol.m_name);
+    if (found == m_sentCells.end())
+        return;
+    found->second.erase(static_cast<int>(cellIndexOf(symbol, row, column)));
+    if (found->second.empty())
+        m_sentCells.erase(found);
 }
 
 void STDataMgrBase::registerViewer(STDataViewerBase* viewer)

@@ -69,6 +69,12 @@ public:
     bool isCellUnchanged(const Symbol& symbol, int row, int column);
 
     bool hasPendingChanges() const { return !m_changedCells.empty() || !m_sentCells.empty(); }
+    // Whether the cell was sent and not burned since.
+    bool isCellSent(const Symbol& symbol, int row, int column) const;
+    bool isCellChanged(const Symbol& symbol, int row, int column) const;
+    // The ECU holds the cell's burned value again (a value sent for a while and sent back):
+    // no burn is owed for it.
+    void forgetSentCell(const Symbol& symbol, int row, int column);
     // A configuration upload wrote bytes to the ECU that no store or burn has kept yet; the
     // next burn keeps them.
     bool hasUnburnedUpload() const { return m_unburnedUpload; }

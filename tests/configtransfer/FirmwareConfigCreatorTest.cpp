@@ -187,6 +187,37 @@ TEST_F(FirmwareConfigCreatorTest, IButtonKeepsTheFilesProtectionBytes)
     EXPECT_EQ(scalar(creator, "prohibit_l"), 2);
 }
 
+// The safety keys go into what is uploaded. A copy made only to be compared with the ECU
+// leaves out the two an upload takes from the device, so neither the file's bytes nor the
+// device's version stand for them; an iButton file's own bytes, which an upload writes, stay.
+TEST_F(FirmwareConfigCreatorTest, OnlyAnUploadGetsTheSafetyKeysAVerifyLeavesOutWhatTheDeviceWouldSet)
+{
+    const struct
+    {
+        const char* what;
+        FirmwareConfigCreator::Purpose purpose;
+        int prohibit;
+        int high;
+        int low;
+    } rows[] = {
+        // 1.2.3 packs to 0x0503.
+        {"upload", FirmwareConfigCreator::FOR_UPLOAD, 0x7F, 0x05, 0x03},
+        {"verify", FirmwareConfigCreator::FOR_VERIFY, 0x7F, -1, -1},
+        // The file's own: setting i holds i.
+        {"verify of an iButton file", FirmwareConfigCreator::FOR_VERIFY, 0x80, 1, 2},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        FirmwareConfigCreator creator(nullptr, &m_device);
+        EXPECT_TRUE(creator.create(list(configFile("v1.2_0042", {}, 0, true, row.prohibit)), row.purpose));
+        EXPECT_EQ(scalar(creator, "prohibit_h"), row.high);
+        EXPECT_EQ(scalar(creator, "prohibit_l"), row.low);
+        EXPECT_EQ(creator.getLoadedConfig().isFiltered("prohibit_h"), row.high == -1);
+        EXPECT_EQ(scalar(creator, "prohibit_config"), row.prohibit);
+    }
+}
+
 TEST_F(FirmwareConfigCreatorTest, PartialFileGetsReplacementsAndFilterButNoDefaultsYetIsValidated)
 {
     defaultFile();

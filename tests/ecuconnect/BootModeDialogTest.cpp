@@ -7,6 +7,8 @@
 #include "config/FirmwareInfo.h"
 
 #include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/WindowLookup.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,23 @@ class BootModeDialogTest : public ::testing::Test
 protected:
     BootModeDialogTest() : frame(new wxFrame(nullptr, wxID_ANY, "main")) { frame->Show(); }
     ~BootModeDialogTest() override { frame->Destroy(); }
+
+    // The program's registry and its shipped messages, as its start-up makes them.
+    static ::testing::AssertionResult shippedMessages()
+    {
+        if (QuorContext::getInstance() == nullptr)
+            QuorContext::createInstance();
+        auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
+        if (catalogue == nullptr)
+            return ::testing::AssertionFailure() << "no message catalogue";
+        if (!QuorMessageHashHelper::LoadMessages(*catalogue,
+                                                 wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml"))
+            return ::testing::AssertionFailure() << "the shipped messages do not load";
+        return ::testing::AssertionSuccess();
+    }
+
+    static constexpr const char* kMessage = "The ECU is in boot mode.\nIt answers only to the boot loader. Upload a "
+                                            "firmware to bring it back to normal operation.";
 
     wxFrame* frame;
 };
@@ -71,19 +90,45 @@ TEST_F(BootModeDialogTest, NamesTheDeviceAndWhyTheLoaderStays)
 
 TEST_F(BootModeDialogTest, TheMessageIsShownAsTextWithoutMarkup)
 {
-    // The program's registry and its shipped messages, as its start-up makes them.
-    if (QuorContext::getInstance() == nullptr)
-        QuorContext::createInstance();
-    auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass"));
-    ASSERT_NE(catalogue, nullptr);
-    ASSERT_TRUE(QuorMessageHashHelper::LoadMessages(
-        *catalogue, wxString(TestPaths::programDir()) + "/config/QuorErrorMessages.xml"));
+    ASSERT_TRUE(shippedMessages());
     BootModeDialog dialog(FirmwareInfo(), frame);
-    EXPECT_TRUE(hasLabel(&dialog, "The ECU is in boot mode.\nIt answers only to the boot loader. Upload a firmware "
-                                  "to bring it back to normal operation."))
-        << ::testing::PrintToString(labels(&dialog));
+    EXPECT_TRUE(hasLabel(&dialog, kMessage)) << ::testing::PrintToString(labels(&dialog));
     for (const wxString& label : labels(&dialog))
         EXPECT_EQ(label.find('<'), wxString::npos) << label;
+}
+
+// Shown on the screen, each text has the room its widest line takes in its own bold font: the
+// message's last sentence is not cut at "Upload a firmware to bring it".
+TEST_F(BootModeDialogTest, EveryTextShowsWholeInItsOwnFont)
+{
+    ASSERT_TRUE(shippedMessages());
+    FirmwareInfo info;
+    info.setDevice(1);
+    info.setBootloaderVersion(53);
+    BootModeDialog dialog(info, frame);
+    dialog.Show();
+    EventPump::forMs(300);
+    std::vector<wxStaticText*> texts;
+    WindowLookup::collect(&dialog, texts);
+    bool message = false;
+    for (wxStaticText* text : texts)
+    {
+        SCOPED_TRACE(text->GetLabel().ToStdString());
+        message = message || text->GetLabel() == kMessage;
+        int widest = 0;
+        int height = 0;
+        for (const wxString& line : wxSplit(text->GetLabel(), '\n', '\0'))
+        {
+            const wxSize extent = text->GetTextExtent(line);
+            widest = std::max(widest, extent.x);
+            height += extent.y;
+        }
+        EXPECT_GE(text->GetSize().x, widest);
+        EXPECT_GE(text->GetSize().y, height);
+        EXPECT_LE(text->GetScreenRect().GetRight(), dialog.GetScreenRect().GetRight());
+    }
+    EXPECT_TRUE(message);
+    dialog.Hide();
 }
 
 TEST_F(BootModeDialogTest, StayLeaveAndTheCloseBoxGiveTheirResults)

@@ -18,6 +18,7 @@
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/ModalRecorder.h"
+#include "support/RefusingLink.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/ToolkitComplaints.h"
@@ -353,6 +354,63 @@ TEST_F(OutputChannelsEndToEndTest, SignalsTestsAndTestingModeReachTheEcu)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getTitleText()->GetLabel(), "Output channels");
     info->Destroy();
+}
+
+// A row tested and given its byte back: the ECU holds what it held burned, so the test leaves
+// no burn owed; a byte the link refused to give back leaves 255 waiting for a burn, until it is
+// given back for real; a row whose byte already waited for a burn still waits.
+TEST_F(OutputChannelsEndToEndTest, ARowGivenBackItsByteOwesABurnOnlyWhileTheEcuHoldsAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(connectWith({0x25, 255, 255, 255, 255}));
+    const Symbol* pump = symbolMgr.find(panel->getRow(0).name);
+    ASSERT_NE(pump, nullptr);
+    ModalRecorder answers(wxID_YES);
+    const auto owed = [&] { return link.manager->isCellSent(*pump, 0, 0); };
+    {
+        SCOPED_TRACE("burned before the test");
+        testing("ON");
+        toggle(panel->getTestCheck(0), true);
+        ASSERT_TRUE(ecuHolds(0, 255));
+        EXPECT_TRUE(owed()) << "255 waits for a burn";
+        toggle(panel->getTestCheck(0), false);
+        ASSERT_TRUE(ecuHolds(0, 0x25));
+        EXPECT_FALSE(owed());
+        testing("OFF");
+        EventPump::forMs(100);
+        EXPECT_FALSE(owed());
+    }
+    {
+        SCOPED_TRACE("given back while the link refuses it");
+        testing("ON");
+        toggle(panel->getTestCheck(0), true);
+        ASSERT_TRUE(ecuHolds(0, 255));
+        RefusingLink refusing;
+        link.manager->setIO(&refusing);
+        toggle(panel->getTestCheck(0), false);
+        link.manager->setIO(link.io.get());
+        EXPECT_EQ(refusing.writes, 1);
+        EventPump::forMs(100);
+        EXPECT_EQ(ecuByte(0), 255);
+        EXPECT_TRUE(owed()) << "the ECU still holds 255, unburned";
+        // Leaving testing mode gives the byte back for real.
+        testing("OFF");
+        ASSERT_TRUE(ecuHolds(0, 0x25));
+        EXPECT_FALSE(owed());
+    }
+    {
+        SCOPED_TRACE("sent before the test, not burned");
+        wxCheckBox* invert = panel->getInvertCheck(0);
+        invert->SetValue(true);
+        fire(invert, wxEVT_CHECKBOX);
+        ASSERT_TRUE(ecuHolds(0, 0xA5));
+        ASSERT_TRUE(owed());
+        testing("ON");
+        toggle(panel->getTestCheck(0), true);
+        ASSERT_TRUE(ecuHolds(0, 255));
+        testing("OFF");
+        ASSERT_TRUE(ecuHolds(0, 0xA5));
+        EXPECT_TRUE(owed()) << "0xA5 still waits for its burn";
+    }
 }
 
 TEST_F(OutputChannelsEndToEndTest, AChoiceIsWrittenForEveryRow)

@@ -13,6 +13,7 @@
 #include "ecusim/SampleEcuTools.h"
 #include "support/ComboEntries.h"
 #include "support/FileChooserAnswer.h"
+#include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/dir.h>
@@ -50,6 +51,10 @@ public:
     std::vector<wxString> offered;
     // Runs as the offer is taken, before the upload it starts can write anything.
     std::function<void()> onOffer;
+    // Cancel declines the offer.
+    bool takeOffer = true;
+    // Runs while a message box waits for its answer, given the box's text.
+    std::function<void(const wxString&)> whileRead;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -65,6 +70,8 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             boxes.push_back(box->GetMessage());
+            if (whileRead)
+                whileRead(box->GetMessage());
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
         }
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
@@ -74,7 +81,7 @@ protected:
             offered.push_back(offer->getPath());
             if (onOffer)
                 onOffer();
-            return wxID_OK;
+            return takeOffer ? wxID_OK : wxID_CANCEL;
         }
         return wxID_NONE;
     }
@@ -271,6 +278,111 @@ TEST_F(EcuConfigFilesK5Test, AnUploadedAndBurnedChangeComesBackInTheDownloadWhic
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }
 
+// A download verified at once against the ECU it came from, from the menus, is clean whatever
+// the ECU's protection bytes hold: the factory's zeros no upload has written yet, the version
+// an upload of this firmware writes (1.4.0 packs to 06 00), or another version's. The uploaded
+// file itself verifies too. A verify writes nothing: the ECU keeps the bytes it had.
+TEST_F(EcuConfigFilesK5Test, AFreshDownloadVerifiesCleanWhateverTheProtectionBytesHold)
+{
+    ASSERT_TRUE(startedOnline());
+    // Read and closed, as the user does: a message window an operation left would lie over the
+    // menus of the next one.
+    const auto closeMessages = [] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->GetLabel() == "Quor Messages" && !window->IsBeingDeleted())
+                window->Close();
+        EventPump::forMs(100);
+    };
+    // One box ends each operation; its text, after the operation gave the link back.
+    const auto fromMenu = [&](const char* row, const wxString& file) {
+        closeMessages();
+        dialogs.boxes.clear();
+        dialogs.file = file;
+        const std::string missed = MenuClicks::choose(frame.get(), {"Tools", "Firmware", row});
+        EXPECT_EQ(missed, "") << row;
+        const auto ended = [&] {
+            return !dialogs.boxes.empty() && !dialogs.boxes.back().StartsWith("Config creation summary");
+        };
+        EXPECT_TRUE(missed.empty() && EventPump::until(ended, 60000)) << "no end of " << row;
+        EXPECT_TRUE(liveFramesResume()) << row;
+        return dialogs.boxes.empty() ? std::string() : dialogs.boxes.back().ToStdString();
+    };
+    std::string shipped =
+        TempDir::readText(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + "config_1.4.0.quorcfg");
+    const size_t at = shipped.find("revLimit=82\n");
+    ASSERT_NE(at, std::string::npos);
+    shipped.replace(at, 12, "revLimit=84\n");
+    const wxString tuned = writable.file("tuned.quorcfg");
+    TempDir::writeText(tuned, shipped);
+
+    const struct
+    {
+        const char* what;
+        // Written by an upload of the tuned file from the menus; else set in the ECU as given.
+        bool uploaded;
+        uint8_t high;
+        uint8_t low;
+        const char* line;
+    } rows[] = {
+        {"factory pages", false, 0x00, 0x00, "\nprohibit_h=00\n"},
+        {"written by an upload of this firmware", true, 0x06, 0x00, "\nprohibit_h=06\n"},
+        {"written by an upload of another version", false, 0x05, 0x03, "\nprohibit_h=05\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.uploaded)
+        {
+            EXPECT_EQ(fromMenu("Config upload", tuned), "Verify config was successful!");
+        }
+        else
+        {
+            Pages pages = firmware.defaultPages();
+            pages.at(kConfigPage)[1] = row.high;
+            pages.at(kConfigPage)[2] = row.low;
+            setEcuPages(pages);
+        }
+        const Pages held = ecuPages();
+        ASSERT_EQ(held.at(kConfigPage)[1], row.high);
+        ASSERT_EQ(held.at(kConfigPage)[2], row.low);
+
+        const wxString done = fromMenu("Config Download", wxString());
+        ASSERT_TRUE(done.StartsWith("Config download completed successfully!\n")) << done;
+        const wxString downloaded = done.AfterFirst('\n');
+        EXPECT_NE(TempDir::readText(downloaded).find(row.line), std::string::npos) << "the ECU's byte in the file";
+        EXPECT_EQ(fromMenu("Config verify", downloaded), "Verify config was successful!\n");
+        if (row.uploaded)
+        {
+            EXPECT_EQ(fromMenu("Config verify", tuned), "Verify config was successful!\n") << "the uploaded file";
+        }
+        EXPECT_TRUE(ecuPages() == held) << "the verify wrote to the ECU";
+    }
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// A download is over once the file is whole: while its box waits for the user to read where
+// the file went, the ECU's live data flow again.
+TEST_F(EcuConfigFilesK5Test, LiveDataFlowWhileTheBoxOfACompletedDownloadWaits)
+{
+    ASSERT_TRUE(startedOnline());
+    const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+    bool flowed = false;
+    dialogs.whileRead = [&](const wxString& text) {
+        if (!text.StartsWith("Config download completed successfully!\n"))
+            return;
+        // The user reads for up to 5 s.
+        EventPump::until([&] { return online(); }, 5000);
+        const unsigned before = frames();
+        flowed = EventPump::until([&] { return frames() > before + 2; }, 5000);
+    };
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config Download"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no end of the download";
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.boxes[0];
+    EXPECT_TRUE(flowed) << "no live frames while the box waited";
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
 // The user's tune is saved before a firmware upload. The new firmware starts from its
 // default configuration; the saved file, offered afterwards and taken, puts every byte of
 // the tune back, and the verdict says so only because it is so.
@@ -309,9 +421,9 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
     EXPECT_GT(flash->pageWrites, 0);
     ASSERT_TRUE(*wiped);
 
-    // The backup: a dated config_<version> file in the ECU's folder, made from the pages the
-    // program read before the upload.
-    const wxArrayString backups = ecuFiles("config_*.quorcfg");
+    // The backup: the ECU's configuration downloaded before the upload, a file named after its
+    // serial number and the date in the ECU's folder.
+    const wxArrayString backups = ecuFiles(wxString(SampleFirmwareEcu::kSerial) + "-*.quorcfg");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(dialogs.offered, std::vector<wxString>{backups[0]});
     const std::string text = TempDir::readText(backups[0]);
@@ -326,6 +438,36 @@ TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadPutsTheTuneBackByteFo
     const Pages now = ecuPages();
     for (const auto& page : tuned)
         EXPECT_EQ(now.at(page.first), page.second) << "page " << page.first;
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
+
+// The ECU's pages change after the program read them, as when another tool uploaded a
+// configuration (its protection bytes among it) while this one was connected: the backup
+// before a firmware upload holds what the ECU holds at that moment, byte for byte, not the
+// program's older image.
+TEST_F(EcuConfigFilesK5Test, TheBackupBeforeAFirmwareUploadIsWhatTheEcuHoldsNotTheProgramsImage)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    BootLoaderPagePersona::Script script;
+    script.otherModes = persona->megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(ecu, script);
+    ASSERT_TRUE(startedOnline());
+    Pages now = tunedPages();
+    now.at(kConfigPage)[1] = 0x06;
+    setEcuPages(now);
+    ASSERT_EQ(data()->getEcuModel()->getRawData(kConfigPage, 1), 0x00) << "the program read the factory pages";
+    ASSERT_EQ(data()->getEcuModel()->getRawData(kConfigPage, 6), firmware.defaultPages().at(kConfigPage)[6]);
+
+    dialogs.takeOffer = false;
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Firmware upload"}), "");
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.offered.empty(); }, 180000)) << "no configuration offered";
+    EXPECT_GT(flash->pageWrites, 0);
+    const wxArrayString backups = ecuFiles("*.quorcfg");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dialogs.offered, std::vector<wxString>{backups[0]});
+    EXPECT_NE(TempDir::readText(backups[0]).find("\nprohibit_h=06\n"), std::string::npos);
+    EXPECT_TRUE(holdsThePages(backups[0], settingsOfTheHeader(), now));
     EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

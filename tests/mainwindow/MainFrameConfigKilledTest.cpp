@@ -40,8 +40,10 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -72,6 +74,8 @@ class KilledDialogs : public NameTheEcuHook
 public:
     RecordedBoxes boxes;
     wxString file;
+    // What goes on while the next box is read, in place of the plain reading time.
+    std::function<void()> whileRead;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -80,7 +84,10 @@ protected:
         {
             if (box->GetTitle() == "Upload config")
                 return wxID_OK;
-            readBoxFor(kReadingMs);
+            if (whileRead)
+                std::exchange(whileRead, nullptr)();
+            else
+                readBoxFor(kReadingMs);
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
         }
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
@@ -161,11 +168,18 @@ TEST_F(MainFrameConfigKilledTest, DownloadCutHalfWaySaysItFailedLeavesNoFileAndT
     };
     ASSERT_TRUE(downloads().empty());
 
+    // The ECU is started again while the user reads the box: the download is over, so the
+    // window finds it and live data flow before the box is answered.
+    bool liveWhileRead = false;
+    dialogs.whileRead = [&] {
+        EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000);
+        simulator = startSimulator(port, {});
+        liveWhileRead = simulator->waitForTcpPort() == port && liveAgain();
+    };
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Config Download"}), "");
-    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 30000))
-        << simulator->output();
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 20000)) << dialogs.boxes.all();
-    EventPump::forMs(kReadingMs + 500);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 30000)) << dialogs.boxes.all();
+    EventPump::forMs(500);
+    EXPECT_TRUE(liveWhileRead) << simulator->output();
 
     ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.boxes.all();
     EXPECT_EQ(dialogs.boxes[0].caption, "Error") << dialogs.boxes.all();
@@ -173,9 +187,6 @@ TEST_F(MainFrameConfigKilledTest, DownloadCutHalfWaySaysItFailedLeavesNoFileAndT
     // Neither the half-written file nor anything beside it stays.
     const wxArrayString left = downloads();
     EXPECT_TRUE(left.empty()) << left[0] << " in " << folder;
-
-    simulator = startSimulator(port, {});
-    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
     EXPECT_TRUE(downloads().empty());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

@@ -138,11 +138,11 @@ protected:
 TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5sBootLoader)
 {
     SimulatedK5::installFirmwareHeader();
-    // The window keeps the ECU's configuration before an upload: saved from its image, or
-    // else downloaded from the ECU's configuration text.
+    // The window keeps the ECU's configuration before an upload: downloaded from the ECU's
+    // configuration text, as the ECU holds it then.
     std::shared_ptr<ConfigTextPersona::Counters> config;
     SimulatedK5 k5([&](EcuSimulator& ecu) {
-        config = ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1"}), ""});
+        config = ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""});
     });
     BootLoaderPagePersona::Script script;
     script.otherModes = k5.persona.megatune().byteFilter();
@@ -162,10 +162,12 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
         dialog->EndModal(wxID_OK);
     };
     ASSERT_NO_FATAL_FAILURE(
-        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptKeepingTitle, asked, 1, "no report of the upload"));
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptKeepingTitle, asked, 2, "no report of the upload"));
     EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload"}));
-    ASSERT_EQ(asked.boxes.shown.size(), 1u);
-    EXPECT_EQ(asked.boxes.shown[0], "Firmware verify was successful!");
+    ASSERT_EQ(asked.boxes.shown.size(), 2u);
+    EXPECT_TRUE(asked.boxes.shown[0].StartsWith("Config download completed successfully!\n")) << "the backup first";
+    EXPECT_EQ(config->mcd, 1);
+    EXPECT_EQ(asked.boxes.shown[1], "Firmware verify was successful!");
     EXPECT_EQ(flash->flashPages().size(), 4u);
     EXPECT_EQ(flash->pageWrites, 5);
     EXPECT_EQ(flash->commandList().at(1), "AFB80") << "the marker page first";
@@ -175,9 +177,9 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     EXPECT_TRUE(EventPump::until([&] { return asked.offers.count >= 1; }, 20000));
 
     ASSERT_NO_FATAL_FAILURE(
-        runFromMenu(MF_FIRMWARE_VERIFY, "Firmware verify", acceptKeepingTitle, asked, 2, "no report of the verify"));
+        runFromMenu(MF_FIRMWARE_VERIFY, "Firmware verify", acceptKeepingTitle, asked, 3, "no report of the verify"));
     EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload", "Firmware verify"}));
-    EXPECT_EQ(asked.boxes.shown[1], "Firmware verify was successful!");
+    EXPECT_EQ(asked.boxes.shown[2], "Firmware verify was successful!");
     EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
 
     // The K5 leaves its boot loader after the verify: live frames within 3 s of being back.
@@ -215,7 +217,8 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
 TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSamePackageToTheEnd)
 {
     SimulatedK5::installFirmwareHeader();
-    SimulatedK5 k5([&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1"}), ""}); });
+    SimulatedK5 k5(
+        [&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""}); });
     // The third page write (the firmware's second page, after the marker's) is refused: the
     // flash is erased by then, and the K5 stays in its boot loader.
     BootLoaderPagePersona::Script script;
@@ -240,12 +243,13 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
         dialog->EndModal(wxID_OK);
     };
     ASSERT_NO_FATAL_FAILURE(
-        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 1, "no report of the upload"));
-    ASSERT_EQ(asked.boxes.shown.size(), 1u);
-    EXPECT_EQ(asked.boxes.captions[0], "Communication Error");
-    EXPECT_TRUE(asked.boxes.shown[0].StartsWith("Firmware upload failed.")) << asked.boxes.shown[0];
-    EXPECT_TRUE(asked.boxes.shown[0].Contains("boot loader")) << "the user is told where the ECU may be left";
-    EXPECT_TRUE(asked.boxes.shown[0].Contains("Tools > Firmware > Firmware upload")) << "and the way back";
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 2, "no report of the upload"));
+    ASSERT_EQ(asked.boxes.shown.size(), 2u);
+    EXPECT_TRUE(asked.boxes.shown[0].StartsWith("Config download completed successfully!\n")) << "the backup first";
+    EXPECT_EQ(asked.boxes.captions[1], "Communication Error");
+    EXPECT_TRUE(asked.boxes.shown[1].StartsWith("Firmware upload failed.")) << asked.boxes.shown[1];
+    EXPECT_TRUE(asked.boxes.shown[1].Contains("boot loader")) << "the user is told where the ECU may be left";
+    EXPECT_TRUE(asked.boxes.shown[1].Contains("Tools > Firmware > Firmware upload")) << "and the way back";
     EXPECT_EQ(flash->pageWrites, 3);
     EXPECT_LT(flash->flashPages().size(), 4u) << "the flash was left without the whole image";
     ASSERT_EQ(offered.size(), 1u);
@@ -260,12 +264,14 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     ASSERT_TRUE(EventPump::until([&] { return asked.bootQuestions.count >= 1; }, 30000)) << "no boot-mode question";
     EventPump::forMs(200);
 
-    // The recovery: the same package stands chosen, and its upload completes.
+    // The recovery: the same package stands chosen, and its upload completes. A K5 in its
+    // boot loader has no configuration to download first.
     ASSERT_NO_FATAL_FAILURE(
-        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 2, "no report of the recovery"));
+        runFromMenu(MF_FIRMWARE_UPLOAD, "Firmware upload", acceptAsOffered, asked, 3, "no report of the recovery"));
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[1], offered[0]) << "the recovery offers the package of the upload that failed";
-    EXPECT_EQ(asked.boxes.shown[1], "Firmware verify was successful!");
+    ASSERT_EQ(asked.boxes.shown.size(), 3u);
+    EXPECT_EQ(asked.boxes.shown[2], "Firmware verify was successful!");
     const std::map<unsigned, Bytes> pages = flash->flashPages();
     EXPECT_EQ(pages.size(), 4u);
     // The K5 leaves its boot loader, and live data flows again.

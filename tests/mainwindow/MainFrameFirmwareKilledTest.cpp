@@ -45,6 +45,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ using Flash = std::map<unsigned, std::vector<uint8_t>>;
 
 // How long a user reads a box before pressing OK; the link's events go on meanwhile.
 const int kReadingMs = 1500;
+// How long the configuration offered for the new firmware waits for its answer.
+const int kOfferReadingMs = 3000;
 // The shipped package has 32 pages after the marker page: the simulator dies as the 17th
 // write arrives, with 15 of the firmware's pages in its flash.
 const int kKillAtWrite = 17;
@@ -98,6 +101,10 @@ public:
     std::vector<std::vector<wxString>> offered;
     int bootQuestions = 0;
     int configOffers = 0;
+    // The live frames the window has had so far; the count of those that came while the
+    // configuration offer waited for its answer.
+    std::function<unsigned()> liveFrames;
+    unsigned framesWhileOffered = 0;
     std::vector<wxString> unexpected;
 
     std::string all() const
@@ -123,6 +130,10 @@ protected:
         }
         if (dynamic_cast<CfgUploadDlg*>(dialog))
         {
+            // Read for a while, as the user takes time to choose the file.
+            const unsigned before = liveFrames ? liveFrames() : 0;
+            readBoxFor(kOfferReadingMs);
+            framesWhileOffered = liveFrames ? liveFrames() - before : 0;
             ++configOffers;
             return wxID_CANCEL;
         }
@@ -193,6 +204,7 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
                                      SampleFirmwareEcu::kVersion + "/quor.uhex");
     ASSERT_EQ(image.size(), 32u) << "the shipped package's pages";
     FirmwareDialogs dialogs;
+    dialogs.liveFrames = [this] { return frame ? device()->getRealtimeStatistics()->getPackets() : 0u; };
     std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at-page", std::to_string(kKillAtWrite)});
     const int port = simulator->waitForTcpPort();
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
@@ -200,11 +212,13 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
     ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 120000))
         << "the simulator never got to the page it dies at: " << dialogs.all();
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "no report of the upload";
-    // Once the box was read the upload is over: no second box of it follows.
+    // The ECU's configuration downloaded first, then the report of the upload.
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 60000)) << "no report of the upload";
+    // Once the box was read the upload is over: no further box of it follows.
     EventPump::forMs(kReadingMs + 1000);
-    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
-    EXPECT_EQ(dialogs.boxes[0], kFailure);
+    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.all();
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[1], kFailure);
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], (std::vector<wxString>{"k5", SampleFirmwareEcu::kVersion, "PS2"}));
     // The window answers while the ECU is gone: no box is left open, and its menus open.
@@ -235,10 +249,12 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
 
     // The recovery, as the box told: the same package stands chosen, and its upload completes.
     ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "Firmware", "Firmware upload"}), "");
-    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 120000)) << "no report of the recovery";
+    // In its boot loader the ECU has no configuration to download first.
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 3; }, 120000)) << "no report of the recovery";
     ASSERT_EQ(dialogs.offered.size(), 2u);
     EXPECT_EQ(dialogs.offered[1], dialogs.offered[0]) << "the recovery offers the package of the upload that failed";
-    EXPECT_EQ(dialogs.boxes[1], "Firmware verify was successful!") << dialogs.all();
+    ASSERT_EQ(dialogs.boxes.size(), 3u) << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[2], "Firmware verify was successful!") << dialogs.all();
 
     // The simulator's own flash holds the whole image, and its loader started the firmware.
     ASSERT_TRUE(EventPump::until([&] { return keptFlash(flash) && !flash.loaderStays; }, 30000))
@@ -247,7 +263,10 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
     EXPECT_TRUE(liveAgain());
     EXPECT_NE(simulator->output().find("firmware started, 32 flash pages written\n"), std::string::npos)
         << simulator->output();
+    // The upload is over: the configuration offered for the new firmware waits with live data
+    // flowing, not with the link held away until it is answered.
     EXPECT_TRUE(EventPump::until([&] { return dialogs.configOffers >= 1; }, 20000));
+    EXPECT_GT(dialogs.framesWhileOffered, 2u) << "live frames while the offer waited " << kOfferReadingMs << " ms";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     for (const wxString& box : dialogs.boxes)
         EXPECT_FALSE(box.Lower().Contains("uploaded")) << box;

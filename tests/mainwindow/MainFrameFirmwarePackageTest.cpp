@@ -5,6 +5,7 @@
 #include "firmware/SimpleFwPanel.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
+#include "ecusim/ConfigTextPersona.h"
 #include "support/ComboEntries.h"
 #include "support/HexFilePages.h"
 #include "support/HexRecord.h"
@@ -57,6 +58,23 @@ void copyShippedPackage(std::string& hexPath)
 class MainFrameFirmwarePackageTest : public SampleK5Window
 {
 protected:
+    // The K5 answers its configuration text, made from its pages when asked, as the download
+    // before a firmware upload asks for it.
+    MainFrameFirmwarePackageTest()
+    {
+        if (!loaded)
+            return;
+        ConfigTextPersona::install(
+            ecu, [this] { return firmware.settingsText(ecuPages()); }, [this] { return firmware.tablesText(ecuPages()); });
+    }
+    // Called on the simulator's thread; the pages are copied under the persona's own lock.
+    SampleFirmwareEcu::Pages ecuPages() const
+    {
+        SampleFirmwareEcu::Pages held;
+        for (const auto& page : firmware.defaultPages())
+            held[page.first] = persona->megatune().pageImage(page.first);
+        return held;
+    }
     // The K5's boot loader behind its run-time firmware: the same ECU answers as before until
     // it is switched into its loader.
     std::shared_ptr<BootLoaderPagePersona::State> installLoader()
@@ -158,11 +176,14 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
     const int upload = submenuItem(frame.get(), "Tools", "Firmware", "Firmware upload");
     ASSERT_NE(upload, wxNOT_FOUND);
     command(upload);
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 120000)) << "no report of the upload";
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 120000)) << "no report of the upload";
 
     // Device, version and type of the package, one of each.
     EXPECT_EQ(dialogs.lists, (std::vector<std::vector<wxString>>{{"k5"}, {SampleFirmwareEcu::kVersion}, {"PS2"}}));
-    EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Firmware verify was successful!"});
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    const wxString done = "Config download completed successfully!\n";
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith(done)) << "the ECU's configuration saved first";
+    EXPECT_EQ(dialogs.boxes[1], "Firmware verify was successful!");
     // The marker page first, then the image: the flash holds exactly the image, since its
     // upload begins with the erase of the whole flash.
     const std::vector<std::string> commands = flash->commandList();
@@ -171,7 +192,9 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
               (std::vector<std::string>{"e", "AFB80", "Dkk", "e", "A0000"}));
     EXPECT_TRUE(flash->flashPages() == image) << flash->flashPages().size() << " pages in the flash";
     EXPECT_EQ(flash->pageWrites, static_cast<int>(image.size() + marker.size()));
-    EXPECT_EQ(backups().size(), 1u) << "the configuration saved before the upload";
+    const wxArrayString saved = backups();
+    ASSERT_EQ(saved.size(), 1u) << "the configuration saved before the upload";
+    EXPECT_EQ(saved[0], dialogs.boxes[0].Mid(done.length()));
 
     // The K5 comes back from its loader, and the window offers a configuration for it.
     EXPECT_TRUE(EventPump::until([&] { return dialogs.offers > 0; }, 60000));

@@ -41,6 +41,7 @@
 #include "widgets/WidgetFactoryManager.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
+#include "ecusim/ConfigTextPersona.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
@@ -1019,8 +1020,8 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
 
     // The package is chosen; the download's windows are answered at once.
     PackageChosen answers;
-    // Without the firmware's installed header the image cannot be saved here, so the
-    // download comes first, once the package was chosen and checked.
+    // The download comes first, once the package was chosen and checked; without the
+    // firmware's installed header as well.
     wxRemoveFile(headerPath());
     firmwareUpload();
     EXPECT_EQ(answers.choices, 1);
@@ -1068,29 +1069,36 @@ TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
     EXPECT_EQ(flash->commandList(), std::vector<std::string>());
 }
 
-TEST_F(MainFrameFirmwareUploadTest, SavedLocallyTheUploadGoesStraightOn)
+// The image could be saved here, but it is only what the program last read: the backup is the
+// ECU's own configuration, downloaded before the ECU hears of the upload, which then follows.
+TEST_F(MainFrameFirmwareUploadTest, TheBackupIsDownloadedFromTheEcuAlsoWhenTheImageCouldBeSaved)
 {
+    ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=5", "b=6"}), ""});
     connect();
     ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
     PackageChosen answers;
-    wxString saved;
-    {
-        LogCapture log;
-        firmwareUpload();
-        saved = frame->getLastSavedConfig();
-        EXPECT_EQ(log.countContaining("Config has been saved as " + saved), 1u);
-    }
-    EXPECT_FALSE(frame->isSaveDeviceConfigPending());
+    LogCapture log;
+    firmwareUpload();
+    EXPECT_EQ(log.countContaining("Config has been saved as "), 0u) << "the program's image taken for the backup";
+    EXPECT_TRUE(frame->getLastSavedConfig().empty());
+    EXPECT_TRUE(frame->isSaveDeviceConfigPending());
     EXPECT_EQ(answers.choices, 1);
-    EXPECT_FALSE(director()->hasChosenUpload());
-    ASSERT_FALSE(saved.empty());
-    EXPECT_TRUE(wxString::FromUTF8(TempDir::readText(saved)).Contains(wxString("# SerialNumber: ") + FirmwareIdentityPersona::kEcuSerial));
+    EXPECT_EQ(flash->commandList(), std::vector<std::string>()) << "the ECU heard of the upload before its backup";
+    // The download ends, and the upload it waited for follows.
+    ASSERT_TRUE(EventPump::until([&] { return flash->flashPages().size() == 1u; }, 60000)) << "no upload followed";
     ASSERT_NO_FATAL_FAILURE(uploadEnded());
-    EXPECT_EQ(flash->flashPages().size(), 1u);
+    EXPECT_FALSE(frame->isSaveDeviceConfigPending());
+    wxArrayString saved;
+    wxDir::GetAllFiles(DirHelper::getEcuSaveDir(), &saved, "*.quorcfg");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(TempDir::readText(saved[0]).find("\na=5\n"), std::string::npos) << "the ECU's text";
+    EXPECT_TRUE(wxString::FromUTF8(TempDir::readText(saved[0])).Contains(wxString("# SerialNumber: ") +
+                                                                          FirmwareIdentityPersona::kEcuSerial));
 }
 
 TEST_F(MainFrameFirmwareUploadTest, AChoiceCancelledOrRefusedWritesNoBackup)
 {
+    ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=5", "b=6"}), ""});
     connect();
     ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
     const auto backups = [] {
@@ -1150,7 +1158,8 @@ TEST_F(MainFrameFirmwareUploadTest, AChoiceCancelledOrRefusedWritesNoBackup)
             [&] {
                 if (backupsAtFirstCommand == 0 && !flash->commandList().empty())
                     backupsAtFirstCommand = backups();
-                return !director()->isBusy();
+                // The download comes first; the upload follows it.
+                return backupsAtFirstCommand != 0 && !director()->isBusy();
             },
             60000));
         EXPECT_EQ(backups(), before + 1);

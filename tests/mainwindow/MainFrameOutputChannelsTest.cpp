@@ -3,7 +3,8 @@
 // plain one-byte settings of the sample: the window opens once, shows what the ECU holds and
 // writes a choice into the ECU; its Close button and its close box both refuse testing mode
 // and ask about changes the ECU holds unburned. In the windowed program, output test mode
-// switched on and off with nothing changed leaves nothing to burn and nothing to ask.
+// switched on and off, with nothing tested or a row tested and given its byte back, leaves
+// nothing to burn and nothing to ask.
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
@@ -419,6 +420,9 @@ void chooseOnScreen(wxComboBox* choice, const wxString& value)
     if (from == wxNOT_FOUND || to == wxNOT_FOUND || from == to)
         return;
     const wxRect rect = choice->GetScreenRect();
+    // GTK's read-only list takes no keyboard focus from the click: the keys reach it as
+    // after the user tabbed to it, also when another control had the focus.
+    choice->SetFocus();
     wxUIActionSimulator input;
     input.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
     EventPump::forMs(100);
@@ -434,55 +438,89 @@ void chooseOnScreen(wxComboBox* choice, const wxString& value)
 }
 } // namespace
 
-TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffWithNothingChangedLeavesNothingToBurnAndCloseAndExitAskNothingOfIt)
+// Test mode switched on and off again, with nothing tested or with a row tested (its function
+// released, 255 in the ECU) and given back its byte: the ECU ends as it began, so nothing is
+// left to burn, and neither Close nor Exit speaks of unburned changes.
+TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseAndExitAskNothingOfIt)
 {
-    EveryBox answers;
-    ASSERT_TRUE(startedOnline());
+    ASSERT_TRUE(loaded) << firmware.error();
     std::map<int, EcuSimulator::Bytes> before;
     for (const auto& page : firmware.defaultPages())
         before[page.first] = persona->megatune().pageImage(page.first);
     const int burns = persona->megatune().burns();
+    const struct
+    {
+        const char* what;
+        bool testARow;
+    } rows[] = {{"nothing tested", false}, {"a row tested and given back its byte", true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EveryBox answers;
+        ASSERT_TRUE(startedOnline());
 
-    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
-    OutputChannelsCfg* panel = nullptr;
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            wxTopLevelWindow* window = windowTitled("Output Channels");
-            panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-            return panel != nullptr && panel->IsShownOnScreen();
-        },
-        10000))
-        << WindowLookup::windowTitles();
-    ASSERT_GT(panel->getRowCount(), 0u);
-    // The rows show what the ECU holds before the test begins.
-    ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
-    EventPump::forMs(300);
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                wxTopLevelWindow* window = windowTitled("Output Channels");
+                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+                return panel != nullptr && panel->IsShownOnScreen();
+            },
+            10000))
+            << WindowLookup::windowTitles();
+        ASSERT_GT(panel->getRowCount(), 0u);
+        // The rows show what the ECU holds before the test begins.
+        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+        EventPump::forMs(300);
 
-    chooseOnScreen(panel->getTestingChoice(), "ON");
-    ASSERT_TRUE(panel->isTesting());
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
-    EventPump::forMs(300);
-    chooseOnScreen(panel->getTestingChoice(), "OFF");
-    ASSERT_FALSE(panel->isTesting());
-    EventPump::forMs(500);
-    EXPECT_EQ(changedCells(), "") << "nothing was changed";
+        chooseOnScreen(panel->getTestingChoice(), "ON");
+        ASSERT_TRUE(panel->isTesting());
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
+        EventPump::forMs(300);
+        if (row.testARow)
+        {
+            size_t tested = 0;
+            while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
+                ++tested;
+            ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
+            const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
+            ASSERT_NE(symbol, nullptr);
+            const auto held = [&] {
+                return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+            };
+            const int burned = held();
+            ASSERT_NE(burned, 255);
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
+            ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+            EXPECT_NE(changedCells(), "") << "255 is sent, not burned";
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
+            ASSERT_TRUE(EventPump::until([&] { return held() == burned; }, 10000)) << "its byte given back";
+            EventPump::forMs(300);
+        }
+        chooseOnScreen(panel->getTestingChoice(), "OFF");
+        ASSERT_FALSE(panel->isTesting());
+        EventPump::forMs(500);
+        EXPECT_EQ(changedCells(), "") << "the ECU holds what it held burned";
 
-    // Close: nothing asked.
-    answers.boxes.clear();
-    ScreenInput::clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
-    EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
-    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front().message;
+        // Close: nothing asked.
+        answers.boxes.clear();
+        ScreenInput::clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
+        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front().message;
 
-    // Exit asks only whether to leave, with no word of unburned changes.
-    ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
-    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].message, "Are you sure you want to exit QuorTune?");
-    EXPECT_EQ(answers.boxes[0].extended, "");
-    for (const auto& page : before)
-        EXPECT_EQ(persona->megatune().pageImage(page.first), page.second) << "page " << page.first;
-    EXPECT_EQ(persona->megatune().burns(), burns);
-    EXPECT_TRUE(answers.others.empty()) << answers.others.front();
-    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+        // Exit asks only whether to leave, with no word of unburned changes.
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+        EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_EQ(answers.boxes[0].message, "Are you sure you want to exit QuorTune?");
+        EXPECT_EQ(answers.boxes[0].extended, "");
+        for (const auto& page : before)
+            EXPECT_EQ(persona->megatune().pageImage(page.first), page.second) << "page " << page.first;
+        EXPECT_EQ(persona->megatune().burns(), burns);
+        EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+        EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+        closeWindows();
+    }
 }

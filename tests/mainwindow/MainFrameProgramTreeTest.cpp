@@ -258,14 +258,21 @@ TEST_F(MainFrameProgramTreeTest, TheBackupBeforeAFirmwareUploadStaysOutOfTheProg
     Answers answers;
     ASSERT_NO_FATAL_FAILURE(openTheShippedFileThenTheEcu());
 
-    // The image saved before a firmware upload, once its package was chosen and checked.
+    // The ECU's configuration downloaded before a firmware upload, once its package was chosen
+    // and checked.
     choose(MF_FIRMWARE_UPLOAD);
     EXPECT_EQ(answers.packageChoices, 1);
-    const wxString saved = frame->getLastSavedConfig();
-    ASSERT_FALSE(saved.empty());
+    const wxString done = "Config download completed successfully!\n";
+    const auto report = [&] {
+        for (const wxString& box : answers.boxes)
+            if (box.StartsWith(done))
+                return box;
+        return wxString();
+    };
+    ASSERT_TRUE(EventPump::until([&] { return !report().empty(); }, 30000)) << "no report of the backup";
+    const wxString saved = report().Mid(done.length());
     EXPECT_TRUE(inWritableTree(saved)) << saved;
-    EXPECT_TRUE(wxFileName(saved).GetFullName().StartsWith(wxString("config_") + FirmwareIdentityPersona::kEcuVersion));
-    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + saved, INFO_WINDOW_INFORMATION_NOTICE), nullptr);
+    EXPECT_TRUE(wxFileExists(saved)) << saved;
     // This K5 has no boot loader: the upload ends, failed.
     ASSERT_TRUE(EventPump::until([&] { return !frame->getFirmwareDirector()->isBusy(); }, 60000));
 

@@ -28,6 +28,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wizard.h>
 
 #include <algorithm>
@@ -563,6 +564,92 @@ TEST_F(MainFrameSetupWizardTest, TheLastPageSaysFinishWritesNothingAndFinishLeav
     EXPECT_EQ(byteOf(after, count), byteOf(before, count));
     EXPECT_EQ(persona->megatune().burns(), burnsBefore) << "Finish burned nothing";
     EXPECT_EQ(changedCells(), "") << "nor set anything to send later";
+    EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
+}
+
+// Burn from the last page, by the pointer, writes every row that is ticked, and nothing the
+// wizard cannot store: the cylinder order's box cannot be ticked and its row says why, the
+// trigger page says its edits are not written. The simulated ECU's burned pages are its pages
+// from before, with only the new req_fuel in them.
+TEST_F(MainFrameSetupWizardTest, BurnWritesEveryTickedRowAndARowItCannotWriteSaysWhy)
+{
+    ASSERT_TRUE(startedOnline());
+    const Symbol& reqFuel = sampleSymbol("req_fuel");
+    const Symbol& teeth = sampleSymbol("tooth_wheel");
+    std::map<int, MegatunePersona::Bytes> before;
+    for (const auto& page : firmware.defaultPages())
+        before[page.first] = persona->megatune().pageImage(page.first);
+    ASSERT_EQ(byteOf(before[reqFuel.m_pageNo], reqFuel), 92) << "the sample's 9.2 ms";
+    ASSERT_NE(byteOf(before[teeth.m_pageNo], teeth), 35);
+    std::mutex burnedLock;
+    std::map<int, MegatunePersona::Bytes> burned;
+    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        burned = images;
+    });
+    const int burnsBefore = persona->megatune().burns();
+
+    bool walked = false;
+    bool triggerNoticeShown = false;
+    std::vector<bool> ticked;
+    bool cylinderBoxEnabled = true;
+    bool cylinderNoticeShown = false;
+    bool marked = false;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        if (!toTheReqFuelPageFromTheEcusValues(wizard))
+            return;
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        if (!ScreenInput::typeInto(injector->getDisplacementText(), "1600") || !nextByPointer(wizard) ||
+            wizard->GetCurrentPage() != wizard->getPage(2))
+            return;
+        fillFiringOrder(wizard);
+        auto* trigger = dynamic_cast<TriggerSettingsPage*>(wizard->getPage(3));
+        if (!nextByPointer(wizard) || wizard->GetCurrentPage() != trigger)
+            return;
+        // The user changes the teeth where the page says changes are not written.
+        triggerNoticeShown = trigger->getNotice()->IsShownOnScreen() &&
+                             trigger->getNotice()->GetLabel() == TriggerSettingsPage::kNotice;
+        if (!ScreenInput::typeInto(trigger->getPanel()->getTeethText(), "35"))
+            return;
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EventPump::forMs(100);
+        auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+        if (!nextByPointer(wizard) || wizard->GetCurrentPage() != finalize)
+            return;
+        walked = true;
+        for (int row = 0; row < FinalizeSettingsPage::kRows; ++row)
+            ticked.push_back(finalize->getSaveCheckBox(row)->GetValue());
+        cylinderBoxEnabled = finalize->getSaveCheckBox(1)->IsEnabled();
+        cylinderNoticeShown = finalize->getCylinderOrderNotice()->IsShownOnScreen() &&
+                              finalize->getCylinderOrderNotice()->GetLabel() == FinalizeSettingsPage::kCylinderOrderNotice;
+        if (!ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)))
+            return;
+        marked = EventPump::until(
+            [&] { return finalize->getDoneMark(0)->GetBitmap().IsOk() && finalize->getDoneMark(2)->GetBitmap().IsOk(); },
+            10000);
+        EventPump::until([&] { return persona->megatune().burns() >= burnsBefore + 2; }, 10000);
+        nextByPointer(wizard);
+    });
+    ASSERT_EQ(MenuClicksGuarded(), "");
+
+    ASSERT_TRUE(walked) << "the pages were not walked by the pointer";
+    EXPECT_TRUE(triggerNoticeShown);
+    EXPECT_EQ(ticked, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(cylinderBoxEnabled);
+    EXPECT_TRUE(cylinderNoticeShown);
+    EXPECT_TRUE(marked) << "the req_fuel and trigger rows' marks";
+    // 1600 cc / 4 / 280 cc/min x 6.49 = 9.27 ms: 93 at 0.1 ms a step; all else as it was.
+    std::map<int, MegatunePersona::Bytes> expected = before;
+    expected[reqFuel.m_pageNo][size_t(reqFuel.getOffset())] = 93;
+    {
+        std::lock_guard<std::mutex> hold(burnedLock);
+        for (const auto& page : expected)
+            EXPECT_EQ(burned[page.first], page.second) << "burned page " << page.first;
+    }
+    for (const auto& page : expected)
+        EXPECT_EQ(persona->megatune().pageImage(page.first), page.second) << "page " << page.first;
+    EXPECT_EQ(changedCells(), "") << "everything sent is burned";
+    EXPECT_TRUE(liveFramesResume());
     EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
 }
 

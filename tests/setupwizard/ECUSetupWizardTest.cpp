@@ -293,10 +293,15 @@ TEST_F(ECUSetupWizardTest, FinalizePagePostsItsMaskAndJumpsBackToEachPage)
     EXPECT_EQ(last->getSaveCheckBox(0)->GetLabel(), "Save req_fuel");
     EXPECT_EQ(last->getSaveCheckBox(1)->GetLabel(), "Save cylinder order");
     EXPECT_EQ(last->getSaveCheckBox(2)->GetLabel(), "Save trigger settings");
-    for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(last->getSaveCheckBox(row)->GetValue());
-    EXPECT_FALSE(last->getSaveCheckBox(1)->IsEnabled()) << "the ECU stores no cylinder order from here";
-    EXPECT_FALSE(last->getSaveCheckBox(1)->GetToolTipText().empty());
+    // The ECU stores no cylinder order from here: its box cannot be ticked, and its row says why.
+    EXPECT_TRUE(last->getSaveCheckBox(0)->GetValue());
+    EXPECT_FALSE(last->getSaveCheckBox(1)->GetValue());
+    EXPECT_TRUE(last->getSaveCheckBox(2)->GetValue());
+    EXPECT_FALSE(last->getSaveCheckBox(1)->IsEnabled());
+    EXPECT_TRUE(last->getSaveCheckBox(0)->IsEnabled());
+    EXPECT_TRUE(last->getSaveCheckBox(2)->IsEnabled());
+    ASSERT_NE(last->getCylinderOrderNotice(), nullptr);
+    EXPECT_TRUE(last->getCylinderOrderNotice()->GetLabel().StartsWith("Not written"));
     EXPECT_EQ(button(last, FinalizeSettingsPage::BUTTON_SEND)->GetToolTipText(), "Send data to ECU");
     EXPECT_EQ(button(last, FinalizeSettingsPage::BUTTON_BURN)->GetToolTipText(), "Burn data to ECU");
     EXPECT_EQ(button(last, 3)->GetLabel(), "Go back to the\ncylinder order page");
@@ -316,9 +321,8 @@ TEST_F(ECUSetupWizardTest, FinalizePagePostsItsMaskAndJumpsBackToEachPage)
         wizard->ShowPage(last);
         click(button(last, FinalizeSettingsPage::BUTTON_SEND));
         last->getSaveCheckBox(0)->SetValue(false);
-        last->getSaveCheckBox(2)->SetValue(false);
         click(button(last, FinalizeSettingsPage::BUTTON_BURN));
-        last->getSaveCheckBox(1)->SetValue(false);
+        last->getSaveCheckBox(2)->SetValue(false);
         click(button(last, FinalizeSettingsPage::BUTTON_SEND));
         EventPump::forMs(50);
         const auto jump = [&](int id) {
@@ -336,12 +340,14 @@ TEST_F(ECUSetupWizardTest, FinalizePagePostsItsMaskAndJumpsBackToEachPage)
         click(button(wizard.get(), wxID_HELP));
         shown.push_back(wizard->IsModal() ? wizard->getPageIndex(wizard->GetCurrentPage()) : -1);
     }));
-    const std::vector<std::pair<wxString, int>> expected = {{"SEND", 14}, {"BURN", 4}, {"SEND", 0}};
+    const std::vector<std::pair<wxString, int>> expected = {{"SEND", 10}, {"BURN", 8}, {"SEND", 0}};
     EXPECT_EQ(posted, expected);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 3}));
     // No description here: the req_fuel page says it has nothing to write to.
-    ASSERT_EQ(boxes.shown.size(), 1u) << "only the first Send reached the req_fuel page";
+    // The trigger page, offline here, says it burned nothing.
+    ASSERT_EQ(boxes.shown.size(), 2u) << "only the first Send reached the req_fuel page, only the Burn the trigger page's";
     EXPECT_TRUE(boxes.shown[0].Contains("req_fuel")) << boxes.shown[0];
+    EXPECT_TRUE(boxes.shown[1].Contains("nothing was burned for the trigger settings")) << boxes.shown[1];
 }
 
 TEST_F(ECUSetupWizardTest, CancelClosesTheWizardOnAnyPage)

@@ -15,9 +15,9 @@
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
-#include "staticdata/STDataIOBase.h"
 #include "support/K5PageLink.h"
 #include "support/LogCapture.h"
+#include "support/RefusingLink.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
@@ -164,26 +164,6 @@ class NamedCylinderChoices : public SetupWizardEndToEndTest
 {
 protected:
     NamedCylinderChoices() : SetupWizardEndToEndTest(true) {}
-};
-
-// A link to the ECU that takes no write and no burn.
-class RefusingLink : public STDataIOBase
-{
-public:
-    bool readAllPages() override { return false; }
-    void idle() override {}
-    bool burn() override
-    {
-        ++burns;
-        return false;
-    }
-    bool writeByte(int, int, int) override
-    {
-        ++writes;
-        return false;
-    }
-    int burns = 0;
-    int writes = 0;
 };
 
 // Firmware that keeps no injector size.
