@@ -140,7 +140,6 @@ class SweptOperation
 {
 public:
     virtual ~SweptOperation() = default;
-    virtual const char* name() const = 0;
     // What the simulator starts from (its state file), and how the window is started.
     virtual void beforeSimulator(SweepFixture&) {}
     virtual void beforeWindow(SweepFixture&) {}
@@ -290,13 +289,10 @@ public:
     // The burns the simulators of this case kept, as their outputs tell.
     int keptBurns() const
     {
+        const std::string text = m_cutOutput + (simulator ? simulator->output() : std::string());
         int burns = 0;
-        for (const std::string& out : m_outputs)
-        {
-            const std::string text = TempDir::readText(out);
-            for (size_t at = text.find(" kept\n"); at != std::string::npos; at = text.find(" kept\n", at + 1))
-                ++burns;
-        }
+        for (size_t at = text.find(" kept\n"); at != std::string::npos; at = text.find(" kept\n", at + 1))
+            ++burns;
         return burns;
     }
     bool anySaid(const wxString& part) const
@@ -316,15 +312,6 @@ public:
     bool killed() { return simulator == nullptr || simulator->ended(std::chrono::milliseconds(0)); }
     // Whether the case cuts the power at all.
     bool cuts() const { return GetParam().point.when != KillPoint::NONE; }
-    std::string symbolOffsetError;
-
-    // A symbol of the loaded description; fails the test when it is missing.
-    const Symbol* symbol(const char* name)
-    {
-        const Symbol* found = MTConfigData::getGlobal() ? MTConfigData::getGlobal()->getSymbol(name) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
 
     // Runs the case: the record of a clean run first (this case's own, or one made by a run of
     // the clean case in a program of its own), then the run with its power cut.
@@ -348,7 +335,8 @@ private:
     std::unique_ptr<Watch> m_watch;
     std::unique_ptr<UserLogLines> m_userLog;
     std::unique_ptr<LogCapture> m_log;
-    std::vector<std::string> m_outputs;
+    // What the simulator that was cut said, once another runs in its place.
+    std::string m_cutOutput;
     EcuNameFallback m_ecuNameFallback;
 };
 
@@ -528,7 +516,6 @@ void SweepFixture::runOperation(const std::vector<std::string>& killSwitch, cons
     options.insert(options.end(), killSwitch.begin(), killSwitch.end());
     operation->beforeSimulator(*this);
     simulator = startSimulator(0, options);
-    m_outputs.push_back(scratch.file(wxString::Format("sim%d.out", 1)).ToStdString());
     port = simulator->waitForTcpPort();
     operation->beforeWindow(*this);
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
@@ -586,8 +573,8 @@ void SweepFixture::sweep()
         // The operation may have told its outcome before its last command goes out.
         EXPECT_TRUE(EventPump::until([&] { return killed(); }, 10000))
             << "the simulator was to die at " << boundary << ": " << simulator->output();
+        m_cutOutput = simulator->output();
         simulator = startSimulator(port, {});
-        m_outputs.push_back(scratch.file(wxString::Format("sim%d.out", 2)).ToStdString());
         ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
         if (operation->wakesInItsLoader(*this))
         {
@@ -659,7 +646,6 @@ namespace
 class ConfigUpload : public SweptOperation
 {
 public:
-    const char* name() const override { return "ConfigUpload"; }
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
         m_file = tunedConfigFile(sweep.scratch, "87");
@@ -725,7 +711,6 @@ private:
 class ConfigDownload : public SweptOperation
 {
 public:
-    const char* name() const override { return "ConfigDownload"; }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Config Download"});
@@ -787,7 +772,6 @@ private:
 class ConfigVerify : public SweptOperation
 {
 public:
-    const char* name() const override { return "ConfigVerify"; }
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
@@ -927,7 +911,6 @@ protected:
 class TableBurn : public WriteAndBurn
 {
 public:
-    const char* name() const override { return "TableBurn"; }
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tuning", "Fuel table (VE)"});
@@ -976,7 +959,6 @@ private:
 class ToolBarBurn : public TableBurn
 {
 public:
-    const char* name() const override { return "ToolBarBurn"; }
 
 protected:
     bool clickBurn(SweepFixture& sweep) override
@@ -995,7 +977,6 @@ namespace
 class TpsWindowBurn : public WriteAndBurn
 {
 public:
-    const char* name() const override { return "TpsWindowBurn"; }
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "TPS Calibration"});
@@ -1050,7 +1031,6 @@ private:
 class TpsWizardBurn : public WriteAndBurn
 {
 public:
-    const char* name() const override { return "TpsWizardBurn"; }
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         return dynamic_cast<TPSCalibrationWizard*>(dialog) ? kLetItRun : wxID_NONE;
@@ -1113,7 +1093,6 @@ protected:
 class Wbo2Burn : public WriteAndBurn
 {
 public:
-    const char* name() const override { return "Wbo2Burn"; }
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         return dynamic_cast<WBO2CalibrationDialog*>(dialog) ? kLetItRun : wxID_NONE;
@@ -1164,7 +1143,6 @@ class SetupWizard : public WriteAndBurn
 public:
     SetupWizard() : m_wasConsole(BuildVariant::isConsole()) {}
     ~SetupWizard() override { BuildVariant::setConsole(m_wasConsole); }
-    const char* name() const override { return "SetupWizard"; }
     void beforeWindow(SweepFixture&) override { BuildVariant::setConsole(true); }
     bool logIsShown() const override { return true; }
     int answer(SweepFixture&, wxDialog* dialog) override
@@ -1271,7 +1249,6 @@ class SdSave : public SweptOperation
 public:
     SdSave() { SDCardFileDownloader::resetListCache(); }
     ~SdSave() override { SDCardFileDownloader::resetListCache(); }
-    const char* name() const override { return "SdSave"; }
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         if (dynamic_cast<SDCardDialog*>(dialog))
@@ -1376,7 +1353,6 @@ namespace
 class TriggerCapture : public SweptOperation
 {
 public:
-    const char* name() const override { return "TriggerCapture"; }
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         return dynamic_cast<TriggerLogSelector*>(dialog) ? int(TriggerLogSelector::SOURCE_K5) : wxID_NONE;
@@ -1408,7 +1384,6 @@ public:
         m_file = manager->getFileName();
         for (int byte : manager->getLog()->m_rawBytes)
             m_got.push_back(char(byte));
-        m_serial = sweep.device()->getFirmwareInfo()->getSerialNumber();
         click(graph, graph->getCloseButton());
         EventPump::until([&] { return sweep.frame->getTriggerLogGraph() == nullptr; }, 5000);
         return ::testing::AssertionSuccess();
@@ -1439,7 +1414,6 @@ private:
         EventPump::forMs(200);
     }
     wxString m_file;
-    wxString m_serial;
     std::string m_got;
 };
 
@@ -1456,7 +1430,6 @@ std::map<unsigned, std::vector<uint8_t>> packageImage()
 class FirmwareUpload : public SweptOperation
 {
 public:
-    const char* name() const override { return "FirmwareUpload"; }
     // The ECU runs the package already: the upload is that of a tuner putting it on again.
     void beforeSimulator(SweepFixture& sweep) override
     {
@@ -1536,7 +1509,6 @@ private:
 class FirmwareVerify : public SweptOperation
 {
 public:
-    const char* name() const override { return "FirmwareVerify"; }
     void beforeSimulator(SweepFixture& sweep) override
     {
         EcuSimStateFile::Flash flash;
@@ -1581,7 +1553,6 @@ namespace
 class OutputTest : public SweptOperation
 {
 public:
-    const char* name() const override { return "OutputTest"; }
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
         const std::string missed = MenuClicks::choose(sweep.frame, {"Settings", "Output channels"});
@@ -1649,8 +1620,7 @@ private:
 class LockWindow : public SweptOperation
 {
 public:
-    LockWindow(const char* name, const char* label, const char* value) : m_name(name), m_label(label), m_value(value) {}
-    const char* name() const override { return m_name; }
+    LockWindow(const char* label, const char* value) : m_label(label), m_value(value) {}
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", m_label});
@@ -1694,7 +1664,6 @@ public:
     }
 
 private:
-    const char* m_name;
     const char* m_label;
     const char* m_value;
 };
@@ -1702,17 +1671,17 @@ private:
 class IgnitionLock : public LockWindow
 {
 public:
-    IgnitionLock() : LockWindow("IgnitionLock", "Ignition Lock", "10.3") {}
+    IgnitionLock() : LockWindow("Ignition Lock", "10.3") {}
 };
 class IacLock : public LockWindow
 {
 public:
-    IacLock() : LockWindow("IacLock", "IAC Lock", "120") {}
+    IacLock() : LockWindow("IAC Lock", "120") {}
 };
 class TachometerLock : public LockWindow
 {
 public:
-    TachometerLock() : LockWindow("TachometerLock", "Tachometer Lock", "") {}
+    TachometerLock() : LockWindow("Tachometer Lock", "") {}
 };
 } // namespace
 
