@@ -86,7 +86,7 @@ void printUsage(std::FILE* to)
                  "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
                  "loader takes and checks firmware pages. In Man mode its SD card lists, sends\n"
                  "and erases %zu logs, and its trigger log streams frames while switched on.\n"
-                 "It runs until interrupted.\n",
+                 "It runs until interrupted, or until the program that started it ends.\n",
                  EcuSimPaths::sampleTree().c_str(), SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
 }
 
@@ -412,7 +412,9 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     bool toldArmed = !countFromSignal;
     int lastFrames = 0;
-    while (!g_stop)
+    // A test that crashed leaves no simulator behind: it goes with the program that started it.
+    const pid_t parent = ::getppid();
+    while (!g_stop && ::getppid() == parent)
     {
         ::usleep(100 * 1000);
         if (!toldArmed && g_armed)

@@ -345,6 +345,26 @@ TEST(EcuSimProgramSwitches, HelpIsAnsweredAndAStrangeSwitchRefused)
     }
 }
 
+// A test that crashed before it stopped its simulator leaves none running: the simulator ends
+// once the program that started it is gone.
+TEST(EcuSimProgramSwitches, ItEndsOnceTheProgramThatStartedItIsGone)
+{
+    TempDir dir;
+    const std::string pidFile = dir.file("pid").ToStdString();
+    ChildProcess::Options options;
+    // A starter that leaves its simulator behind as it ends.
+    options.args = {"-c", "'" + TestPaths::ecuSimProgram() + "' --pty > /dev/null 2>&1 & echo $! > '" + pidFile +
+                              "'; sleep 0.5"};
+    ChildProcess starter("/bin/sh", options);
+    int status = -1;
+    ASSERT_TRUE(starter.wait(std::chrono::seconds(10), status));
+    const pid_t simulator = pid_t(std::atol(TempDir::readText(pidFile).c_str()));
+    ASSERT_GT(simulator, 0);
+    EXPECT_TRUE(EventPump::until([&] { return ::kill(simulator, 0) != 0; }, 5000)) << "the simulator runs on";
+    if (::kill(simulator, 0) == 0)
+        ::kill(simulator, SIGKILL);
+}
+
 TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
 {
     ControllerLink link;
