@@ -44,11 +44,16 @@ public:
             m_phase = ADDRESS_LOW;
             return true;
         case ADDRESS_LOW:
+        {
             m_address |= byte;
             m_phase = IDLE;
-            m_state->commands.push_back("A" + hex4(m_address));
+            const std::string command = "A" + hex4(m_address);
+            ecu.commandArrived(command);
+            m_state->commands.push_back(command);
             answerAddress(ecu);
+            ecu.commandDone(command);
             return true;
+        }
         case D_FIRST:
             dFirst(ecu, byte);
             return true;
@@ -92,6 +97,7 @@ private:
         switch (byte)
         {
         case 'e':
+            ecu.commandArrived("e");
             m_state->commands.push_back("e");
             ++m_state->erases;
             if (m_script.answerErase)
@@ -103,12 +109,15 @@ private:
                 changed();
                 ecu.sendBytes({kCr});
             }
+            ecu.commandDone("e");
             return true;
         case 'E':
             // Only the second erase command is ours; otherwise it starts "E." out of the loader.
             if (!afterErase)
                 return false;
+            ecu.commandArrived("E");
             m_state->commands.push_back("E");
+            ecu.commandDone("E");
             return true;
         case 'A':
             m_phase = ADDRESS_HIGH;
@@ -163,7 +172,8 @@ private:
             m_state->commands.push_back("Dbad");
             return;
         }
-        m_state->commands.push_back(std::string("D") + static_cast<char>(m_letter) + static_cast<char>(m_letter));
+        const std::string command = std::string("D") + static_cast<char>(m_letter) + static_cast<char>(m_letter);
+        m_state->commands.push_back(command);
         m_crypto = m_letter == 'c' || m_letter == 'C';
         if (m_letter == 'k' || m_letter == 'c')
         {
@@ -171,7 +181,10 @@ private:
             m_phase = PAGE_DATA;
             return;
         }
+        // A page write is one command once its bytes are in; a checksum request now.
+        ecu.commandArrived(command + " " + hex4(m_address));
         answerChecksum(ecu);
+        ecu.commandDone(command + " " + hex4(m_address));
     }
 
     void zeroPage(EcuSimulator& ecu, uint8_t byte)
@@ -182,9 +195,11 @@ private:
             m_state->commands.push_back("Dbad");
             return;
         }
+        ecu.commandArrived("DzP");
         m_state->commands.push_back("DzP");
         if (!m_script.zeroPageAnswer.empty())
             ecu.sendBytes(m_script.zeroPageAnswer);
+        ecu.commandDone("DzP");
     }
 
     unsigned pageOfAddress() const
@@ -224,6 +239,8 @@ private:
                               (static_cast<uint32_t>(m_collected[m_pageSize + 1]) << 16) |
                               (static_cast<uint32_t>(m_collected[m_pageSize + 2]) << 8) | m_collected[m_pageSize + 3];
         const int write = ++m_state->pageWrites;
+        const std::string command = std::string(m_crypto ? "Dcc" : "Dkk") + " page " + std::to_string(page);
+        ecu.commandArrived(command);
         // A crypted page cannot be checked here: its checksum is taken as it came.
         const bool good =
             m_crypto || sent == BootLoaderPagePersona::checksumOf(
@@ -232,6 +249,7 @@ private:
             m_script.beforeWriteAnswer(write);
         if (!good || write == m_script.rejectWrite)
         {
+            ecu.commandDone(command);
             ecu.sendBytes({'N'});
             return;
         }
@@ -241,6 +259,7 @@ private:
         else
             m_state->checksums.erase(page);
         changed();
+        ecu.commandDone(command);
         ecu.sendBytes({kCr});
     }
 
@@ -252,16 +271,19 @@ private:
             m_state->commands.push_back("Dbad");
             return;
         }
+        ecu.commandArrived("Dguard");
         m_state->commands.push_back("Dguard");
         ++m_state->markerErases;
         if (m_state->markerErases <= m_script.markerRefusals)
         {
+            ecu.commandDone("Dguard");
             ecu.sendBytes({'n'});
             return;
         }
         m_state->flash.erase(kMarkerPage);
         m_state->checksums.erase(kMarkerPage);
         changed();
+        ecu.commandDone("Dguard");
         ecu.sendBytes({kCr});
     }
 

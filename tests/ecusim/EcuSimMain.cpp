@@ -18,6 +18,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -33,10 +35,17 @@
 namespace
 {
 volatile std::sig_atomic_t g_stop = 0;
+// Lock-free, so the signal handler may set it while the link's thread reads it.
+std::atomic<bool> g_armed{false};
 
 void onSignal(int)
 {
     g_stop = 1;
+}
+
+void onArm(int)
+{
+    g_armed = true;
 }
 
 void printUsage(std::FILE* to)
@@ -44,7 +53,8 @@ void printUsage(std::FILE* to)
     std::fprintf(to,
                  "usage: tb_ecusim --pty | --tcp [port]  [--gps] [--state FILE] [--locked VALUE]\n"
                  "                 [--samples DIR] [--kill-at TEXT] [--kill-after-burn N]\n"
-                 "                 [--kill-at-burn N] [--kill-at-page N]\n"
+                 "                 [--kill-at-burn N] [--kill-at-page N] [--record FILE]\n"
+                 "                 [--count-from-usr1] [--kill-at-command N] [--kill-after-command N]\n"
                  "  --pty           open a pseudo-terminal and print its path\n"
                  "  --tcp [port]    listen on 127.0.0.1 (any free port without one) and print it\n"
                  "  --gps           start in GPS mode\n"
@@ -61,12 +71,22 @@ void printUsage(std::FILE* to)
                  "  --kill-at-burn N  the same as the N-th burn arrives, before it is kept\n"
                  "  --kill-at-page N  the same as the boot loader's N-th page write arrives\n"
                  "                  (the marker page counts), before it is kept\n"
+                 "  --record FILE   a line for every command heard (run-time polls are none):\n"
+                 "                  its number and its name, \"-\" for a number before the count\n"
+                 "                  starts\n"
+                 "  --count-from-usr1  count the commands from the first SIGUSR1 on, not from the\n"
+                 "                  start (\"counting commands\" is printed then)\n"
+                 "  --kill-at-command N  die as kill -9 does as the N-th command counted arrives,\n"
+                 "                  before anything acts on it; NAME#K: the K-th whose name\n"
+                 "                  starts with NAME (\"burn#2\")\n"
+                 "  --kill-after-command N  the same once it was acted on (a burn kept), before\n"
+                 "                  its answer goes out\n"
                  "  --help          this text\n"
                  "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
                  "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
                  "loader takes and checks firmware pages. In Man mode its SD card lists, sends\n"
                  "and erases %zu logs, and its trigger log streams frames while switched on.\n"
-                 "It runs until interrupted.\n",
+                 "It runs until interrupted, or until the program that started it ends.\n",
                  EcuSimPaths::sampleTree().c_str(), SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
 }
 
@@ -82,6 +102,41 @@ int usage()
     ::kill(::getpid(), SIGKILL);
     std::_Exit(137);
 }
+
+// Where a kill switch cuts: the number-th command counted, or the number-th of those whose
+// name starts with the prefix.
+struct CommandCut
+{
+    std::string prefix;
+    int number = 0;
+
+    bool parse(const std::string& text)
+    {
+        const size_t hash = text.rfind('#');
+        const std::string digits = hash == std::string::npos ? text : text.substr(hash + 1);
+        char* end = nullptr;
+        const long value = std::strtol(digits.c_str(), &end, 10);
+        if (digits.empty() || *end != '\0' || value <= 0 || value > 1000000)
+            return false;
+        prefix = hash == std::string::npos ? std::string() : text.substr(0, hash);
+        number = int(value);
+        return hash == std::string::npos || !prefix.empty();
+    }
+    // Counts the command, counted already as the count-th; whether it is the one.
+    bool hits(const std::string& command, int count)
+    {
+        if (number == 0)
+            return false;
+        if (prefix.empty())
+            return count == number;
+        if (command.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        return ++m_seen == number;
+    }
+
+private:
+    int m_seen = 0;
+};
 
 // What the state file holds, so that a burn and a flash write each keep the other's part.
 struct KeptState
@@ -120,6 +175,10 @@ int main(int argc, char** argv)
     int killAfterBurn = 0;
     int killAtBurn = 0;
     int killAtPage = 0;
+    std::string recordPath;
+    bool countFromSignal = false;
+    CommandCut killAtCommand;
+    CommandCut killAfterCommand;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--pty") == 0)
@@ -164,6 +223,20 @@ int main(int argc, char** argv)
             if (killAtPage <= 0)
                 return usage();
         }
+        else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc)
+            recordPath = argv[++i];
+        else if (std::strcmp(argv[i], "--count-from-usr1") == 0)
+            countFromSignal = true;
+        else if (std::strcmp(argv[i], "--kill-at-command") == 0 && i + 1 < argc)
+        {
+            if (!killAtCommand.parse(argv[++i]))
+                return usage();
+        }
+        else if (std::strcmp(argv[i], "--kill-after-command") == 0 && i + 1 < argc)
+        {
+            if (!killAfterCommand.parse(argv[++i]))
+                return usage();
+        }
         else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
             printUsage(stdout);
@@ -174,6 +247,16 @@ int main(int argc, char** argv)
     }
     if (pty == tcp)
         return usage();
+    std::FILE* record = nullptr;
+    if (!recordPath.empty() && (record = std::fopen(recordPath.c_str(), "w")) == nullptr)
+    {
+        std::fprintf(stderr, "tb_ecusim: %s: %s\n", recordPath.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (countFromSignal)
+        std::signal(SIGUSR1, onArm);
+    else
+        g_armed = true;
 
     SampleFirmwareEcu firmware;
     if (!firmware.load(samples))
@@ -276,6 +359,33 @@ int main(int argc, char** argv)
     // Last, so it replaces whatever answered the text: the ECU is gone before it acts.
     if (!killAt.empty())
         ecu.onText(killAt, [](EcuSimulator&) { dieAsKilled(); });
+    // The commands of an operation, counted so that a test can cut the power at any one of
+    // them. Under the simulator's lock: one command at a time.
+    int counted = 0;
+    int current = 0;
+    bool cutAfter = false;
+    ecu.setCommandListener([&](const std::string& command, bool done) {
+        if (!done)
+        {
+            current = g_armed ? ++counted : 0;
+            if (current == 0)
+                return;
+            if (killAtCommand.hits(command, current))
+                dieAsKilled();
+            cutAfter = killAfterCommand.hits(command, current);
+            return;
+        }
+        if (record)
+        {
+            if (current > 0)
+                std::fprintf(record, "%d %s\n", current, command.c_str());
+            else
+                std::fprintf(record, "- %s\n", command.c_str());
+            std::fflush(record);
+        }
+        if (cutAfter)
+            dieAsKilled();
+    });
     // Without a firmware the ECU wakes in its boot loader, whatever mode it was asked for.
     if (flash.loaderStays)
         ecu.setMode(EcuSimulator::MODE_BOOT);
@@ -300,10 +410,18 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    bool toldArmed = !countFromSignal;
     int lastFrames = 0;
-    while (!g_stop)
+    // A test that crashed leaves no simulator behind: it goes with the program that started it.
+    const pid_t parent = ::getppid();
+    while (!g_stop && ::getppid() == parent)
     {
         ::usleep(100 * 1000);
+        if (!toldArmed && g_armed)
+        {
+            say("counting commands");
+            toldArmed = true;
+        }
         const int frames = ecu.goodFrames();
         if (frames != lastFrames)
         {
@@ -313,5 +431,8 @@ int main(int argc, char** argv)
         }
     }
     server.stop();
+    ecu.setCommandListener(nullptr);
+    if (record)
+        std::fclose(record);
     return 0;
 }

@@ -121,6 +121,7 @@ public:
     }
 
     std::string errors() const { return TempDir::readText(m_err); }
+    void signal(int number) { ::kill(m_process->pid(), number); }
     // Whether it has ended by itself (its own --kill-at-page, say) within the time.
     bool ended(std::chrono::milliseconds most)
     {
@@ -342,6 +343,26 @@ TEST(EcuSimProgramSwitches, HelpIsAnsweredAndAStrangeSwitchRefused)
         const std::string usage = TempDir::readText(c.status == 0 ? dir.file("out") : dir.file("err"));
         EXPECT_NE(usage.find("--state FILE"), std::string::npos) << usage;
     }
+}
+
+// A test that crashed before it stopped its simulator leaves none running: the simulator ends
+// once the program that started it is gone.
+TEST(EcuSimProgramSwitches, ItEndsOnceTheProgramThatStartedItIsGone)
+{
+    TempDir dir;
+    const std::string pidFile = dir.file("pid").ToStdString();
+    ChildProcess::Options options;
+    // A starter that leaves its simulator behind as it ends.
+    options.args = {"-c", "'" + TestPaths::ecuSimProgram() + "' --pty > /dev/null 2>&1 & echo $! > '" + pidFile +
+                              "'; sleep 0.5"};
+    ChildProcess starter("/bin/sh", options);
+    int status = -1;
+    ASSERT_TRUE(starter.wait(std::chrono::seconds(10), status));
+    const pid_t simulator = pid_t(std::atol(TempDir::readText(pidFile).c_str()));
+    ASSERT_GT(simulator, 0);
+    EXPECT_TRUE(EventPump::until([&] { return ::kill(simulator, 0) != 0; }, 5000)) << "the simulator runs on";
+    if (::kill(simulator, 0) == 0)
+        ::kill(simulator, SIGKILL);
 }
 
 TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
@@ -649,6 +670,96 @@ TEST_F(EcuSimProgramTest, AFlashCutByAKillIsKeptAndTheLoaderStaysUntilTheFirmwar
         EXPECT_NE(said(port, "Smxc.").find("QUOR Tessard k5"), std::string::npos) << "the firmware runs";
         port.close();
         EXPECT_TRUE(run.stop());
+    }
+}
+
+// What a test records of an operation and where it cuts the power: the commands heard from the
+// count's start on, numbered, the polls between them none of them; a kill switch by number or
+// by name dies before the command is acted on, or after it is kept and before its answer.
+TEST_F(EcuSimProgramTest, TheCommandsHeardAreRecordedAndAKillSwitchCutsAtTheOneItNames)
+{
+    const int offset = 6; // the rev limit, 130 in the sample's pages
+    const int next = 7;   // the idle speed, 85
+    const Bytes defaults = sample.defaultPages().at(kConfigPage);
+    ASSERT_EQ(defaults[offset], 130);
+    ASSERT_EQ(defaults[next], 85);
+    const auto burnedWith = [&](int revLimit, int idle) {
+        Bytes page = defaults;
+        page[offset] = static_cast<uint8_t>(revLimit);
+        page[next] = static_cast<uint8_t>(idle);
+        return page;
+    };
+    const std::string all = "- read page 5\n"
+                            "1 write page 5 offset 6 value 140\n"
+                            "2 burn\n"
+                            "3 write page 5 offset 7 value 90\n"
+                            "4 burn\n";
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> switches;
+        // What the record holds, and the configuration page the state file keeps (empty for no
+        // state file).
+        std::string record;
+        Bytes kept;
+    } cases[] = {
+        {"no kill", {}, all, burnedWith(140, 90)},
+        {"at the second", {"--kill-at-command", "2"}, "- read page 5\n1 write page 5 offset 6 value 140\n", {}},
+        {"after the second", {"--kill-after-command", "2"}, "- read page 5\n1 write page 5 offset 6 value 140\n2 burn\n",
+         burnedWith(140, 85)},
+        {"at the second burn", {"--kill-at-command", "burn#2"},
+         "- read page 5\n1 write page 5 offset 6 value 140\n2 burn\n3 write page 5 offset 7 value 90\n",
+         burnedWith(140, 85)},
+        {"after the second write", {"--kill-after-command", "write#2"},
+         "- read page 5\n1 write page 5 offset 6 value 140\n2 burn\n3 write page 5 offset 7 value 90\n",
+         burnedWith(140, 85)},
+    };
+    int runs = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string state = dir.file(wxString::Format("state%d.txt", ++runs)).ToStdString();
+        const std::string record = dir.file(wxString::Format("record%d.txt", runs)).ToStdString();
+        std::vector<std::string> switches = {"--record", record, "--count-from-usr1"};
+        switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+        SimulatorRun run(dir, state, 100 + runs, switches);
+        PosixSerialPort port;
+        ASSERT_NO_FATAL_FAILURE(openPort(run, port));
+        // Heard before the count starts: no number of the operation's.
+        EXPECT_EQ(readPage(port, "r5", defaults.size()).size(), defaults.size() + 2);
+        run.signal(SIGUSR1);
+        ASSERT_EQ(run.waitForLine("counting commands", 5000), "counting commands");
+        // A poll between the commands counts for nothing.
+        const std::vector<Bytes> commands = {{0x59, uint8_t(offset), 140}, {'!'}, {'A'}, {0x59, uint8_t(next), 90}, {'!'}};
+        bool dead = false;
+        for (const Bytes& command : commands)
+        {
+            // A dead ECU's line takes nothing more.
+            if ((dead = run.ended(std::chrono::milliseconds(0))))
+                break;
+            unsigned written = 0;
+            port.write(reinterpret_cast<const char*>(command.data()), static_cast<unsigned>(command.size()), written);
+            char answer[SampleFirmwareEcu::kRealtimeLength] = {};
+            port.readAll(answer, command == Bytes{'A'} ? sizeof answer : 0, 300, true);
+            EventPump::forMs(100);
+        }
+        const bool killed = !c.switches.empty();
+        EXPECT_EQ(dead || run.ended(std::chrono::seconds(killed ? 5 : 0)), killed);
+        port.close();
+        if (!killed)
+        {
+            EXPECT_TRUE(run.stop());
+        }
+        EXPECT_EQ(TempDir::readText(record), c.record);
+        EcuSimStateFile file(state);
+        EcuSimStateFile::Pages pages;
+        if (c.kept.empty())
+            EXPECT_EQ(file.load(sample.pageSizes(), pages), EcuSimStateFile::MISSING);
+        else
+        {
+            ASSERT_EQ(file.load(sample.pageSizes(), pages), EcuSimStateFile::LOADED);
+            EXPECT_EQ(pages.at(kConfigPage), c.kept);
+        }
     }
 }
 

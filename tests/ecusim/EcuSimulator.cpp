@@ -6,6 +6,9 @@
 #include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -105,6 +108,7 @@ void EcuSimulator::receiveText(char byte)
     m_textTail.push_back(byte);
     if (m_textTail.size() > longest)
         m_textTail.erase(0, m_textTail.size() - longest);
+    std::vector<std::pair<std::string, TextHandler>> heard;
     for (const auto& [text, handler] : m_textHandlers)
     {
         if (m_textTail.size() < text.size() ||
@@ -114,8 +118,51 @@ void EcuSimulator::receiveText(char byte)
         if (text.compare(0, kManCommand.size(), kManCommand) != 0 && before >= kManCommand.size() &&
             m_textTail.compare(before - kManCommand.size(), kManCommand.size(), kManCommand) == 0)
             continue;
-        handler(*this);
+        heard.emplace_back(text, handler);
     }
+    if (heard.empty())
+        return;
+    // Several texts ending on one byte are one command: the longest says most of it.
+    std::string name;
+    for (const auto& entry : heard)
+        if (entry.first.size() > name.size())
+            name = entry.first;
+    for (const CommandNamer& namer : m_commandNamers)
+    {
+        std::string named;
+        if (namer(m_receivedBytes, named))
+            name = named;
+    }
+    commandArrived(name);
+    for (const auto& entry : heard)
+        entry.second(*this);
+    commandDone(name);
+}
+
+void EcuSimulator::setCommandListener(CommandListener listener)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_commandListener = std::move(listener);
+}
+
+void EcuSimulator::commandArrived(const std::string& command)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_commandListener)
+        m_commandListener(command, false);
+}
+
+void EcuSimulator::commandDone(const std::string& command)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_commandListener)
+        m_commandListener(command, true);
+}
+
+void EcuSimulator::addCommandNamer(CommandNamer namer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_commandNamers.push_back(std::move(namer));
 }
 
 void EcuSimulator::handleFrame(const Bytes& payload)
@@ -123,8 +170,13 @@ void EcuSimulator::handleFrame(const Bytes& payload)
     ++m_goodFrames;
     m_received.push_back(payload);
     const auto it = m_handlers.find(payload.back());
-    if (it != m_handlers.end())
-        it->second(*this, payload);
+    if (it == m_handlers.end())
+        return;
+    char name[16];
+    std::snprintf(name, sizeof name, "frame %02X", unsigned(payload.back()));
+    commandArrived(name);
+    it->second(*this, payload);
+    commandDone(name);
 }
 
 EcuSimulator::Bytes EcuSimulator::takeOutput()

@@ -72,6 +72,21 @@ public:
     // Told whenever output has been queued (a server wakes its writer with it).
     void setOutputListener(std::function<void()> listener);
 
+    // Told of every command the device understood: as it arrives, before anything acts on it
+    // (done false), and once it was acted on, before its answer goes out (done true). A text
+    // command is named by the longest text that its last byte completed, or by a namer that
+    // knows it; the personas that read commands byte by byte name theirs. The run-time polls
+    // are none: they come at the link's pace, not at an operation's. On the thread that fed the
+    // command's last byte.
+    using CommandListener = std::function<void(const std::string& command, bool done)>;
+    void setCommandListener(CommandListener listener);
+    void commandArrived(const std::string& command);
+    void commandDone(const std::string& command);
+    // Names a text command that handlers keyed on its end only ("Manmdi10mbye" for "mbye"):
+    // true, with the name, when the bytes received end with one.
+    using CommandNamer = std::function<bool(const Bytes& received, std::string& name)>;
+    void addCommandNamer(CommandNamer namer);
+
     int mode() const;
     void setMode(int mode);
 
@@ -149,6 +164,8 @@ private:
     std::string m_textTail;
     Bytes m_receivedBytes;
     std::function<void()> m_outputListener;
+    CommandListener m_commandListener;
+    std::vector<CommandNamer> m_commandNamers;
     std::function<int()> m_lineRate;
     int m_baudRate;
     int m_mode;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 bool LockPersona::textAtEnd(const EcuSimulator::Bytes& received, std::string& text)
 {
@@ -41,6 +42,7 @@ std::string LockPersona::frameText(const std::vector<uint8_t>& frame)
 std::shared_ptr<LockPersona::State> LockPersona::install(EcuSimulator& ecu, Order order)
 {
     auto state = std::make_shared<State>();
+    ecu.addCommandNamer(&LockPersona::textAtEnd);
     ecu.onText("mbye", [state](EcuSimulator& device) {
         std::string text;
         if (!textAtEnd(device.receivedBytes(), text))
@@ -61,11 +63,14 @@ std::shared_ptr<LockPersona::State> LockPersona::install(EcuSimulator& ecu, Orde
                 state->open.push_back(byte);
                 if (state->open.size() == 3)
                 {
-                    state->heard.push_back(frameText(state->open));
+                    const std::string text = frameText(state->open);
+                    device.commandArrived(text);
+                    state->heard.push_back(text);
                     state->now.tachometerOn = state->open[1] != 0;
                     state->now.tachometerDivider = state->open[2];
                     state->open.clear();
                     state->inFrame = false;
+                    device.commandDone(text);
                 }
                 return true;
             }

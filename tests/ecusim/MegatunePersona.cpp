@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace
@@ -209,13 +211,13 @@ struct MegatunePersona::State
             writeValue = byte;
             parse = description.dotted ? WRITE_DOT : COMMAND;
             if (!description.dotted)
-                store();
+                store(ecu);
             return true;
         case WRITE_DOT:
             parse = COMMAND;
             if (byte == '.')
             {
-                store();
+                store(ecu);
                 return true;
             }
             // An unterminated write is dropped; the byte starts the next command.
@@ -246,18 +248,27 @@ struct MegatunePersona::State
             tail.clear();
             if (sequence.pageNo < 0)
             {
+                ecu.commandArrived("burn");
                 ++burnCount;
                 if (burnListener)
                     burnListener(images);
+                ecu.commandDone("burn");
             }
             else
+            {
+                const std::string name = "read page " + std::to_string(sequence.pageNo);
+                ecu.commandArrived(name);
                 answerPage(ecu, sequence.pageNo);
+                ecu.commandDone(name);
+            }
             return true;
         }
         if (byte == kSizeRequest)
         {
             tail.clear();
+            ecu.commandArrived("sizes");
             answerSizes(ecu);
+            ecu.commandDone("sizes");
             return true;
         }
         if (byte == 'D')
@@ -344,7 +355,16 @@ struct MegatunePersona::State
         ecu.sendBytes(Bytes(wire.begin(), wire.end()));
     }
 
-    void store()
+    void store(EcuSimulator& ecu)
+    {
+        char name[48];
+        std::snprintf(name, sizeof name, "write page %d offset %d value %d", writePage, writeOffset, writeValue);
+        ecu.commandArrived(name);
+        keep();
+        ecu.commandDone(name);
+    }
+
+    void keep()
     {
         Bytes& image = images[writePage];
         if (writeOffset >= static_cast<int>(image.size()))

@@ -51,6 +51,7 @@ std::shared_ptr<OutputTestPersona::State> OutputTestPersona::install(EcuSimulato
         std::lock_guard<std::mutex> lock(state->mutex);
         state->heard.push_back(text);
     };
+    ecu.addCommandNamer(&OutputTestPersona::commandAtEnd);
     // Keyed on the digit before "bye": a plain "bye" belongs to the firmware identity.
     for (const char digit : std::string("0123456789abcdef"))
         ecu.onText(std::string(1, digit) + "bye", record);

@@ -259,6 +259,7 @@ std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, s
         if (!card->anyMode && device.mode() != EcuSimulator::MODE_MAN)
             return false;
 
+        device.commandArrived(command);
         Bytes out;
         {
             std::lock_guard<std::mutex> guard(card->lock);
@@ -297,6 +298,7 @@ std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, s
                 break;
             }
         }
+        device.commandDone(command);
         if (!out.empty())
             device.sendBytes(out);
         return false;

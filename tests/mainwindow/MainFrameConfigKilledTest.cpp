@@ -19,6 +19,7 @@
 
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/SampleFirmwareEcu.h"
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"
 #include "support/MainFrameClosing.h"
@@ -34,10 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
@@ -55,17 +54,6 @@ const int kRevLimitOffset = 6;
 const int kReadingMs = 1500;
 
 using Box = RecordedBoxes::Box;
-
-// Runs the GUI loop of a modal box for the time, as the box's own loop does while the user
-// reads it: events of the dying link arrive and are handled meanwhile.
-void readBoxFor(int ms)
-{
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(ms);
-    loop.Run();
-}
 
 // Answers the upload's summary with OK and the file chooser with the test's file; every other
 // message box is read for a while, then answered OK (Yes where it asks) and remembered.
@@ -87,7 +75,7 @@ protected:
             if (whileRead)
                 std::exchange(whileRead, nullptr)();
             else
-                readBoxFor(kReadingMs);
+                DialogTestSupport::readFor(kReadingMs);
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
         }
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))

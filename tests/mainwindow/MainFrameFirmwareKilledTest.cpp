@@ -25,6 +25,7 @@
 #include "ecusim/SampleFirmwareEcu.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/FirmwareDialogClicks.h"
 #include "support/HexFilePages.h"
 #include "support/MainFrameClosing.h"
 #include "support/MenuClicks.h"
@@ -39,10 +40,8 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-#include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
@@ -68,38 +67,17 @@ const char* const kFailure = "Firmware upload failed.\n\nThe ECU may be left in 
                              "firmware. Once it answers again, choose Tools > Firmware > Firmware upload: the same "
                              "package is offered, and uploading it brings the ECU back.";
 
-// Runs the GUI loop for the time, as a box's own loop does while the user reads it.
-void readBoxFor(int ms)
-{
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(ms);
-    loop.Run();
-}
-
 // The dialogs of the two uploads. The firmware choice and the boot-mode question are shown and
 // clicked through the X server (OK to the package as offered, Stay); message boxes are read
 // for a while and confirmed; the configuration offered for the new firmware is declined; the
 // ECU is named at its first connection. Anything else is unexpected and cancelled.
-class FirmwareDialogs : public wxModalDialogHook, public wxTimer
+class FirmwareDialogs : public wxModalDialogHook, public FirmwareDialogClicks
 {
 public:
-    FirmwareDialogs()
-    {
-        Register();
-        Start(50);
-    }
-    ~FirmwareDialogs() override
-    {
-        Stop();
-        Unregister();
-    }
+    FirmwareDialogs() { Register(); }
+    ~FirmwareDialogs() override { Unregister(); }
 
     std::vector<wxString> boxes;
-    // Device, version and type as each firmware choice offered them.
-    std::vector<std::vector<wxString>> offered;
-    int bootQuestions = 0;
     int configOffers = 0;
     // The live frames the window has had so far; the count of those that came while the
     // configuration offer waited for its answer.
@@ -125,14 +103,14 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
         {
             boxes.push_back(box->GetMessage());
-            readBoxFor(kReadingMs);
+            DialogTestSupport::readFor(kReadingMs);
             return wxID_OK;
         }
         if (dynamic_cast<CfgUploadDlg*>(dialog))
         {
             // Read for a while, as the user takes time to choose the file.
             const unsigned before = liveFrames ? liveFrames() : 0;
-            readBoxFor(kOfferReadingMs);
+            DialogTestSupport::readFor(kOfferReadingMs);
             framesWhileOffered = liveFrames ? liveFrames() - before : 0;
             ++configOffers;
             return wxID_CANCEL;
@@ -141,46 +119,6 @@ protected:
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
-
-    void Notify() override
-    {
-        if (m_busy || DialogTestSupport::insideAYield())
-            return;
-        for (wxWindow* window : wxTopLevelWindows)
-        {
-            auto* dialog = dynamic_cast<wxDialog*>(window);
-            if (!dialog || !dialog->IsModal() || dialog == m_answered)
-                continue;
-            wxButton* button = nullptr;
-            if (auto* choice = dynamic_cast<SimpleFwDlg*>(dialog))
-            {
-                SimpleFwPanel* panel = choice->getPanel();
-                offered.push_back({panel->getDeviceCombo()->GetValue(), panel->getVersionCombo()->GetValue(),
-                                   panel->getTypeCombo()->GetValue()});
-                button = wxDynamicCast(dialog->FindWindow(wxID_OK), wxButton);
-            }
-            else if (dynamic_cast<BootModeDialog*>(dialog))
-            {
-                ++bootQuestions;
-                for (wxButton* candidate : DialogTestSupport::buttonsOf(dialog))
-                    if (candidate->GetLabelText() == "Stay")
-                        button = candidate;
-            }
-            else
-                continue;
-            // Once for each dialog: a click that missed is the test's failure, not a loop.
-            m_answered = dialog;
-            m_busy = true;
-            if (!ScreenInput::clickOn(button))
-                unexpected.push_back(dialog->GetTitle() + " (its button could not be clicked)");
-            m_busy = false;
-            return;
-        }
-    }
-
-private:
-    bool m_busy = false;
-    const wxDialog* m_answered = nullptr;
 };
 
 class MainFrameFirmwareKilledTest : public SimulatorProgramWindow
@@ -268,6 +206,7 @@ TEST_F(MainFrameFirmwareKilledTest, AnUploadKilledHalfWayFailsPlainlyAndTheSameP
     EXPECT_TRUE(EventPump::until([&] { return dialogs.configOffers >= 1; }, 20000));
     EXPECT_GT(dialogs.framesWhileOffered, 2u) << "live frames while the offer waited " << kOfferReadingMs << " ms";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    EXPECT_TRUE(dialogs.missed.empty()) << dialogs.missed.front() << " (its button could not be clicked)";
     for (const wxString& box : dialogs.boxes)
         EXPECT_FALSE(box.Lower().Contains("uploaded")) << box;
 }

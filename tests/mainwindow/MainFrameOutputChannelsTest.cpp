@@ -22,7 +22,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/tglbtn.h>
-#include <wx/uiaction.h>
 
 #include <map>
 #include <string>
@@ -411,31 +410,6 @@ protected:
 // The windowed program, where Exit asks before it leaves.
 using MainFrameOutputTestModeTest = SampleK5Window;
 
-// A read-only combo box set as a user sets it: opened by a click through the X server and
-// moved to the entry with the arrow keys.
-void chooseOnScreen(wxComboBox* choice, const wxString& value)
-{
-    const int from = choice->GetSelection();
-    const int to = choice->FindString(value);
-    if (from == wxNOT_FOUND || to == wxNOT_FOUND || from == to)
-        return;
-    const wxRect rect = choice->GetScreenRect();
-    // GTK's read-only list takes no keyboard focus from the click: the keys reach it as
-    // after the user tabbed to it, also when another control had the focus.
-    choice->SetFocus();
-    wxUIActionSimulator input;
-    input.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    EventPump::forMs(100);
-    input.MouseClick();
-    EventPump::forMs(400);
-    for (int i = from; i != to; i += to > from ? 1 : -1)
-    {
-        input.Char(to > from ? WXK_DOWN : WXK_UP);
-        EventPump::forMs(100);
-    }
-    input.Char(WXK_RETURN);
-    EventPump::forMs(300);
-}
 } // namespace
 
 // Test mode switched on and off again, with nothing tested or with a row tested (its function
@@ -474,7 +448,7 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
         EventPump::forMs(300);
 
-        chooseOnScreen(panel->getTestingChoice(), "ON");
+        ScreenInput::choose(panel->getTestingChoice(), "ON");
         ASSERT_TRUE(panel->isTesting());
         ASSERT_EQ(answers.boxes.size(), 1u);
         EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
@@ -499,7 +473,7 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
             ASSERT_TRUE(EventPump::until([&] { return held() == burned; }, 10000)) << "its byte given back";
             EventPump::forMs(300);
         }
-        chooseOnScreen(panel->getTestingChoice(), "OFF");
+        ScreenInput::choose(panel->getTestingChoice(), "OFF");
         ASSERT_FALSE(panel->isTesting());
         EventPump::forMs(500);
         EXPECT_EQ(changedCells(), "") << "the ECU holds what it held burned";

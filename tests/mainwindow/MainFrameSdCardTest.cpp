@@ -10,7 +10,6 @@
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
-#include "device/QuorLogReader.h"
 #include "gui/ProgressBar.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -21,6 +20,7 @@
 
 #include "../cardclients/SdCardTestSupport.h"
 #include "ecusim/SampleEcuTools.h"
+#include "support/CardLogFile.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/FileChooserAnswer.h"
@@ -344,36 +344,6 @@ protected:
     SampleEcuTools tools;
 };
 
-struct CardRecords
-{
-    // Real-time packets of the file, each record's bytes as the card held them.
-    std::vector<SdCardPersona::Bytes> records;
-    int gpsPackets = 0;
-    // The first GPS packet's record, after its page bytes.
-    SdCardPersona::Bytes firstGps;
-    bool opened = false;
-};
-
-// The log as the program's reader opens it: the real-time records behind their page bytes, and
-// the GPS packets.
-CardRecords readCardLog(const wxString& path, size_t recordLength)
-{
-    CardRecords read;
-    QuorLogReader reader;
-    reader.open(path);
-    read.opened = reader.ParseHeader() >= 0;
-    VORUPacket packet;
-    while (read.opened && reader.getNext(packet) == 0)
-    {
-        if (packet.getType() != 7 || packet.getLength() < 3)
-            continue;
-        if (packet.getPageIndex() == QuorLogReader::kGpsPage && ++read.gpsPackets == 1)
-            read.firstGps.assign(packet.getPayload() + 3, packet.getPayload() + packet.getLength());
-        else if (packet.getPageIndex() == QuorLogReader::kRealtimePage && packet.getLength() >= 3 + recordLength)
-            read.records.emplace_back(packet.getPayload() + 3, packet.getPayload() + 3 + recordLength);
-    }
-    return read;
-}
 }
 
 TEST_F(MainFrameSdCardSaveTest, EveryCheckedLogOfTheCardLandsAsALogFileWithItsRecords)
@@ -449,7 +419,7 @@ TEST_F(MainFrameSdCardSaveTest, EveryCheckedLogOfTheCardLandsAsALogFileWithItsRe
         const wxString& path = saved[i];
         SCOPED_TRACE(path.ToStdString());
         EXPECT_TRUE(path.Contains(wxString::Format("-%03d-SDCard", static_cast<int>(i + 1))));
-        const CardRecords read = readCardLog(path, length);
+        const CardLogFile read = readCardLogFile(path, length);
         ASSERT_TRUE(read.opened);
         const uint32_t blocks = logs[i].lastBlock - logs[i].firstBlock + 1;
         // Seven 69-byte records in a block of records (511 div 69); six frames and a GPS frame in a framed one.
@@ -540,7 +510,7 @@ TEST_F(MainFrameSdCardSaveTest, SavedLogsHoldTheCardsRecordsAndAgreeWithItsSumma
         const bool framed = log.kind == 2;
         const uint32_t perBlock = framed ? 6 : 7;
         const uint32_t blocks = log.lastBlock - log.firstBlock + 1;
-        const CardRecords read = readCardLog(saved[i], SdCardPersona::kSampleRecordLength);
+        const CardLogFile read = readCardLogFile(saved[i], SdCardPersona::kSampleRecordLength);
         ASSERT_TRUE(read.opened);
         ASSERT_EQ(read.records.size(), size_t(blocks) * perBlock) << "every record of the card";
 
@@ -651,7 +621,7 @@ TEST_F(MainFrameSdCardSaveTest, LogsSavedThroughTheWindowReadBackAsTheCardsEngin
         const bool framed = log.kind == 2;
         // Seven 69-byte records in a block of records, six real-time frames in a framed one.
         const uint32_t perBlock = framed ? 6 : 7;
-        const CardRecords read = readCardLog(saved[i], SdCardPersona::kSampleRecordLength);
+        const CardLogFile read = readCardLogFile(saved[i], SdCardPersona::kSampleRecordLength);
         ASSERT_TRUE(read.opened);
         ASSERT_EQ(read.records.size(), size_t(log.lastBlock - log.firstBlock + 1) * perBlock);
         for (size_t n = 0; n < read.records.size(); ++n)
@@ -789,7 +759,7 @@ TEST_F(MainFrameSdCardEcuLostTest, EcuLostBetweenTwoLogsEndsTheSaveNamingWhatWas
     EXPECT_TRUE(filesLike("*.triggerlog").IsEmpty()) << "the framed third log was never read";
 
     // The first log is whole: every record of its blocks.
-    const CardRecords read = readCardLog(saved[0], SdCardPersona::kSampleRecordLength);
+    const CardLogFile read = readCardLogFile(saved[0], SdCardPersona::kSampleRecordLength);
     ASSERT_TRUE(read.opened);
     EXPECT_EQ(read.records.size(), size_t(logs[0].lastBlock - logs[0].firstBlock + 1) * 7);
     if (!read.records.empty())

@@ -77,6 +77,17 @@ inline bool insideAYield()
     return loop != nullptr && loop->IsYielding();
 }
 
+// Runs the GUI loop of a modal box for the time, as the box's own loop does while the user
+// reads it: events of the link arrive and are handled meanwhile.
+inline void readFor(int ms)
+{
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(ms);
+    loop.Run();
+}
+
 // Runs the action once on the first modal dialog of the class that comes up, at a tick outside
 // a yield.
 template <class Dialog = wxDialog>

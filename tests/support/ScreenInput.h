@@ -2,6 +2,7 @@
 
 #include "support/EventPump.h"
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
@@ -26,6 +27,33 @@ inline bool clickOn(wxWindow* window)
     mouse.MouseClick();
     EventPump::forMs(150);
     return true;
+}
+
+// A read-only combo box set as a user sets it: opened by a click and moved to the entry with
+// the arrow keys, then Return. Without a selection the list opens on its first entry.
+inline void choose(wxComboBox* choice, const wxString& value)
+{
+    const int selected = choice->GetSelection();
+    const int to = choice->FindString(value);
+    if (to == wxNOT_FOUND || selected == to)
+        return;
+    const int from = selected == wxNOT_FOUND ? 0 : selected;
+    const wxRect rect = choice->GetScreenRect();
+    // GTK's read-only list takes no keyboard focus from the click: the keys reach it as
+    // after the user tabbed to it, also when another control had the focus.
+    choice->SetFocus();
+    wxUIActionSimulator input;
+    input.MouseMove(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    EventPump::forMs(100);
+    input.MouseClick();
+    EventPump::forMs(400);
+    for (int i = from; i != to; i += to > from ? 1 : -1)
+    {
+        input.Char(to > from ? WXK_DOWN : WXK_UP);
+        EventPump::forMs(100);
+    }
+    input.Char(WXK_RETURN);
+    EventPump::forMs(300);
 }
 
 // Clicks into the field and types the text over what it holds; false when the field took no

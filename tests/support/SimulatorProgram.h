@@ -78,6 +78,21 @@ public:
             m_process.reset(); // reaped: its pid is no longer ours to signal
         return !m_process;
     }
+    // Starts the count of the commands of a simulator run with --count-from-usr1, and waits
+    // until it says so; false when it did not within the time.
+    bool startCounting(std::chrono::milliseconds most = std::chrono::seconds(5)) const
+    {
+        if (!m_process || ::kill(m_process->pid(), SIGUSR1) != 0)
+            return false;
+        const auto until = std::chrono::steady_clock::now() + most;
+        while (output().find("\ncounting commands\n") == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
     std::string output() const
     {
         std::ifstream in(m_out);
