@@ -1,0 +1,283 @@
+// A burn of the running main window whose standalone simulator dies as the burn arrives (it
+// keeps nothing) or right after it kept the burn (before any answer), then is started again on
+// the same state: before the return the user is told the outcome is not known, after it what the
+// ECU holds, checked against the simulator's state file; values the ECU does not hold are the
+// user's unsent edits again, values it holds wait for a burn, and live data flows again.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "editors/StaticControlPanel.h"
+#include "staticdata/CutLinkReport.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/QuorToolBarToolBase.h"
+#include "toolbars/TbTbStaticControl.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "support/EventPump.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/ShownNotices.h"
+#include "support/SimulatorProgram.h"
+#include "support/SimulatorProgramWindow.h"
+#include "support/ToolBarClicks.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace
+{
+// The throttle limits the user types over the ECU's.
+const int kNewClosed = 20;
+const int kNewOpen = 230;
+
+enum class BurnFrom
+{
+    // The burn of Tools > TPS Calibration's own panel: its status line carries the words.
+    CALIBRATION_WINDOW,
+    // The tool bar's Burn after the window's Send: the main window's notices carry them.
+    TOOL_BAR
+};
+
+// Names the ECU; Cancel to the main window's question on the ECU's return with changes pending
+// (write them or take the ECU's), so the words checked are this burn's; any other box fails.
+class ReturnQuestion : public NameTheEcuHook
+{
+public:
+    int asked = 0;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (dialog->GetTitle() != "Config")
+            return wxID_NONE;
+        ++asked;
+        return wxID_CANCEL;
+    }
+};
+
+struct CutCase
+{
+    const char* name;
+    BurnFrom from;
+    const char* killSwitch;
+    // The simulator kept the burn before it died.
+    bool kept;
+};
+
+class MainFrameBurnKilledTest : public SimulatorProgramWindow, public ::testing::WithParamInterface<CutCase>
+{
+protected:
+    static const Symbol& symbol(const char* name)
+    {
+        const Symbol* found = MTConfigData::getGlobal()->getSymbol(name);
+        EXPECT_NE(found, nullptr) << name;
+        static const Symbol none;
+        return found != nullptr ? *found : none;
+    }
+    // {closed, open} as the simulator's state file keeps them; {-1, -1} without one.
+    std::pair<int, int> keptLimits()
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return {-1, -1};
+        const auto byte = [&pages](const Symbol& s) {
+            return static_cast<int>(pages.at(s.m_pageNo).at(static_cast<size_t>(s.m_offset)));
+        };
+        return {byte(symbol("tpsMin")), byte(symbol("tpsMax"))};
+    }
+    std::pair<int, int> mirrorLimits() const
+    {
+        return {static_cast<int>(data()->getEcuModel()->getCellValue(symbol("tpsMin"), 0, 0)),
+                static_cast<int>(data()->getEcuModel()->getCellValue(symbol("tpsMax"), 0, 0))};
+    }
+    std::pair<int, int> workingLimits() const
+    {
+        return {static_cast<int>(data()->getValue(symbol("tpsMin"), 0, 0)),
+                static_cast<int>(data()->getValue(symbol("tpsMax"), 0, 0))};
+    }
+    static bool marked(const STDataCellMarks& marks, const char* name) { return marks.count(name) != 0; }
+
+    GaugeCarrierAdvFrame* openCalibrationWindow()
+    {
+        if (MenuClicks::choose(frame, {"Tools", "TPS Calibration"}) != "")
+            return nullptr;
+        GaugeCarrierAdvFrame* shown = nullptr;
+        EventPump::until(
+            [&] {
+                const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
+                shown = frames.empty() ? nullptr : frames.front();
+                return shown != nullptr;
+            },
+            10000);
+        return shown;
+    }
+    TbTbStaticControl* burnTool() const
+    {
+        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
+            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed))
+                if (tool->getOperation() == "Burn")
+                    return tool;
+        return nullptr;
+    }
+
+    EcuNameFallback ecuNameFallback;
+};
+
+// "Throttle closed 20, Throttle open 230" in the calibration window's words, by the symbols'
+// names in the tool bar's.
+wxString limitsText(BurnFrom from, std::pair<int, int> limits)
+{
+    if (from == BurnFrom::CALIBRATION_WINDOW)
+        return wxString::Format("Throttle closed %d, Throttle open %d", limits.first, limits.second);
+    return wxString::Format("tpsMax %d, tpsMin %d", limits.second, limits.first);
+}
+} // namespace
+
+TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const std::pair<int, int> before = mirrorLimits();
+    const std::pair<int, int> typed(kNewClosed, kNewOpen);
+    ASSERT_NE(before.first, kNewClosed);
+    ASSERT_NE(before.second, kNewOpen);
+    const std::pair<int, int> keptBefore = keptLimits();
+
+    GaugeCarrierAdvFrame* window = openCalibrationWindow();
+    ASSERT_NE(window, nullptr);
+    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
+    ASSERT_NE(controls, nullptr);
+    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
+    ASSERT_NE(send, nullptr);
+    ASSERT_NE(burn, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+    // Off the main window's tool bar, as a user moves it to reach the bar.
+    if (c.from == BurnFrom::TOOL_BAR)
+        window->Move(frame->GetScreenRect().GetRight() - window->GetSize().x,
+                     frame->GetScreenRect().GetBottom() - window->GetSize().y);
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
+                                      std::to_string(kNewClosed)));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
+                                      std::to_string(kNewOpen)));
+    ASSERT_TRUE(ScreenInput::clickOn(send));
+    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
+        << controls->getNotice();
+    EXPECT_EQ(controls->getNotice(), "Sent, not burned yet: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed));
+
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+    else
+    {
+        TbTbStaticControl* tool = burnTool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
+    }
+    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+        << simulator->output();
+    EXPECT_EQ(keptLimits(), c.kept ? typed : keptBefore);
+
+    // Cut before the ECU answered: nobody knows yet, and nothing says burned.
+    const wxString unknown = CutLinkReport::cutText(limitsText(c.from, typed));
+    EXPECT_TRUE(unknown.StartsWith("Not known to be burned: the link to the ECU was lost")) << unknown;
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == unknown; }, 15000)) << controls->getNotice();
+    }
+    else
+    {
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+    }
+    EXPECT_FALSE(controls->getNotice().StartsWith("Burned")) << controls->getNotice();
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+
+    // Back: what the ECU holds is said, and the model agrees with it.
+    const std::pair<int, int> holds = c.kept ? typed : before;
+    const wxString back = c.kept ? CutLinkReport::backText(limitsText(c.from, typed), "", "")
+                                 : CutLinkReport::backText("", limitsText(c.from, typed), limitsText(c.from, before));
+    if (c.kept)
+    {
+        EXPECT_TRUE(back.StartsWith("The ECU is back and holds " + limitsText(c.from, typed) +
+                                    ", but it was not heard to take the burn: press Burn"))
+            << back;
+    }
+    else
+    {
+        EXPECT_TRUE(back.StartsWith("Not burned: the link to the ECU was lost before the ECU took " +
+                                    limitsText(c.from, typed) + ". The ECU is back and holds " +
+                                    limitsText(c.from, before) + "; your values are kept as unsent edits"))
+            << back;
+    }
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == back; }, 10000)) << controls->getNotice();
+    }
+    else
+    {
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    }
+    EXPECT_EQ(mirrorLimits(), holds);
+    // The user's values stay in the working model either way.
+    EXPECT_EQ(workingLimits(), typed);
+    // Held but not heard burned: waiting for a burn. Not held: unsent edits again.
+    EXPECT_EQ(marked(data()->getSentCells(), "tpsMin"), c.kept);
+    EXPECT_EQ(marked(data()->getSentCells(), "tpsMax"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "tpsMin"), !c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "tpsMax"), !c.kept);
+    TbTbStaticControl* tool = burnTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(EventPump::until([&] { return tool->getState() == TbTbStaticControl::STATE_WARNING; }, 5000))
+        << "the tool bar's Burn shows what is to burn";
+
+    // What the words say to do works: Burn again, heard this time, keeps the user's values.
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+    }
+    else
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
+    EXPECT_TRUE(EventPump::until([&] { return keptLimits() == typed; }, 10000))
+        << keptLimits().first << ", " << keptLimits().second;
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until(
+            [&] { return controls->getNotice() == "Burned: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed); },
+            10000))
+            << controls->getNotice();
+    }
+    EXPECT_TRUE(EventPump::until([&] { return !data()->hasPendingChanges(); }, 5000));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameBurnKilledTest,
+    ::testing::Values(CutCase{"CalibrationWindowKilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn",
+                              false},
+                      CutCase{"CalibrationWindowKilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW,
+                              "--kill-after-burn", true},
+                      CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
+                      CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
