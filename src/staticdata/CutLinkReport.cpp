@@ -143,6 +143,40 @@ void CutLinkReport::refreshed()
         return;
     checkCutCells();
     checkCutStores();
+    checkSentCells();
+}
+
+void CutLinkReport::checkSentCells()
+{
+    if (m_data.getReturnCount() == m_checkedReturns || m_watching)
+        return;
+    m_checkedReturns = m_data.getReturnCount();
+    STDataModelBase* ecu = m_data.getEcuModel();
+    STDataModelBase* working = m_data.getWorkingModel();
+    if (ecu == nullptr || working == nullptr)
+        return;
+    Cells lost;
+    Cells ecuHolds;
+    for (const auto& [name, indexes] : m_data.getSentCells())
+        for (const int index : indexes)
+        {
+            const double now = ecu->getValue(name, index);
+            const double sent = working->getValue(name, index);
+            if (sameValue(now, sent))
+                continue;
+            lost.push_back({name, index, sent});
+            ecuHolds.push_back({name, index, now});
+        }
+    if (lost.empty())
+        return;
+    for (const Cell& cell : lost)
+        m_data.keepUnsent(cell.name, cell.index, cell.value);
+    m_data.refreshViewers();
+    const wxString text = sentBackText(defaultDescription(lost), defaultDescription(ecuHolds));
+    if (m_notice)
+        m_notice("Send", text, true);
+    else
+        Logger::logMessage(0, "CutLinkReport - " + text);
 }
 
 void CutLinkReport::checkCutCells()
@@ -167,6 +201,8 @@ void CutLinkReport::checkCutCells()
         }
     }
     m_cutCells.clear();
+    // These are told here; the check of the other sent cells must not tell them again.
+    m_checkedReturns = m_data.getReturnCount();
     // What the ECU does not hold is the user's again, to send; what it holds still waits for a burn.
     for (const Cell& cell : lost)
         m_data.keepUnsent(cell.name, cell.index, cell.value);
@@ -316,6 +352,12 @@ wxString CutLinkReport::backText(const wxString& held, const wxString& lost, con
     if (text.empty())
         text = "The ECU is back; no value was waiting for the burn.";
     return text;
+}
+
+wxString CutLinkReport::sentBackText(const wxString& lost, const wxString& ecuHolds)
+{
+    return "Not kept: the link to the ECU was lost after " + lost + " had been sent, and the ECU is back holding " +
+           ecuHolds + ". Your values are kept as unsent edits: press Send or Burn to write them again.";
 }
 
 wxString CutLinkReport::storeBackText(size_t held, size_t total, const wxString& tables)

@@ -91,6 +91,7 @@ public:
     static wxString silentText(const wxString& what);
     static wxString backText(const wxString& held, const wxString& lost, const wxString& ecuHolds);
     static wxString storeBackText(size_t held, size_t total, const wxString& tables);
+    static wxString sentBackText(const wxString& lost, const wxString& ecuHolds);
     static wxString defaultDescription(const Cells& cells);
 
 private:
@@ -115,6 +116,9 @@ private:
     wxString describe(const Describe& how, const Cells& cells) const;
     void checkCutCells();
     void checkCutStores();
+    // Cells sent and not burned before the link went: the ECU back, those it lost are unsent
+    // edits again.
+    void checkSentCells();
     unsigned packets() const;
 
     STDataMgrFacade& m_data;
@@ -134,5 +138,7 @@ private:
     // A burn the link cut: its cells and the return count it waits to see grow.
     Cells m_cutCells;
     unsigned m_cutReturns = 0;
+    // The return whose pages the sent cells were last checked against.
+    unsigned m_checkedReturns = 0;
     std::vector<CutStore> m_cutStores;
 };

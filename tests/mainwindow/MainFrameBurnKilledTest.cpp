@@ -6,6 +6,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "calibration/WBO2CalibrationDialog.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
 #include "editors/StaticControlPanel.h"
@@ -18,6 +19,7 @@
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "ecusim/EcuSimStateFile.h"
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
@@ -29,6 +31,10 @@
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <memory>
@@ -49,8 +55,9 @@ enum class BurnFrom
     TOOL_BAR
 };
 
-// Names the ECU; Cancel to the main window's question on the ECU's return with changes pending
-// (write them or take the ECU's), so the words checked are this burn's; any other box fails.
+// Names the ECU; Yes to going on with the engine running (the sample's engine idles); Cancel to
+// the main window's question on the ECU's return with changes pending (write them or take the
+// ECU's), so the words checked are this burn's; any other box fails.
 class ReturnQuestion : public NameTheEcuHook
 {
 public:
@@ -59,10 +66,19 @@ public:
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            return box->GetMessage().StartsWith("The engine is running") ? wxID_YES : wxID_NONE;
         if (dialog->GetTitle() != "Config")
             return wxID_NONE;
         ++asked;
         return wxID_CANCEL;
+    }
+    // The test drives the WBO2 dialog itself.
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<WBO2CalibrationDialog*>(dialog))
+            return wxID_NONE;
+        return NameTheEcuHook::Enter(dialog);
     }
 };
 
@@ -96,6 +112,16 @@ protected:
             return static_cast<int>(pages.at(s.m_pageNo).at(static_cast<size_t>(s.m_offset)));
         };
         return {byte(symbol("tpsMin")), byte(symbol("tpsMax"))};
+    }
+    // The byte the simulator's state file keeps for the symbol; -1 without one.
+    int keptByte(const char* name)
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return -1;
+        const Symbol& s = symbol(name);
+        return pages.at(s.m_pageNo).at(static_cast<size_t>(s.m_offset));
     }
     std::pair<int, int> mirrorLimits() const
     {
@@ -280,4 +306,144 @@ INSTANTIATE_TEST_SUITE_P(
                               "--kill-after-burn", true},
                       CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
                       CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// Sent and heard, never burned: the ECU stopped and started again comes back with its burned
+// limits, so the user's are unsent edits again, said so, and a Burn then writes and keeps them.
+TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgainAndABurnKeepsThem)
+{
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const std::pair<int, int> before = mirrorLimits();
+    const std::pair<int, int> typed(kNewClosed, kNewOpen);
+    ASSERT_NE(before, typed);
+
+    GaugeCarrierAdvFrame* window = openCalibrationWindow();
+    ASSERT_NE(window, nullptr);
+    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
+    ASSERT_NE(controls, nullptr);
+    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
+    ASSERT_NE(send, nullptr);
+    ASSERT_NE(burn, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
+                                      std::to_string(kNewClosed)));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
+                                      std::to_string(kNewOpen)));
+    ASSERT_TRUE(ScreenInput::clickOn(send));
+    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
+        << controls->getNotice();
+    // The read-back shows the ECU took them.
+    ASSERT_TRUE(EventPump::until([&] { return mirrorLimits() == typed; }, 5000));
+    ASSERT_TRUE(marked(data()->getSentCells(), "tpsMin"));
+
+    simulator->stop();
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    EXPECT_EQ(keptLimits(), std::make_pair(-1, -1)) << "nothing was burned";
+    const wxString lost = CutLinkReport::sentBackText(wxString::Format("tpsMax %d, tpsMin %d", kNewOpen, kNewClosed),
+                                                      wxString::Format("tpsMax %d, tpsMin %d", before.second,
+                                                                       before.first));
+    EXPECT_TRUE(lost.StartsWith("Not kept: the link to the ECU was lost after tpsMax 230, tpsMin 20 had been sent"))
+        << lost;
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(lost) == 1; }, 10000)) << notices.messages();
+    EXPECT_EQ(mirrorLimits(), before);
+    EXPECT_EQ(workingLimits(), typed);
+    EXPECT_TRUE(marked(data()->getChangedCells(), "tpsMin"));
+    EXPECT_TRUE(marked(data()->getChangedCells(), "tpsMax"));
+    EXPECT_FALSE(marked(data()->getSentCells(), "tpsMin"));
+    EXPECT_FALSE(marked(data()->getSentCells(), "tpsMax"));
+
+    // Burn sends them first, so the ECU keeps the user's values, not the ones it came back with.
+    ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::clickOn(burn));
+    EXPECT_TRUE(EventPump::until([&] { return keptLimits() == typed; }, 10000))
+        << keptLimits().first << ", " << keptLimits().second;
+    EXPECT_TRUE(EventPump::until(
+        [&] { return controls->getNotice() == "Burned: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed); }, 10000))
+        << controls->getNotice();
+    EXPECT_TRUE(EventPump::until([&] { return !data()->hasPendingChanges(); }, 5000));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+class MainFrameWbo2BurnKilledTest : public MainFrameBurnKilledTest
+{
+};
+
+// The WBO2 calibration's Burn cut off: the main window tells in the dialog's words, before the
+// return that the outcome is not known, after it what the ECU holds.
+TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const Symbol& trim = symbol("wbo2_calibration");
+    const int before = static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0));
+    const int chosen = before + 3;
+    const int keptBefore = keptByte("wbo2_calibration");
+    const auto value = [](int v) { return wxString::Format("the WBO2 calibration value %d", v); };
+    const wxString unknown = CutLinkReport::cutText(value(chosen));
+
+    bool ran = false;
+    bool done = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            wxSpinCtrl* spin = dialog->getSpinCtrl();
+            ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
+            ASSERT_TRUE(ScreenInput::clickOn(spin));
+            wxUIActionSimulator keys;
+            keys.Char('a', wxMOD_CONTROL);
+            keys.Text(std::to_string(chosen).c_str());
+            EventPump::forMs(150);
+            wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
+            ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+            ASSERT_TRUE(ScreenInput::clickOn(burn));
+            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+                << simulator->output();
+            EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+            dialog->EndModal(wxID_CANCEL);
+            done = true;
+        });
+        ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "WBO2 Calibration (new)"}), "");
+        EventPump::until([&] { return ran; }, 10000);
+        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
+    }
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(keptByte("wbo2_calibration"), c.kept ? chosen : keptBefore);
+    const ShownNotices::Notice* told = notices.find(unknown);
+    ASSERT_NE(told, nullptr) << notices.messages();
+    EXPECT_EQ(told->title, "WBO2 Calibration Dialog");
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    const wxString back = c.kept ? CutLinkReport::backText(value(chosen), "", "")
+                                 : CutLinkReport::backText("", value(chosen), value(before));
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0)), c.kept ? chosen : before);
+    EXPECT_EQ(static_cast<int>(data()->getValue(trim, 0, 0)), chosen);
+    EXPECT_EQ(marked(data()->getSentCells(), "wbo2_calibration"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "wbo2_calibration"), !c.kept);
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameWbo2BurnKilledTest,
+    ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
+                      CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
