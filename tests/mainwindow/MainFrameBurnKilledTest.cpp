@@ -10,7 +10,6 @@
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
 #include "editors/StaticControlPanel.h"
-#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 #include "toolbars/FrameLayoutHandler.h"
@@ -169,6 +168,22 @@ wxString limitsText(BurnFrom from, std::pair<int, int> limits)
         return wxString::Format("Throttle closed %d, Throttle open %d", limits.first, limits.second);
     return wxString::Format("tpsMax %d, tpsMin %d", limits.second, limits.first);
 }
+// The words for a burn the link cut, before and after the ECU's return, written out here.
+wxString notKnownText(const wxString& what)
+{
+    return "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of " + what +
+           ". Once the ECU is back, its pages are read again and you are told what it holds.";
+}
+wxString heldText(const wxString& held)
+{
+    return "The ECU is back and holds " + held +
+           ", but it was not heard to take the burn: press Burn so that it keeps them when it is switched off.";
+}
+wxString lostText(const wxString& lost, const wxString& holds)
+{
+    return "Not burned: the link to the ECU was lost before the ECU took " + lost + ". The ECU is back and holds " +
+           holds + "; your values are kept as unsent edits: press Burn to send and burn them.";
+}
 } // namespace
 
 TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
@@ -220,8 +235,7 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
     EXPECT_EQ(keptLimits(), c.kept ? typed : keptBefore);
 
     // Cut before the ECU answered: nobody knows yet, and nothing says burned.
-    const wxString unknown = CutLinkReport::cutText(limitsText(c.from, typed));
-    EXPECT_TRUE(unknown.StartsWith("Not known to be burned: the link to the ECU was lost")) << unknown;
+    const wxString unknown = notKnownText(limitsText(c.from, typed));
     if (c.from == BurnFrom::CALIBRATION_WINDOW)
     {
         EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == unknown; }, 15000)) << controls->getNotice();
@@ -240,21 +254,8 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
 
     // Back: what the ECU holds is said, and the model agrees with it.
     const std::pair<int, int> holds = c.kept ? typed : before;
-    const wxString back = c.kept ? CutLinkReport::backText(limitsText(c.from, typed), "", "")
-                                 : CutLinkReport::backText("", limitsText(c.from, typed), limitsText(c.from, before));
-    if (c.kept)
-    {
-        EXPECT_TRUE(back.StartsWith("The ECU is back and holds " + limitsText(c.from, typed) +
-                                    ", but it was not heard to take the burn: press Burn"))
-            << back;
-    }
-    else
-    {
-        EXPECT_TRUE(back.StartsWith("Not burned: the link to the ECU was lost before the ECU took " +
-                                    limitsText(c.from, typed) + ". The ECU is back and holds " +
-                                    limitsText(c.from, before) + "; your values are kept as unsent edits"))
-            << back;
-    }
+    const wxString back =
+        c.kept ? heldText(limitsText(c.from, typed)) : lostText(limitsText(c.from, typed), limitsText(c.from, before));
     if (c.from == BurnFrom::CALIBRATION_WINDOW)
     {
         EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == back; }, 10000)) << controls->getNotice();
@@ -346,11 +347,10 @@ TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgain
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
     EXPECT_EQ(keptLimits(), std::make_pair(-1, -1)) << "nothing was burned";
-    const wxString lost = CutLinkReport::sentBackText(wxString::Format("tpsMax %d, tpsMin %d", kNewOpen, kNewClosed),
-                                                      wxString::Format("tpsMax %d, tpsMin %d", before.second,
-                                                                       before.first));
-    EXPECT_TRUE(lost.StartsWith("Not kept: the link to the ECU was lost after tpsMax 230, tpsMin 20 had been sent"))
-        << lost;
+    const wxString lost = wxString::Format("Not kept: the link to the ECU was lost after tpsMax %d, tpsMin %d had been "
+                                           "sent, and the ECU is back holding tpsMax %d, tpsMin %d. Your values are "
+                                           "kept as unsent edits: press Send or Burn to write them again.",
+                                           kNewOpen, kNewClosed, before.second, before.first);
     EXPECT_TRUE(EventPump::until([&] { return notices.count(lost) == 1; }, 10000)) << notices.messages();
     EXPECT_EQ(mirrorLimits(), before);
     EXPECT_EQ(workingLimits(), typed);
@@ -391,7 +391,7 @@ TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheE
     const int chosen = before + 3;
     const int keptBefore = keptByte("wbo2_calibration");
     const auto value = [](int v) { return wxString::Format("the WBO2 calibration value %d", v); };
-    const wxString unknown = CutLinkReport::cutText(value(chosen));
+    const wxString unknown = notKnownText(value(chosen));
 
     bool ran = false;
     bool done = false;
@@ -431,8 +431,7 @@ TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheE
     simulator = startSimulator(port, {});
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
-    const wxString back = c.kept ? CutLinkReport::backText(value(chosen), "", "")
-                                 : CutLinkReport::backText("", value(chosen), value(before));
+    const wxString back = c.kept ? heldText(value(chosen)) : lostText(value(chosen), value(before));
     EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
     EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0)), c.kept ? chosen : before);
     EXPECT_EQ(static_cast<int>(data()->getValue(trim, 0, 0)), chosen);
