@@ -31,8 +31,13 @@ CutLinkReport::~CutLinkReport()
 
 unsigned CutLinkReport::packets() const
 {
-    const RealtimeStatistics* frames = m_data.liveFrames();
+    const RealtimeStatistics* frames = m_frames ? m_frames() : m_data.liveFrames();
     return frames != nullptr ? frames->getPackets() : 0;
+}
+
+long long CutLinkReport::now() const
+{
+    return m_clock ? m_clock() : wxGetLocalTimeMillis().GetValue();
 }
 
 void CutLinkReport::burnSent(const STDataCellMarks& cells, bool unburnedUpload)
@@ -60,8 +65,8 @@ void CutLinkReport::burnSent(const STDataCellMarks& cells, bool unburnedUpload)
     m_watching = true;
     m_framesBefore = packets();
     m_returnsBefore = m_data.getReturnCount();
-    m_until = wxGetLocalTimeMillis().GetValue() + kHeardWaitMs;
-    if (m_data.liveFrames() == nullptr)
+    m_until = now() + kHeardWaitMs;
+    if ((m_frames ? m_frames() : m_data.liveFrames()) == nullptr)
     {
         // Nothing to hear the ECU by: the link took the command and no more can be known.
         Logger::logMessage(0, "CutLinkReport::burnSent() - no live frames to hear the ECU by");
@@ -75,6 +80,11 @@ void CutLinkReport::burnSent(const STDataCellMarks& cells, bool unburnedUpload)
 
 void CutLinkReport::OnTimer(wxTimerEvent& /*event*/)
 {
+    poll();
+}
+
+void CutLinkReport::poll()
+{
     if (!m_watching)
     {
         m_timer.Stop();
@@ -85,7 +95,7 @@ void CutLinkReport::OnTimer(wxTimerEvent& /*event*/)
         settle(TAKEN);
     else if (returned || !m_data.isOnline())
         settle(CUT);
-    else if (wxGetLocalTimeMillis().GetValue() >= m_until)
+    else if (now() >= m_until)
         settle(SILENT);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class RealtimeStatistics;
 class STDataMgrFacade;
 
 // Decides what the user is told after a write or burn: a burn counts as burned only once the
@@ -82,6 +83,12 @@ public:
     // The input changed: what a cut burn or store left is no longer this ECU's to check.
     void forget();
     void setNotice(Notice notice) { m_notice = std::move(notice); }
+    // The device's live frames and the clock in milliseconds, the data manager's and the wall
+    // clock's by default; a test moves them.
+    void setFrames(std::function<const RealtimeStatistics*()> frames) { m_frames = std::move(frames); }
+    void setClock(std::function<long long()> clock) { m_clock = std::move(clock); }
+    // One look at the burn being watched; its timer looks every few milliseconds.
+    void poll();
     bool isWatching() const { return m_watching; }
     // A cut burn or store waits for the ECU's return.
     bool isAwaitingReturn() const { return !m_cutCells.empty() || !m_cutStores.empty(); }
@@ -110,6 +117,7 @@ private:
     };
 
     void OnTimer(wxTimerEvent& event);
+    long long now() const;
     void settle(Outcome outcome);
     // Told to every follower of the burn, else to the notice.
     void tell(Outcome outcome, const std::function<wxString(const Describe&)>& text, bool failed);
@@ -124,6 +132,8 @@ private:
     STDataMgrFacade& m_data;
     wxTimer m_timer;
     Notice m_notice;
+    std::function<const RealtimeStatistics*()> m_frames;
+    std::function<long long()> m_clock;
     std::map<int, Follower> m_followers;
     int m_lastToken = 0;
 

@@ -9,6 +9,7 @@
 #include "staticdata/QuorControlEvent.h"
 #include "staticdata/STDataIOBase.h"
 #include "staticdata/STDataIOSIPR.h"
+#include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerBase.h"
 #include "staticdata/SymbolCells.h"
 
@@ -242,7 +243,15 @@ void STDataMgrFacade::keepUnburned(const STDataCellMarks& cells)
 void STDataMgrFacade::keepUnsent(const wxString& name, int index, double value)
 {
     unmark(m_sentCells, name, index);
-    const Symbol* symbol = MTConfigData::getGlobal() != nullptr ? MTConfigData::getGlobal()->getSymbol(name) : nullptr;
+    // The working model's own symbols first: they are the layout its bytes follow.
+    const Symbol* symbol = nullptr;
+    if (auto* serial = dynamic_cast<STDataModelSerial*>(m_working))
+    {
+        const auto found = serial->getSymbols().find(name);
+        symbol = found != serial->getSymbols().end() ? found->second : nullptr;
+    }
+    if (symbol == nullptr && MTConfigData::getGlobal() != nullptr)
+        symbol = MTConfigData::getGlobal()->getSymbol(name);
     if (symbol == nullptr || m_working == nullptr)
         return;
     const int columns = std::max(symbol->m_shape[0], 1);
