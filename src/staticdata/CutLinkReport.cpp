@@ -7,6 +7,7 @@
 
 #include <wx/time.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -66,7 +67,12 @@ void CutLinkReport::burnSent(const STDataCellMarks& cells, bool unburnedUpload)
     m_framesBefore = packets();
     m_returnsBefore = m_data.getReturnCount();
     m_until = now() + kHeardWaitMs;
-    if ((m_frames ? m_frames() : m_data.liveFrames()) == nullptr)
+    const RealtimeStatistics* frames = m_frames ? m_frames() : m_data.liveFrames();
+    // Live data that is not flowing cannot be heard after the burn either.
+    const bool flowing = frames != nullptr && frames->getPackets() > 0 &&
+                         std::chrono::steady_clock::now() - frames->getLastPacketTime() <
+                             std::chrono::milliseconds(kLiveFrameAgeMs);
+    if (!flowing)
     {
         // Nothing to hear the ECU by: the link took the command and no more can be known.
         Logger::logMessage(0, "CutLinkReport::burnSent() - no live frames to hear the ECU by");
@@ -276,7 +282,15 @@ int CutLinkReport::follow(const wxString& title, Describe describe, Tell tell)
 {
     if (!m_watching)
         return 0;
-    m_followers[++m_lastToken] = {title, std::move(describe), std::move(tell)};
+    m_followers[++m_lastToken] = {title, std::move(describe), std::move(tell), nullptr};
+    return m_lastToken;
+}
+
+int CutLinkReport::whenTaken(const wxString& title, Describe describe, std::function<void()> taken)
+{
+    if (!m_watching)
+        return 0;
+    m_followers[++m_lastToken] = {title, std::move(describe), nullptr, std::move(taken)};
     return m_lastToken;
 }
 
@@ -298,11 +312,17 @@ void CutLinkReport::tell(Outcome outcome, const std::function<wxString(const Des
     const std::map<int, Follower> followers = m_followers;
     bool told = false;
     for (const auto& [token, follower] : followers)
-        if (m_followers.count(token) != 0 && follower.tell)
+    {
+        if (m_followers.count(token) == 0)
+            continue;
+        if (follower.tell)
         {
             follower.tell(outcome, text(follower.describe));
             told = true;
         }
+        else if (outcome == TAKEN && follower.taken)
+            follower.taken();
+    }
     // Nobody listens: a burn heard taken needs no word, the rest goes to the main window.
     if (told || outcome == TAKEN)
         return;

@@ -56,6 +56,8 @@ public:
 
     static constexpr unsigned kFramesAfterBurn = 3;
     static constexpr int kHeardWaitMs = 10000;
+    // A burn is watched only while live frames arrive: the last one no older than this.
+    static constexpr int kLiveFrameAgeMs = 2000;
 
     explicit CutLinkReport(STDataMgrFacade& data);
     ~CutLinkReport() override;
@@ -72,6 +74,9 @@ public:
     // afterwards. 0 when no burn is being watched.
     int follow(const wxString& title, Describe describe, Tell tell);
     void release(int token);
+    // Only the burn heard taken is the operation's to tell; the rest goes to the notice, in its
+    // words. 0 when no burn is being watched.
+    int whenTaken(const wxString& title, Describe describe, std::function<void()> taken);
     // The follower leaves before the outcome is known (its window closes): the reports still to
     // come go to the notice, in its words.
     void handOver(int token);
@@ -107,6 +112,7 @@ private:
         wxString title;
         Describe describe;
         Tell tell;
+        std::function<void()> taken;
     };
     struct CutStore
     {

@@ -38,11 +38,13 @@ protected:
         manager.setOnline(true);
     }
 
-    // Sends the value, burns, and follows the burn; false when no burn is watched.
+    // Sends the value, burns while live data flows, and follows the burn; false when no burn
+    // is watched.
     bool sendAndBurn(const Symbol& symbol, int row, int column, double value)
     {
         manager.setValue(symbol, row, column, value);
         manager.commitCell(symbol, row, column);
+        framesHeard(1);
         manager.burn();
         const int token = report.follow(
             "Test", nullptr, [this](CutLinkReport::Outcome outcome, const wxString& text) {
@@ -195,6 +197,7 @@ TEST_F(CutLinkReportTest, AFollowerThatHandedOverHasTheReturnToldByTheNoticeInIt
 {
     manager.setValue(wide, 0, 0, 258);
     manager.commitCell(wide, 0, 0);
+    framesHeard(1);
     manager.burn();
     const int token = report.follow(
         "Wide window", [](const CutLinkReport::Cells& cells) { return wxString::Format("%zu wide", cells.size()); },
@@ -276,6 +279,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Not burned whole: the link to the ECU was lost before the ECU stored the config. The "
                                 "ECU is back and holds 2 of the 3 bytes the upload wrote: upload the config again.",
                                 true}));
+
+TEST_F(CutLinkReportTest, WithoutLiveDataFlowingNoBurnIsWatchedAndNothingIsSaid)
+{
+    // The live data stopped: its last frame is older than any burn could be heard by.
+    manager.setValue(wide, 0, 0, 258);
+    manager.commitCell(wide, 0, 0);
+    manager.burn();
+    EXPECT_FALSE(report.isWatching());
+    EXPECT_EQ(report.follow("Test", nullptr, [this](CutLinkReport::Outcome outcome, const wxString& text) {
+        told.push_back({outcome, text});
+    }),
+              0);
+    manager.setOnline(false);
+    report.poll();
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(report.isAwaitingReturn());
+}
 
 TEST_F(CutLinkReportTest, ANewInputForgetsWhatACutBurnLeftToCheck)
 {
