@@ -350,7 +350,8 @@ wxString CutLinkReport::defaultDescription(const Cells& cells)
         wxString entry = cell.name;
         if (cell.index != 0)
             entry += wxString::Format("[%d]", cell.index);
-        entry += " " + wxString::FromCDouble(cell.value);
+        // Scaled values carry binary fractions: 0.1 a step makes 8.7 into 8.700000000000001.
+        entry += wxString::Format(" %g", cell.value);
         text += (text.empty() ? "" : ", ") + entry;
     }
     return text;

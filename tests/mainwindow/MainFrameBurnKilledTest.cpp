@@ -7,11 +7,18 @@
 
 #include "app/QuorTuneController.h"
 #include "calibration/WBO2CalibrationDialog.h"
+#include "common/BuildVariant.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
 #include "editors/StaticControlPanel.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
+#include "setupwizard/CylinderOrderPage.h"
+#include "setupwizard/ECUSetupWelcomePage.h"
+#include "setupwizard/ECUSetupWizard.h"
+#include "setupwizard/FinalizeSettingsPage.h"
+#include "setupwizard/FiringOrderPanel.h"
+#include "setupwizard/InjectorSizePage.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/QuorToolBarToolBase.h"
 #include "toolbars/TbTbStaticControl.h"
@@ -31,10 +38,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -61,6 +70,7 @@ class ReturnQuestion : public NameTheEcuHook
 {
 public:
     int asked = 0;
+    std::vector<wxString> wizardBoxes;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -72,11 +82,17 @@ protected:
         ++asked;
         return wxID_CANCEL;
     }
-    // The test drives the WBO2 dialog itself.
+    // The test drives the WBO2 dialog and the setup wizard itself.
     int Enter(wxDialog* dialog) override
     {
-        if (dynamic_cast<WBO2CalibrationDialog*>(dialog))
+        if (dynamic_cast<WBO2CalibrationDialog*>(dialog) || dynamic_cast<ECUSetupWizard*>(dialog))
             return wxID_NONE;
+        // The trigger row's burn after the link went says so in a box; OK to it.
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog); box && box->GetTitle() == "ECU Setup Wizard")
+        {
+            wizardBoxes.push_back(box->GetMessage());
+            return wxID_OK;
+        }
         return NameTheEcuHook::Enter(dialog);
     }
 };
@@ -443,6 +459,123 @@ TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheE
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, MainFrameWbo2BurnKilledTest,
+    ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
+                      CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The Dev menu's ECU setup wizard of the console build, its values from the ECU, the injectors
+// changed, and Burn on its last page cut off: the main window tells in its title what is known,
+// before the return and after it.
+class MainFrameSetupWizardBurnKilledTest : public MainFrameBurnKilledTest
+{
+protected:
+    MainFrameSetupWizardBurnKilledTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
+    ~MainFrameSetupWizardBurnKilledTest() override { BuildVariant::setConsole(wasConsole); }
+
+    bool wasConsole;
+};
+
+TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const Symbol& size = symbol("inj_size");
+    const int sizeBefore = static_cast<int>(data()->getEcuModel()->getCellValue(size, 0, 0));
+    // 300 cc/min at 10 a step.
+    const int kNewSize = 300;
+    ASSERT_NE(sizeBefore, kNewSize);
+    const int keptBefore = keptByte("inj_size");
+
+    bool ran = false;
+    bool done = false;
+    {
+        DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            const auto next = [&](int page) {
+                return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
+                       EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
+            };
+            ASSERT_TRUE(ScreenInput::clickOn(dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0))->getUseConfigCheckBox()));
+            ASSERT_TRUE(next(1));
+            auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+            ASSERT_TRUE(ScreenInput::typeInto(injector->getDisplacementText(), "1600"));
+            ASSERT_TRUE(ScreenInput::typeInto(injector->getInjectorFlowText(), std::to_string(kNewSize)));
+            ASSERT_TRUE(next(2));
+            // The firing order is the user's to give, row by row, as the wizard's own test gives it.
+            FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
+            for (int row = 0; row < order->getCylinderCount(); ++row)
+                order->getOrderCombo(row)->SetSelection(row);
+            order->getFirstCylinderCombo()->SetValue("1");
+            for (int page = 3; page <= 4; ++page)
+                ASSERT_TRUE(next(page)) << page << ": "
+                                        << (dialogs.unexpected.empty() ? wxString() : dialogs.unexpected.front());
+            auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+            ASSERT_TRUE(ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)));
+            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+                << simulator->output();
+            EXPECT_TRUE(EventPump::until(
+                [&] {
+                    return std::any_of(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
+                        return n.message.StartsWith("Not known to be burned");
+                    });
+                },
+                15000))
+                << notices.messages();
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        });
+        ASSERT_EQ(MenuClicks::choose(frame, {"Dev", "wince test 2"}), "");
+        EventPump::until([&] { return ran; }, 10000);
+        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
+    }
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(keptByte("inj_size"), c.kept ? kNewSize / 10 : keptBefore);
+    // The names and values of what the burn covered, as the report lists them.
+    const auto unknown = std::find_if(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
+        return n.message.StartsWith("Not known to be burned");
+    });
+    ASSERT_NE(unknown, notices.seen.end()) << notices.messages();
+    EXPECT_EQ(unknown->title, "ECU Setup Wizard");
+    EXPECT_TRUE(unknown->message.StartsWith("Not known to be burned: the link to the ECU was lost before the ECU "
+                                            "answered the burn of "))
+        << unknown->message;
+    EXPECT_TRUE(unknown->message.Contains(wxString::Format("inj_size %d", kNewSize))) << unknown->message;
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    const wxString back = c.kept ? wxString("The ECU is back and holds ") : wxString("Not burned: the link to the ECU was lost");
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            return std::any_of(notices.seen.begin(), notices.seen.end(), [&](const ShownNotices::Notice& n) {
+                return n.title == "ECU Setup Wizard" && n.message.StartsWith(back);
+            });
+        },
+        10000))
+        << notices.messages();
+    if (!c.kept)
+    {
+        EXPECT_TRUE(std::any_of(notices.seen.begin(), notices.seen.end(), [&](const ShownNotices::Notice& n) {
+            return n.message.Contains(wxString::Format("The ECU is back and holds inj_size %d", sizeBefore));
+        })) << notices.messages();
+    }
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(size, 0, 0)), c.kept ? kNewSize : sizeBefore);
+    EXPECT_EQ(static_cast<int>(data()->getValue(size, 0, 0)), kNewSize);
+    EXPECT_EQ(marked(data()->getSentCells(), "inj_size"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "inj_size"), !c.kept);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameSetupWizardBurnKilledTest,
     ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
                       CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
