@@ -134,6 +134,10 @@ void STDataMgrFacade::revertSymbol(const Symbol& symbol)
 
 void STDataMgrFacade::revertAll()
 {
+    // The user takes the ECU's pages: what a cut burn left is told from them if they are in,
+    // and nothing of it may come back as an edit afterwards.
+    m_cutLinkReport->refreshed();
+    m_cutLinkReport->forget();
     if (m_working != nullptr && m_ecu != nullptr)
         m_ecu->copyTo(*m_working);
     m_sentCells.clear();

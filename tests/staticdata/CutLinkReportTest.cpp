@@ -310,3 +310,22 @@ TEST_F(CutLinkReportTest, ANewInputForgetsWhatACutBurnLeftToCheck)
     EXPECT_EQ(told.size(), 1u);
     EXPECT_TRUE(notices.empty());
 }
+
+TEST_F(CutLinkReportTest, TakingTheEcusPagesOnItsReturnTellsWhatItHoldsAndLeavesNoEditBehind)
+{
+    ASSERT_TRUE(sendAndBurn(wide, 0, 0, 258));
+    manager.setOnline(false);
+    report.poll();
+    // Back with what it had burned; the user takes the ECU's pages before any refresh.
+    ecu.setCellValue(wide, 0, 0, 7);
+    manager.setOnline(true);
+    manager.revertAll();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].outcome, CutLinkReport::BACK);
+    EXPECT_FALSE(report.isAwaitingReturn());
+    EXPECT_DOUBLE_EQ(static_cast<double>(manager.getValue(wide, 0, 0)), 7);
+    EXPECT_FALSE(manager.hasPendingChanges());
+    report.refreshed();
+    EXPECT_FALSE(manager.hasPendingChanges());
+    EXPECT_EQ(told.size(), 2u);
+}
