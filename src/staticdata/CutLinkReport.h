@@ -54,6 +54,8 @@ public:
         int value;
     };
 
+    // The ECU does not answer a burn. A live frame whose poll left after the burn shows that it
+    // took it: up to two polls may be on the line when the burn is queued, so the third counts.
     static constexpr unsigned kFramesAfterBurn = 3;
     static constexpr int kHeardWaitMs = 10000;
     // A burn is watched only while live frames arrive: the last one no older than this.
