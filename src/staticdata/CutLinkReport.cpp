@@ -379,7 +379,8 @@ wxString CutLinkReport::backText(const wxString& held, const wxString& lost, con
     if (!lost.empty())
         text += (text.empty() ? "" : "\n") + wxString("Not burned: the link to the ECU was lost before the ECU took ") +
                 lost + ". The ECU is back and holds " + ecuHolds +
-                "; your values are kept as unsent edits: press Burn to send and burn them.";
+                "; your values are kept as unsent edits: press Burn in a window that shows them to send and "
+                "burn them.";
     if (text.empty())
         text = "The ECU is back; no value was waiting for the burn.";
     return text;
@@ -388,7 +389,8 @@ wxString CutLinkReport::backText(const wxString& held, const wxString& lost, con
 wxString CutLinkReport::sentBackText(const wxString& lost, const wxString& ecuHolds)
 {
     return "Not kept: the link to the ECU was lost after " + lost + " had been sent, and the ECU is back holding " +
-           ecuHolds + ". Your values are kept as unsent edits: press Send or Burn to write them again.";
+           ecuHolds + ". Your values are kept as unsent edits: press Send or Burn in a window that shows them to " +
+           "write them again.";
 }
 
 wxString CutLinkReport::storeBackText(size_t held, size_t total, const wxString& tables)

@@ -35,7 +35,8 @@ wxString describeCells(const CutLinkReport::Cells& cells, SymbolMgr* symbols,
 {
     std::vector<std::pair<wxString, wxString>> named;
     const auto has = [&cells](const wxString& name) {
-        return std::any_of(cells.begin(), cells.end(), [&](const CutLinkReport::Cell& cell) { return cell.name == name; });
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const CutLinkReport::Cell& cell) { return cell.name == name; });
     };
     const auto listed = [&named](const wxString& name) {
         return std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == name; });

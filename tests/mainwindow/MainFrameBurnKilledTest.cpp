@@ -60,7 +60,10 @@ enum class BurnFrom
     // The burn of Tools > TPS Calibration's own panel: its status line carries the words.
     CALIBRATION_WINDOW,
     // The tool bar's Burn after the window's Send: the main window's notices carry them.
-    TOOL_BAR
+    TOOL_BAR,
+    // The Burn of another table window (Tuning > Fuel table (VE)) after the window's Send:
+    // its burn covers every value sent; the main window's notices carry the words.
+    TABLE_WINDOW
 };
 
 // Names the ECU; Yes to going on with the engine running (the sample's engine idles); Cancel to
@@ -198,7 +201,8 @@ wxString heldText(const wxString& held)
 wxString lostText(const wxString& lost, const wxString& holds)
 {
     return "Not burned: the link to the ECU was lost before the ECU took " + lost + ". The ECU is back and holds " +
-           holds + "; your values are kept as unsent edits: press Burn to send and burn them.";
+           holds +
+           "; your values are kept as unsent edits: press Burn in a window that shows them to send and burn them.";
 }
 } // namespace
 
@@ -225,8 +229,8 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
     ASSERT_NE(send, nullptr);
     ASSERT_NE(burn, nullptr);
     ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
-    // Off the main window's tool bar, as a user moves it to reach the bar.
-    if (c.from == BurnFrom::TOOL_BAR)
+    // Off the main window's menus and tool bar, as a user moves it to reach them.
+    if (c.from != BurnFrom::CALIBRATION_WINDOW)
         window->Move(frame->GetScreenRect().GetRight() - window->GetSize().x,
                      frame->GetScreenRect().GetBottom() - window->GetSize().y);
     ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
@@ -238,8 +242,23 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
         << controls->getNotice();
     EXPECT_EQ(controls->getNotice(), "Sent, not burned yet: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed));
 
+    wxButton* tableBurn = nullptr;
+    if (c.from == BurnFrom::TABLE_WINDOW)
+    {
+        ASSERT_EQ(MenuClicks::choose(frame, {"Tuning", "Fuel table (VE)"}), "");
+        wxTopLevelWindow* table = nullptr;
+        ASSERT_TRUE(
+            EventPump::until([&] { return (table = WindowLookup::windowTitled("Fuel table (VE)")) != nullptr; }, 10000))
+            << WindowLookup::windowTitles();
+        tableBurn = WindowLookup::buttonLabelled(table, "Burn");
+        ASSERT_NE(tableBurn, nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return tableBurn->IsEnabled(); }, 5000));
+        table->Raise();
+    }
     if (c.from == BurnFrom::CALIBRATION_WINDOW)
         ASSERT_TRUE(ScreenInput::clickOn(burn));
+    else if (c.from == BurnFrom::TABLE_WINDOW)
+        ASSERT_TRUE(ScreenInput::clickOn(tableBurn));
     else
     {
         TbTbStaticControl* tool = burnTool();
@@ -299,6 +318,13 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
         ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
         ASSERT_TRUE(ScreenInput::clickOn(burn));
     }
+    else if (c.from == BurnFrom::TABLE_WINDOW)
+    {
+        // The table window's Burn sends its own values: lost ones go from the window that shows them.
+        wxButton* again = c.kept ? tableBurn : burn;
+        ASSERT_TRUE(EventPump::until([&] { return again->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(again));
+    }
     else
         ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
     EXPECT_TRUE(EventPump::until([&] { return keptLimits() == typed; }, 10000))
@@ -322,7 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"CalibrationWindowKilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW,
                               "--kill-after-burn", true},
                       CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
-                      CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true}),
+                      CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true},
+                      CutCase{"TableWindowKilledAsTheBurnArrives", BurnFrom::TABLE_WINDOW, "--kill-at-burn", false},
+                      CutCase{"TableWindowKilledAfterItKeptTheBurn", BurnFrom::TABLE_WINDOW, "--kill-after-burn",
+                              true}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // Sent and heard, never burned: the ECU stopped and started again comes back with its burned
@@ -365,7 +394,8 @@ TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgain
     EXPECT_EQ(keptLimits(), std::make_pair(-1, -1)) << "nothing was burned";
     const wxString lost = wxString::Format("Not kept: the link to the ECU was lost after tpsMax %d, tpsMin %d had been "
                                            "sent, and the ECU is back holding tpsMax %d, tpsMin %d. Your values are "
-                                           "kept as unsent edits: press Send or Burn to write them again.",
+                                           "kept as unsent edits: press Send or Burn in a window that shows them "
+                                           "to write them again.",
                                            kNewOpen, kNewClosed, before.second, before.first);
     EXPECT_TRUE(EventPump::until([&] { return notices.count(lost) == 1; }, 10000)) << notices.messages();
     EXPECT_EQ(mirrorLimits(), before);
@@ -500,7 +530,8 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
                 return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
                        EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
             };
-            ASSERT_TRUE(ScreenInput::clickOn(dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0))->getUseConfigCheckBox()));
+            auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
+            ASSERT_TRUE(ScreenInput::clickOn(welcome->getUseConfigCheckBox()));
             ASSERT_TRUE(next(1));
             auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
             ASSERT_TRUE(ScreenInput::typeInto(injector->getDisplacementText(), "1600"));
@@ -552,7 +583,8 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
     simulator = startSimulator(port, {});
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
-    const wxString back = c.kept ? wxString("The ECU is back and holds ") : wxString("Not burned: the link to the ECU was lost");
+    const wxString back =
+        c.kept ? wxString("The ECU is back and holds ") : wxString("Not burned: the link to the ECU was lost");
     EXPECT_TRUE(EventPump::until(
         [&] {
             return std::any_of(notices.seen.begin(), notices.seen.end(), [&](const ShownNotices::Notice& n) {

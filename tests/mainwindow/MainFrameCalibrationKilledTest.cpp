@@ -239,7 +239,8 @@ TEST_P(MainFrameCalibrationCutTest, ABurnCutOffByADeadEcuIsNotKnownUntilItIsBack
                      ", but it was not heard to take the burn: press Burn so that it keeps them when it is switched off."
                : "Not burned: the link to the ECU was lost before the ECU took " + limits(typed) +
                      ". The ECU is back and holds " + limits(before) +
-                     "; your values are kept as unsent edits: press Burn to send and burn them.";
+                     "; your values are kept as unsent edits: press Burn in a window that shows them to send and "
+                     "burn them.";
     EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
     EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(*low, 0, 0)), c.kept ? typed.first : before.first);
     EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(*high, 0, 0)),

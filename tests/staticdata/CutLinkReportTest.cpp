@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  true, false},
                       ReturnCase{"lost: it came back with what it had burned", 7,
                                  "Not burned: the link to the ECU was lost before the ECU took wide 258. The ECU is "
-                                 "back and holds wide 7; your values are kept as unsent edits: press Burn to send and "
-                                 "burn them.",
+                                 "back and holds wide 7; your values are kept as unsent edits: press Burn in a window "
+                                 "that shows them to send and burn them.",
                                  false, true}));
 
 TEST_F(CutLinkReportTest, AReturnWithSomeCellsHeldAndOthersLostNamesEach)
@@ -187,7 +187,7 @@ TEST_F(CutLinkReportTest, AReturnWithSomeCellsHeldAndOthersLostNamesEach)
     EXPECT_EQ(told[1].text, "The ECU is back and holds wide 258, but it was not heard to take the burn: press Burn so "
                             "that it keeps them when it is switched off.\nNot burned: the link to the ECU was lost "
                             "before the ECU took table[6] 9. The ECU is back and holds table[6] 4; your values are "
-                            "kept as unsent edits: press Burn to send and burn them.");
+                            "kept as unsent edits: press Burn in a window that shows them to send and burn them.");
     EXPECT_TRUE(marked(manager.getSentCells(), "wide", 0));
     EXPECT_TRUE(marked(manager.getChangedCells(), "table", 6));
     EXPECT_FALSE(marked(manager.getSentCells(), "table", 6));
@@ -226,8 +226,8 @@ TEST_F(CutLinkReportTest, SentCellsTheReturnedEcuLostBecomeUnsentEditsAndTheNoti
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].title, "Send");
     EXPECT_EQ(notices[0].text, "Not kept: the link to the ECU was lost after wide 258 had been sent, and the ECU is "
-                               "back holding wide 7. Your values are kept as unsent edits: press Send or Burn to "
-                               "write them again.");
+                               "back holding wide 7. Your values are kept as unsent edits: press Send or Burn in a "
+                               "window that shows them to write them again.");
     EXPECT_TRUE(notices[0].failed);
     EXPECT_TRUE(marked(manager.getChangedCells(), "wide", 0));
     EXPECT_FALSE(marked(manager.getSentCells(), "wide", 0));
