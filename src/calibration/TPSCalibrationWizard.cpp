@@ -7,11 +7,9 @@
 #include "calibration/TPSCalibrationWizardWelcomePage.h"
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
-#include "device/QuorDeviceController.h"
-#include "ecuclients/RealtimeStatistics.h"
 #include "events/GeneralEvent.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "staticdata/STDataIOSIPR.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 
@@ -28,18 +26,30 @@ namespace
 {
 const char* const kTpsWizardTitle = "TPS Calibration Wizard";
 
-// The ECU does not answer a burn. A live frame whose poll left after the burn shows that the
-// ECU took it: up to two polls may be on the line when it is queued, so the third frame counts.
-const unsigned kFramesAfterBurn = 3;
-const int kBurnWaitMs = 10000;
 const int kBurnCheckMs = 20;
+// Beyond the report's own wait for the ECU: it always settles before this.
+const int kBurnSettleMs = CutLinkReport::kHeardWaitMs + 5000;
 
-// The live-frame count of the device the image sends its commands to; null without one.
-RealtimeStatistics* frameCounter(STDataMgrFacade* manager)
+// "the throttle limits (0 % at 23, 100 % at 211)" for the cells given.
+wxString describeLimits(const CutLinkReport::Cells& cells)
 {
-    auto* io = dynamic_cast<STDataIOSIPR*>(manager->getIO());
-    auto* device = io != nullptr ? dynamic_cast<QuorDeviceController*>(&io->getReceiver()) : nullptr;
-    return device != nullptr ? device->getRealtimeStatistics().get() : nullptr;
+    CutLinkReport::Cells ordered = cells;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const CutLinkReport::Cell& a, const CutLinkReport::Cell& b) {
+        return a.name == "tps_low" && b.name != "tps_low";
+    });
+    wxString limits;
+    for (const CutLinkReport::Cell& cell : ordered)
+    {
+        wxString entry;
+        if (cell.name == "tps_low")
+            entry = wxString::Format("0 %% at %ld", std::lround(cell.value));
+        else if (cell.name == "tps_high")
+            entry = wxString::Format("100 %% at %ld", std::lround(cell.value));
+        else
+            entry = CutLinkReport::defaultDescription({cell});
+        limits += (limits.empty() ? "" : ", ") + entry;
+    }
+    return (cells.size() == 1 ? "the throttle limit (" : "the throttle limits (") + limits + ")";
 }
 
 // The working value of a limit truncated toward zero; the fallback for a limit the
@@ -280,32 +290,12 @@ void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
                      wxOK | wxICON_ERROR, this);
         return;
     }
-    if (burn && m_lastBurn == BURN_LINK_LOST)
-        forgetLostLimits();
     m_restoreOnExit = false;
-}
-
-void TPSCalibrationWizard::forgetLostLimits()
-{
-    // The ECU went with what it was sent and comes back with the limits it had burned: both
-    // models go back to those, so neither shows limits the ECU never kept, nor an edit to
-    // write back. The same ECU's return refreshes only the mirror.
-    STDataModelBase* ecu = m_stDataMgr->getEcuModel();
-    if (ecu == nullptr)
-        return;
-    const std::pair<const char*, int> limits[] = {{"tps_high", m_origHigh}, {"tps_low", m_origLow}};
-    for (const auto& [name, value] : limits)
-        if (const Symbol* symbol = m_symbols->find(name))
-        {
-            ecu->setCellValue(*symbol, 0, 0, value);
-            m_stDataMgr->setValue(*symbol, 0, 0, value);
-        }
-    m_stDataMgr->refreshViewers();
 }
 
 void TPSCalibrationWizard::burnAndReport(const GeneralEvent& event)
 {
-    // The cells of this burn still waiting for one: kept again when the burn is not heard of.
+    // The cells of this burn still waiting for one: kept again when the burn is refused.
     STDataCellMarks ours;
     for (const auto& entry : event.getValues())
     {
@@ -314,8 +304,7 @@ void TPSCalibrationWizard::burnAndReport(const GeneralEvent& event)
             ours.insert(*sent);
     }
     m_lastBurn = BURN_NOT_SENT;
-    RealtimeStatistics* frames = m_stDataMgr->isOnline() ? frameCounter(m_stDataMgr) : nullptr;
-    const unsigned before = frames != nullptr ? frames->getPackets() : 0;
+    m_cutText.clear();
     const bool online = m_stDataMgr->isOnline();
     m_stDataMgr->burn();
     // Offline, the caller says so.
@@ -327,7 +316,18 @@ void TPSCalibrationWizard::burnAndReport(const GeneralEvent& event)
         reportBurn(event);
         return;
     }
-    if (frames == nullptr)
+    CutLinkReport* report = m_stDataMgr->getCutLinkReport();
+    bool settled = false;
+    CutLinkReport::Outcome outcome = CutLinkReport::SILENT;
+    const int token = report == nullptr ? 0 : report->follow(kTpsWizardTitle, describeLimits,
+                                                             [&](CutLinkReport::Outcome what, const wxString& text) {
+                                                                 if (settled)
+                                                                     return;
+                                                                 settled = true;
+                                                                 outcome = what;
+                                                                 m_cutText = text;
+                                                             });
+    if (token == 0)
     {
         // Nothing to hear the ECU by: the link took the burn, no more is known.
         m_lastBurn = BURN_QUEUED;
@@ -335,33 +335,28 @@ void TPSCalibrationWizard::burnAndReport(const GeneralEvent& event)
                            __LINE__);
         return;
     }
-    m_lastBurn = waitForBurn(*frames, before);
-    if (m_lastBurn == BURN_UNCONFIRMED)
-        m_stDataMgr->keepUnburned(ours);
+    waitForBurn(settled);
+    // The ECU's return, after a cut, is told by the main window once the wizard is gone.
+    report->handOver(token);
+    if (!settled)
+        outcome = CutLinkReport::SILENT;
+    m_lastBurn = outcome == CutLinkReport::TAKEN ? BURNED
+                 : outcome == CutLinkReport::CUT ? BURN_LINK_LOST
+                                                 : BURN_UNCONFIRMED;
     reportBurn(event);
 }
 
-TPSCalibrationWizard::BurnOutcome TPSCalibrationWizard::waitForBurn(const RealtimeStatistics& frames, unsigned before)
+void TPSCalibrationWizard::waitForBurn(const bool& settled)
 {
-    BurnOutcome outcome = BURN_UNCONFIRMED;
-    const wxLongLong until = wxGetLocalTimeMillis() + kBurnWaitMs;
-    const auto settled = [&] {
-        if (frames.getPackets() - before >= kFramesAfterBurn)
-            outcome = BURNED;
-        else if (!m_stDataMgr->isOnline())
-            outcome = BURN_LINK_LOST;
-        else if (wxGetLocalTimeMillis() < until)
-            return false;
-        return true;
-    };
-    if (settled())
-        return outcome;
+    if (settled)
+        return;
     wxBusyCursor busy;
+    const wxLongLong until = wxGetLocalTimeMillis() + kBurnSettleMs;
     // The link's events go on meanwhile: a lost link is heard of through them.
     wxGUIEventLoop loop;
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (settled())
+        if (settled || wxGetLocalTimeMillis() >= until)
             loop.Exit();
     });
     check.Start(kBurnCheckMs);
@@ -370,7 +365,6 @@ TPSCalibrationWizard::BurnOutcome TPSCalibrationWizard::waitForBurn(const Realti
     const wxWindowDisabler quiet;
     loop.Run();
     check.Stop();
-    return outcome;
 }
 
 void TPSCalibrationWizard::reportBurn(const GeneralEvent& event)
@@ -390,10 +384,7 @@ void TPSCalibrationWizard::reportBurn(const GeneralEvent& event)
                              INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
         return;
     case BURN_LINK_LOST:
-        wxMessageBox("Not burned: the link to the ECU was lost before the ECU confirmed the burn of the throttle "
-                     "limits (" + limits + ").\n\nThe ECU may still hold its earlier limits. Once it is connected "
-                     "again, run the TPS calibration again.",
-                     kTpsWizardTitle, wxOK | wxICON_ERROR, owner);
+        wxMessageBox(m_cutText, kTpsWizardTitle, wxOK | wxICON_ERROR, owner);
         return;
     case BURN_UNCONFIRMED:
         wxMessageBox("Not burned: the ECU did not answer after the burn of the throttle limits (" + limits +

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 class GeneralEvent;
-class RealtimeStatistics;
 class RTDataMgrFacade;
 class STDataMgrFacade;
 class SymbolMgr;
@@ -41,6 +40,7 @@ public:
         BURN_QUEUED,
         // The ECU answered live polls sent after the burn.
         BURNED,
+        // The link went before the ECU answered: not known; its return is told later.
         BURN_LINK_LOST,
         // The link stayed up, but the ECU was not heard after the burn within the wait.
         BURN_UNCONFIRMED
@@ -91,9 +91,9 @@ private:
     // Burns and tells the user what became of it; waits, the GUI running, for the ECU's
     // answers after the burn or the loss of the link.
     void burnAndReport(const GeneralEvent& event);
-    BurnOutcome waitForBurn(const RealtimeStatistics& frames, unsigned before);
+    // Runs the GUI until settled is set, or for longer than the burn's outcome can take.
+    void waitForBurn(const bool& settled);
     void reportBurn(const GeneralEvent& event);
-    void forgetLostLimits();
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
     // Says once on the reading pages which live names the description lacks.
@@ -119,4 +119,6 @@ private:
     wxArrayString m_watched;
     wxString m_missing;
     BurnOutcome m_lastBurn = BURN_NOT_SENT;
+    // What the user is told of a burn the link cut.
+    wxString m_cutText;
 };

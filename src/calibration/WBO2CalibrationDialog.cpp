@@ -5,6 +5,7 @@
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierPanel.h"
 
@@ -36,6 +37,19 @@ const wxColour kBurnWantedColour(180, 0, 0);
 const int kWbo2SpinId = wxNewId();
 const int kWbo2ButtonIds[WBO2CalibrationDialog::BUTTON_COUNT] = {wxNewId(), wxNewId(), wxNewId(), wxNewId(),
                                                                   wxNewId()};
+// "the WBO2 calibration value 37" for the cells given.
+wxString describeCalibration(const CutLinkReport::Cells& cells)
+{
+    wxString text;
+    for (const CutLinkReport::Cell& cell : cells)
+    {
+        const wxString entry = cell.name == "wbo2_calibration"
+                                   ? wxString::Format("the WBO2 calibration value %ld", std::lround(cell.value))
+                                   : CutLinkReport::defaultDescription({cell});
+        text += (text.empty() ? "" : ", ") + entry;
+    }
+    return text;
+}
 } // namespace
 
 WBO2CalibrationDialog::WBO2CalibrationDialog(wxWindow* parent, RTDataMgrFacade* rtDataMgr, STDataMgrFacade* stDataMgr,
@@ -287,6 +301,9 @@ void WBO2CalibrationDialog::OnButton(wxCommandEvent& event)
             break;
         }
         m_stDataMgr->burn();
+        // Heard taken, it needs no word; cut, the main window tells, in this window's words.
+        if (CutLinkReport* report = m_stDataMgr->getCutLinkReport())
+            report->handOver(report->follow(kWbo2Title, describeCalibration, nullptr));
         m_stDataMgr->refreshViewers();
         break;
     }

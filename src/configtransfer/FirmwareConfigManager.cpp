@@ -28,6 +28,7 @@
 #include "filereaders/FirmwareConfigData.h"
 #include "filereaders/FirmwareConfigDiff.h"
 #include "gui/ConfigTableChoice.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelBase.h"
 #include "staticdata/STDataModelSerial.h"
@@ -108,7 +109,6 @@ FirmwareConfigManager::FirmwareConfigManager(wxWindow* mainFrame, QuorDeviceCont
       m_writtenBytes(0),
       m_burned(false),
       m_storedTables(0),
-      m_ackedTables(0),
       m_dataMgr(nullptr),
       m_phase(PHASE_WRITING)
 {
@@ -151,8 +151,7 @@ void FirmwareConfigManager::reset()
     m_writtenBytes = 0;
     m_burned = false;
     m_storedTables = 0;
-    m_ackedTables = 0;
-    m_storeOrder.clear();
+    m_storesSent = false;
     m_phase = PHASE_WRITING;
     // A run that an error ended may still be bound.
     disconnectEvents();
@@ -388,13 +387,14 @@ void FirmwareConfigManager::writePages()
 void FirmwareConfigManager::burn()
 {
     m_storedTables = 0;
-    m_ackedTables = 0;
-    m_storeOrder.clear();
+    m_storesSent = false;
     m_burned = false;
     if (m_identity.getDevice() == 1)
         requestAdvancedBurn();
     else
         requestStore(new BurnCommand());
+    // Burned only once the ECU is heard after the stores: a link cut before then leaves it unknown.
+    m_storesSent = m_burnSteps > 0 && !m_storeRefused;
 }
 
 bool FirmwareConfigManager::requestStore(QuorCommand* command)
@@ -460,10 +460,7 @@ void FirmwareConfigManager::requestAdvancedBurn()
     }
     for (const Store& store : stores)
         if (requestStore(new StringCommand(store.text, store.wait, true)))
-        {
             m_storedTables |= store.table;
-            m_storeOrder.push_back(store.table);
-        }
 }
 
 void FirmwareConfigManager::startSteps()
@@ -473,7 +470,6 @@ void FirmwareConfigManager::startSteps()
     // Nothing will be acknowledged, so nothing would ever start the read-back.
     if (m_totalSteps <= 0)
     {
-        storeStepDone();
         setProgressMessage("Downloading config in progress...");
         if (!readAllPages(false))
             showUploadVerdict(false);
@@ -545,9 +541,11 @@ void FirmwareConfigManager::OnInputEvent(InputEvent& event)
     case Voru::TABLE_DATA:
     case Voru::CONFIG_1:
     case Voru::CONFIG_2:
+        storesHeard();
         event.Skip();
         return;
     case Voru::PAGE_TRANSFER_STATE:
+        storesHeard();
         if (packet.getLength() > 0 && packet.getPayload()[0] == Voru::PAGE_TRANSFER_DONE)
         {
             if (m_mode == MODE_VERIFY)
@@ -571,11 +569,8 @@ void FirmwareConfigManager::OnInputEvent(InputEvent& event)
 
 void FirmwareConfigManager::onAcknowledge()
 {
+    // Each tells only that a command left for the ECU; the ECU itself does not answer them.
     ++m_ackCount;
-    // The acknowledgements come in the order of the commands: the writes', then the stores'.
-    const int store = m_ackCount - (m_totalSteps - m_burnSteps) - 1;
-    if (store >= 0 && store < static_cast<int>(m_storeOrder.size()))
-        m_ackedTables |= m_storeOrder[static_cast<size_t>(store)];
     if (m_burnSteps != 0 && m_totalSteps - m_burnSteps == m_ackCount)
     {
         m_phase = PHASE_STORING;
@@ -583,7 +578,6 @@ void FirmwareConfigManager::onAcknowledge()
     }
     else if (m_ackCount == m_totalSteps)
     {
-        storeStepDone();
         setProgressMessage("Downloading config in progress...");
         if (!readAllPages(false))
             showUploadVerdict(false);
@@ -625,6 +619,16 @@ void FirmwareConfigManager::endWithError(const wxString& title)
     // What reached the ECU before the stop.
     if (upload)
         box.SetExtendedMessage(burnReport());
+    // Stored or not, the ECU did not say: once it is back, its pages tell what it holds.
+    CutLinkReport* report = m_dataMgr != nullptr ? m_dataMgr->getCutLinkReport() : nullptr;
+    if (upload && m_storesSent && !m_burned && report != nullptr)
+    {
+        std::vector<CutLinkReport::PageByte> bytes;
+        STDataModelSerial& image = m_creator->getImage();
+        for (const PageOffset& entry : m_uploadList)
+            bytes.push_back({entry.page, entry.offset, image.getRawData(entry.page, entry.offset)});
+        report->storeCutOff("Config upload", bytes, storedTablesText());
+    }
     box.ShowModal();
     m_creator->showMessages();
 }
@@ -918,11 +922,19 @@ wxString FirmwareConfigManager::tableSizeLines() const
     return "Config table size:" + fileSizes + "\n" + "ECU table size:" + ecuSizes + "\n\n";
 }
 
-void FirmwareConfigManager::storeStepDone()
+void FirmwareConfigManager::storesHeard()
 {
-    m_burned = m_burnSteps > 0 && !m_storeRefused;
-    if (m_burned)
-        markUnburned(false);
+    if (m_phase != PHASE_READING || !m_storesSent || m_burned)
+        return;
+    m_burned = true;
+    markUnburned(false);
+}
+
+wxString FirmwareConfigManager::storedTablesText() const
+{
+    if (m_identity.getDevice() != 1)
+        return "the ECU's memory";
+    return m_storedTables == 3 ? "table A and table B" : m_storedTables == 1 ? "table A" : "table B";
 }
 
 void FirmwareConfigManager::markUnburned(bool unburned)
@@ -941,18 +953,11 @@ wxString FirmwareConfigManager::burnReport() const
         const wxString keeps = ": the ECU keeps this config when it is switched off.";
         if (m_identity.getDevice() != 1)
             return "Burned" + keeps;
-        const wxString tables = m_storedTables == 3 ? "table A and table B" : m_storedTables == 1 ? "table A" : "table B";
-        return "Burned into " + tables + keeps;
+        return "Burned into " + storedTablesText() + keeps;
     }
-    // Cut off between the stores: the one the link took is burned, the other table is not.
-    if (m_identity.getDevice() == 1 && m_ackedTables != 0 && m_ackedTables != m_storedTables)
-    {
-        const wxString burned = m_ackedTables == 1 ? "table A" : "table B";
-        const wxString missed = m_ackedTables == 1 ? "table B" : "table A";
-        return "Burned into " + burned + ", not into " + missed + ": the link to the ECU was lost before " + missed +
-               " was stored, so " + missed + " still holds its earlier config. Upload the config again once the ECU "
-               "is back, so that both tables hold it.";
-    }
+    // The stores are on their way, the ECU was not heard since: it may or may not have kept them.
+    if (m_storesSent)
+        return CutLinkReport::cutText("the config into " + storedTablesText());
     if (m_writtenBytes == 0)
         return "Nothing was written or burned.";
     wxString why;

@@ -106,7 +106,8 @@ public:
     int getTotalSteps() const { return m_totalSteps; }
     int getConfigByteCount() const { return m_configByteCount; }
     bool isRetried() const { return m_retried; }
-    // The last upload's store step went out whole: what it wrote is burned.
+    // The last upload's store step went out whole and the ECU was heard after it: what it
+    // wrote is burned.
     bool isBurned() const { return m_burned; }
     // Bytes the operation's writes put into the ECU's working pages.
     int getWrittenBytes() const { return m_writtenBytes; }
@@ -186,8 +187,10 @@ private:
     bool askToUpload(const wxString& summary);
     // Each table of the file beside the ECU's table of the same name.
     wxString tableSizeLines() const;
-    // The store step has been acknowledged, or will not come.
-    void storeStepDone();
+    // A page of the read-back arrived: the ECU took the store commands sent before it.
+    void storesHeard();
+    // "table A and table B", "table A" or "table B" for the K5; the ECU's memory otherwise.
+    wxString storedTablesText() const;
     void markUnburned(bool unburned);
     void showDescriptorMissing();
     void showEcuNotDetected();
@@ -227,9 +230,8 @@ private:
     bool m_burned;
     // Bit 0 table A, bit 1 table B: the K5 stores sent in the last pass.
     int m_storedTables;
-    // The same bits for the stores the link has acknowledged, and the stores in their order.
-    int m_ackedTables;
-    std::vector<int> m_storeOrder;
+    // Every store command of the pass went to the link; burned once the ECU is heard after them.
+    bool m_storesSent = false;
     STDataMgrBase* m_dataMgr;
     Phase m_phase;
     FileChooser m_fileChooser;

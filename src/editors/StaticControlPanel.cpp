@@ -145,7 +145,10 @@ void StaticControlPanel::showNotice(const wxString& text)
         m_notice = new wxStaticText(this, wxID_ANY, wxString());
         GetSizer()->Insert(0, m_notice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);
     }
+    m_noticeText = text;
     m_notice->SetLabel(text);
+    // A long outcome grows the panel downwards: beside the buttons it would push them off the screen.
+    m_notice->Wrap(FromDIP(kNoticeWidth));
     m_notice->Show(!text.empty());
     GetSizer()->Layout();
     SetInitialSize(wxDefaultSize);
@@ -153,7 +156,7 @@ void StaticControlPanel::showNotice(const wxString& text)
 
 wxString StaticControlPanel::getNotice() const
 {
-    return m_notice != nullptr && m_notice->IsShown() ? m_notice->GetLabel() : wxString();
+    return m_notice != nullptr && m_notice->IsShown() ? m_noticeText : wxString();
 }
 
 void StaticControlPanel::wrapButtons()

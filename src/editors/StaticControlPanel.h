@@ -87,6 +87,9 @@ private:
     PresenceListener m_presenceListener;
     OutcomeListener m_outcomeListener;
     wxStaticText* m_notice = nullptr;
+    // As given, before the label's wrapping.
+    wxString m_noticeText;
+    static constexpr int kNoticeWidth = 420;
     // A read the ECU never answers, or one lost with the link, brings no refresh; without
     // this the user could never ask again from this panel.
     wxTimer m_refreshTimer;

@@ -75,6 +75,7 @@
 #include "settings/SerialConfigDialog.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "sqlite/wxSqliteHelper.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 #include "tables/TableEditorFactory.h"
@@ -525,6 +526,14 @@ void MainFrame::createDirectors(QuorDeviceController* device)
     m_firmwareConfigManager = new FirmwareConfigManager(this, device, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr,
                                                         UserLog::getObserver(), m_userDialogManager);
     m_firmwareConfigManager->setDataManager(m_stDataMgr);
+    if (m_stDataMgr != nullptr && m_stDataMgr->getCutLinkReport() != nullptr)
+        // What the ECU holds after a cut burn is told even when the window that burned is gone.
+        m_stDataMgr->getCutLinkReport()->setNotice([](const wxString& title, const wxString& text, bool failed) {
+            InfoWindow::showInfo(nullptr, title, text,
+                                 (failed ? INFO_WINDOW_ERROR : INFO_WINDOW_WARNING) | INFO_WINDOW_FADE |
+                                     INFO_WINDOW_SLIDE,
+                                 20000, 1);
+        });
     m_configManager = m_firmwareConfigManager;
     installProjectDialog();
     m_firmwareDirector = new FirmwareDirector(this, device);

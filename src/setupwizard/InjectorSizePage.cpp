@@ -2,6 +2,7 @@
 
 #include "config/Symbol.h"
 #include "gui/HelpHelper.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 
 #include <wx/combobox.h>
@@ -355,7 +356,12 @@ void InjectorSizePage::burnData()
         tellNotSaved("Sent to the ECU: " + sent + ".\nThe ECU link refused the burn: nothing was burned.");
         return;
     }
-    wxLogMessage("The setup wizard sent and burned %s.", sent);
+    // Burned once the ECU is heard after it; a cut burn and the ECU's return are told by the
+    // main window.
+    CutLinkReport* report = m_dataMgr->getCutLinkReport();
+    const auto burned = [sent] { wxLogMessage("The setup wizard sent and burned %s.", sent); };
+    if (report == nullptr || report->whenTaken("ECU Setup Wizard", nullptr, burned) == 0)
+        burned();
     postDone();
 }
 

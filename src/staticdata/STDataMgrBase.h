@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+class CutLinkReport;
 class STDataModelBase;
 class STDataViewerBase;
 class Symbol;
@@ -95,6 +96,8 @@ public:
     bool isSyncing() const { return m_syncing; }
     // Whether the last burn() handed its command to the ECU link; the ECU does not answer it.
     bool lastBurnSent() const { return m_lastBurnSent; }
+    // What the user is told of a burn whose outcome the link may cut; null without an ECU link.
+    virtual CutLinkReport* getCutLinkReport() { return nullptr; }
 
 protected:
     std::vector<STDataViewerBase*> m_viewers;

@@ -2,9 +2,14 @@
 
 #include "common/Logger.h"
 #include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "device/QuorDeviceController.h"
 #include "eculink/VORUPacket.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/QuorControlEvent.h"
 #include "staticdata/STDataIOBase.h"
+#include "staticdata/STDataIOSIPR.h"
+#include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerBase.h"
 #include "staticdata/SymbolCells.h"
 
@@ -43,7 +48,7 @@ int cellIndex(const Symbol& symbol, int row, int column)
 }
 }
 
-STDataMgrFacade::STDataMgrFacade()
+STDataMgrFacade::STDataMgrFacade() : m_cutLinkReport(std::make_unique<CutLinkReport>(*this))
 {
     Bind(QUOR_CONTROL_EVENT, &STDataMgrFacade::onControlEvent, this);
 }
@@ -52,6 +57,8 @@ STDataMgrFacade::~STDataMgrFacade() = default;
 
 void STDataMgrFacade::setOnline(bool online)
 {
+    if (online && !m_online)
+        ++m_returns;
     m_online = online;
     if (!online)
         m_refreshGateOpen = true;
@@ -127,6 +134,10 @@ void STDataMgrFacade::revertSymbol(const Symbol& symbol)
 
 void STDataMgrFacade::revertAll()
 {
+    // The user takes the ECU's pages: what a cut burn left is told from them if they are in,
+    // and nothing of it may come back as an edit afterwards.
+    m_cutLinkReport->refreshed();
+    m_cutLinkReport->forget();
     if (m_working != nullptr && m_ecu != nullptr)
         m_ecu->copyTo(*m_working);
     m_sentCells.clear();
@@ -214,6 +225,8 @@ void STDataMgrFacade::burn()
         m_lastBurnSent = m_io->burn();
         if (m_lastBurnSent)
         {
+            // They count as burned only once the ECU is heard after the burn.
+            m_cutLinkReport->burnSent(m_sentCells, m_unburnedUpload);
             m_sentCells.clear();
             m_unburnedUpload = false;
         }
@@ -229,6 +242,38 @@ void STDataMgrFacade::keepUnburned(const STDataCellMarks& cells)
         m_sentCells[name].insert(indexes.begin(), indexes.end());
     if (!cells.empty())
         refreshViewers();
+}
+
+void STDataMgrFacade::keepUnsent(const wxString& name, int index, double value)
+{
+    unmark(m_sentCells, name, index);
+    // The working model's own symbols first: they are the layout its bytes follow.
+    const Symbol* symbol = nullptr;
+    if (auto* serial = dynamic_cast<STDataModelSerial*>(m_working))
+    {
+        const auto found = serial->getSymbols().find(name);
+        symbol = found != serial->getSymbols().end() ? found->second : nullptr;
+    }
+    if (symbol == nullptr && MTConfigData::getGlobal() != nullptr)
+        symbol = MTConfigData::getGlobal()->getSymbol(name);
+    if (symbol == nullptr || m_working == nullptr)
+        return;
+    const int columns = std::max(symbol->m_shape[0], 1);
+    const int row = symbolKind(*symbol) == SymbolKind::ARRAY ? index / columns : 0;
+    const int column = symbolKind(*symbol) == SymbolKind::ARRAY ? index % columns : 0;
+    // A later edit of the same cell is the user's newer value.
+    const auto changed = m_changedCells.find(name);
+    if (changed == m_changedCells.end() || changed->second.count(index) == 0)
+        m_working->setCellValue(*symbol, row, column, value);
+    if (!isCellUnchanged(*symbol, row, column))
+        mark(m_changedCells, name, index);
+}
+
+RealtimeStatistics* STDataMgrFacade::liveFrames() const
+{
+    auto* io = dynamic_cast<STDataIOSIPR*>(m_io);
+    auto* device = io != nullptr ? dynamic_cast<QuorDeviceController*>(&io->getReceiver()) : nullptr;
+    return device != nullptr ? device->getRealtimeStatistics().get() : nullptr;
 }
 
 void STDataMgrFacade::writeChangedBytes()
@@ -262,10 +307,13 @@ void STDataMgrFacade::onControlEvent(QuorControlEvent& /*event*/)
     for (STDataViewerBase* viewer : viewers)
         if (std::find(m_viewers.begin(), m_viewers.end(), viewer) != m_viewers.end())
             viewer->update();
+    // The pages a return brought in are the mirror's by now.
+    m_cutLinkReport->refreshed();
 }
 
 void STDataMgrFacade::resetInput()
 {
+    m_cutLinkReport->forget();
     m_sentCells.clear();
     m_changedCells.clear();
     if (m_working != nullptr)

@@ -3,7 +3,11 @@
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelBase.h"
 
+#include <memory>
+
+class CutLinkReport;
 class QuorControlEvent;
+class RealtimeStatistics;
 class STDataIOBase;
 
 // The configuration-image manager. Online, sends and burns go to the ECU through the I/O
@@ -36,6 +40,14 @@ public:
     // Cells a burn took away from the sent ones though it was not known to reach the ECU:
     // sent, and waiting for a burn again.
     void keepUnburned(const STDataCellMarks& cells);
+    // A sent cell the ECU turned out not to hold: the user's value is a change to send again.
+    void keepUnsent(const wxString& name, int index, double value);
+    CutLinkReport* getCutLinkReport() override { return m_cutLinkReport.get(); }
+    // How often the manager came online after being offline: a return of the ECU, its pages
+    // read again.
+    unsigned getReturnCount() const { return m_returns; }
+    // The device's count of live frames; null when no device is behind the link.
+    RealtimeStatistics* liveFrames() const;
     void resetInput();
     // Page packets of types 5, 13, 14 and 63, and the transfer markers (146).
     void processPacket(const VORUPacket& packet);
@@ -63,6 +75,8 @@ private:
     STDataPageOffsets m_offlineEdits;
 
     bool m_refreshGateOpen = true;
+    unsigned m_returns = 0;
+    std::unique_ptr<CutLinkReport> m_cutLinkReport;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(STDataMgrFacade);
 };

@@ -9,7 +9,9 @@
 #include "editors/StaticControlPanel.h"
 #include "editors/UserDialogTemplate.h"
 #include "realtime/RTDataMgrBase.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrBase.h"
+#include "staticdata/STDataModelBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
 
@@ -28,30 +30,36 @@ const int kValueButtons = StaticControlPanel::BUTTON_SEND | StaticControlPanel::
 
 // "label value" for each cell: the dialog's fields in its order by their labels, then any
 // other symbol by its name.
-wxString describeCells(const STDataCellMarks& cells, STDataMgrBase* manager, SymbolMgr* symbols,
+wxString describeCells(const CutLinkReport::Cells& cells, SymbolMgr* symbols,
                        const std::vector<std::pair<wxString, wxString>>& labels)
 {
     std::vector<std::pair<wxString, wxString>> named;
+    const auto has = [&cells](const wxString& name) {
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const CutLinkReport::Cell& cell) { return cell.name == name; });
+    };
+    const auto listed = [&named](const wxString& name) {
+        return std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == name; });
+    };
     for (const auto& field : labels)
-    {
-        const wxString& name = field.first;
-        if (cells.count(name) != 0 &&
-            std::none_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == name; }))
-            named.emplace_back(name, field.second);
-    }
-    for (const auto& cell : cells)
-        if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == cell.first; }))
-            named.emplace_back(cell.first, cell.first);
+        if (has(field.first) && !listed(field.first))
+            named.emplace_back(field.first, field.second);
+    for (const CutLinkReport::Cell& cell : cells)
+        if (!listed(cell.name))
+            named.emplace_back(cell.name, cell.name);
     wxString text;
     for (const auto& [name, label] : named)
     {
-        const std::set<int>& indices = cells.at(name);
+        std::vector<const CutLinkReport::Cell*> own;
+        for (const CutLinkReport::Cell& cell : cells)
+            if (cell.name == name)
+                own.push_back(&cell);
         const Symbol* symbol = symbols != nullptr ? symbols->find(name) : nullptr;
         wxString entry = label;
-        if (symbol != nullptr && indices.size() == 1 && *indices.begin() == 0 && symbol->m_shape[0] <= 1 &&
+        if (symbol != nullptr && own.size() == 1 && own.front()->index == 0 && symbol->m_shape[0] <= 1 &&
             symbol->m_shape[1] <= 1)
         {
-            const double value = static_cast<double>(manager->getEcuValue(*symbol, 0, 0));
+            const double value = own.front()->value;
             const long index = std::lround(value);
             if (!symbol->m_bitFields.empty() && index >= 0 && index < static_cast<long>(symbol->m_bitFields.size()))
                 entry += " " + symbol->m_bitFields[static_cast<size_t>(index)];
@@ -59,10 +67,21 @@ wxString describeCells(const STDataCellMarks& cells, STDataMgrBase* manager, Sym
                 entry += wxString::Format(" %.*f", std::max(0, symbol->m_digits), value);
         }
         else if (symbol != nullptr)
-            entry += wxString::Format(" (%zu values)", indices.size());
+            entry += wxString::Format(" (%zu values)", own.size());
         text += (text.empty() ? "" : ", ") + entry;
     }
     return text;
+}
+
+// The cells with the values the ECU mirror holds for them.
+CutLinkReport::Cells mirrorCells(const STDataCellMarks& marks, STDataMgrBase* manager)
+{
+    CutLinkReport::Cells cells;
+    STDataModelBase* ecu = manager->getEcuModel();
+    for (const auto& [name, indexes] : marks)
+        for (const int index : indexes)
+            cells.push_back({name, index, ecu != nullptr ? ecu->getValue(name, index) : 0.0});
+    return cells;
 }
 } // namespace
 
@@ -74,6 +93,8 @@ GaugeCarrierAdvFrame::GaugeCarrierAdvFrame(wxWindow* parent, wxWindowID id, cons
 
 GaugeCarrierAdvFrame::~GaugeCarrierAdvFrame()
 {
+    if (m_stDataMgr != nullptr && m_stDataMgr->getCutLinkReport() != nullptr)
+        m_stDataMgr->getCutLinkReport()->release(m_burnToken);
     unregisterGauges(m_gauges);
     m_gauges.clear();
     if (m_calibration != nullptr && m_rtDataMgr != nullptr)
@@ -117,8 +138,8 @@ bool GaugeCarrierAdvFrame::addDialogPanel(UserDialog* dialog, SymbolMgr* symbols
     std::vector<std::pair<wxString, wxString>> labels;
     for (const UserEditField& field : dialog->m_fields)
         labels.emplace_back(field.m_symbolName, field.m_label);
-    controls->setOutcomeListener([this, page, controls, symbols, labels](int button) {
-        controls->showNotice(outcomeText(button, *page, symbols, labels));
+    controls->setOutcomeListener([this, controls, symbols, labels](int button) {
+        controls->showNotice(outcomeText(button, symbols, labels, controls));
         GetSizer()->Fit(this);
     });
     m_panelColumn->Add(controls, 0, wxEXPAND, 0);
@@ -126,8 +147,9 @@ bool GaugeCarrierAdvFrame::addDialogPanel(UserDialog* dialog, SymbolMgr* symbols
     return true;
 }
 
-wxString GaugeCarrierAdvFrame::outcomeText(int button, const StaticViewersController& page, SymbolMgr* symbols,
-                                           const std::vector<std::pair<wxString, wxString>>& labels) const
+wxString GaugeCarrierAdvFrame::outcomeText(int button, SymbolMgr* symbols,
+                                           const std::vector<std::pair<wxString, wxString>>& labels,
+                                           StaticControlPanel* controls)
 {
     const bool burn = button == StaticControlPanel::BUTTON_BURN;
     if (m_stDataMgr == nullptr || !m_stDataMgr->isOnline())
@@ -140,20 +162,32 @@ wxString GaugeCarrierAdvFrame::outcomeText(int button, const StaticViewersContro
         if (changed != m_stDataMgr->getChangedCells().end())
             ownUnsent.insert(*changed);
     }
-    const wxString unsent = describeCells(ownUnsent, m_stDataMgr, symbols, labels);
+    const wxString unsent = describeCells(mirrorCells(ownUnsent, m_stDataMgr), symbols, labels);
     const wxString refused = unsent.empty() ? wxString() : "Not sent, the ECU link refused it: " + unsent;
-    const auto withRefused = [&refused](const wxString& text) {
+    const auto withRefused = [refused](const wxString& text) {
         return refused.empty() ? text : text.empty() ? refused : text + "\n" + refused;
     };
     if (burn)
     {
         if (!m_stDataMgr->lastBurnSent())
             return withRefused("Not burned: the ECU link refused the burn command.");
-        const wxString burned = describeCells(page.getLastBurnCells(), m_stDataMgr, symbols, labels);
-        return withRefused(burned.empty() ? wxString("Burned; no value had changed since the last burn.")
-                                          : "Burned: " + burned);
+        CutLinkReport* report = m_stDataMgr->getCutLinkReport();
+        if (report == nullptr)
+            return withRefused("Burn sent; the ECU does not answer it.");
+        report->release(m_burnToken);
+        m_burnToken = report->follow(
+            GetTitle(),
+            [symbols, labels](const CutLinkReport::Cells& cells) { return describeCells(cells, symbols, labels); },
+            [this, controls, withRefused](CutLinkReport::Outcome outcome, const wxString& text) {
+                // Only a cut burn has more to come: the ECU's return.
+                controls->showNotice(outcome == CutLinkReport::BACK ? text : withRefused(text));
+                GetSizer()->Fit(this);
+            });
+        if (m_burnToken == 0)
+            return withRefused("Burn sent; the ECU does not answer it.");
+        return withRefused("Burn sent: waiting for the ECU to answer.");
     }
-    const wxString sent = describeCells(m_stDataMgr->getSentCells(), m_stDataMgr, symbols, labels);
+    const wxString sent = describeCells(mirrorCells(m_stDataMgr->getSentCells(), m_stDataMgr), symbols, labels);
     if (sent.empty())
         return withRefused(refused.empty() ? wxString("Nothing to send: the ECU holds these values.") : wxString());
     return withRefused("Sent, not burned yet: " + sent);

@@ -13,7 +13,7 @@ class QuorControlBase;
 class RTDataMgrBase;
 class STDataMgrBase;
 class STDataViewerCalibration;
-class StaticViewersController;
+class StaticControlPanel;
 class SymbolMgr;
 class UserDialog;
 
@@ -45,12 +45,14 @@ public:
 private:
     // What the dialog's Send or Burn came to, naming the values; labels are the dialog's
     // fields, symbol name and label, in its order.
-    wxString outcomeText(int button, const StaticViewersController& page, SymbolMgr* symbols,
-                         const std::vector<std::pair<wxString, wxString>>& labels) const;
+    wxString outcomeText(int button, SymbolMgr* symbols, const std::vector<std::pair<wxString, wxString>>& labels,
+                         StaticControlPanel* controls);
 
     std::unique_ptr<CalibrationBase> m_calibration;
     std::vector<std::unique_ptr<STDataViewerCalibration>> m_calibrationViewers;
     STDataMgrBase* m_stDataMgr = nullptr;
     RTDataMgrBase* m_rtDataMgr = nullptr;
     std::map<int, QuorControlBase*> m_gauges;
+    // The last burn's outcome comes to the status line until the window goes.
+    int m_burnToken = 0;
 };

@@ -255,7 +255,10 @@ TEST_F(CalibrationSensorsK5Test, TheThrottleWindowSendsAndBurnsItsLimitsAndSaysS
     EXPECT_TRUE(EventPump::until([&] { return burns() == 1; }, 10000));
     EXPECT_EQ(burnedByte("tpsMin"), 21);
     EXPECT_EQ(burnedByte("tpsMax"), 95);
-    EXPECT_EQ(controls->getNotice(), "Burned: Throttle closed 21, Throttle open 95");
+    // Burned once the ECU is heard after the burn.
+    EXPECT_TRUE(EventPump::until(
+        [&] { return controls->getNotice() == "Burned: Throttle closed 21, Throttle open 95"; }, 10000))
+        << controls->getNotice();
     EXPECT_EQ(writesOf("tpsMin"), (std::vector<int>{22, 21}));
     EXPECT_EQ(writesOf("tpsMax"), std::vector<int>{95});
 
@@ -264,7 +267,9 @@ TEST_F(CalibrationSensorsK5Test, TheThrottleWindowSendsAndBurnsItsLimitsAndSaysS
     const size_t writes = persona->megatune().writes().size();
     WindowLookup::press(burn);
     EXPECT_TRUE(EventPump::until([&] { return burns() == 2; }, 10000));
-    EXPECT_EQ(controls->getNotice(), "Burned; no value had changed since the last burn.");
+    EXPECT_TRUE(EventPump::until(
+        [&] { return controls->getNotice() == "Burned; no value had changed since the last burn."; }, 10000))
+        << controls->getNotice();
     WindowLookup::press(send);
     EXPECT_EQ(controls->getNotice(), "Nothing to send: the ECU holds these values.");
     EventPump::forMs(300);

@@ -1,8 +1,8 @@
 // The throttle calibration of the running main window, finished while the simulator stands for
 // the ECU: a burn the ECU is heard to take says it burned and the simulator's state file holds
-// the limits; an ECU that dies as the burn arrives (kill -9) gets "Not burned", keeps its old
-// limits, no wx assertion comes (each fails the test), and once the simulator is started again
-// on the same port the window is live again.
+// the limits; an ECU that dies as the burn arrives or right after it kept it (kill -9) leaves the
+// outcome unknown and says so, no wx assertion comes (each fails the test), and once the
+// simulator is started again on the same port the window is live again and says what it holds.
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
@@ -60,12 +60,14 @@ struct Box
     wxString message;
 };
 
-// Lets the wizard show, says Yes to going on with the engine running and OK to every other
-// box, remembering those.
+// Lets the wizard show, says Yes to going on with the engine running, Cancel to the main
+// window's question on the ECU's return with changes pending, and OK to every other box,
+// remembering those.
 class CalibrationDialogs : public NameTheEcuHook
 {
 public:
     std::vector<Box> boxes;
+    int returnQuestions = 0;
 
     std::string all() const
     {
@@ -78,6 +80,11 @@ public:
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (dialog->GetTitle() == "Config")
+        {
+            ++returnQuestions;
+            return wxID_CANCEL;
+        }
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (box == nullptr)
             return wxID_NONE;
@@ -173,12 +180,25 @@ TEST_F(MainFrameCalibrationKilledTest, BurnTheEcuTakesSaysBurnedAndTheStateFileH
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
-TEST_F(MainFrameCalibrationKilledTest, BurnCutOffByADeadEcuSaysNotBurnedKeepsTheOldLimitsAndTheLinkComesBack)
+struct CutBurnCase
 {
+    const char* name;
+    const char* killSwitch;
+    // The simulator kept the burn before it died.
+    bool kept;
+};
+
+class MainFrameCalibrationCutTest : public MainFrameCalibrationKilledTest,
+                                    public ::testing::WithParamInterface<CutBurnCase>
+{
+};
+
+TEST_P(MainFrameCalibrationCutTest, ABurnCutOffByADeadEcuIsNotKnownUntilItIsBackThenWhatItHoldsIsSaid)
+{
+    const CutBurnCase& c = GetParam();
     CalibrationDialogs dialogs;
     ShownNotices notices;
-    // The simulator dies as the burn command arrives, before it keeps anything.
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-at-burn", "1"});
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
     const int port = simulator->waitForTcpPort();
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
     const Symbol* low = MTConfigData::getGlobal()->getSymbol("tps_low");
@@ -188,39 +208,57 @@ TEST_F(MainFrameCalibrationKilledTest, BurnCutOffByADeadEcuSaysNotBurnedKeepsThe
     // The limits the ECU holds at the start, as read from it.
     const std::pair<int, int> before(static_cast<int>(data()->getEcuModel()->getCellValue(*low, 0, 0)),
                                      static_cast<int>(data()->getEcuModel()->getCellValue(*high, 0, 0)));
-    ASSERT_NE(before, std::make_pair(kNewLow, kNewHigh));
+    const std::pair<int, int> typed(kNewLow, kNewHigh);
+    ASSERT_NE(before, typed);
     const std::pair<int, int> keptBefore = keptLimits();
+    const auto limits = [](std::pair<int, int> pair) {
+        return wxString::Format("the throttle limits (0 %% at %d, 100 %% at %d)", pair.first, pair.second);
+    };
 
     ASSERT_TRUE(calibrate());
     ASSERT_TRUE(simulator->ended(std::chrono::milliseconds(5000))) << simulator->output();
+    EXPECT_EQ(keptLimits(), c.kept ? typed : keptBefore);
+    // The link went before the ECU answered: not known, and said so.
     ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
     EXPECT_EQ(dialogs.boxes[0].caption, "TPS Calibration Wizard");
-    EXPECT_TRUE(dialogs.boxes[0].message.StartsWith("Not burned: the link to the ECU was lost")) << dialogs.all();
-    EXPECT_TRUE(dialogs.boxes[0].message.Contains("(0 % at 23, 100 % at 211)")) << dialogs.all();
-    EXPECT_TRUE(dialogs.boxes[0].message.Contains("run the TPS calibration again")) << "what to do: " << dialogs.all();
+    EXPECT_EQ(dialogs.boxes[0].message,
+              "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of " +
+                  limits(typed) + ". Once the ECU is back, its pages are read again and you are told what it holds.")
+        << dialogs.all();
     EXPECT_EQ(notices.count("Burned: the ECU keeps the throttle limits (0 % at 23, 100 % at 211) when it is "
                             "switched off."),
               0u)
         << notices.messages();
-    // The ECU died before it stored anything: its state file is as it was.
-    EXPECT_EQ(keptLimits(), keptBefore);
-    EXPECT_EQ(simulator->output().find(" kept"), std::string::npos) << simulator->output();
 
     simulator = startSimulator(port, {});
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
-    // Back online, the window shows the limits the ECU holds, not the ones never burned, and
-    // no edit waits to be written back.
-    EXPECT_TRUE(EventPump::until(
-        [&] {
-            return data()->getValue(*low, 0, 0) == before.first && data()->getValue(*high, 0, 0) == before.second;
-        },
-        10000))
-        << data()->getValue(*low, 0, 0) << ", " << data()->getValue(*high, 0, 0) << " ecu "
-        << data()->getEcuModel()->getCellValue(*low, 0, 0) << ", " << data()->getEcuModel()->getCellValue(*high, 0, 0)
-        << " changed " << data()->getChangedCells().count("tps_low") << data()->getChangedCells().count("tps_high")
-        << " sent " << data()->getSentCells().count("tps_low") << data()->getSentCells().count("tps_high");
-    EXPECT_FALSE(data()->hasPendingChanges());
+    // Back: the main window says what the ECU holds, the wizard being gone.
+    const wxString back =
+        c.kept ? "The ECU is back and holds " + limits(typed) +
+                     ", but it was not heard to take the burn: press Burn so that it keeps them when it is switched off."
+               : "Not burned: the link to the ECU was lost before the ECU took " + limits(typed) +
+                     ". The ECU is back and holds " + limits(before) +
+                     "; your values are kept as unsent edits: press Burn in a window that shows them to send and "
+                     "burn them.";
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(*low, 0, 0)), c.kept ? typed.first : before.first);
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(*high, 0, 0)),
+              c.kept ? typed.second : before.second);
+    // The user's limits stay: waiting for a burn where the ECU holds them, unsent where it does not.
+    EXPECT_EQ(data()->getValue(*low, 0, 0), typed.first);
+    EXPECT_EQ(data()->getValue(*high, 0, 0), typed.second);
+    EXPECT_EQ(data()->getSentCells().count("tps_low"), c.kept ? 1u : 0u);
+    EXPECT_EQ(data()->getSentCells().count("tps_high"), c.kept ? 1u : 0u);
+    EXPECT_EQ(data()->getChangedCells().count("tps_low"), c.kept ? 0u : 1u);
+    EXPECT_EQ(data()->getChangedCells().count("tps_high"), c.kept ? 0u : 1u);
+    EXPECT_EQ(dialogs.returnQuestions, 1);
     EXPECT_EQ(dialogs.boxes.size(), 1u) << dialogs.all();
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameCalibrationCutTest,
+    ::testing::Values(CutBurnCase{"KilledAsTheBurnArrives", "--kill-at-burn", false},
+                      CutBurnCase{"KilledAfterItKeptTheBurn", "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutBurnCase>& info) { return std::string(info.param.name); });

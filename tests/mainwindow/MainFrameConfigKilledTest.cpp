@@ -1,7 +1,8 @@
 // Configuration operations of the running main window whose ECU dies half-way, as kill -9 ends
-// the standalone simulator: the box says what reached the ECU's tables and what did not, no
-// toolkit assertion comes while the box is read, the simulator's state file holds what it
-// stored, and once the simulator is started again on the same port the window is live again.
+// the standalone simulator: the box says what is known of the ECU's tables, and once it is back
+// the main window says what it holds; no toolkit assertion comes while the box is read, the
+// simulator's state file holds what it stored, and once the simulator is started again on the
+// same port the window is live again.
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
@@ -26,6 +27,7 @@
 #include "support/MenuClicks.h"
 #include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
+#include "support/ShownNotices.h"
 #include "support/SimulatorProgram.h"
 #include "support/SimulatorProgramWindow.h"
 #include "support/TempDir.h"
@@ -106,11 +108,25 @@ protected:
 };
 } // namespace
 
-TEST_F(MainFrameConfigKilledTest, UploadCutAfterTableASaysTableABurnedAndTableBNotAndTheLinkComesBack)
+struct UploadCutCase
 {
+    const char* name;
+    const char* killSwitch;
+    // The simulator kept the first store (table A) before it died.
+    bool kept;
+};
+
+class MainFrameConfigUploadCutTest : public MainFrameConfigKilledTest,
+                                     public ::testing::WithParamInterface<UploadCutCase>
+{
+};
+
+TEST_P(MainFrameConfigUploadCutTest, TheStoreIsNotKnownUntilTheEcuIsBackThenWhatItHoldsIsSaid)
+{
+    const UploadCutCase& c = GetParam();
     KilledDialogs dialogs;
-    // The simulator dies right after it stored table A, before it hears of table B.
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-after-burn", "1"});
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
     const int port = simulator->waitForTcpPort();
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
     const int before = keptRevLimit();
@@ -125,21 +141,40 @@ TEST_F(MainFrameConfigKilledTest, UploadCutAfterTableASaysTableABurnedAndTableBN
     // Once the box was read the operation is over: no second box of it follows.
     EventPump::forMs(kReadingMs + 500);
 
-    // The ECU stored table A before it died: the state file has the new value.
     // The file's values are hexadecimal.
     EXPECT_NE(before, 0x87);
-    EXPECT_EQ(keptRevLimit(), 0x87);
+    EXPECT_EQ(keptRevLimit(), c.kept ? 0x87 : before);
     ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.boxes.all();
     const Box& box = dialogs.boxes[1];
     EXPECT_TRUE(box.message.StartsWith("Verify config failed!")) << dialogs.boxes.all();
-    EXPECT_TRUE(box.extended.StartsWith("Burned into table A, not into table B")) << dialogs.boxes.all();
-    EXPECT_TRUE(box.extended.Contains("Upload the config again")) << "what to do: " << dialogs.boxes.all();
+    // The ECU never answered after the stores: neither table is called burned.
+    EXPECT_EQ(box.extended, "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of "
+                            "the config into table A and table B. Once the ECU is back, its pages are read again and "
+                            "you are told what it holds.")
+        << dialogs.boxes.all();
 
     simulator = startSimulator(port, {});
     ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
     EXPECT_TRUE(liveAgain());
+    const wxString back =
+        c.kept ? wxString("The ECU is back and holds the uploaded config, but it was not heard to store it into table A "
+                          "and table B: upload the config again so that table A and table B keep it.")
+               : wxString("Not burned: the link to the ECU was lost before the ECU stored the config. The ECU is back "
+                          "and holds its earlier config: upload the config again.");
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    const ShownNotices::Notice* told = notices.find(back);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->title, "Config upload");
+    EXPECT_EQ(keptRevLimit(), c.kept ? 0x87 : before);
+    EXPECT_EQ(dialogs.boxes.size(), 2u) << dialogs.boxes.all();
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameConfigUploadCutTest,
+    ::testing::Values(UploadCutCase{"KilledAsTheFirstStoreArrives", "--kill-at-burn", false},
+                      UploadCutCase{"KilledAfterItKeptTableA", "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<UploadCutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainFrameConfigKilledTest, DownloadCutHalfWaySaysItFailedLeavesNoFileAndTheLinkComesBack)
 {

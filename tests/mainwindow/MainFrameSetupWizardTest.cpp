@@ -332,9 +332,10 @@ TEST_F(MainFrameSetupWizardTest, BurnWritesWhatTheLogReportsStartingFromTheEcusV
         EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 58);
         EXPECT_EQ(byteOf(burned[size.m_pageNo], size), 30);
     }
-    EXPECT_EQ(log.countContaining("The setup wizard sent and burned 6 cylinders, injector size 300 cc/min, "
-                                  "req_fuel 5.8 ms."),
-              1u);
+    // Said once the ECU is heard after the burn.
+    const char* const burnedLine = "The setup wizard sent and burned 6 cylinders, injector size 300 cc/min, req_fuel 5.8 ms.";
+    EventPump::until([&] { return log.countContaining(burnedLine) > 0; }, 5000);
+    EXPECT_EQ(log.countContaining(burnedLine), 1u);
     EXPECT_EQ(log.countContaining("The setup wizard set"), 0u);
     EXPECT_EQ(changedCells(), "") << "everything sent is burned";
     EXPECT_TRUE(liveFramesResume());

@@ -1,0 +1,613 @@
+// A burn of the running main window whose standalone simulator dies as the burn arrives (it
+// keeps nothing) or right after it kept the burn (before any answer), then is started again on
+// the same state: before the return the user is told the outcome is not known, after it what the
+// ECU holds, checked against the simulator's state file; values the ECU does not hold are the
+// user's unsent edits again, values it holds wait for a burn, and live data flows again.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "calibration/WBO2CalibrationDialog.h"
+#include "common/BuildVariant.h"
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "editors/StaticControlPanel.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "setupwizard/CylinderOrderPage.h"
+#include "setupwizard/ECUSetupWelcomePage.h"
+#include "setupwizard/ECUSetupWizard.h"
+#include "setupwizard/FinalizeSettingsPage.h"
+#include "setupwizard/FiringOrderPanel.h"
+#include "setupwizard/InjectorSizePage.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/QuorToolBarToolBase.h"
+#include "toolbars/TbTbStaticControl.h"
+#include "userdialogs/GaugeCarrierAdvFrame.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/ShownNotices.h"
+#include "support/SimulatorProgram.h"
+#include "support/SimulatorProgramWindow.h"
+#include "support/ToolBarClicks.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace
+{
+// The throttle limits the user types over the ECU's.
+const int kNewClosed = 20;
+const int kNewOpen = 230;
+
+enum class BurnFrom
+{
+    // The burn of Tools > TPS Calibration's own panel: its status line carries the words.
+    CALIBRATION_WINDOW,
+    // The tool bar's Burn after the window's Send: the main window's notices carry them.
+    TOOL_BAR,
+    // The Burn of another table window (Tuning > Fuel table (VE)) after the window's Send:
+    // its burn covers every value sent; the main window's notices carry the words.
+    TABLE_WINDOW
+};
+
+// Names the ECU; Yes to going on with the engine running (the sample's engine idles); Cancel to
+// the main window's question on the ECU's return with changes pending (write them or take the
+// ECU's), so the words checked are this burn's; any other box fails.
+class ReturnQuestion : public NameTheEcuHook
+{
+public:
+    int asked = 0;
+    std::vector<wxString> wizardBoxes;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            return box->GetMessage().StartsWith("The engine is running") ? wxID_YES : wxID_NONE;
+        if (dialog->GetTitle() != "Config")
+            return wxID_NONE;
+        ++asked;
+        return wxID_CANCEL;
+    }
+    // The test drives the WBO2 dialog and the setup wizard itself.
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<WBO2CalibrationDialog*>(dialog) || dynamic_cast<ECUSetupWizard*>(dialog))
+            return wxID_NONE;
+        // The trigger row's burn after the link went says so in a box; OK to it.
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog); box && box->GetTitle() == "ECU Setup Wizard")
+        {
+            wizardBoxes.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        return NameTheEcuHook::Enter(dialog);
+    }
+};
+
+struct CutCase
+{
+    const char* name;
+    BurnFrom from;
+    const char* killSwitch;
+    // The simulator kept the burn before it died.
+    bool kept;
+};
+
+class MainFrameBurnKilledTest : public SimulatorProgramWindow, public ::testing::WithParamInterface<CutCase>
+{
+protected:
+    static const Symbol& symbol(const char* name)
+    {
+        const Symbol* found = MTConfigData::getGlobal()->getSymbol(name);
+        EXPECT_NE(found, nullptr) << name;
+        static const Symbol none;
+        return found != nullptr ? *found : none;
+    }
+    // {closed, open} as the simulator's state file keeps them; {-1, -1} without one.
+    std::pair<int, int> keptLimits()
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return {-1, -1};
+        const auto byte = [&pages](const Symbol& s) {
+            return static_cast<int>(pages.at(s.m_pageNo).at(static_cast<size_t>(s.m_offset)));
+        };
+        return {byte(symbol("tpsMin")), byte(symbol("tpsMax"))};
+    }
+    // The byte the simulator's state file keeps for the symbol; -1 without one.
+    int keptByte(const char* name)
+    {
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return -1;
+        const Symbol& s = symbol(name);
+        return pages.at(s.m_pageNo).at(static_cast<size_t>(s.m_offset));
+    }
+    std::pair<int, int> mirrorLimits() const
+    {
+        return {static_cast<int>(data()->getEcuModel()->getCellValue(symbol("tpsMin"), 0, 0)),
+                static_cast<int>(data()->getEcuModel()->getCellValue(symbol("tpsMax"), 0, 0))};
+    }
+    std::pair<int, int> workingLimits() const
+    {
+        return {static_cast<int>(data()->getValue(symbol("tpsMin"), 0, 0)),
+                static_cast<int>(data()->getValue(symbol("tpsMax"), 0, 0))};
+    }
+    static bool marked(const STDataCellMarks& marks, const char* name) { return marks.count(name) != 0; }
+
+    GaugeCarrierAdvFrame* openCalibrationWindow()
+    {
+        if (MenuClicks::choose(frame, {"Tools", "TPS Calibration"}) != "")
+            return nullptr;
+        GaugeCarrierAdvFrame* shown = nullptr;
+        EventPump::until(
+            [&] {
+                const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
+                shown = frames.empty() ? nullptr : frames.front();
+                return shown != nullptr;
+            },
+            10000);
+        return shown;
+    }
+    TbTbStaticControl* burnTool() const
+    {
+        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
+            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed))
+                if (tool->getOperation() == "Burn")
+                    return tool;
+        return nullptr;
+    }
+
+    EcuNameFallback ecuNameFallback;
+};
+
+// "Throttle closed 20, Throttle open 230" in the calibration window's words, by the symbols'
+// names in the tool bar's.
+wxString limitsText(BurnFrom from, std::pair<int, int> limits)
+{
+    if (from == BurnFrom::CALIBRATION_WINDOW)
+        return wxString::Format("Throttle closed %d, Throttle open %d", limits.first, limits.second);
+    return wxString::Format("tpsMax %d, tpsMin %d", limits.second, limits.first);
+}
+// The words for a burn the link cut, before and after the ECU's return, written out here.
+wxString notKnownText(const wxString& what)
+{
+    return "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of " + what +
+           ". Once the ECU is back, its pages are read again and you are told what it holds.";
+}
+wxString heldText(const wxString& held)
+{
+    return "The ECU is back and holds " + held +
+           ", but it was not heard to take the burn: press Burn so that it keeps them when it is switched off.";
+}
+wxString lostText(const wxString& lost, const wxString& holds)
+{
+    return "Not burned: the link to the ECU was lost before the ECU took " + lost + ". The ECU is back and holds " +
+           holds +
+           "; your values are kept as unsent edits: press Burn in a window that shows them to send and burn them.";
+}
+} // namespace
+
+TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const std::pair<int, int> before = mirrorLimits();
+    const std::pair<int, int> typed(kNewClosed, kNewOpen);
+    ASSERT_NE(before.first, kNewClosed);
+    ASSERT_NE(before.second, kNewOpen);
+    const std::pair<int, int> keptBefore = keptLimits();
+
+    GaugeCarrierAdvFrame* window = openCalibrationWindow();
+    ASSERT_NE(window, nullptr);
+    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
+    ASSERT_NE(controls, nullptr);
+    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
+    ASSERT_NE(send, nullptr);
+    ASSERT_NE(burn, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+    // Off the main window's menus and tool bar, as a user moves it to reach them.
+    if (c.from != BurnFrom::CALIBRATION_WINDOW)
+        window->Move(frame->GetScreenRect().GetRight() - window->GetSize().x,
+                     frame->GetScreenRect().GetBottom() - window->GetSize().y);
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
+                                      std::to_string(kNewClosed)));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
+                                      std::to_string(kNewOpen)));
+    ASSERT_TRUE(ScreenInput::clickOn(send));
+    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
+        << controls->getNotice();
+    EXPECT_EQ(controls->getNotice(), "Sent, not burned yet: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed));
+
+    wxButton* tableBurn = nullptr;
+    if (c.from == BurnFrom::TABLE_WINDOW)
+    {
+        ASSERT_EQ(MenuClicks::choose(frame, {"Tuning", "Fuel table (VE)"}), "");
+        wxTopLevelWindow* table = nullptr;
+        ASSERT_TRUE(
+            EventPump::until([&] { return (table = WindowLookup::windowTitled("Fuel table (VE)")) != nullptr; }, 10000))
+            << WindowLookup::windowTitles();
+        tableBurn = WindowLookup::buttonLabelled(table, "Burn");
+        ASSERT_NE(tableBurn, nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return tableBurn->IsEnabled(); }, 5000));
+        table->Raise();
+    }
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+    else if (c.from == BurnFrom::TABLE_WINDOW)
+        ASSERT_TRUE(ScreenInput::clickOn(tableBurn));
+    else
+    {
+        TbTbStaticControl* tool = burnTool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
+    }
+    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+        << simulator->output();
+    EXPECT_EQ(keptLimits(), c.kept ? typed : keptBefore);
+
+    // Cut before the ECU answered: nobody knows yet, and nothing says burned.
+    const wxString unknown = notKnownText(limitsText(c.from, typed));
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == unknown; }, 15000)) << controls->getNotice();
+    }
+    else
+    {
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+    }
+    EXPECT_FALSE(controls->getNotice().StartsWith("Burned")) << controls->getNotice();
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+
+    // Back: what the ECU holds is said, and the model agrees with it.
+    const std::pair<int, int> holds = c.kept ? typed : before;
+    const wxString back =
+        c.kept ? heldText(limitsText(c.from, typed)) : lostText(limitsText(c.from, typed), limitsText(c.from, before));
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == back; }, 10000)) << controls->getNotice();
+    }
+    else
+    {
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    }
+    EXPECT_EQ(mirrorLimits(), holds);
+    // The user's values stay in the working model either way.
+    EXPECT_EQ(workingLimits(), typed);
+    // Held but not heard burned: waiting for a burn. Not held: unsent edits again.
+    EXPECT_EQ(marked(data()->getSentCells(), "tpsMin"), c.kept);
+    EXPECT_EQ(marked(data()->getSentCells(), "tpsMax"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "tpsMin"), !c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "tpsMax"), !c.kept);
+    TbTbStaticControl* tool = burnTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(EventPump::until([&] { return tool->getState() == TbTbStaticControl::STATE_WARNING; }, 5000))
+        << "the tool bar's Burn shows what is to burn";
+
+    // What the words say to do works: Burn again, heard this time, keeps the user's values.
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+    }
+    else if (c.from == BurnFrom::TABLE_WINDOW)
+    {
+        // The table window's Burn sends its own values: lost ones go from the window that shows them.
+        wxButton* again = c.kept ? tableBurn : burn;
+        ASSERT_TRUE(EventPump::until([&] { return again->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(again));
+    }
+    else
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
+    EXPECT_TRUE(EventPump::until([&] { return keptLimits() == typed; }, 10000))
+        << keptLimits().first << ", " << keptLimits().second;
+    if (c.from == BurnFrom::CALIBRATION_WINDOW)
+    {
+        EXPECT_TRUE(EventPump::until(
+            [&] { return controls->getNotice() == "Burned: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed); },
+            10000))
+            << controls->getNotice();
+    }
+    EXPECT_TRUE(EventPump::until([&] { return !data()->hasPendingChanges(); }, 5000));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameBurnKilledTest,
+    ::testing::Values(CutCase{"CalibrationWindowKilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn",
+                              false},
+                      CutCase{"CalibrationWindowKilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW,
+                              "--kill-after-burn", true},
+                      CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
+                      CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true},
+                      CutCase{"TableWindowKilledAsTheBurnArrives", BurnFrom::TABLE_WINDOW, "--kill-at-burn", false},
+                      CutCase{"TableWindowKilledAfterItKeptTheBurn", BurnFrom::TABLE_WINDOW, "--kill-after-burn",
+                              true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// Sent and heard, never burned: the ECU stopped and started again comes back with its burned
+// limits, so the user's are unsent edits again, said so, and a Burn then writes and keeps them.
+TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgainAndABurnKeepsThem)
+{
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const std::pair<int, int> before = mirrorLimits();
+    const std::pair<int, int> typed(kNewClosed, kNewOpen);
+    ASSERT_NE(before, typed);
+
+    GaugeCarrierAdvFrame* window = openCalibrationWindow();
+    ASSERT_NE(window, nullptr);
+    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
+    ASSERT_NE(controls, nullptr);
+    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
+    ASSERT_NE(send, nullptr);
+    ASSERT_NE(burn, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
+                                      std::to_string(kNewClosed)));
+    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
+                                      std::to_string(kNewOpen)));
+    ASSERT_TRUE(ScreenInput::clickOn(send));
+    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
+        << controls->getNotice();
+    // The read-back shows the ECU took them.
+    ASSERT_TRUE(EventPump::until([&] { return mirrorLimits() == typed; }, 5000));
+    ASSERT_TRUE(marked(data()->getSentCells(), "tpsMin"));
+
+    simulator->stop();
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    EXPECT_EQ(keptLimits(), std::make_pair(-1, -1)) << "nothing was burned";
+    const wxString lost = wxString::Format("Not kept: the link to the ECU was lost after tpsMax %d, tpsMin %d had been "
+                                           "sent, and the ECU is back holding tpsMax %d, tpsMin %d. Your values are "
+                                           "kept as unsent edits: press Send or Burn in a window that shows them "
+                                           "to write them again.",
+                                           kNewOpen, kNewClosed, before.second, before.first);
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(lost) == 1; }, 10000)) << notices.messages();
+    EXPECT_EQ(mirrorLimits(), before);
+    EXPECT_EQ(workingLimits(), typed);
+    EXPECT_TRUE(marked(data()->getChangedCells(), "tpsMin"));
+    EXPECT_TRUE(marked(data()->getChangedCells(), "tpsMax"));
+    EXPECT_FALSE(marked(data()->getSentCells(), "tpsMin"));
+    EXPECT_FALSE(marked(data()->getSentCells(), "tpsMax"));
+
+    // Burn sends them first, so the ECU keeps the user's values, not the ones it came back with.
+    ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::clickOn(burn));
+    EXPECT_TRUE(EventPump::until([&] { return keptLimits() == typed; }, 10000))
+        << keptLimits().first << ", " << keptLimits().second;
+    EXPECT_TRUE(EventPump::until(
+        [&] { return controls->getNotice() == "Burned: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed); }, 10000))
+        << controls->getNotice();
+    EXPECT_TRUE(EventPump::until([&] { return !data()->hasPendingChanges(); }, 5000));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+class MainFrameWbo2BurnKilledTest : public MainFrameBurnKilledTest
+{
+};
+
+// The WBO2 calibration's Burn cut off: the main window tells in the dialog's words, before the
+// return that the outcome is not known, after it what the ECU holds.
+TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const Symbol& trim = symbol("wbo2_calibration");
+    const int before = static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0));
+    const int chosen = before + 3;
+    const int keptBefore = keptByte("wbo2_calibration");
+    const auto value = [](int v) { return wxString::Format("the WBO2 calibration value %d", v); };
+    const wxString unknown = notKnownText(value(chosen));
+
+    bool ran = false;
+    bool done = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            wxSpinCtrl* spin = dialog->getSpinCtrl();
+            ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
+            ASSERT_TRUE(ScreenInput::clickOn(spin));
+            wxUIActionSimulator keys;
+            keys.Char('a', wxMOD_CONTROL);
+            keys.Text(std::to_string(chosen).c_str());
+            EventPump::forMs(150);
+            wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
+            ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+            ASSERT_TRUE(ScreenInput::clickOn(burn));
+            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+                << simulator->output();
+            EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+            dialog->EndModal(wxID_CANCEL);
+            done = true;
+        });
+        ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "WBO2 Calibration (new)"}), "");
+        EventPump::until([&] { return ran; }, 10000);
+        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
+    }
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(keptByte("wbo2_calibration"), c.kept ? chosen : keptBefore);
+    const ShownNotices::Notice* told = notices.find(unknown);
+    ASSERT_NE(told, nullptr) << notices.messages();
+    EXPECT_EQ(told->title, "WBO2 Calibration Dialog");
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    const wxString back = c.kept ? heldText(value(chosen)) : lostText(value(chosen), value(before));
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0)), c.kept ? chosen : before);
+    EXPECT_EQ(static_cast<int>(data()->getValue(trim, 0, 0)), chosen);
+    EXPECT_EQ(marked(data()->getSentCells(), "wbo2_calibration"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "wbo2_calibration"), !c.kept);
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameWbo2BurnKilledTest,
+    ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
+                      CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The Dev menu's ECU setup wizard of the console build, its values from the ECU, the injectors
+// changed, and Burn on its last page cut off: the main window tells in its title what is known,
+// before the return and after it.
+class MainFrameSetupWizardBurnKilledTest : public MainFrameBurnKilledTest
+{
+protected:
+    MainFrameSetupWizardBurnKilledTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
+    ~MainFrameSetupWizardBurnKilledTest() override { BuildVariant::setConsole(wasConsole); }
+
+    bool wasConsole;
+};
+
+TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
+{
+    const CutCase& c = GetParam();
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
+    const int port = simulator->waitForTcpPort();
+    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    const Symbol& size = symbol("inj_size");
+    const int sizeBefore = static_cast<int>(data()->getEcuModel()->getCellValue(size, 0, 0));
+    // 300 cc/min at 10 a step.
+    const int kNewSize = 300;
+    ASSERT_NE(sizeBefore, kNewSize);
+    const int keptBefore = keptByte("inj_size");
+
+    bool ran = false;
+    bool done = false;
+    {
+        DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            const auto next = [&](int page) {
+                return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
+                       EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
+            };
+            auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
+            ASSERT_TRUE(ScreenInput::clickOn(welcome->getUseConfigCheckBox()));
+            ASSERT_TRUE(next(1));
+            auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+            ASSERT_TRUE(ScreenInput::typeInto(injector->getDisplacementText(), "1600"));
+            ASSERT_TRUE(ScreenInput::typeInto(injector->getInjectorFlowText(), std::to_string(kNewSize)));
+            ASSERT_TRUE(next(2));
+            // The firing order is the user's to give, row by row, as the wizard's own test gives it.
+            FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
+            for (int row = 0; row < order->getCylinderCount(); ++row)
+                order->getOrderCombo(row)->SetSelection(row);
+            order->getFirstCylinderCombo()->SetValue("1");
+            for (int page = 3; page <= 4; ++page)
+                ASSERT_TRUE(next(page)) << page << ": "
+                                        << (dialogs.unexpected.empty() ? wxString() : dialogs.unexpected.front());
+            auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+            ASSERT_TRUE(ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)));
+            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
+                << simulator->output();
+            EXPECT_TRUE(EventPump::until(
+                [&] {
+                    return std::any_of(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
+                        return n.message.StartsWith("Not known to be burned");
+                    });
+                },
+                15000))
+                << notices.messages();
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        });
+        ASSERT_EQ(MenuClicks::choose(frame, {"Dev", "wince test 2"}), "");
+        EventPump::until([&] { return ran; }, 10000);
+        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
+    }
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(keptByte("inj_size"), c.kept ? kNewSize / 10 : keptBefore);
+    // The names and values of what the burn covered, as the report lists them.
+    const auto unknown = std::find_if(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
+        return n.message.StartsWith("Not known to be burned");
+    });
+    ASSERT_NE(unknown, notices.seen.end()) << notices.messages();
+    EXPECT_EQ(unknown->title, "ECU Setup Wizard");
+    EXPECT_TRUE(unknown->message.StartsWith("Not known to be burned: the link to the ECU was lost before the ECU "
+                                            "answered the burn of "))
+        << unknown->message;
+    EXPECT_TRUE(unknown->message.Contains(wxString::Format("inj_size %d", kNewSize))) << unknown->message;
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+
+    simulator = startSimulator(port, {});
+    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+    EXPECT_TRUE(liveAgain());
+    const wxString back =
+        c.kept ? wxString("The ECU is back and holds ") : wxString("Not burned: the link to the ECU was lost");
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            return std::any_of(notices.seen.begin(), notices.seen.end(), [&](const ShownNotices::Notice& n) {
+                return n.title == "ECU Setup Wizard" && n.message.StartsWith(back);
+            });
+        },
+        10000))
+        << notices.messages();
+    if (!c.kept)
+    {
+        EXPECT_TRUE(std::any_of(notices.seen.begin(), notices.seen.end(), [&](const ShownNotices::Notice& n) {
+            return n.message.Contains(wxString::Format("The ECU is back and holds inj_size %d", sizeBefore));
+        })) << notices.messages();
+    }
+    EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(size, 0, 0)), c.kept ? kNewSize : sizeBefore);
+    EXPECT_EQ(static_cast<int>(data()->getValue(size, 0, 0)), kNewSize);
+    EXPECT_EQ(marked(data()->getSentCells(), "inj_size"), c.kept);
+    EXPECT_EQ(marked(data()->getChangedCells(), "inj_size"), !c.kept);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MainFrameSetupWizardBurnKilledTest,
+    ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
+                      CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
