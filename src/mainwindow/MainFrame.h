@@ -555,6 +555,8 @@ private:
     FrameLayoutHandler* m_frameLayoutHandler = nullptr;
     QTFilesUpdater* m_filesUpdater = nullptr;
     bool m_bFirmwareUploaded = false;
+    // The window was rebuilt for a connection since the last firmware upload started.
+    bool m_rebuiltSinceFirmwareUpload = false;
     bool m_bSkipUploadHelper = false;
     wxTimer m_statusTimer;
     // A close that came while the connection window let events run, carried out after it.

@@ -69,10 +69,15 @@ void MainFrame::OnConfigVerify(wxCommandEvent&)
 void MainFrame::OnFirmwareUploaded(wxEvent&)
 {
     m_bFirmwareUploaded = true;
+    // The ECU left its boot loader while the verify's box waited: once the window was rebuilt
+    // for it, the configuration is offered now; otherwise that rebuild offers it.
+    if (m_rebuiltSinceFirmwareUpload && m_quorTuneController && m_quorTuneController->isConnected())
+        offerConfigUploadAfterFirmware();
 }
 
 void MainFrame::OnFirmwareUploadEvent(wxEvent&)
 {
+    m_rebuiltSinceFirmwareUpload = false;
     if (m_statusBar)
         m_statusBar->SetStatusText(" RT flow: N/A", 4);
 }

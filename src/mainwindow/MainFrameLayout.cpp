@@ -284,6 +284,7 @@ void MainFrame::rebuildOnce()
         m_userDialogManager->restoreDialogs();
     m_bGaugesStartup = false;
 
+    m_rebuiltSinceFirmwareUpload = true;
     if (m_bFirmwareUploaded && !offerConfigUploadAfterFirmware())
         // Skipping the upload still leaves a whole window behind.
         Logger::logMessage(0, "%s in line:%d config upload skipped", __PRETTY_FUNCTION__, __LINE__);
