@@ -421,6 +421,8 @@ private:
     // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
+    // The user learns that the firmware's description could not be read, once for each case.
+    void tellDescriptionUnread(const FirmwareInfo& firmware);
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
     // What a new device takes down before its window is built: the groups, the bars and the
@@ -557,6 +559,8 @@ private:
     bool m_bFirmwareUploaded = false;
     // The window was rebuilt for a connection since the last firmware upload started.
     bool m_rebuiltSinceFirmwareUpload = false;
+    // What the user was last told of a description that could not be read; empty once one was.
+    wxString m_toldUnreadDescription;
     bool m_bSkipUploadHelper = false;
     wxTimer m_statusTimer;
     // A close that came while the connection window let events run, carried out after it.
