@@ -222,4 +222,7 @@ private:
     // when a run got the port open.
     wxString m_portNoticeFor;
     std::atomic<bool> m_portOpenedSinceNotice{false};
+    // A connection completed since the device was last reported lost; set and read on the
+    // worker thread and the GUI thread.
+    std::atomic<bool> m_connectionCompleted{false};
 };
