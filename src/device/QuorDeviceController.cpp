@@ -296,6 +296,12 @@ void QuorDeviceController::request(QuorCommand* command)
         delete command;
 }
 
+size_t QuorDeviceController::getQueuedCommands() const
+{
+    auto* megatune = dynamic_cast<Megatune*>(m_client);
+    return megatune ? megatune->getCommandCount() : 0;
+}
+
 bool QuorDeviceController::tryRequest(QuorCommand* command)
 {
     if (m_client)

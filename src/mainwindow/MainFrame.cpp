@@ -604,11 +604,15 @@ void closeAllTabs(wxAuiMDIParentFrame& frame)
     }
 }
 
-void deleteLiveDataWindows(wxWindow& frame)
+void deleteLiveDataWindows(wxWindow& frame, const UserDialogManager* dialogs)
 {
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : frame.GetChildren())
     {
+        // An open user dialog's frame goes with its manager, which deletes it itself, still
+        // before the data it shows: deleted here too, it was deleted twice.
+        if (dialogs && dialogs->holdsFrame(child))
+            continue;
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr ||
@@ -659,7 +663,7 @@ MainFrame::~MainFrame()
     // trigger-settings windows' panels,
     // the VE analyser, and the statistics and acquisition windows, which also leave the log
     // history.
-    deleteLiveDataWindows(*this);
+    deleteLiveDataWindows(*this, m_userDialogManager);
     closeLockFrames();
     if (m_TaskBarIconApp)
     {
@@ -1004,6 +1008,9 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Told to end without a choice (a terminate signal): the tests end while the link runs.
+    if (!event.CanVeto() && endTestsBeforeClosing())
+        return;
     const wxString note = unburnedChangesNote();
     // The console build closes without asking; its log, which it shows, carries the warning.
     if (!note.empty())
@@ -1021,6 +1028,33 @@ void MainFrame::OnClose(wxCloseEvent& event)
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
     Destroy();
+}
+
+bool MainFrame::endTestsBeforeClosing()
+{
+    if (OutputChannelsCfg::leaveTestingEverywhere())
+    {
+        m_testsEnding = true;
+        m_testsEndWatch.Start();
+        m_testsSent = 0;
+    }
+    if (!m_testsEnding)
+        return false;
+    // The switch-offs and the functions given back wait in the link's queue: the close comes
+    // again once they went, or after a while at most, when the ECU does not take them.
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const bool queued = device && device->isConnected() && device->getQueuedCommands() > 0;
+    m_testsSent = queued ? 0 : m_testsSent + 1;
+    if (m_testsSent < 3 && m_testsEndWatch.Time() < kTestsEndMs)
+    {
+        m_closeRetryForce = true;
+        m_closeRetry.StartOnce(50);
+        return true;
+    }
+    Logger::logMessage(0, "%s in line:%d the tests ended, %s", __PRETTY_FUNCTION__, __LINE__,
+                       queued ? "commands still queued" : "their commands sent");
+    m_testsEnding = false;
+    return false;
 }
 
 void MainFrame::saveWindowState()

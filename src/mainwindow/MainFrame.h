@@ -9,6 +9,7 @@
 
 #include <wx/aui/tabmdi.h>
 #include <wx/hashmap.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -189,6 +190,9 @@ public:
     wxString unburnedChangesNote() const;
     // Position, size, maximised and full-screen state and the docking layout into gui.cfg;
     // a maximised or full-screen window keeps the geometry it had before.
+    // Leaves output testing mode before a close that cannot be refused; true while the close
+    // waits for the link to send that, and comes again.
+    bool endTestsBeforeClosing();
     void saveWindowState();
     // Hides the shown gauge groups, which writes their layout; failures are logged.
     void saveGaugeGroups();
@@ -566,6 +570,12 @@ private:
     // A close that came while the connection window let events run, carried out after it.
     wxTimer m_closeRetry;
     bool m_closeRetryForce = false;
+    // A close without a choice ends the output tests first and lets the link send that: for
+    // this long at most, and until its queue was found empty three times in a row.
+    static constexpr long kTestsEndMs = 3000;
+    bool m_testsEnding = false;
+    wxStopWatch m_testsEndWatch;
+    int m_testsSent = 0;
     QuorTuneController* m_quorTuneController = nullptr;
     RTDataMgrFacade* m_rtDataMgr = nullptr;
     STDataMgrFacade* m_stDataMgr = nullptr;

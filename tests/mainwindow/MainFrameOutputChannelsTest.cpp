@@ -524,3 +524,80 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         closeWindows();
     }
 }
+
+// The program ends while the Output Channels window is still open, by each road that reaches
+// it: Exit once testing mode is over, and a close that cannot be refused (the desktop session
+// ending) while a row is under test. The program leaves without harm to its memory, and a
+// program started again finds the ECU.
+TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpenEndsCleanly)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const struct
+    {
+        const char* road;
+        bool testing;
+    } roads[] = {{"File > Exit after testing mode", false}, {"a close that cannot be refused, a row under test", true}};
+    const std::shared_ptr<OutputTestPersona::State> outputs = OutputTestPersona::install(ecu);
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        EveryBox answers;
+        ASSERT_TRUE(startedOnline());
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                wxTopLevelWindow* window = windowTitled("Output Channels");
+                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+                return panel != nullptr && panel->IsShownOnScreen();
+            },
+            10000))
+            << WindowLookup::windowTitles();
+        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+        EventPump::forMs(300);
+        chooseOnScreen(panel->getTestingChoice(), "ON");
+        ASSERT_TRUE(panel->isTesting());
+        size_t tested = 0;
+        while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
+            ++tested;
+        ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
+        const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
+        ASSERT_NE(symbol, nullptr);
+        const auto held = [&] {
+            return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+        };
+        const int burned = held();
+        ASSERT_NE(burned, 255);
+        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
+        ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+        if (road.testing)
+        {
+            // Its output driven: the test sends the row's code with bit 7 set.
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(tested)));
+            ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(burned) == (burned ^ 0x80); }, 10000));
+            // As the program does when it is told to end (a terminate signal).
+            frame->Close(true);
+        }
+        else
+        {
+            chooseOnScreen(panel->getTestingChoice(), "OFF");
+            ASSERT_FALSE(panel->isTesting());
+            ASSERT_TRUE(EventPump::until([&] { return held() != 255; }, 10000)) << "its byte given back";
+            ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+        }
+        EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
+        EventPump::forMs(500);
+        // The ECU holds the function's own byte again and drives no output by hand, however
+        // the program went.
+        EXPECT_EQ(held(), burned);
+        if (road.testing)
+        {
+            EXPECT_EQ(outputs->lastOutputCode(burned), burned) << "the output is switched off";
+        }
+        closeWindows();
+        EXPECT_TRUE(restartedProgramSyncs());
+        EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+        closeWindows();
+    }
+}
