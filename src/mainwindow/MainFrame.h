@@ -190,9 +190,6 @@ public:
     wxString unburnedChangesNote() const;
     // Position, size, maximised and full-screen state and the docking layout into gui.cfg;
     // a maximised or full-screen window keeps the geometry it had before.
-    // Leaves output testing mode before a close that cannot be refused; true while the close
-    // waits for the link to send that, and comes again.
-    bool endTestsBeforeClosing();
     void saveWindowState();
     // Hides the shown gauge groups, which writes their layout; failures are logged.
     void saveGaugeGroups();
@@ -427,6 +424,9 @@ private:
     void rebuildOnce();
     // The user learns that the firmware's description could not be read, once for each case.
     void tellDescriptionUnread(const FirmwareInfo& firmware);
+    // Leaves output testing mode before a close that cannot be refused; true while the close
+    // waits for the link to send that, and comes again.
+    bool endTestsBeforeClosing();
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
     // What a new device takes down before its window is built: the groups, the bars and the

@@ -318,7 +318,7 @@ void MainFrame::tellDescriptionUnread(const FirmwareInfo& firmware)
     const wxString path = firmware.getIniPath();
     const wxString text = "The description of firmware " + version +
                           (path.empty() ? wxString(" is not installed.") : " could not be read:\n" + path) +
-                          "\nIts gauges and settings cannot be shown.";
+                          "\nIts gauge groups are not shown.";
     // Once for each failure, not at every rebuild that finds it still missing.
     if (text == m_toldUnreadDescription)
         return;

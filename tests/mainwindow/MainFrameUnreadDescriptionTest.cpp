@@ -85,7 +85,7 @@ TEST_F(MainFrameUnreadDescriptionTest, AFileWhoseDescriptionCannotBeReadSaysSoAn
 
     ASSERT_EQ(open(undescribed), "");
     const wxString told = "The description of firmware 1.4.1 could not be read:\n" + description +
-                          "\nIts gauges and settings cannot be shown.";
+                          "\nIts gauge groups are not shown.";
     EXPECT_TRUE(EventPump::until([&] { return notices.count(told) == 1; }, 15000)) << notices.messages();
     EventPump::forMs(300);
     EXPECT_FALSE(MTConfigData::getGlobal()->isLoaded());
