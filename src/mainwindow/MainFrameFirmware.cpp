@@ -146,6 +146,9 @@ void MainFrame::uploadFirmware()
     Logger::logMessage(0, "void MainFrame::uploadFirmware() in line:%d bootType: %d", __LINE__, bootType);
     if (bootType == 4 || bootType == 5)
     {
+        // The wizard gives the ECU back once its upload is checked: a rebuild from then on is
+        // one for the new firmware.
+        m_rebuiltSinceFirmwareUpload = false;
         FirmwareUpgradeWizard wizard(this, device);
         wizard.RunWizard(wizard.getPage(0));
         return;
