@@ -35,6 +35,7 @@
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/SerialConfig.h"
 #include "eculink/SerialHelper.h"
+#include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
 #include "events/FirmwareUploadEvent.h"
@@ -1008,9 +1009,6 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    // Told to end without a choice (a terminate signal): the tests end while the link runs.
-    if (!event.CanVeto() && endTestsBeforeClosing())
-        return;
     const wxString note = unburnedChangesNote();
     // The console build closes without asking; its log, which it shows, carries the warning.
     if (!note.empty())
@@ -1020,6 +1018,11 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Outputs under test are switched off, and the functions that a test released given back,
+    // while the link still runs: after a close without a choice (a terminate signal) and for
+    // the matrices, which leave their tests on.
+    if (endTestsBeforeClosing())
+        return;
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
     saveGaugeGroups();
@@ -1032,7 +1035,8 @@ void MainFrame::OnClose(wxCloseEvent& event)
 
 bool MainFrame::endTestsBeforeClosing()
 {
-    if (OutputChannelsCfg::leaveTestingEverywhere())
+    const bool outputs = OutputChannelsCfg::leaveTestingEverywhere();
+    if (CheckBoxMatrixViewer::switchOffTestsEverywhere() || outputs)
     {
         m_testsEnding = true;
         m_testsEndWatch.Start();

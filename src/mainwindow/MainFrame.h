@@ -424,8 +424,8 @@ private:
     void rebuildOnce();
     // The user learns that the firmware's description could not be read, once for each case.
     void tellDescriptionUnread(const FirmwareInfo& firmware);
-    // Leaves output testing mode before a close that cannot be refused; true while the close
-    // waits for the link to send that, and comes again.
+    // Ends the output tests before the link stops; true while the close waits for the link to
+    // send that, and comes again.
     bool endTestsBeforeClosing();
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
@@ -570,8 +570,8 @@ private:
     // A close that came while the connection window let events run, carried out after it.
     wxTimer m_closeRetry;
     bool m_closeRetryForce = false;
-    // A close without a choice ends the output tests first and lets the link send that: for
-    // this long at most, and until its queue was found empty three times in a row.
+    // A close ends the output tests first and lets the link send that: for this long at most,
+    // and until its queue was found empty three times in a row.
     static constexpr long kTestsEndMs = 3000;
     bool m_testsEnding = false;
     wxStopWatch m_testsEndWatch;

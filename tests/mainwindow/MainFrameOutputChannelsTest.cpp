@@ -8,6 +8,8 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
+#include "ecusetup/CheckBoxMatrix.h"
+#include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "editors/StaticControlPanel.h"
 
@@ -600,4 +602,51 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         EXPECT_TRUE(answers.others.empty()) << answers.others.front();
         closeWindows();
     }
+}
+
+// A description whose menus name the injector output matrix: its testing mode on and a row's
+// output switched on by its toggle, File > Exit switches the output off before the link stops.
+TEST_F(MainFrameOutputTestModeTest, ExitWithAnInjectorOutputUnderTestSwitchesItOffFirst)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    std::string description =
+        TempDir::readText(wxString(TestPaths::programDir()) + "/config/quorTune-k5-1.4.0.ini");
+    for (const std::string& line : {std::string("subMenu = outputChannels, \"Output channels\", 0"),
+                                    std::string("dialog = outputChannels, \"Output channels\", 0")})
+    {
+        const size_t at = description.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string entry = line.substr(0, line.find(' ')) + " = injOutVisual, \"Injector outputs\", 0\n";
+        description.insert(at, entry);
+    }
+    TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "quorTune-k5-1.4.0.ini", description);
+    const std::shared_ptr<OutputTestPersona::State> outputs = OutputTestPersona::install(ecu);
+    EveryBox answers;
+    ASSERT_TRUE(startedOnline());
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Injector outputs"}), "");
+    CheckBoxMatrixViewer* viewer = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* found = WindowLookup::childOf<CheckBoxMatrixViewer>(window))
+                    viewer = found;
+            return viewer != nullptr && viewer->IsShownOnScreen();
+        },
+        10000))
+        << WindowLookup::windowTitles();
+    EventPump::forMs(300);
+    chooseOnScreen(viewer->getTestModeCombo(), "ON");
+    ASSERT_EQ(viewer->getTestModeCombo()->GetValue(), "ON");
+    EventPump::forMs(300);
+    // Row 0 switched on: "Manmdh80bye", output 0 with bit 7 set.
+    ASSERT_TRUE(ScreenInput::clickOn(viewer->getMatrix()->getTestButton(0)));
+    ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(0) == 0x80; }, 10000)) << "switched on";
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+    EventPump::forMs(500);
+    EXPECT_EQ(outputs->lastOutputCode(0), 0) << "the output is switched off";
+    EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+    closeWindows();
 }
