@@ -296,6 +296,12 @@ void QuorDeviceController::request(QuorCommand* command)
         delete command;
 }
 
+size_t QuorDeviceController::getQueuedCommands() const
+{
+    auto* megatune = dynamic_cast<Megatune*>(m_client);
+    return megatune ? megatune->getCommandCount() : 0;
+}
+
 bool QuorDeviceController::tryRequest(QuorCommand* command)
 {
     if (m_client)
@@ -317,9 +323,17 @@ void QuorDeviceController::save()
 
 void QuorDeviceController::postEvent(int code)
 {
+    using Code = QuorDeviceControllerEvent::Code;
+    QuorDeviceControllerEvent event(code);
+    // The user hears of a disconnection only where a connection had completed: a device whose
+    // connection keeps failing on the way (a page of another size, say) is lost on every try.
+    if (code == Code::QDC_EVENT_DEVICE_CONNECTED || code == Code::QDC_EVENT_DEVICE_RECONNECTED ||
+        code == Code::QDC_EVENT_RESUMED)
+        m_connectionCompleted = true;
+    else if (code == Code::QDC_EVENT_DEVICE_DISCONNECTED)
+        event.setWasConnected(m_connectionCompleted.exchange(false));
     if (!m_eventHandler)
         return;
-    QuorDeviceControllerEvent event(code);
     postWithDevice(event);
 }
 

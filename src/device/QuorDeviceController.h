@@ -73,6 +73,8 @@ public:
     const std::shared_ptr<RealtimeStatistics>& getRealtimeStatistics() const { return m_statistics; }
     bool isBootMode() const;
     bool isWorking() const { return m_isWorking; }
+    // Commands queued at the connected ECU's client and not sent yet; 0 without one.
+    size_t getQueuedCommands() const;
     // Keeps the current device record as that of the last connection.
     void save();
 
@@ -222,4 +224,7 @@ private:
     // when a run got the port open.
     wxString m_portNoticeFor;
     std::atomic<bool> m_portOpenedSinceNotice{false};
+    // A connection completed since the device was last reported lost; set and read on the
+    // worker thread and the GUI thread.
+    std::atomic<bool> m_connectionCompleted{false};
 };

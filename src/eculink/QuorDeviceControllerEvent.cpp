@@ -14,7 +14,8 @@ QuorDeviceControllerEvent::QuorDeviceControllerEvent(const QuorDeviceControllerE
       m_pageIndex(other.m_pageIndex),
       m_pageNumber(other.m_pageNumber),
       m_expectedSize(other.m_expectedSize),
-      m_receivedSize(other.m_receivedSize)
+      m_receivedSize(other.m_receivedSize),
+      m_wasConnected(other.m_wasConnected)
 {
 }
 

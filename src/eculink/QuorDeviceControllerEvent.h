@@ -74,12 +74,18 @@ public:
         m_receivedSize = received;
     }
 
+    // Of a lost device: whether a connection to it had completed. One lost while its
+    // connection was still being made (its pages of another size, say) was never connected.
+    bool wasConnected() const { return m_wasConnected; }
+    void setWasConnected(bool connected) { m_wasConnected = connected; }
+
 private:
     int m_pageCount;
     int m_pageIndex;
     int m_pageNumber = -1;
     int m_expectedSize = 0;
     int m_receivedSize = 0;
+    bool m_wasConnected = false;
 
     wxDECLARE_DYNAMIC_CLASS(QuorDeviceControllerEvent);
 };

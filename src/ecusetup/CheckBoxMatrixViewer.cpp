@@ -16,6 +16,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 
 namespace
 {
@@ -45,6 +47,23 @@ CheckBoxMatrixViewer::~CheckBoxMatrixViewer()
     m_viewers.clear();
     if (m_matrix)
         m_matrix->removeObserver(this);
+}
+
+bool CheckBoxMatrixViewer::switchOffTestsEverywhere()
+{
+    bool switched = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        for (wxWindow* child : window->GetChildren())
+        {
+            auto* viewer = dynamic_cast<CheckBoxMatrixViewer*>(child);
+            if (!viewer || !viewer->m_matrix)
+                continue;
+            for (int row = 0; row < viewer->m_matrix->getRowCount(); ++row)
+                if (wxToggleButton* toggle = viewer->m_matrix->getTestButton(row))
+                    switched = switched || toggle->GetValue();
+            viewer->m_matrix->switchOffAllTests();
+        }
+    return switched;
 }
 
 void CheckBoxMatrixViewer::buildControls()

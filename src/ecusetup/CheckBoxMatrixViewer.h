@@ -43,6 +43,9 @@ public:
     void setRowUsage(int row, const wxString& label, bool conflicted, const wxString& conflictText);
 
     void OnTestModeSelected(wxCommandEvent& event);
+    // For a program on its way out: every matrix switches off the outputs its toggles test, so
+    // that the commands go while the link still runs; whether any output was under test.
+    static bool switchOffTestsEverywhere();
 
     CheckBoxMatrix* getMatrix() const { return m_matrix; }
     EconosealPanel* getPinPanel() const { return m_pinPanel; }

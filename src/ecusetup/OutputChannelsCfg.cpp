@@ -915,6 +915,21 @@ bool OutputChannelsCfg::refuseCloseWhileTesting()
     return !testing.empty();
 }
 
+bool OutputChannelsCfg::leaveTestingEverywhere()
+{
+    std::vector<OutputChannelsCfg*> testing;
+    for (wxWindow* window : wxTopLevelWindows)
+        for (wxWindow* child : window->GetChildren())
+            if (auto* panel = dynamic_cast<OutputChannelsCfg*>(child); panel && panel->isTesting())
+                testing.push_back(panel);
+    for (OutputChannelsCfg* panel : testing)
+    {
+        panel->m_testingChoice->SetValue("OFF");
+        panel->leaveTesting();
+    }
+    return !testing.empty();
+}
+
 bool OutputChannelsCfg::settleUnburnedChanges()
 {
     if (!m_dataMgr || !m_dataMgr->isConnected() || !m_dataMgr->isOnline())

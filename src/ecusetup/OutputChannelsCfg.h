@@ -88,6 +88,9 @@ public:
     // Whether any panel is in testing mode. Each such window is asked to close, which it
     // refuses with a word why: the program must not go while outputs are under test.
     static bool refuseCloseWhileTesting();
+    // For a program that must end without a choice: every panel in testing mode leaves it,
+    // switching its outputs off and giving their functions back; whether any was testing.
+    static bool leaveTestingEverywhere();
 
     void OnRowSelected(wxCommandEvent& event);
     void OnOutputSelected(wxCommandEvent& event);

@@ -85,6 +85,10 @@ void FUWUploadFirmwarePage::OnWizardCancel(wxWizardEvent&)
 {
     m_handOver->cancel();
     watchPort(false);
+    // An ECU already given back after its upload keeps its link.
+    auto* wizard = dynamic_cast<FirmwareUpgradeWizard*>(GetParent());
+    if (wizard && wizard->isDeviceRestarted())
+        return;
     letGoOfClient(true);
     if (m_deviceController)
         m_deviceController->restartDetection();
@@ -251,8 +255,13 @@ void FUWUploadFirmwarePage::showSucceeded()
 {
     m_state = STATE_SUCCEEDED;
     watchPort(false);
-    // The verifier reported from inside the worker; it is done once the worker has gone.
-    m_handOver->whenIdle([this] { m_installedClient = nullptr; });
+    // The verifier reported from inside the worker; it is done once the worker has gone. The
+    // upload is over then: the ECU is live again while the page waits for Finish.
+    m_handOver->whenIdle([this] {
+        m_installedClient = nullptr;
+        if (auto* wizard = dynamic_cast<FirmwareUpgradeWizard*>(GetParent()))
+            wizard->restartDeviceAfterUpload();
+    });
     m_statusText->SetLabel("Upload firmware succeeded.");
     WizardHelper::setBold(m_statusText);
     m_statusIcon->Show();

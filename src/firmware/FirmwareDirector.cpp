@@ -488,10 +488,15 @@ void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)
     m_foundPatches.clear();
     if (m_upload)
         m_unfinishedUpload = PackageChoice();
+    // The flash is checked: the ECU leaves its boot loader and its live data flow while the
+    // box waits. What follows an upload comes once the box is read.
+    const bool uploaded = m_upload;
+    endVerify();
+    restartDevice();
     wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_INFORMATION);
     box.ShowModal();
-    endVerify();
-    restartDevice(m_upload);
+    if (uploaded)
+        reportUploaded();
 }
 
 void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent& event)
@@ -501,13 +506,13 @@ void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent& event)
     const wxString text = "Firmware verify was failed!" + differingPagesText(event) +
                           (m_upload ? "\n\nThe firmware in the ECU is not the one chosen: upload it again."
                                     : "\n\nUpload the firmware to the ECU if it should hold this one.");
+    endVerify();
+    restartDevice();
     wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_ERROR);
     box.ShowModal();
-    endVerify();
-    restartDevice(false);
 }
 
-void FirmwareDirector::restartDevice(bool uploaded)
+void FirmwareDirector::restartDevice()
 {
     if (!m_device)
         return;
@@ -517,11 +522,14 @@ void FirmwareDirector::restartDevice(bool uploaded)
         return;
     }
     m_device->startDevice(6);
-    if (uploaded && m_mainFrame)
-    {
-        FirmwareUploadedEvent done;
-        m_mainFrame->GetEventHandler()->AddPendingEvent(done);
-    }
+}
+
+void FirmwareDirector::reportUploaded()
+{
+    if (!m_mainFrame)
+        return;
+    FirmwareUploadedEvent done;
+    m_mainFrame->GetEventHandler()->AddPendingEvent(done);
 }
 
 void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
@@ -544,15 +552,17 @@ void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
                                               "Firmware > Firmware upload: the same package is offered, and "
                                               "uploading it brings the ECU back.")
                                    : wxString("Firmware verify failed.");
-    wxMessageBox(text, "Communication Error", wxOK | wxICON_ERROR, m_mainFrame);
-    if (!m_device)
-        return;
     // The device was stopped for the upload: whichever way the link failed (a TCP peer that
-    // is gone fails to redial), detection starts again, so the ECU is found once it answers.
-    if (event.GetId() == CommunicationEvent::TIMEOUT)
-        m_device->onConnectionLost();
-    else
-        m_device->restartDetection();
+    // is gone fails to redial), detection starts again before the box waits, so the ECU is
+    // found once it answers.
+    if (m_device)
+    {
+        if (event.GetId() == CommunicationEvent::TIMEOUT)
+            m_device->onConnectionLost();
+        else
+            m_device->restartDetection();
+    }
+    wxMessageBox(text, "Communication Error", wxOK | wxICON_ERROR, m_mainFrame);
 }
 
 void FirmwareDirector::endUpload()

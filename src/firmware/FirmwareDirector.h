@@ -105,7 +105,10 @@ private:
     void newController();
     void startUpload(FirmwareData* image);
     void startVerify(FirmwareData* image);
-    void restartDevice(bool uploaded);
+    // Out of the boot loader again: started afresh after an upload, detected after a verify.
+    void restartDevice();
+    // Tells the main window that the firmware it may offer a configuration for is in.
+    void reportUploaded();
 
     wxWindow* m_mainFrame;
     QuorDeviceController* m_device;

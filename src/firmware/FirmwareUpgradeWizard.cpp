@@ -102,6 +102,14 @@ void FirmwareUpgradeWizard::OnWizardFinished(wxWizardEvent&)
         FirmwareUploadedEvent uploaded(0);
         parent->GetEventHandler()->AddPendingEvent(uploaded);
     }
+    restartDeviceAfterUpload();
+}
+
+void FirmwareUpgradeWizard::restartDeviceAfterUpload()
+{
+    if (!m_deviceController || m_deviceRestarted)
+        return;
+    m_deviceRestarted = true;
     m_deviceController->startDevice(6);
 }
 

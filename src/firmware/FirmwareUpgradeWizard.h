@@ -34,6 +34,10 @@ public:
     // Set by the upload page once the image is written and verified.
     void setFirmwareUploaded(bool uploaded) { m_firmwareUploaded = uploaded; }
     bool isFirmwareUploaded() const { return m_firmwareUploaded; }
+    // The uploaded firmware is checked and the upload's client has let go of the link: the
+    // ECU leaves its boot loader now, while the last page waits for Finish.
+    void restartDeviceAfterUpload();
+    bool isDeviceRestarted() const { return m_deviceRestarted; }
     const FirmwaresAndPatchesDescs& getDescs() const { return m_descs; }
     const wxVariantHash& getSelection() const { return m_selection; }
 
@@ -53,6 +57,7 @@ private:
     wxVariantHash m_selection;
     bool m_firmwareUploaded;
     bool m_holdsDeviceTable;
+    bool m_deviceRestarted = false;
 
     wxDECLARE_DYNAMIC_CLASS(FirmwareUpgradeWizard);
 };

@@ -371,6 +371,14 @@ UserDialogFrameIF* UserDialogManager::getOpenFrame(int menuId) const
     return open != m_openDialogs.end() ? open->second : nullptr;
 }
 
+bool UserDialogManager::holdsFrame(const wxWindow* window) const
+{
+    for (const auto& entry : m_openDialogs)
+        if (dynamic_cast<const wxWindow*>(entry.second) == window)
+            return true;
+    return false;
+}
+
 int UserDialogManager::getMenuId(const wxString& dialogName) const
 {
     const auto id = m_menuIdsByName.find(dialogName);

@@ -86,6 +86,8 @@ public:
     // For checks: the navigation order, the open frames, the names kept for restoring.
     const wxArrayInt& getMenuIds() const { return m_menuIds; }
     UserDialogFrameIF* getOpenFrame(int menuId) const;
+    // Whether the window is one of the open dialogs' frames, which this manager destroys.
+    bool holdsFrame(const wxWindow* window) const;
     const std::set<wxString>& getRestoreNames() const { return m_restoreNames; }
     int getMenuId(const wxString& dialogName) const;
     const wxArrayString& getMenuTitles() const { return m_menuTitles; }

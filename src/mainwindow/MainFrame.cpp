@@ -35,6 +35,7 @@
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/SerialConfig.h"
 #include "eculink/SerialHelper.h"
+#include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
 #include "events/FirmwareUploadEvent.h"
@@ -613,11 +614,15 @@ void closeAllTabs(wxAuiMDIParentFrame& frame)
     }
 }
 
-void deleteLiveDataWindows(wxWindow& frame)
+void deleteLiveDataWindows(wxWindow& frame, const UserDialogManager* dialogs)
 {
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : frame.GetChildren())
     {
+        // An open user dialog's frame goes with its manager, which deletes it itself, still
+        // before the data it shows: deleted here too, it was deleted twice.
+        if (dialogs && dialogs->holdsFrame(child))
+            continue;
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr ||
@@ -668,7 +673,7 @@ MainFrame::~MainFrame()
     // trigger-settings windows' panels,
     // the VE analyser, and the statistics and acquisition windows, which also leave the log
     // history.
-    deleteLiveDataWindows(*this);
+    deleteLiveDataWindows(*this, m_userDialogManager);
     closeLockFrames();
     if (m_TaskBarIconApp)
     {
@@ -1022,6 +1027,11 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Outputs under test are switched off, and the functions that a test released given back,
+    // while the link still runs: after a close without a choice (a terminate signal) and for
+    // the matrices, which leave their tests on.
+    if (endTestsBeforeClosing())
+        return;
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
     saveGaugeGroups();
@@ -1030,6 +1040,34 @@ void MainFrame::OnClose(wxCloseEvent& event)
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
     Destroy();
+}
+
+bool MainFrame::endTestsBeforeClosing()
+{
+    const bool outputs = OutputChannelsCfg::leaveTestingEverywhere();
+    if (CheckBoxMatrixViewer::switchOffTestsEverywhere() || outputs)
+    {
+        m_testsEnding = true;
+        m_testsEndWatch.Start();
+        m_testsSent = 0;
+    }
+    if (!m_testsEnding)
+        return false;
+    // The switch-offs and the functions given back wait in the link's queue: the close comes
+    // again once they went, or after a while at most, when the ECU does not take them.
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const bool queued = device && device->isConnected() && device->getQueuedCommands() > 0;
+    m_testsSent = queued ? 0 : m_testsSent + 1;
+    if (m_testsSent < 3 && m_testsEndWatch.Time() < kTestsEndMs)
+    {
+        m_closeRetryForce = true;
+        m_closeRetry.StartOnce(50);
+        return true;
+    }
+    Logger::logMessage(0, "%s in line:%d the tests ended, %s", __PRETTY_FUNCTION__, __LINE__,
+                       queued ? "commands still queued" : "their commands sent");
+    m_testsEnding = false;
+    return false;
 }
 
 void MainFrame::saveWindowState()

@@ -9,6 +9,7 @@
 
 #include <wx/aui/tabmdi.h>
 #include <wx/hashmap.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -421,6 +422,11 @@ private:
     // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
+    // The user learns that the firmware's description could not be read, once for each case.
+    void tellDescriptionUnread(const FirmwareInfo& firmware);
+    // Ends the output tests before the link stops; true while the close waits for the link to
+    // send that, and comes again.
+    bool endTestsBeforeClosing();
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
     // What a new device takes down before its window is built: the groups, the bars and the
@@ -555,11 +561,21 @@ private:
     FrameLayoutHandler* m_frameLayoutHandler = nullptr;
     QTFilesUpdater* m_filesUpdater = nullptr;
     bool m_bFirmwareUploaded = false;
+    // The window was rebuilt for a connection since the last firmware upload started.
+    bool m_rebuiltSinceFirmwareUpload = false;
+    // What the user was last told of a description that could not be read; empty once one was.
+    wxString m_toldUnreadDescription;
     bool m_bSkipUploadHelper = false;
     wxTimer m_statusTimer;
     // A close that came while the connection window let events run, carried out after it.
     wxTimer m_closeRetry;
     bool m_closeRetryForce = false;
+    // A close ends the output tests first and lets the link send that: for this long at most,
+    // and until its queue was found empty three times in a row.
+    static constexpr long kTestsEndMs = 3000;
+    bool m_testsEnding = false;
+    wxStopWatch m_testsEndWatch;
+    int m_testsSent = 0;
     QuorTuneController* m_quorTuneController = nullptr;
     RTDataMgrFacade* m_rtDataMgr = nullptr;
     STDataMgrFacade* m_stDataMgr = nullptr;

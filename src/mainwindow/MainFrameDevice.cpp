@@ -348,8 +348,12 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     m_bValidateOnConnect = true;
     // The firmware upload that waited for a download does not follow any more.
     m_bSaveDeviceConfigPending = false;
-    UserLog::log(UserLog::KIND_WARNING, "Device Disconnected!");
-    InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", INFO_WINDOW_WARNING_NOTICE, 1000, 1);
+    // A device whose connection never completed was not disconnected: detection goes on.
+    if (event.wasConnected())
+    {
+        UserLog::log(UserLog::KIND_WARNING, "Device Disconnected!");
+        InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", INFO_WINDOW_WARNING_NOTICE, 1000, 1);
+    }
     showLineErrorNotice();
     postToToolBars(event);
     setStatusField(kStatusText, " Offline: " + lastEcuLabel());

@@ -69,10 +69,15 @@ void MainFrame::OnConfigVerify(wxCommandEvent&)
 void MainFrame::OnFirmwareUploaded(wxEvent&)
 {
     m_bFirmwareUploaded = true;
+    // The ECU left its boot loader while the verify's box waited: once the window was rebuilt
+    // for it, the configuration is offered now; otherwise that rebuild offers it.
+    if (m_rebuiltSinceFirmwareUpload && m_quorTuneController && m_quorTuneController->isConnected())
+        offerConfigUploadAfterFirmware();
 }
 
 void MainFrame::OnFirmwareUploadEvent(wxEvent&)
 {
+    m_rebuiltSinceFirmwareUpload = false;
     if (m_statusBar)
         m_statusBar->SetStatusText(" RT flow: N/A", 4);
 }
@@ -141,6 +146,9 @@ void MainFrame::uploadFirmware()
     Logger::logMessage(0, "void MainFrame::uploadFirmware() in line:%d bootType: %d", __LINE__, bootType);
     if (bootType == 4 || bootType == 5)
     {
+        // The wizard gives the ECU back once its upload is checked: a rebuild from then on is
+        // one for the new firmware.
+        m_rebuiltSinceFirmwareUpload = false;
         FirmwareUpgradeWizard wizard(this, device);
         wizard.RunWizard(wizard.getPage(0));
         return;

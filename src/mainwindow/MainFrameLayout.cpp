@@ -3,11 +3,14 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
+#include "common/StringHelper.h"
 #include "common/ToolbarCode.h"
+#include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "config/ConfigFile.h"
 #include "config/DeviceConfigHelper.h"
@@ -278,12 +281,21 @@ void MainFrame::rebuildOnce()
 
     loadUserDataToModels();
 
-    if (!m_bGaugesStartup && !isDeviceChanged && m_gaugeGroupManager)
+    // Without a description the groups cannot be shown: they wait, still named, for the next
+    // rebuild that has one.
+    const MTConfigData* description = MTConfigData::getGlobal();
+    const bool described = description && description->isLoaded();
+    if (!described)
+        tellDescriptionUnread(firmware);
+    else
+        m_toldUnreadDescription.clear();
+    if (described && !m_bGaugesStartup && !isDeviceChanged && m_gaugeGroupManager)
         m_gaugeGroupManager->restoreGroups();
     if (m_userDialogManager)
         m_userDialogManager->restoreDialogs();
     m_bGaugesStartup = false;
 
+    m_rebuiltSinceFirmwareUpload = true;
     if (m_bFirmwareUploaded && !offerConfigUploadAfterFirmware())
         // Skipping the upload still leaves a whole window behind.
         Logger::logMessage(0, "%s in line:%d config upload skipped", __PRETTY_FUNCTION__, __LINE__);
@@ -295,6 +307,25 @@ void MainFrame::rebuildOnce()
     enableReplayTools(history);
     GenerateMenu(0);
     updateToolMenus();
+}
+
+void MainFrame::tellDescriptionUnread(const FirmwareInfo& firmware)
+{
+    const wxString version = firmware.getVersionString();
+    // No firmware named yet (the first start, offline): there is no description to miss.
+    if (version.empty())
+        return;
+    const wxString path = firmware.getIniPath();
+    const wxString text = "The description of firmware " + version +
+                          (path.empty() ? wxString(" is not installed.") : " could not be read:\n" + path) +
+                          "\nIts gauge groups are not shown.";
+    // Once for each failure, not at every rebuild that finds it still missing.
+    if (text == m_toldUnreadDescription)
+        return;
+    m_toldUnreadDescription = text;
+    Logger::log(Logger::LEVEL_WARNING, "MainFrame: " + text);
+    UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE, 20000, 1);
 }
 
 void MainFrame::clearForRebuild()

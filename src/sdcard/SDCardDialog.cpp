@@ -201,10 +201,15 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         break;
     case kSdTimeout:
     case kSdUnknownStatus:
+    {
+        // The overview closes after the box: the ECU is live again while the box waits.
+        const bool closing = m_stage == STAGE_SEARCHING || m_stage == STAGE_IDLE;
+        if (closing)
+            giveLinkBack();
         wxMessageBox(event.getResult() == kSdTimeout ? "Timeout. Check cables and connection then try again!"
                                             : "Unknown SD Card status!",
                      "Error", wxOK | wxICON_ERROR, nullptr);
-        if (m_stage == STAGE_SEARCHING || m_stage == STAGE_IDLE)
+        if (closing)
             Close();
         else
         {
@@ -212,6 +217,7 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
             resetPanel();
         }
         break;
+    }
     case kSdAborted:
         wxMessageBox("Process aborted", "Information", wxOK | wxICON_NONE, nullptr);
         m_downloadPanel->getSummaryProgress()->SetValue(0, false);
@@ -651,6 +657,16 @@ void SDCardDialog::onCloseButton(wxCommandEvent&)
         closeDialog();
 }
 
+void SDCardDialog::giveLinkBack()
+{
+    if (!m_device || !m_linkHeld)
+        return;
+    m_linkHeld = false;
+    if (m_restoreBaudRate > 0)
+        m_device->changeBaudRate(static_cast<size_t>(m_restoreBaudRate));
+    m_device->restartDetection();
+}
+
 void SDCardDialog::OnClose(wxCloseEvent&)
 {
     if (m_closing)
@@ -658,12 +674,7 @@ void SDCardDialog::OnClose(wxCloseEvent&)
     if (m_device)
     {
         Hide();
-        const bool held = m_linkHeld;
-        m_linkHeld = false;
-        if (held && m_restoreBaudRate > 0)
-            m_device->changeBaudRate(static_cast<size_t>(m_restoreBaudRate));
-        if (held)
-            m_device->restartDetection();
+        giveLinkBack();
     }
     else
         releaseImageHandler();

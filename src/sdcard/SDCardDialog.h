@@ -92,6 +92,8 @@ private:
     void startSearch();
     // The ECU went away: what runs ends as failed, the link goes back to the device controller.
     void linkLost();
+    // The held link goes back to the device controller, which looks for the ECU again.
+    void giveLinkBack();
     // The run's files from the one being saved on, all named as not saved for the reason.
     void endRunUnsaved(const wxString& reason);
     // Only what can work without the ECU: closing, and a rescan that takes the link again.

@@ -87,11 +87,12 @@ void SDCardDirector::hideProgress()
 void SDCardDirector::endCommand(const wxString& message, const wxString& caption, long style, const wxString& advice)
 {
     hideProgress();
+    // The command is over: the ECU is live again while its box waits for the user.
+    restart();
     wxMessageDialog box(nullptr, message, caption, style);
     if (!advice.empty())
         box.SetExtendedMessage(advice);
     box.ShowModal();
-    restart();
 }
 
 bool SDCardDirector::confirmErase()
@@ -158,8 +159,8 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
                    "The ECU did not stop the logging. Try Stop again.");
         break;
     case kSdLogStopped:
-        wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
         restart();
+        wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
         break;
     case kSdEraseStarted:
         showProgress(event.getIntValue(), "Checking SD card");

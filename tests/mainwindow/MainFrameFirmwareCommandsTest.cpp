@@ -20,6 +20,7 @@
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConfigTextPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
+#include "support/BoxesReadLive.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -50,6 +51,28 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 using Bytes = EcuSimulator::Bytes;
+
+// How long the user reads the box that ends an operation before answering it.
+const int kBoxReadingMs = 3000;
+
+// Leaves boot mode when the window asks, and counts the questions.
+class LeaveBootMode : public wxModalDialogHook
+{
+public:
+    LeaveBootMode() { Register(); }
+    ~LeaveBootMode() override { Unregister(); }
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<BootModeDialog*>(dialog))
+            return wxID_NONE;
+        ++asked;
+        return 1;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 // srec_cat's Intel HEX of whole pages from the address: the firmware's four or the marker's one.
 std::string pagesHex(const wxString& folder, unsigned pages, unsigned address)
@@ -282,5 +305,90 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     EXPECT_TRUE(EventPump::until([&] { return device->getRealtimeStatistics()->getPackets() > before + 2; }, 5000));
     // The configuration offered for the new firmware is answered before the window goes.
     EXPECT_TRUE(EventPump::until([&] { return asked.offers.count >= 1; }, 20000));
+    k5.server.stop();
+}
+
+// The box that ends a verify or an upload waits with the K5 out of its boot loader and its live
+// frames flowing; the configuration offered for a new firmware still comes once it is answered.
+TEST_F(MainFrameFirmwareCommandsTest, TheBoxThatEndsAVerifyOrAnUploadWaitsWithLiveFramesFlowing)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5(
+        [&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""}); });
+    BootLoaderPagePersona::Script script;
+    script.otherModes = k5.persona.megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    TempDir scratch;
+    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
+    Questions asked;
+    ASSERT_NO_FATAL_FAILURE(connect(k5));
+    BoxesReadLive read([this] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); },
+                       kBoxReadingMs);
+
+    const struct
+    {
+        const char* name;
+        int command;
+        const char* label;
+        // The start of the box that ends it.
+        const char* box;
+        // The configurations offered so far, once the box is answered.
+        int offers;
+    } roads[] = {
+        // The flash holds nothing of the image yet.
+        {"verify of another flash", MF_FIRMWARE_VERIFY, "Firmware verify", "Firmware verify was failed!", 0},
+        {"upload", MF_FIRMWARE_UPLOAD, "Firmware upload", "Firmware verify was successful!", 1},
+        {"verify of the uploaded flash", MF_FIRMWARE_VERIFY, "Firmware verify", "Firmware verify was successful!", 1},
+    };
+    const auto accept = [](SimpleFwDlg* dialog) { dialog->EndModal(wxID_OK); };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        read.boxes.clear();
+        DialogTestSupport::WhenModal<SimpleFwDlg> answer(accept);
+        ASSERT_NO_FATAL_FAILURE(choose(road.command, road.label));
+        ASSERT_TRUE(EventPump::until([&] { return read.startingWith(road.box) != nullptr; }, 60000)) << read.all();
+        EventPump::forMs(kBoxReadingMs + 500);
+        EXPECT_GE(read.startingWith(road.box)->frames, 3u) << read.all();
+        EXPECT_EQ(k5.ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+        // The ECU was back before the box was answered: the offer comes now, not at some
+        // later connection.
+        EventPump::until([&] { return asked.offers.count >= road.offers; }, 5000);
+        EXPECT_EQ(asked.offers.count, road.offers);
+    }
+    EXPECT_EQ(flash->flashPages().size(), 4u);
+    k5.server.stop();
+}
+
+// A verify that the K5 stops answering in its boot loader ends with its box; the link looks for
+// the ECU meanwhile, finds the boot loader and, asked, leaves it: live frames flow while the
+// box still waits.
+TEST_F(MainFrameFirmwareCommandsTest, TheBoxOfAVerifyTheEcuStoppedAnsweringWaitsWithTheLinkLookingForTheEcu)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5;
+    BootLoaderPagePersona::Script script;
+    script.otherModes = k5.persona.megatune().byteFilter();
+    script.silentChecksum = 1;
+    BootLoaderPagePersona::install(k5.ecu, script);
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    TempDir scratch;
+    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
+    Questions asked;
+    ASSERT_NO_FATAL_FAILURE(connect(k5));
+    BoxesReadLive read([this] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); },
+                       kBoxReadingMs);
+    LeaveBootMode leave;
+
+    DialogTestSupport::WhenModal<SimpleFwDlg> answer([](SimpleFwDlg* dialog) { dialog->EndModal(wxID_OK); });
+    ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_VERIFY, "Firmware verify"));
+    ASSERT_TRUE(EventPump::until([&] { return read.startingWith("Firmware verify failed.") != nullptr; }, 60000))
+        << read.all();
+    EventPump::forMs(kBoxReadingMs + 500);
+    EXPECT_EQ(read.startingWith("Firmware verify failed.")->caption, "Communication Error");
+    EXPECT_GE(leave.asked, 1) << "the boot loader was found while the box waited";
+    EXPECT_GE(read.startingWith("Firmware verify failed.")->frames, 3u) << read.all();
+    EXPECT_EQ(k5.ecu.mode(), EcuSimulator::MODE_MEGATUNE);
     k5.server.stop();
 }

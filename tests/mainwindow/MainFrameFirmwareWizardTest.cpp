@@ -8,6 +8,7 @@
 #include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "ecuclients/RealtimeStatistics.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/TxData.h"
 #include "firmware/FUWDownloadFirmwarePage.h"
@@ -183,6 +184,12 @@ TEST_F(MainFrameFirmwareWizardTest, FullUpgradeThroughTheWizardReportsTheUploadA
         EXPECT_TRUE(wizard->isFirmwareUploaded());
         // The new firmware starts after the boot loader is left.
         k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        // The upload is over: while the last page waits 3 s for Finish, the ECU is live.
+        const auto liveFrames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+        EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 10000);
+        const unsigned before = liveFrames();
+        EventPump::forMs(3000);
+        EXPECT_GE(liveFrames() - before, 3u) << "live frames while the last page waited";
         DialogTestSupport::click(next);
     });
     frame->uploadFirmware();
@@ -193,5 +200,7 @@ TEST_F(MainFrameFirmwareWizardTest, FullUpgradeThroughTheWizardReportsTheUploadA
         << "the K5 is found again after Finish";
     // The reported upload makes the main window offer a configuration for the new firmware.
     EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
+    EventPump::forMs(500);
+    EXPECT_EQ(offers.count, 1) << "offered once";
     k5.server.stop();
 }

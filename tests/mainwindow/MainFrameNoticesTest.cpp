@@ -146,6 +146,8 @@ protected:
         QuorDeviceControllerEvent event(code);
         event.setDeviceType(type);
         event.setDeviceMode(12);
+        // Lost after its connection had completed, as the device controller reports it then.
+        event.setWasConnected(code == QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
         SerialConfig serial = event.getSerialConfig();
         serial.setPortName(port);
         event.setSerialConfig(serial);

@@ -8,6 +8,8 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "config/OutputChannelSQL.h"
+#include "ecusetup/CheckBoxMatrix.h"
+#include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "editors/StaticControlPanel.h"
 
@@ -497,4 +499,128 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
         closeWindows();
     }
+}
+
+// The program ends while the Output Channels window is still open, by each road that reaches
+// it: Exit once testing mode is over, and a close that cannot be refused (the desktop session
+// ending) while a row is under test. The program leaves without harm to its memory, and a
+// program started again finds the ECU.
+TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpenEndsCleanly)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const struct
+    {
+        const char* road;
+        bool testing;
+    } roads[] = {{"File > Exit after testing mode", false}, {"a close that cannot be refused, a row under test", true}};
+    const std::shared_ptr<OutputTestPersona::State> outputs = OutputTestPersona::install(ecu);
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        EveryBox answers;
+        ASSERT_TRUE(startedOnline());
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                wxTopLevelWindow* window = windowTitled("Output Channels");
+                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+                return panel != nullptr && panel->IsShownOnScreen();
+            },
+            10000))
+            << WindowLookup::windowTitles();
+        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+        EventPump::forMs(300);
+        chooseOnScreen(panel->getTestingChoice(), "ON");
+        ASSERT_TRUE(panel->isTesting());
+        size_t tested = 0;
+        while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
+            ++tested;
+        ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
+        const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
+        ASSERT_NE(symbol, nullptr);
+        const auto held = [&] {
+            return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+        };
+        const int burned = held();
+        ASSERT_NE(burned, 255);
+        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
+        ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+        if (road.testing)
+        {
+            // Its output driven: the test sends the row's code with bit 7 set.
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(tested)));
+            ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(burned) == (burned ^ 0x80); }, 10000));
+            // As the program does when it is told to end (a terminate signal).
+            frame->Close(true);
+        }
+        else
+        {
+            chooseOnScreen(panel->getTestingChoice(), "OFF");
+            ASSERT_FALSE(panel->isTesting());
+            ASSERT_TRUE(EventPump::until([&] { return held() != 255; }, 10000)) << "its byte given back";
+            ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+        }
+        EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Output Channels") == nullptr; }, 5000));
+        EventPump::forMs(500);
+        // The ECU holds the function's own byte again and drives no output by hand, however
+        // the program went.
+        EXPECT_EQ(held(), burned);
+        if (road.testing)
+        {
+            EXPECT_EQ(outputs->lastOutputCode(burned), burned) << "the output is switched off";
+        }
+        closeWindows();
+        EXPECT_TRUE(restartedProgramSyncs());
+        EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+        closeWindows();
+    }
+}
+
+// A description whose menus name the injector output matrix: its testing mode on and a row's
+// output switched on by its toggle, File > Exit switches the output off before the link stops.
+TEST_F(MainFrameOutputTestModeTest, ExitWithAnInjectorOutputUnderTestSwitchesItOffFirst)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    std::string description =
+        TempDir::readText(wxString(TestPaths::programDir()) + "/config/quorTune-k5-1.4.0.ini");
+    for (const std::string& line : {std::string("subMenu = outputChannels, \"Output channels\", 0"),
+                                    std::string("dialog = outputChannels, \"Output channels\", 0")})
+    {
+        const size_t at = description.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string entry = line.substr(0, line.find(' ')) + " = injOutVisual, \"Injector outputs\", 0\n";
+        description.insert(at, entry);
+    }
+    TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "quorTune-k5-1.4.0.ini", description);
+    const std::shared_ptr<OutputTestPersona::State> outputs = OutputTestPersona::install(ecu);
+    EveryBox answers;
+    ASSERT_TRUE(startedOnline());
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Injector outputs"}), "");
+    CheckBoxMatrixViewer* viewer = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* found = WindowLookup::childOf<CheckBoxMatrixViewer>(window))
+                    viewer = found;
+            return viewer != nullptr && viewer->IsShownOnScreen();
+        },
+        10000))
+        << WindowLookup::windowTitles();
+    EventPump::forMs(300);
+    chooseOnScreen(viewer->getTestModeCombo(), "ON");
+    ASSERT_EQ(viewer->getTestModeCombo()->GetValue(), "ON");
+    EventPump::forMs(300);
+    // Row 0 switched on: "Manmdh80bye", output 0 with bit 7 set.
+    ASSERT_TRUE(ScreenInput::clickOn(viewer->getMatrix()->getTestButton(0)));
+    ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(0) == 0x80; }, 10000)) << "switched on";
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
+    EventPump::forMs(500);
+    EXPECT_EQ(outputs->lastOutputCode(0), 0) << "the output is switched off";
+    EXPECT_TRUE(answers.others.empty()) << answers.others.front();
+    closeWindows();
 }

@@ -133,6 +133,9 @@ TEST_F(MainFrameWrongPageSizeTest, APageOfAnotherSizeIsNamedWhileTheLinkKeepsTry
     for (const wxString& line : userLog->lines)
         logged += line.Contains(wxString::Format("Page %d ", kPage)) ? 1 : 0;
     EXPECT_EQ(logged, 2);
+    // Its connection never completed while the page did not fit: nothing was disconnected.
+    EXPECT_EQ(notices.count("Device Disconnected!"), 0u) << notices.messages();
+    EXPECT_FALSE(userLog->has("Device Disconnected!"));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
@@ -157,6 +160,9 @@ TEST_F(MainFrameWrongPageSizeTest, APageOfAnotherSizeWhenTheSameUnitComesBackIsN
     EXPECT_EQ(noticesOf(longer), 1u) << notices.messages();
     // A whole page of another size is no fault of the line.
     EXPECT_EQ(frame->getController()->getDevice()->getRealtimeStatistics()->getPageErrors(), 0u);
+    // The unit was disconnected once, when its polls fell silent; each try since that fails on
+    // the page is no disconnection of its own.
+    EXPECT_EQ(notices.count("Device Disconnected!"), 1u) << notices.messages();
 
     persona->megatune().answerPageWithSize(kPage, 0);
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 15000)) << "not online once the page fits";
