@@ -531,7 +531,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
             << WindowLookup::windowTitles();
         ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
         EventPump::forMs(300);
-        chooseOnScreen(panel->getTestingChoice(), "ON");
+        ScreenInput::choose(panel->getTestingChoice(), "ON");
         ASSERT_TRUE(panel->isTesting());
         size_t tested = 0;
         while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
@@ -556,7 +556,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         }
         else
         {
-            chooseOnScreen(panel->getTestingChoice(), "OFF");
+            ScreenInput::choose(panel->getTestingChoice(), "OFF");
             ASSERT_FALSE(panel->isTesting());
             ASSERT_TRUE(EventPump::until([&] { return held() != 255; }, 10000)) << "its byte given back";
             ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
@@ -610,7 +610,7 @@ TEST_F(MainFrameOutputTestModeTest, ExitWithAnInjectorOutputUnderTestSwitchesItO
         10000))
         << WindowLookup::windowTitles();
     EventPump::forMs(300);
-    chooseOnScreen(viewer->getTestModeCombo(), "ON");
+    ScreenInput::choose(viewer->getTestModeCombo(), "ON");
     ASSERT_EQ(viewer->getTestModeCombo()->GetValue(), "ON");
     EventPump::forMs(300);
     // Row 0 switched on: "Manmdh80bye", output 0 with bit 7 set.
