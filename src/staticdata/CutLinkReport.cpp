@@ -258,7 +258,10 @@ void CutLinkReport::checkCutStores()
                 ++held;
         const wxString text = storeBackText(held, store->bytes.size(), store->tables);
         const wxString title = store->title;
-        const bool failed = held != store->bytes.size();
+        const bool failed = held != store->bytes.size() || store->tables.empty();
+        // What the ECU holds of the upload waits for a burn; what it lost leaves nothing to burn.
+        m_data.setUnburnedUpload(held > 0);
+        m_data.refreshViewers();
         store = m_cutStores.erase(store);
         if (m_notice)
             m_notice(title, text, failed);
@@ -397,6 +400,9 @@ wxString CutLinkReport::storeBackText(size_t held, size_t total, const wxString&
 {
     if (total == 0)
         return "The ECU is back; the upload had written nothing.";
+    if (held == total && tables.empty())
+        return "The ECU is back and holds the uploaded config in its working memory only: no store of it was sent, "
+               "so it is lost when the ECU is switched off. Burn keeps it, or upload the config again.";
     if (held == total)
         return "The ECU is back and holds the uploaded config, but it was not heard to store it into " + tables +
                ": upload the config again so that " + tables + " keep it.";

@@ -84,7 +84,8 @@ public:
     void handOver(int token);
     // An operation that wrote bytes and store commands itself (a configuration upload) saw the
     // link go before the ECU answered; on its return the bytes are compared and the notice says
-    // what the ECU holds. tables names where the store was to keep them ("table A and table B").
+    // what the ECU holds. tables names where the store was to keep them ("table A and table B"),
+    // empty when no store left for the ECU.
     void storeCutOff(const wxString& title, const std::vector<PageByte>& bytes, const wxString& tables);
 
     // The input changed: what a cut burn or store left is no longer this ECU's to check.

@@ -237,10 +237,14 @@ TEST_F(CutLinkReportTest, SentCellsTheReturnedEcuLostBecomeUnsentEditsAndTheNoti
 struct StoreCase
 {
     const char* what;
+    // Where the store commands that left were to keep the bytes; empty when none left.
+    const char* tables;
     // The bytes the ECU's pages hold on its return, at offsets 10, 11 and 12 of page 2.
     std::vector<int> holds;
     const char* text;
     bool failed;
+    // Something of the upload waits for a burn: the tool bar's Burn and Exit say so.
+    bool unburned;
 };
 
 class CutLinkReportStoreTest : public CutLinkReportTest, public ::testing::WithParamInterface<StoreCase>
@@ -251,8 +255,10 @@ TEST_P(CutLinkReportStoreTest, ACutStoreIsToldFromTheBytesTheReturnedEcuHolds)
 {
     const StoreCase& c = GetParam();
     SCOPED_TRACE(c.what);
+    // As the upload marks its bytes while it writes them.
+    manager.setUnburnedUpload(true);
     manager.setOnline(false);
-    report.storeCutOff("Config upload", {{2, 10, 0x11}, {2, 11, 0x22}, {2, 12, 0x33}}, "table A and table B");
+    report.storeCutOff("Config upload", {{2, 10, 0x11}, {2, 11, 0x22}, {2, 12, 0x33}}, c.tables);
     EXPECT_TRUE(report.isAwaitingReturn());
     for (size_t i = 0; i < c.holds.size(); ++i)
         ecu.setByte(static_cast<uint8_t>(c.holds[i]), 2, 10 + static_cast<int>(i), 0);
@@ -262,23 +268,33 @@ TEST_P(CutLinkReportStoreTest, ACutStoreIsToldFromTheBytesTheReturnedEcuHolds)
     EXPECT_EQ(notices[0].title, "Config upload");
     EXPECT_EQ(notices[0].text, c.text);
     EXPECT_EQ(notices[0].failed, c.failed);
+    EXPECT_EQ(manager.hasUnburnedUpload(), c.unburned);
     EXPECT_FALSE(report.isAwaitingReturn());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, CutLinkReportStoreTest,
-    ::testing::Values(StoreCase{"every byte", {0x11, 0x22, 0x33},
+    ::testing::Values(StoreCase{"every byte", "table A and table B", {0x11, 0x22, 0x33},
                                 "The ECU is back and holds the uploaded config, but it was not heard to store it into "
                                 "table A and table B: upload the config again so that table A and table B keep it.",
-                                false},
-                      StoreCase{"none", {0, 0, 0},
+                                false, true},
+                      StoreCase{"none", "table A and table B", {0, 0, 0},
                                 "Not burned: the link to the ECU was lost before the ECU stored the config. The ECU "
                                 "is back and holds its earlier config: upload the config again.",
-                                true},
-                      StoreCase{"two of three", {0x11, 0, 0x33},
+                                true, false},
+                      StoreCase{"two of three", "table A and table B", {0x11, 0, 0x33},
                                 "Not burned whole: the link to the ECU was lost before the ECU stored the config. The "
                                 "ECU is back and holds 2 of the 3 bytes the upload wrote: upload the config again.",
-                                true}));
+                                true, true},
+                      StoreCase{"every byte, no store sent", "", {0x11, 0x22, 0x33},
+                                "The ECU is back and holds the uploaded config in its working memory only: no store "
+                                "of it was sent, so it is lost when the ECU is switched off. Burn keeps it, or upload "
+                                "the config again.",
+                                true, true},
+                      StoreCase{"none, no store sent", "", {0, 0, 0},
+                                "Not burned: the link to the ECU was lost before the ECU stored the config. The ECU "
+                                "is back and holds its earlier config: upload the config again.",
+                                true, false}));
 
 TEST_F(CutLinkReportTest, WithoutLiveDataFlowingNoBurnIsWatchedAndNothingIsSaid)
 {
