@@ -967,11 +967,11 @@ wxString FirmwareConfigManager::burnReport(bool cut) const
     // The stores are on their way, the ECU was not heard since: it may or may not have kept them.
     if (m_storesSent && (!cut || m_storesLeft > 0))
         return CutLinkReport::cutText("the config into " + storedTablesText());
+    if (m_writtenBytes == 0)
+        return "Nothing was written or burned.";
     if (cut && m_writesSent == 0)
         return "Nothing was written or burned: the link to the ECU was lost before the first byte of the config "
                "was sent.";
-    if (m_writtenBytes == 0)
-        return "Nothing was written or burned.";
     wxString why;
     if (m_storeRefused)
         why = "the ECU link refused the store command";
