@@ -19,6 +19,9 @@
 #include "support/ShownNotices.h"
 #include "support/SimulatorProgram.h"
 #include "support/SimulatorProgramWindow.h"
+#include "support/StderrToFile.h"
+#include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +109,7 @@ TEST_P(MainFrameOutputTestKilledTest, TheTestsReleaseIsNeverTheUsersValueAndTheR
     const ReturnCase& c = GetParam();
     OutputTestDialogs dialogs;
     ShownNotices notices;
+    std::unique_ptr<StderrToFile> errors = std::make_unique<StderrToFile>(scratch.file("stderr.txt"));
     // Killed once it took the first write: the tested row's 255.
     std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {"--kill-after-command", "write#1"});
     const int port = simulator->waitForTcpPort();
@@ -167,6 +171,8 @@ TEST_P(MainFrameOutputTestKilledTest, TheTestsReleaseIsNeverTheUsersValueAndTheR
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
     EXPECT_EQ(keptPages(), burned) << "nothing burned";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    errors.reset();
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Returns, MainFrameOutputTestKilledTest,
