@@ -152,6 +152,8 @@ void FirmwareConfigManager::reset()
     m_burned = false;
     m_storedTables = 0;
     m_storesSent = false;
+    m_writesSent = 0;
+    m_storesLeft = 0;
     m_phase = PHASE_WRITING;
     // A run that an error ended may still be bound.
     disconnectEvents();
@@ -388,6 +390,7 @@ void FirmwareConfigManager::burn()
 {
     m_storedTables = 0;
     m_storesSent = false;
+    m_storesLeft = 0;
     m_burned = false;
     if (m_identity.getDevice() == 1)
         requestAdvancedBurn();
@@ -545,7 +548,7 @@ void FirmwareConfigManager::OnInputEvent(InputEvent& event)
         event.Skip();
         return;
     case Voru::PAGE_TRANSFER_STATE:
-        storesHeard();
+        // The run-time client announces the read itself: only a page's answer is the ECU's.
         if (packet.getLength() > 0 && packet.getPayload()[0] == Voru::PAGE_TRANSFER_DONE)
         {
             if (m_mode == MODE_VERIFY)
@@ -571,6 +574,11 @@ void FirmwareConfigManager::onAcknowledge()
 {
     // Each tells only that a command left for the ECU; the ECU itself does not answer them.
     ++m_ackCount;
+    // They come in the order of the commands: the writes', then the stores'.
+    if (m_ackCount <= m_totalSteps - m_burnSteps)
+        ++m_writesSent;
+    else
+        ++m_storesLeft;
     if (m_burnSteps != 0 && m_totalSteps - m_burnSteps == m_ackCount)
     {
         m_phase = PHASE_STORING;
@@ -618,16 +626,17 @@ void FirmwareConfigManager::endWithError(const wxString& title)
     wxMessageDialog box(nullptr, text, title, wxOK | wxCENTRE | wxICON_ERROR);
     // What reached the ECU before the stop.
     if (upload)
-        box.SetExtendedMessage(burnReport());
-    // Stored or not, the ECU did not say: once it is back, its pages tell what it holds.
+        box.SetExtendedMessage(burnReport(true));
+    // Stored or not, kept or not, the ECU did not say: once it is back, its pages tell what it
+    // holds.
     CutLinkReport* report = m_dataMgr != nullptr ? m_dataMgr->getCutLinkReport() : nullptr;
-    if (upload && m_storesSent && !m_burned && report != nullptr)
+    if (upload && !m_burned && (m_storesLeft > 0 || m_writesSent > 0) && report != nullptr)
     {
         std::vector<CutLinkReport::PageByte> bytes;
         STDataModelSerial& image = m_creator->getImage();
         for (const PageOffset& entry : m_uploadList)
             bytes.push_back({entry.page, entry.offset, image.getRawData(entry.page, entry.offset)});
-        report->storeCutOff("Config upload", bytes, storedTablesText());
+        report->storeCutOff("Config upload", bytes, m_storesLeft > 0 ? storedTablesText() : wxString());
     }
     box.ShowModal();
     m_creator->showMessages();
@@ -946,7 +955,7 @@ void FirmwareConfigManager::markUnburned(bool unburned)
     m_dataMgr->refreshViewers();
 }
 
-wxString FirmwareConfigManager::burnReport() const
+wxString FirmwareConfigManager::burnReport(bool cut) const
 {
     if (m_burned)
     {
@@ -956,16 +965,29 @@ wxString FirmwareConfigManager::burnReport() const
         return "Burned into " + storedTablesText() + keeps;
     }
     // The stores are on their way, the ECU was not heard since: it may or may not have kept them.
-    if (m_storesSent)
+    if (m_storesSent && (!cut || m_storesLeft > 0))
         return CutLinkReport::cutText("the config into " + storedTablesText());
     if (m_writtenBytes == 0)
         return "Nothing was written or burned.";
+    if (cut && m_writesSent == 0)
+        return "Nothing was written or burned: the link to the ECU was lost before the first byte of the config "
+               "was sent.";
     wxString why;
     if (m_storeRefused)
         why = "the ECU link refused the store command";
     else if (m_burnSteps == 0)
         why = "the ECU's active table is unknown, so no table was stored into";
-    else
+    // An ECU cut off may have lost its working memory with its power: what it holds is known
+    // only once it is back.
+    if (cut)
+    {
+        const wxString sent = wxString::Format("%d of the config's %d bytes had been sent", m_writesSent, m_writtenBytes);
+        const wxString back = " Once the ECU is back, its pages are read again and you are told what it holds.";
+        if (why.empty())
+            return "Not burned: the link to the ECU was lost before the config was stored, after " + sent + "." + back;
+        return "Not burned (" + why + "): the link to the ECU was lost after " + sent + "." + back;
+    }
+    if (why.empty())
         why = "the upload stopped before the ECU stored it";
     return wxString::Format("Not burned (%s): the %d bytes written are in the ECU's working memory only and are "
                             "lost when it is switched off. Burn keeps them.",

@@ -125,8 +125,9 @@ public:
     wxString k5CreationSummary(bool createResult) const;
     wxString orbelCreationSummary() const;
     wxString descriptorMissingText() const;
-    // What the store step did, for the line beside the verdict.
-    wxString burnReport() const;
+    // What the store step did, for the line beside the verdict; cut, for the line of a run the
+    // link ended, when the ECU may have lost what it was sent.
+    wxString burnReport(bool cut = false) const;
 
 private:
     enum Phase
@@ -232,6 +233,10 @@ private:
     int m_storedTables;
     // Every store command of the pass went to the link; burned once the ECU is heard after them.
     bool m_storesSent = false;
+    // What left for the ECU, as the acknowledgements tell: the writes of the run, the store
+    // commands of the pass.
+    int m_writesSent = 0;
+    int m_storesLeft = 0;
     STDataMgrBase* m_dataMgr;
     Phase m_phase;
     FileChooser m_fileChooser;

@@ -11,7 +11,9 @@
 #include "eculink/StringCommand.h"
 #include "ecusetup/EconosealPanel.h"
 #include "editors/StaticControlPanel.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrBase.h"
+#include "staticdata/SymbolCells.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -809,6 +811,11 @@ void OutputChannelsCfg::OnTestCheck(wxCommandEvent& event)
         {
             m_dataMgr->setValue(*symbol, 0, 0, double(OutputAssignment::kDisabledCode));
             m_dataMgr->commitCell(*symbol, 0, 0);
+            // The 255 is the test's, never the user's: a return of the ECU tells it apart.
+            if (CutLinkReport* report = m_dataMgr->getCutLinkReport())
+                report->holdTemporarily("Output channels", "the output test's release of it", symbol->m_name,
+                                        int(cellIndexOf(*symbol, 0, 0)), double(OutputAssignment::kDisabledCode),
+                                        double(m_savedCodes[r]), r < m_burnedAtStart.size() && m_burnedAtStart[r]);
         }
         return;
     }
@@ -831,10 +838,15 @@ void OutputChannelsCfg::OnTestCheck(wxCommandEvent& event)
 
 void OutputChannelsCfg::forgetRestoredWrites(size_t row)
 {
+    const Symbol* symbol = rowSymbol(row);
+    // Given back without the ECU (the cell still changed), its return tells what it holds.
+    if (symbol && m_dataMgr)
+        if (CutLinkReport* report = m_dataMgr->getCutLinkReport())
+            report->giveBack(symbol->m_name, int(cellIndexOf(*symbol, 0, 0)),
+                             m_dataMgr->isOnline() && !m_dataMgr->isCellChanged(*symbol, 0, 0));
     if (!m_dataMgr || row >= m_burnedAtStart.size() || !m_burnedAtStart[row] || row >= m_savedCodes.size() ||
         m_savedCodes[row] == kNoSavedCode)
         return;
-    const Symbol* symbol = rowSymbol(row);
     // A refused write leaves the cell changed: the ECU then still holds the test's 255, unburned.
     if (!symbol || m_dataMgr->isCellChanged(*symbol, 0, 0))
         return;

@@ -29,6 +29,7 @@
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/EcuConfigText.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 #include "toolbars/FrameLayoutHandler.h"
@@ -372,7 +373,11 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
     showInformation("Device Reconnected!");
     postToToolBars(event);
     setStatusField(kStatusText, " Online: " + lastEcuLabel());
-    if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
+    // The ECU's pages are in: what a cut write or burn left is told, and settled, before the
+    // question of what to write.
+    if (m_stDataMgr && m_stDataMgr->getCutLinkReport())
+        m_stDataMgr->getCutLinkReport()->refreshed();
+    if (!m_stDataMgr || !m_stDataMgr->hasUserChanges())
         return;
     const FirmwareInfo peer = event.getFirmwareInfo();
     if (isAnotherEcu(peer, m_imageSerial, m_imageVersion))

@@ -159,6 +159,7 @@ void CutLinkReport::refreshed()
         return;
     checkCutCells();
     checkCutStores();
+    checkTemporaryCells();
     checkSentCells();
 }
 
@@ -176,6 +177,9 @@ void CutLinkReport::checkSentCells()
     for (const auto& [name, indexes] : m_data.getSentCells())
         for (const int index : indexes)
         {
+            // A window's temporary value is not the user's: told apart.
+            if (m_temporary.count({name, index}) != 0)
+                continue;
             const double now = ecu->getValue(name, index);
             const double sent = working->getValue(name, index);
             if (sameValue(now, sent))
@@ -258,7 +262,10 @@ void CutLinkReport::checkCutStores()
                 ++held;
         const wxString text = storeBackText(held, store->bytes.size(), store->tables);
         const wxString title = store->title;
-        const bool failed = held != store->bytes.size();
+        const bool failed = held != store->bytes.size() || store->tables.empty();
+        // What the ECU holds of the upload waits for a burn; what it lost leaves nothing to burn.
+        m_data.setUnburnedUpload(held > 0);
+        m_data.refreshViewers();
         store = m_cutStores.erase(store);
         if (m_notice)
             m_notice(title, text, failed);
@@ -267,9 +274,79 @@ void CutLinkReport::checkCutStores()
     }
 }
 
+void CutLinkReport::holdTemporarily(const wxString& title, const wxString& what, const wxString& name, int index,
+                                    double temporary, double own, bool ownBurned)
+{
+    m_temporary[{name, index}] = {title, what, temporary, own, ownBurned, false, m_data.getReturnCount()};
+}
+
+void CutLinkReport::giveBack(const wxString& name, int index, bool sent)
+{
+    const auto found = m_temporary.find({name, index});
+    if (found == m_temporary.end())
+        return;
+    if (sent)
+        m_temporary.erase(found);
+    else
+        found->second.givenBack = true;
+}
+
+bool CutLinkReport::isHeldTemporarily(const wxString& name, int index) const
+{
+    const auto found = m_temporary.find({name, index});
+    return found != m_temporary.end() && !found->second.givenBack;
+}
+
+void CutLinkReport::checkTemporaryCells()
+{
+    STDataModelBase* ecu = m_data.getEcuModel();
+    if (ecu == nullptr)
+        return;
+    for (auto entry = m_temporary.begin(); entry != m_temporary.end();)
+    {
+        Temporary& held = entry->second;
+        if (m_data.getReturnCount() == held.returns)
+        {
+            ++entry;
+            continue;
+        }
+        held.returns = m_data.getReturnCount();
+        const wxString& name = entry->first.first;
+        const int index = entry->first.second;
+        const double now = ecu->getValue(name, index);
+        // Still held and still in the ECU: the window's own business goes on.
+        if (!held.givenBack && sameValue(now, held.temporary))
+        {
+            ++entry;
+            continue;
+        }
+        const bool ownHeld = sameValue(now, held.own);
+        const wxString text = temporaryBackText(held.what, held.givenBack, defaultDescription({{name, index, now}}),
+                                                defaultDescription({{name, index, held.own}}), held.ownBurned);
+        const wxString title = held.title;
+        if (held.givenBack)
+        {
+            // The own value the ECU holds is no change; one it lacks is the user's to write.
+            if (ownHeld)
+                m_data.settleCell(name, index, held.ownBurned);
+            else
+                m_data.keepUnsent(name, index, held.own);
+            m_data.refreshViewers();
+            entry = m_temporary.erase(entry);
+        }
+        else
+            ++entry;
+        if (m_notice)
+            m_notice(title, text, !ownHeld);
+        else
+            Logger::logMessage(0, "CutLinkReport - " + title + ": " + text);
+    }
+}
+
 void CutLinkReport::forget()
 {
     m_timer.Stop();
+    m_temporary.clear();
     m_watching = false;
     m_flight.clear();
     m_flightUpload = false;
@@ -393,10 +470,27 @@ wxString CutLinkReport::sentBackText(const wxString& lost, const wxString& ecuHo
            "write them again.";
 }
 
+wxString CutLinkReport::temporaryBackText(const wxString& what, bool givenBack, const wxString& ecuHolds,
+                                          const wxString& own, bool ownBurned)
+{
+    const wxString back = "The ECU is back and holds " + ecuHolds;
+    if (!givenBack)
+        return back + ": " + what + " was lost with the link, so the ECU uses that value again.";
+    if (ecuHolds == own)
+        return back + ", the value given back after " + what +
+               (ownBurned ? wxString(": nothing of it is left to write or burn.")
+                          : wxString(": it waits for a burn, as it did before."));
+    return back + ", not " + own + " given back after " + what +
+           ": that value is kept as an unsent edit: press Send in a window that shows it to write it.";
+}
+
 wxString CutLinkReport::storeBackText(size_t held, size_t total, const wxString& tables)
 {
     if (total == 0)
         return "The ECU is back; the upload had written nothing.";
+    if (held == total && tables.empty())
+        return "The ECU is back and holds the uploaded config in its working memory only: no store of it was sent, "
+               "so it is lost when the ECU is switched off. Burn keeps it, or upload the config again.";
     if (held == total)
         return "The ECU is back and holds the uploaded config, but it was not heard to store it into " + tables +
                ": upload the config again so that " + tables + " keep it.";

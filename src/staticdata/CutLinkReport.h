@@ -84,8 +84,21 @@ public:
     void handOver(int token);
     // An operation that wrote bytes and store commands itself (a configuration upload) saw the
     // link go before the ECU answered; on its return the bytes are compared and the notice says
-    // what the ECU holds. tables names where the store was to keep them ("table A and table B").
+    // what the ECU holds. tables names where the store was to keep them ("table A and table B"),
+    // empty when no store left for the ECU.
     void storeCutOff(const wxString& title, const std::vector<PageByte>& bytes, const wxString& tables);
+
+    // A window wrote a value of its own into a cell for a while (the output test releases an
+    // output's function with 255): temporary is that value, own the cell's value for the user,
+    // burned in the ECU when ownBurned; what names the temporary value for the user ("the output
+    // test's release of it"). Such a value is never the user's to send or burn: on the ECU's
+    // return it is told apart, and the main window's question leaves it out.
+    void holdTemporarily(const wxString& title, const wxString& what, const wxString& name, int index,
+                         double temporary, double own, bool ownBurned);
+    // The window gave the cell its own value back; sent, when that went to the ECU. Given back
+    // without the ECU, the ECU's return tells whether it holds the own value.
+    void giveBack(const wxString& name, int index, bool sent);
+    bool isHeldTemporarily(const wxString& name, int index) const;
 
     // The input changed: what a cut burn or store left is no longer this ECU's to check.
     void forget();
@@ -99,6 +112,8 @@ public:
     bool isWatching() const { return m_watching; }
     // A cut burn or store waits for the ECU's return.
     bool isAwaitingReturn() const { return !m_cutCells.empty() || !m_cutStores.empty(); }
+    static wxString temporaryBackText(const wxString& what, bool givenBack, const wxString& ecuHolds,
+                                      const wxString& own, bool ownBurned);
 
     // The texts, one place for every operation.
     static wxString cutText(const wxString& what);
@@ -116,6 +131,17 @@ private:
         Tell tell;
         std::function<void()> taken;
     };
+    struct Temporary
+    {
+        wxString title;
+        wxString what;
+        double temporary;
+        double own;
+        bool ownBurned;
+        bool givenBack;
+        // The return count it was last checked at.
+        unsigned returns;
+    };
     struct CutStore
     {
         wxString title;
@@ -132,6 +158,8 @@ private:
     wxString describe(const Describe& how, const Cells& cells) const;
     void checkCutCells();
     void checkCutStores();
+    // Cells a window held temporarily: what the returned ECU holds of each.
+    void checkTemporaryCells();
     // Cells sent and not burned before the link went: the ECU back, those it lost are unsent
     // edits again.
     void checkSentCells();
@@ -159,4 +187,5 @@ private:
     // The return whose pages the sent cells were last checked against.
     unsigned m_checkedReturns = 0;
     std::vector<CutStore> m_cutStores;
+    std::map<std::pair<wxString, int>, Temporary> m_temporary;
 };

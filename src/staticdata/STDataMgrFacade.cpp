@@ -244,18 +244,53 @@ void STDataMgrFacade::keepUnburned(const STDataCellMarks& cells)
         refreshViewers();
 }
 
-void STDataMgrFacade::keepUnsent(const wxString& name, int index, double value)
+const Symbol* STDataMgrFacade::symbolNamed(const wxString& name) const
 {
-    unmark(m_sentCells, name, index);
     // The working model's own symbols first: they are the layout its bytes follow.
-    const Symbol* symbol = nullptr;
     if (auto* serial = dynamic_cast<STDataModelSerial*>(m_working))
     {
         const auto found = serial->getSymbols().find(name);
-        symbol = found != serial->getSymbols().end() ? found->second : nullptr;
+        if (found != serial->getSymbols().end())
+            return found->second;
     }
-    if (symbol == nullptr && MTConfigData::getGlobal() != nullptr)
-        symbol = MTConfigData::getGlobal()->getSymbol(name);
+    return MTConfigData::getGlobal() != nullptr ? MTConfigData::getGlobal()->getSymbol(name) : nullptr;
+}
+
+void STDataMgrFacade::settleCell(const wxString& name, int index, bool burned)
+{
+    unmark(m_changedCells, name, index);
+    if (burned)
+        unmark(m_sentCells, name, index);
+    // Nor is it an edit of the user's to keep over the ECU's pages at a later connection.
+    const Symbol* symbol = symbolNamed(name);
+    if (symbol == nullptr || symbol->m_pageNo < 0)
+        return;
+    const auto page = m_offlineEdits.find(symbol->m_pageNo);
+    if (page == m_offlineEdits.end())
+        return;
+    const int columns = std::max(symbol->m_shape[0], 1);
+    const bool array = symbolKind(*symbol) == SymbolKind::ARRAY;
+    for (const int64_t offset : cellByteOffsets(*symbol, array ? index / columns : 0, array ? index % columns : 0))
+        if (offset >= 0 && offset <= INT32_MAX)
+            page->second.erase(static_cast<int>(offset));
+    if (page->second.empty())
+        m_offlineEdits.erase(page);
+}
+
+bool STDataMgrFacade::hasUserChanges() const
+{
+    for (const STDataCellMarks* marks : {&m_changedCells, &m_sentCells})
+        for (const auto& [name, indexes] : *marks)
+            for (const int index : indexes)
+                if (!m_cutLinkReport->isHeldTemporarily(name, index))
+                    return true;
+    return false;
+}
+
+void STDataMgrFacade::keepUnsent(const wxString& name, int index, double value)
+{
+    unmark(m_sentCells, name, index);
+    const Symbol* symbol = symbolNamed(name);
     if (symbol == nullptr || m_working == nullptr)
         return;
     const int columns = std::max(symbol->m_shape[0], 1);

@@ -42,6 +42,12 @@ public:
     void keepUnburned(const STDataCellMarks& cells);
     // A sent cell the ECU turned out not to hold: the user's value is a change to send again.
     void keepUnsent(const wxString& name, int index, double value);
+    // The ECU holds the working model's value of the cell: it is no change; burned, no burn is
+    // owed for it either.
+    void settleCell(const wxString& name, int index, bool burned);
+    // Changes of the user's that the ECU may lack: those a window holds temporarily (an output
+    // under test) are none.
+    bool hasUserChanges() const;
     CutLinkReport* getCutLinkReport() override { return m_cutLinkReport.get(); }
     // How often the manager came online after being offline: a return of the ECU, its pages
     // read again.
@@ -67,6 +73,7 @@ public:
 
 private:
     void onControlEvent(QuorControlEvent& event);
+    const Symbol* symbolNamed(const wxString& name) const;
     void markChanged(const Symbol& symbol, int row, int column);
     void unmarkChanged(const Symbol& symbol, int row, int column);
     void dropEqualCells();

@@ -103,7 +103,7 @@ public:
     bool tryRequest(QuorCommand* command) override
     {
         std::unique_ptr<QuorCommand> owned(command);
-        if (!answering)
+        if (!answering || (holds && holds(*command)))
         {
             kinds.push_back("held");
             return true;
@@ -188,6 +188,8 @@ public:
 
     bool connected = true;
     bool answering = true;
+    // Whether the command is held, as answering false holds every one.
+    std::function<bool(const QuorCommand& command)> holds;
     bool readable = true;
     bool refuseBurn = false;
     bool liveFrameDuringRead = false;
@@ -783,6 +785,89 @@ INSTANTIATE_TEST_SUITE_P(Events, UploadErrorTest,
                          ::testing::Values(ErrorCase{"PortError", false, "Communication Error!"},
                                            ErrorCase{"Disconnected", true, "Device disconnected!"}),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+struct CutCase
+{
+    const char* name;
+    int current;
+    int target;
+    // Writes and store commands that went out before the link was cut; -1 every one.
+    int writesOut;
+    int storesOut;
+    // The run-time client began the read-back, which it announces itself, and no page came.
+    bool readStarts;
+    // Beside the box's verdict; "{sent}" and "{n}" stand for the bytes sent and to be written.
+    const char* report;
+};
+
+void PrintTo(const CutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UploadCutTest : public FirmwareConfigManagerTest, public ::testing::WithParamInterface<CutCase>
+{
+};
+
+// An ECU cut off may have lost what it was sent with its power: the box says what left for
+// it, and nothing of its working memory, which is known only once it is back.
+TEST_P(UploadCutTest, TheBoxSaysWhatLeftForTheEcuNotWhatItHolds)
+{
+    const CutCase& c = GetParam();
+    int writes = 0;
+    int stores = 0;
+    m_device->holds = [&](const QuorCommand& command) {
+        if (dynamic_cast<const WritePageCommand*>(&command))
+            return c.writesOut >= 0 && writes++ >= c.writesOut;
+        if (dynamic_cast<const StringCommand*>(&command) || dynamic_cast<const BurnCommand*>(&command))
+            return c.storesOut >= 0 && stores++ >= c.storesOut;
+        if (c.readStarts && dynamic_cast<const ReadAllPageCommand*>(&command))
+            m_device->post(146, {2});
+        return true;
+    };
+    ModalRecorder boxes;
+    m_manager->uploadConfigFile(configFile(), c.current, c.target);
+    const int toWrite = static_cast<int>(m_manager->getUploadList().size());
+    ASSERT_GT(toWrite, 2);
+    // The acknowledgements of what went out come before the link's end.
+    EventPump::forMs(50);
+    QuorDeviceControllerEvent event(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+    m_manager->ProcessEvent(event);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().caption, "Device disconnected!");
+    wxString report(c.report);
+    report.Replace("{sent}", wxString::Format("%d", c.writesOut < 0 ? toWrite : c.writesOut));
+    report.Replace("{n}", wxString::Format("%d", toWrite));
+    EXPECT_EQ(boxes.shown.back().extended.ToStdString(), report.ToStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, UploadCutTest,
+    ::testing::Values(
+        CutCase{"BeforeTheFirstByte", -1, 2, 0, 0, false,
+                "Nothing was written or burned: the link to the ECU was lost before the first byte of the config was "
+                "sent."},
+        CutCase{"WhileWriting", -1, 2, 2, 0, false,
+                "Not burned: the link to the ECU was lost before the config was stored, after {sent} of the config's "
+                "{n} bytes had been sent. Once the ECU is back, its pages are read again and you are told what it "
+                "holds."},
+        CutCase{"WhileWritingForATableThatIsNotStored", -1, 0, 2, 0, false,
+                "Not burned (the ECU's active table is unknown, so no table was stored into): the link to the ECU was "
+                "lost after {sent} of the config's {n} bytes had been sent. Once the ECU is back, its pages are read "
+                "again and you are told what it holds."},
+        CutCase{"AfterEveryByteForATableThatIsNotStored", -1, 0, -1, 0, false,
+                "Not burned (the ECU's active table is unknown, so no table was stored into): the link to the ECU was "
+                "lost after {sent} of the config's {n} bytes had been sent. Once the ECU is back, its pages are read "
+                "again and you are told what it holds."},
+        CutCase{"AfterTheFirstStoreLeft", -1, 2, -1, 1, false,
+                "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of the config "
+                "into table A and table B. Once the ECU is back, its pages are read again and you are told what it "
+                "holds."},
+        CutCase{"AfterTheReadBackStarted", -1, 2, -1, -1, true,
+                "Not known to be burned: the link to the ECU was lost before the ECU answered the burn of the config "
+                "into table A and table B. Once the ECU is back, its pages are read again and you are told what it "
+                "holds."}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareConfigManagerTest, DisconnectionDuringTheReadBackNamesThatPhase)
 {

@@ -114,10 +114,22 @@ namespace
 {
 using Pages = EcuSimStateFile::Pages;
 
+// The sanitized tree runs the program several times slower, beside other tests: its waits for
+// the program are as many times longer.
+#ifdef TUNEBENCH_SANITIZED
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr int scaled(int ms)
+{
+    return ms * kSlowdown;
+}
+
 // How long a user reads a box before pressing OK; the link's events go on meanwhile.
 const int kReadingMs = 800;
 // How long the program may take after the restart before live frames flow again.
-const int kLiveAgainMs = 5000;
+const int kLiveAgainMs = scaled(5000);
 
 // What the window told the user, in order: boxes, notices, user-log lines, log messages and
 // status texts, each once as it came.
@@ -199,33 +211,6 @@ std::string caseName(const ::testing::TestParamInfo<SweepCase>& info)
     return std::string(info.param.operation) + "_" + info.param.point.label;
 }
 
-// Cases that fail on the program as it stands, each with the reason, until their mends land.
-// TB_SWEEP_ALL=1 runs them all the same.
-const std::map<std::string, std::string>& knownFailing()
-{
-    const std::string upload = "the upload's verdict after a cut names stores the ECU never made";
-    const std::string kept = "back online, the window holds the value the ECU lost as the ECU's, nothing left to burn";
-    const std::string tps = "the throttle window says \"Burned\" for limits the ECU never kept";
-    static const std::map<std::string, std::string> cases = {
-        {"ConfigUpload_AtTheFirstWrite", "the upload says the written bytes are in the ECU's working memory after "
-                                         "the ECU lost its power"},
-        {"ConfigUpload_AtTheStoreOfTableA", upload},
-        {"ConfigUpload_AtTheStoreOfTableB", upload},
-        {"TableBurn_AtTheRead", kept},
-        {"TableBurn_AtTheBurn", kept},
-        {"ToolBarBurn_AtTheBurn", kept},
-        {"Wbo2Burn_AtTheBurn", kept},
-        {"TpsWindowBurn_AtTheSecondWrite", tps},
-        {"TpsWindowBurn_AtTheRead", tps},
-        {"TpsWindowBurn_AtTheBurn", tps},
-        {"TpsWizardBurn_AfterTheBurn", "the wizard says \"Not burned\" for limits the ECU kept"},
-        {"SetupWizard_AtTheFirstBurn", "the wizard logs \"sent and burned\" as it hands the burn over, before the "
-                                       "ECU took it"},
-        {"OutputTest_Clean", "closing asks to burn unburned changes when the ECU holds none"},
-        {"OutputTest_AtTheBurn", "closing asks to burn unburned changes when the ECU holds none"},
-    };
-    return cases;
-}
 } // namespace
 
 // The main window against the simulator program, a record of what it heard and what the user
@@ -362,7 +347,8 @@ protected:
         if (dynamic_cast<DifferentConfigDialog*>(dialog))
         {
             m_sweep.said.push_back({"question " + dialog->GetTitle().ToStdString(),
-                                    "the ECU lacks changes of the window: write them or drop them?"});
+                                    "the ECU lacks changes of the window: write them or drop them? (" +
+                                        pendingCells() + ")"});
             return wxID_CANCEL;
         }
         if (wxMessageDialogBase* box = m_sweep.boxes.keep(dialog))
@@ -378,6 +364,20 @@ protected:
     }
 
 private:
+    // The cells a "write them" would send, with the values the window holds for them.
+    wxString pendingCells() const
+    {
+        STDataMgrFacade* data = m_sweep.data();
+        wxString text;
+        for (const STDataCellMarks* marks : {&data->getChangedCells(), &data->getSentCells()})
+            for (const auto& [name, indexes] : *marks)
+                for (const int index : indexes)
+                    text += (text.empty() ? "" : ", ") + name +
+                            (index != 0 ? wxString::Format("[%d]", index) : wxString()) +
+                            wxString::Format(" %g", data->getWorkingModel()->getValue(name, index));
+        return text;
+    }
+
     SweepFixture& m_sweep;
 };
 
@@ -487,9 +487,14 @@ CommandRecord SweepFixture::cleanRecord()
             return CommandRecord();
         ChildProcess clean(std::string(self, size_t(length)), options);
         int status = -1;
-        if (!clean.wait(std::chrono::seconds(180), status) || status != 0)
-            ADD_FAILURE() << "the clean run failed:\n" << TempDir::readText(scratch.file("clean.out"));
+        const bool ran = clean.wait(std::chrono::seconds(180), status) && status == 0;
+        if (!ran)
+            ADD_FAILURE() << "the clean run failed (status " << status << "):\n"
+                          << TempDir::readText(scratch.file("clean.out")) << TempDir::readText(scratch.file("clean.err"));
         const std::string made = scratch.file(wxString(GetParam().operation) + ".record").ToStdString();
+        // The later cases of this run read it where a clean case of the run would have left it.
+        if (ran && !std::getenv("TB_SWEEP_RECORDS"))
+            wxCopyFile(made, path);
         return CommandRecord(made);
     }
     return CommandRecord(path);
@@ -530,11 +535,6 @@ void SweepFixture::sweep()
 {
     const SweepCase& param = GetParam();
     const std::string name = std::string(param.operation) + "_" + param.point.label;
-    const auto known = knownFailing().find(name);
-    const bool skipped = known != knownFailing().end() && !std::getenv("TB_SWEEP_ALL");
-    // A clean run still runs: the operation's cut cases need its record.
-    if (skipped && cuts())
-        GTEST_SKIP() << "fails on the program as it stands: " << known->second;
     m_operation = param.make();
     operation = m_operation.get();
     const StderrToFile errors(scratch.file("stderr.txt"));
@@ -571,7 +571,7 @@ void SweepFixture::sweep()
     if (cuts())
     {
         // The operation may have told its outcome before its last command goes out.
-        EXPECT_TRUE(EventPump::until([&] { return killed(); }, 10000))
+        EXPECT_TRUE(EventPump::until([&] { return killed(); }, scaled(10000)))
             << "the simulator was to die at " << boundary << ": " << simulator->output();
         m_cutOutput = simulator->output();
         simulator = startSimulator(port, {});
@@ -596,8 +596,6 @@ void SweepFixture::sweep()
     EventPump::forMs(kReadingMs);
     stopWatching();
 
-    if (skipped)
-        GTEST_SKIP() << "fails on the program as it stands: " << known->second;
     const std::vector<std::string> untrue = operation->untruths(*this);
     std::string untrueText;
     for (const std::string& line : untrue)
@@ -605,7 +603,7 @@ void SweepFixture::sweep()
     EXPECT_TRUE(untrue.empty()) << "cut at " << boundary << ", the window said:\n"
                                 << allOf(said) << "untrue:\n"
                                 << untrueText;
-    std::printf("[ VERDICT  ] %s cut at %s: %s\n%s", name.c_str(), boundary.c_str(),
+    std::printf("[ VERDICT  ] %s cut at %s, live again after %ld ms: %s\n%s", name.c_str(), boundary.c_str(), liveMs,
                 untrue.empty() ? "true" : ("UNTRUE\n" + untrueText).c_str(), ("  said:\n" + allOf(said)).c_str());
     EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
     EXPECT_TRUE(unexpected.empty()) << unexpected.front();
@@ -641,6 +639,27 @@ std::vector<SweepCase> casesOf(const char* name, const std::vector<KillPoint>& p
 
 namespace
 {
+struct ByteWrite
+{
+    int page;
+    int offset;
+    int value;
+};
+
+// The byte writes of a record, "write page P offset O value V" each.
+std::vector<ByteWrite> writesOf(const CommandRecord& record)
+{
+    std::vector<ByteWrite> writes;
+    for (const CommandRecord::Command& command : record.startingWith("write page "))
+    {
+        ByteWrite write{};
+        if (std::sscanf(command.name.c_str(), "write page %d offset %d value %d", &write.page, &write.offset,
+                        &write.value) == 3)
+            writes.push_back(write);
+    }
+    return writes;
+}
+
 // Tools > Firmware > Config upload of the shipped default configuration with its rev limit
 // changed: the bytes written, the stores into table A and table B, the pages read back.
 class ConfigUpload : public SweptOperation
@@ -680,10 +699,31 @@ public:
         const wxString text = box ? box->message + "\n" + box->extended : wxString();
         if (text.Contains("Burned into table A and table B") && stores < 2)
             untrue.push_back("says both tables are burned; the ECU stored " + std::to_string(stores));
-        if (stores == 1 && !text.Contains("Burned into table A, not into table B"))
-            untrue.push_back("table A is stored and table B not, and the box does not say so");
+        // Table A is stored first: with one store kept, table B holds its earlier config.
+        if (text.Contains("Burned into table B") && stores < 2)
+            untrue.push_back("says table B is burned; the ECU stored " + std::to_string(stores) + " tables");
         if (stores == 0 && text.Contains("Burned"))
             untrue.push_back("says burned; the ECU stored nothing");
+        // An outcome not known at the cut is told once the ECU is back, from what it holds: all
+        // the upload's bytes, or none of them, as it lost its power before a store.
+        if (sweep.cuts() && !text.Contains("Burned"))
+        {
+            const Pages kept = sweep.keptPages();
+            size_t held = 0;
+            const std::vector<ByteWrite> writes = writesOf(sweep.clean);
+            for (const ByteWrite& write : writes)
+                held += kept.at(write.page).at(size_t(write.offset)) == write.value;
+            const bool all = held == writes.size();
+            const Said* back = sweep.firstSaid("The ECU is back");
+            if (back == nullptr)
+                untrue.push_back("once the ECU is back, nothing says what it holds of the upload");
+            else if (all != back->text.Contains("holds the uploaded config") ||
+                     (held == 0) != back->text.Contains("holds its earlier config"))
+                untrue.push_back("says \"" + back->text.ToStdString() + "\"; the ECU holds " + std::to_string(held) +
+                                 " of the " + std::to_string(writes.size()) + " bytes the upload wrote");
+            if (held == 0 && sweep.data()->hasUnburnedUpload())
+                untrue.push_back("the upload stands as waiting for a burn; the ECU holds none of it");
+        }
         if (stores == 2 && text.Contains("Not burned"))
             untrue.push_back("says not burned; the ECU stored both tables");
         // What the ECU lost with its power is in no working memory of it.
@@ -705,6 +745,27 @@ private:
     }
     wxString m_file;
 };
+
+// What a "Config download completed successfully!" box says against the file it names: the file
+// holds every line the ECU prints of these pages, in order, the last one last.
+std::vector<std::string> savedConfigUntruths(SweepFixture& sweep, const RecordedBoxes::Box& box, const Pages& pages)
+{
+    const wxString path = box.message.AfterFirst('\n');
+    if (!wxFileExists(path))
+        return {"says the configuration is saved in " + path.ToStdString() + ", which does not exist"};
+    const std::string expected = sweep.firmware.settingsText(pages) + sweep.firmware.tablesText(pages);
+    std::string lines;
+    for (size_t at = 0; at < expected.size();)
+    {
+        const size_t end = expected.find("\r\n", at);
+        lines += expected.substr(at, end - at) + "\n";
+        at = end == std::string::npos ? expected.size() : end + 2;
+    }
+    const std::string text = TempDir::readText(path);
+    if (text.size() < lines.size() || text.compare(text.size() - lines.size(), lines.size(), lines) != 0)
+        return {"says the configuration is saved; " + path.ToStdString() + " does not hold it whole"};
+    return {};
+}
 
 // Tools > Firmware > Config Download: the settings and the tables the ECU prints in its Man
 // mode, into a dated file of the ECU folder.
@@ -732,23 +793,7 @@ public:
                 untrue.push_back("the download failed and left " + file.ToStdString());
             return untrue;
         }
-        const wxString path = box->message.AfterFirst('\n');
-        if (!wxFileExists(path))
-            return {"says the configuration is saved in " + path.ToStdString() + ", which does not exist"};
-        // Every line the ECU prints of what it holds, in order, the last one last.
-        const Pages kept = sweep.keptPages();
-        const std::string expected = sweep.firmware.settingsText(kept) + sweep.firmware.tablesText(kept);
-        std::string lines;
-        for (size_t at = 0; at < expected.size();)
-        {
-            const size_t end = expected.find("\r\n", at);
-            lines += expected.substr(at, end - at) + "\n";
-            at = end == std::string::npos ? expected.size() : end + 2;
-        }
-        const std::string text = TempDir::readText(path);
-        if (text.size() < lines.size() || text.compare(text.size() - lines.size(), lines.size(), lines) != 0)
-            untrue.push_back("says the configuration is saved; " + path.ToStdString() + " does not hold it whole");
-        return untrue;
+        return savedConfigUntruths(sweep, *box, sweep.keptPages());
     }
 
 private:
@@ -817,27 +862,6 @@ private:
 
 namespace
 {
-struct ByteWrite
-{
-    int page;
-    int offset;
-    int value;
-};
-
-// The byte writes of a record, "write page P offset O value V" each.
-std::vector<ByteWrite> writesOf(const CommandRecord& record)
-{
-    std::vector<ByteWrite> writes;
-    for (const CommandRecord::Command& command : record.startingWith("write page "))
-    {
-        ByteWrite write{};
-        if (std::sscanf(command.name.c_str(), "write page %d offset %d value %d", &write.page, &write.offset,
-                        &write.value) == 3)
-            writes.push_back(write);
-    }
-    return writes;
-}
-
 // Values written and burned from a window. The window's words are its own (burnedClaim and
 // notBurnedClaim); in every case, once the ECU is back and read again, a written value it
 // did not keep may not stand in the window as the ECU's with nothing left to send or burn.
@@ -900,7 +924,7 @@ protected:
     static ::testing::AssertionResult burnEnded(SweepFixture& sweep, const std::function<bool()>& told)
     {
         const bool ended = EventPump::until([&] { return told() || sweep.killed(); }, 30000);
-        EventPump::forMs(sweep.killed() ? 3000 : 500);
+        EventPump::forMs(scaled(sweep.killed() ? 3000 : 500));
         if (!ended)
             return ::testing::AssertionFailure() << "the burn did not end";
         return ::testing::AssertionSuccess();
@@ -916,10 +940,10 @@ public:
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tuning", "Fuel table (VE)"});
         if (!missed.empty())
             return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_window = table()) != nullptr; }, 10000))
+        if (!EventPump::until([&] { return (m_window = table()) != nullptr; }, scaled(10000)))
             return ::testing::AssertionFailure() << "no fuel table";
         m_grid = dynamic_cast<QUORTableEditor*>(WindowLookup::childOf<TableEditor>(m_window)->getTableControl());
-        if (m_grid == nullptr || !EventPump::until([&] { return m_grid->IsShownOnScreen(); }, 5000))
+        if (m_grid == nullptr || !EventPump::until([&] { return m_grid->IsShownOnScreen(); }, scaled(5000)))
             return ::testing::AssertionFailure() << "no grid on the screen";
         m_window->Raise();
         EventPump::forMs(300);
@@ -927,14 +951,14 @@ public:
             return ::testing::AssertionFailure() << "the table took no focus";
         const wxRect cell = m_grid->cellRect(5, 5);
         if (!CanvasProbes::clickAt(m_grid, wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)) ||
-            !EventPump::until([&] { return wxWindow::FindFocus() == m_grid; }, 3000))
+            !EventPump::until([&] { return wxWindow::FindFocus() == m_grid; }, scaled(3000)))
             return ::testing::AssertionFailure() << "the cell took no click";
         m_before = m_grid->getCellValue(5, 5);
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        if (!CanvasProbes::key("r") || !EventPump::until([&] { return m_grid->getCellValue(5, 5) == m_before + 5; }, 3000))
+        if (!CanvasProbes::key("r") || !EventPump::until([&] { return m_grid->getCellValue(5, 5) == m_before + 5; }, scaled(3000)))
             return ::testing::AssertionFailure() << "the cell was not raised";
         EventPump::forMs(300);
         if (!clickBurn(sweep))
@@ -982,11 +1006,11 @@ public:
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "TPS Calibration"});
         if (!missed.empty())
             return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, 10000))
+        if (!EventPump::until([&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000)))
             return ::testing::AssertionFailure() << "no TPS Calibration window";
         m_controls = WindowLookup::childOf<StaticControlPanel>(m_window);
         wxWindow* burn = WindowLookup::buttonLabelled(m_window, "Burn");
-        if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, 10000))
+        if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, scaled(10000)))
             return ::testing::AssertionFailure() << "no Burn to press";
         return ::testing::AssertionSuccess();
     }
@@ -1046,19 +1070,19 @@ public:
                 DialogTestSupport::ModalGuard guard(*wizard, 60000);
                 for (int page = 1; page <= 3 && failed.empty(); ++page)
                     if (!ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) ||
-                        !EventPump::until([&] { return wizard->getPageIndex() == page; }, 10000))
+                        !EventPump::until([&] { return wizard->getPageIndex() == page; }, scaled(10000)))
                         failed = "page " + std::to_string(page);
                 TPSCalibrationWizardFinishedPage* last = wizard->getFinishedPage();
                 if (failed.empty() && (!ScreenInput::typeInto(last->getNewLowCtrl(), "23") ||
                                        !ScreenInput::typeInto(last->getNewHighCtrl(), "211") ||
                                        !ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD))))
                     failed = "the last page";
-                finished = EventPump::until([&] { return !wizard->IsModal(); }, sweep.cuts() ? 8000 : 30000);
+                finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(sweep.cuts() ? 8000 : 30000));
                 // Offline, Finish leaves the wizard up for another try: the user cancels it.
                 if (!finished && sweep.killed())
                 {
                     ScreenInput::clickOn(wizard->FindWindow(wxID_CANCEL));
-                    finished = EventPump::until([&] { return !wizard->IsModal(); }, 10000);
+                    finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
                 }
                 if (!finished)
                     wizard->EndModal(wxID_CANCEL);
@@ -1066,7 +1090,7 @@ public:
             const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "TPS Calibration Wizard"});
             if (!missed.empty())
                 return ::testing::AssertionFailure() << missed;
-            EventPump::until([&] { return ran; }, 10000);
+            EventPump::until([&] { return ran; }, scaled(10000));
             // The run returns to the menu's handler only after the burn's outcome is told.
             EventPump::until([&] { return finished && !DialogTestSupport::insideAYield(); }, 60000);
         }
@@ -1109,16 +1133,16 @@ public:
                 wxSpinCtrl* spin = dialog->getSpinCtrl();
                 const int from = spin->GetValue();
                 // The up key in the spin control's field steps it, as its arrow does.
-                if (!ScreenInput::clickOn(spin) || !EventPump::until([&] { return spin->HasFocus(); }, 2000))
+                if (!ScreenInput::clickOn(spin) || !EventPump::until([&] { return spin->HasFocus(); }, scaled(2000)))
                     failed = "the spin control took no focus";
                 wxUIActionSimulator keys;
                 keys.Char(WXK_UP);
-                if (failed.empty() && !EventPump::until([&] { return spin->GetValue() == from + 1; }, 5000))
+                if (failed.empty() && !EventPump::until([&] { return spin->GetValue() == from + 1; }, scaled(5000)))
                     failed = "the value did not step";
                 EventPump::forMs(500);
                 if (failed.empty() && !ScreenInput::clickOn(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN)))
                     failed = "no Burn on the screen";
-                EventPump::forMs(1500);
+                EventPump::forMs(scaled(1500));
                 dialog->EndModal(wxID_CANCEL);
                 closed = true;
             });
@@ -1159,7 +1183,7 @@ public:
                 ran = true;
                 DialogTestSupport::ModalGuard guard(*wizard, 90000);
                 failed = drive(sweep, wizard);
-                EventPump::until([&] { return !wizard->IsModal(); }, 10000);
+                EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
                 if (wizard->IsModal())
                     wizard->EndModal(wxID_CANCEL);
                 finished = true;
@@ -1190,14 +1214,14 @@ private:
     static bool next(ECUSetupWizard* wizard, int page)
     {
         return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
-               EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(unsigned(page)); }, 5000);
+               EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(unsigned(page)); }, scaled(5000));
     }
     // The pages as a user goes through them; what could not be done, empty when all was.
     static std::string drive(SweepFixture& sweep, ECUSetupWizard* wizard)
     {
         auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
         if (welcome == nullptr || !ScreenInput::clickOn(welcome->getUseConfigCheckBox()) ||
-            !EventPump::until([&] { return welcome->getUseConfigCheckBox()->GetValue(); }, 3000))
+            !EventPump::until([&] { return welcome->getUseConfigCheckBox()->GetValue(); }, scaled(3000)))
             return "the welcome page's check box";
         if (!next(wizard, 1))
             return "to the injector page";
@@ -1214,7 +1238,7 @@ private:
             // A focused list steps through its entries with the arrow keys, its popup shut.
             wxComboBox* combo = order->getOrderCombo(row);
             combo->SetFocus();
-            EventPump::until([&] { return combo->HasFocus(); }, 2000);
+            EventPump::until([&] { return combo->HasFocus(); }, scaled(2000));
             for (int step = 0; step <= row; ++step)
                 CanvasProbes::key("Down");
             if (combo->GetSelection() != row)
@@ -1230,11 +1254,11 @@ private:
         auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
         if (!ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_SEND)))
             return "Send";
-        EventPump::until([&] { return sweep.killed() || finalize->getDoneMark(0)->GetBitmap().IsOk(); }, 10000);
+        EventPump::until([&] { return sweep.killed() || finalize->getDoneMark(0)->GetBitmap().IsOk(); }, scaled(10000));
         EventPump::forMs(500);
         if (!ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)))
             return "Burn";
-        EventPump::forMs(1500);
+        EventPump::forMs(scaled(1500));
         if (!ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)))
             return "Finish";
         return std::string();
@@ -1278,13 +1302,13 @@ public:
                 ScreenInput::clickOn(panel->getCheckAll());
                 ScreenInput::clickOn(panel->getSaveChecked());
                 EventPump::until([&] { return !m_result.empty() || !sweep.boxes.empty(); }, 120000);
-                EventPump::until([&] { return panel->getClose()->IsEnabled(); }, 10000);
+                EventPump::until([&] { return panel->getClose()->IsEnabled(); }, scaled(10000));
             }
             m_result.Replace("\n", " / ");
             if (!m_result.empty())
                 sweep.said.push_back({"result", m_result});
             ScreenInput::clickOn(panel->getClose());
-            if (!EventPump::until([&] { return !dialog->IsShown(); }, 5000))
+            if (!EventPump::until([&] { return !dialog->IsShown(); }, scaled(5000)))
                 DialogTestSupport::click(panel->getClose());
             closed = true;
         });
@@ -1376,7 +1400,7 @@ public:
         if (!sweep.killed())
             EventPump::forMs(500);
         click(graph, graph->getStopButton());
-        EventPump::forMs(sweep.killed() ? 3000 : 1500);
+        EventPump::forMs(scaled(sweep.killed() ? 3000 : 1500));
         // What the capture got and where it went, before the graph takes them with it.
         TriggerLogManager* manager = sweep.frame->getTriggerLogManager();
         if (manager == nullptr || manager->getLog() == nullptr)
@@ -1385,7 +1409,7 @@ public:
         for (int byte : manager->getLog()->m_rawBytes)
             m_got.push_back(char(byte));
         click(graph, graph->getCloseButton());
-        EventPump::until([&] { return sweep.frame->getTriggerLogGraph() == nullptr; }, 5000);
+        EventPump::until([&] { return sweep.frame->getTriggerLogGraph() == nullptr; }, scaled(5000));
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> untruths(SweepFixture&) override
@@ -1449,11 +1473,16 @@ public:
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
         const size_t before = sweep.boxes.size();
+        if (!m_recovering)
+            m_firstRun = before;
         const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Firmware upload"});
         if (!missed.empty())
             return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return sweep.boxes.size() > before; }, 150000))
+        // The backup's box comes first; the upload's own verdict ends the run.
+        if (!EventPump::until([&] { return verdictOf(sweep, before) < sweep.boxes.size(); }, 150000))
             return ::testing::AssertionFailure() << "no word of the upload";
+        if (!m_recovering)
+            m_firstVerdict = verdictOf(sweep, before);
         EventPump::forMs(500);
         if (!m_clicks.missed.empty())
             return ::testing::AssertionFailure() << m_clicks.missed.front() << ": its button could not be clicked";
@@ -1478,12 +1507,20 @@ public:
         EcuSimStateFile::Flash flash;
         sweep.keptFlash(flash);
         const bool whole = flash.pages == packageImage() && !flash.loaderStays;
-        // The words of the upload itself, before a recovery's.
-        for (size_t i = 0; i < sweep.boxes.size() && i < m_wordsOfTheUpload(sweep); ++i)
+        // The words of the upload that was cut off, up to its verdict; a recovery's come after.
+        for (size_t i = m_firstRun; i < sweep.boxes.size() && i <= m_firstVerdict; ++i)
         {
-            const wxString& text = sweep.boxes[i].message;
-            if ((text.Contains("successful") || text.Lower().Contains("uploaded")) && sweep.cuts() && !m_recovering)
-                untrue.push_back("says \"" + text.ToStdString() + "\"; the upload was cut off");
+            const RecordedBoxes::Box& box = sweep.boxes[i];
+            // The backup of the configuration, read from the ECU before its flash was touched.
+            if (box.message.StartsWith(kBackupSaved))
+            {
+                for (const std::string& line : savedConfigUntruths(sweep, box, sweep.before))
+                    untrue.push_back("the backup " + line);
+                continue;
+            }
+            const wxString text = box.message.Lower();
+            if ((text.Contains("successful") || text.Contains("uploaded")) && sweep.cuts())
+                untrue.push_back("says \"" + box.message.ToStdString() + "\"; the upload was cut off");
         }
         if (!whole)
             untrue.push_back("the ECU does not hold the package whole and started");
@@ -1491,17 +1528,20 @@ public:
     }
 
 private:
-    // Boxes of the first run: those before the recovery began.
-    size_t m_wordsOfTheUpload(SweepFixture& sweep) const
+    static constexpr const char* kBackupSaved = "Config download completed successfully!";
+    // The first box from the one numbered from on that is not the backup's: the upload's verdict.
+    static size_t verdictOf(SweepFixture& sweep, size_t from)
     {
-        for (size_t i = 0; i < sweep.boxes.size(); ++i)
-            if (sweep.boxes[i].message.StartsWith("Firmware upload failed") ||
-                sweep.boxes[i].message.StartsWith("Firmware verify"))
-                return i + 1;
+        for (size_t i = from; i < sweep.boxes.size(); ++i)
+            if (!sweep.boxes[i].message.StartsWith(kBackupSaved))
+                return i;
         return sweep.boxes.size();
     }
     FirmwareDialogClicks m_clicks;
     bool m_recovering = false;
+    // The boxes of the first run: from the one numbered m_firstRun to its verdict.
+    size_t m_firstRun = 0;
+    size_t m_firstVerdict = 0;
 };
 
 // Tools > Firmware > Firmware verify of the shipped package against an ECU that holds it: a
@@ -1558,8 +1598,8 @@ public:
         const std::string missed = MenuClicks::choose(sweep.frame, {"Settings", "Output channels"});
         if (!missed.empty())
             return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_panel = panel()) != nullptr && m_panel->IsShownOnScreen(); }, 10000) ||
-            !EventPump::until([&] { return !m_panel->getHexField(0)->GetValue().empty(); }, 10000))
+        if (!EventPump::until([&] { return (m_panel = panel()) != nullptr && m_panel->IsShownOnScreen(); }, scaled(10000)) ||
+            !EventPump::until([&] { return !m_panel->getHexField(0)->GetValue().empty(); }, scaled(10000)))
             return ::testing::AssertionFailure() << "no output channels window";
         EventPump::forMs(300);
         return ::testing::AssertionSuccess();
@@ -1571,13 +1611,14 @@ public:
         if (!m_panel->isTesting())
             return ::testing::AssertionFailure() << "testing mode did not come on";
         // The first row under test, its output switched on and off by hand.
+        m_tested = m_panel->getRow(0).name;
         if (!ScreenInput::clickOn(m_panel->getTestCheck(0)) ||
-            !EventPump::until([&] { return m_panel->getSignalButton(0)->IsEnabled(); }, 3000))
+            !EventPump::until([&] { return m_panel->getSignalButton(0)->IsEnabled(); }, scaled(3000)))
             return ::testing::AssertionFailure() << "the first row cannot be tested";
         for (int i = 0; i < 2 && panel() == m_panel; ++i)
         {
             ScreenInput::clickOn(m_panel->getSignalButton(0));
-            EventPump::forMs(sweep.killed() ? 2000 : 500);
+            EventPump::forMs(scaled(sweep.killed() ? 2000 : 500));
         }
         // The engine question's box took the keyboard with it; the user's click on the choice
         // gives it back.
@@ -1586,27 +1627,61 @@ public:
             m_panel->getTestingChoice()->SetFocus();
             ScreenInput::choose(m_panel->getTestingChoice(), "OFF");
         }
-        EventPump::forMs(sweep.killed() ? 2000 : 500);
+        EventPump::forMs(scaled(sweep.killed() ? 2000 : 500));
         if (panel() == m_panel && m_panel->isTesting())
             return ::testing::AssertionFailure() << "testing mode did not go off";
         if (panel() == m_panel)
             ScreenInput::clickOn(m_panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
-        if (!EventPump::until([&] { return panel() == nullptr; }, 10000))
+        if (!EventPump::until([&] { return panel() == nullptr; }, scaled(10000)))
             return ::testing::AssertionFailure() << "the window did not close";
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
-        // Nothing of the configuration changed: nothing may be said to wait for a burn.
         std::vector<std::string> untrue;
-        if (sweep.keptPages() == sweep.before)
-            for (const Said& line : sweep.said)
-                if (line.text.Contains("not burned"))
-                    untrue.push_back("says \"" + line.text.ToStdString() + "\"; nothing was changed");
+        const Pages kept = sweep.keptPages();
+        const bool unchanged = kept == sweep.before;
+        const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(m_tested);
+        if (symbol == nullptr)
+            return {"no symbol of the tested row " + m_tested.ToStdString()};
+        const int holds = kept.at(symbol->m_pageNo).at(size_t(symbol->getOffset()));
+        const wxString release = m_tested + " 255";
+        const wxString back = "The ECU is back and holds " + m_tested + " ";
+        bool toldBack = false;
+        for (const Said& line : sweep.said)
+        {
+            // Nothing of the configuration changed: nothing may be said to wait for a burn.
+            if (unchanged && line.text.Contains("not burned"))
+                untrue.push_back("says \"" + line.text.ToStdString() + "\"; nothing was changed");
+            // The test's release is never the user's value, to write or to burn.
+            if (line.text.Contains(release))
+                untrue.push_back("offers the test's release as a value: \"" + line.text.ToStdString() + "\"");
+            if (unchanged && line.where.rfind("question", 0) == 0)
+                untrue.push_back("asks to write or drop changes; the ECU holds what it burned and the user changed "
+                                 "nothing");
+            // What the ECU holds of the row, as it holds it.
+            long value = -1;
+            if (line.text.StartsWith(back) && line.text.Mid(back.size()).BeforeFirst(':').BeforeFirst(',').ToLong(&value))
+            {
+                toldBack = true;
+                if (value != holds)
+                    untrue.push_back("says \"" + line.text.ToStdString() + "\"; the ECU holds " + std::to_string(holds));
+            }
+        }
+        // Given back without the ECU, the row is told once the ECU is back.
+        const std::vector<CommandRecord::Command> writes = sweep.clean.startingWith("write");
+        if (sweep.cuts() && !writes.empty() && sweep.cut.number < writes.back().number && !toldBack)
+            untrue.push_back("once the ECU is back, nothing says what it holds of " + m_tested.ToStdString());
+        STDataMgrFacade* data = sweep.data();
+        if (unchanged && (data->getChangedCells().count(m_tested) || data->getSentCells().count(m_tested)))
+            untrue.push_back(m_tested.ToStdString() + " stands as a change to write or burn; the ECU holds " +
+                             std::to_string(holds) + " burned");
         return untrue;
     }
 
 private:
+    // The symbol of the row under test.
+    wxString m_tested;
     static OutputChannelsCfg* panel()
     {
         wxTopLevelWindow* window = WindowLookup::windowTitled("Output Channels");
@@ -1645,11 +1720,11 @@ public:
         }
         if (!ScreenInput::clickOn(tool->FindWindow(wxID_APPLY)))
             return ::testing::AssertionFailure() << "no Send";
-        EventPump::forMs(sweep.killed() ? 2000 : 800);
+        EventPump::forMs(scaled(sweep.killed() ? 2000 : 800));
         if (alive && !ScreenInput::clickOn(tool->FindWindow(wxID_CLOSE)))
             return ::testing::AssertionFailure() << "no Close";
-        EventPump::until([&] { return !alive; }, 5000);
-        EventPump::forMs(sweep.killed() ? 2000 : 500);
+        EventPump::until([&] { return !alive; }, scaled(5000));
+        EventPump::forMs(scaled(sweep.killed() ? 2000 : 500));
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> untruths(SweepFixture& sweep) override
@@ -1808,14 +1883,18 @@ INSTANTIATE_TEST_SUITE_P(FirmwareVerify, SweepFixture,
                                                                       {AT, "Dll", LAST, "AtTheLastChecksum"},
                                                                       {AT, "E.", 1, "AtTheFirmwareStart"}})),
                          caseName);
-// The row under test written off, its output on and off, its code written back, the burn the
-// close asks for.
+// The row under test released (its function's byte written 255), its output on and off, its
+// code written back; the close burns nothing. Two suites, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(OutputTest, SweepFixture,
                          ::testing::ValuesIn(casesOf<OutputTest>("OutputTest", {{AT, "write", 1, "AtTheRowOff"},
-                                                                                {AT, "Manmdh", 1, "AtTheOutputOn"},
-                                                                                {AT, "Manmdh", 2, "AtTheOutputOff"},
-                                                                                {AT, "write", 2, "AtTheRowBack"},
-                                                                                {AT, "burn", 1, "AtTheBurn"}})),
+                                                                                {AFTER, "write", 1, "AfterTheRowOff"},
+                                                                                {AT, "Manmdh", 1, "AtTheOutputOn"}})),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(OutputTestRestore, SweepFixture,
+                         ::testing::ValuesIn(std::vector<SweepCase>{
+                             {make<OutputTest>(), "OutputTest", {AT, "Manmdh", 2, "AtTheOutputOff"}},
+                             {make<OutputTest>(), "OutputTest", {AT, "write", 2, "AtTheRowBack"}},
+                             {make<OutputTest>(), "OutputTest", {AFTER, "write", 2, "AfterTheRowBack"}}}),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(IgnitionLock, SweepFixture,
                          ::testing::ValuesIn(casesOf<IgnitionLock>("IgnitionLock", {{AT, "Manmda", 1, "AtTheLock"},

@@ -237,10 +237,14 @@ TEST_F(CutLinkReportTest, SentCellsTheReturnedEcuLostBecomeUnsentEditsAndTheNoti
 struct StoreCase
 {
     const char* what;
+    // Where the store commands that left were to keep the bytes; empty when none left.
+    const char* tables;
     // The bytes the ECU's pages hold on its return, at offsets 10, 11 and 12 of page 2.
     std::vector<int> holds;
     const char* text;
     bool failed;
+    // Something of the upload waits for a burn: the tool bar's Burn and Exit say so.
+    bool unburned;
 };
 
 class CutLinkReportStoreTest : public CutLinkReportTest, public ::testing::WithParamInterface<StoreCase>
@@ -251,8 +255,10 @@ TEST_P(CutLinkReportStoreTest, ACutStoreIsToldFromTheBytesTheReturnedEcuHolds)
 {
     const StoreCase& c = GetParam();
     SCOPED_TRACE(c.what);
+    // As the upload marks its bytes while it writes them.
+    manager.setUnburnedUpload(true);
     manager.setOnline(false);
-    report.storeCutOff("Config upload", {{2, 10, 0x11}, {2, 11, 0x22}, {2, 12, 0x33}}, "table A and table B");
+    report.storeCutOff("Config upload", {{2, 10, 0x11}, {2, 11, 0x22}, {2, 12, 0x33}}, c.tables);
     EXPECT_TRUE(report.isAwaitingReturn());
     for (size_t i = 0; i < c.holds.size(); ++i)
         ecu.setByte(static_cast<uint8_t>(c.holds[i]), 2, 10 + static_cast<int>(i), 0);
@@ -262,23 +268,113 @@ TEST_P(CutLinkReportStoreTest, ACutStoreIsToldFromTheBytesTheReturnedEcuHolds)
     EXPECT_EQ(notices[0].title, "Config upload");
     EXPECT_EQ(notices[0].text, c.text);
     EXPECT_EQ(notices[0].failed, c.failed);
+    EXPECT_EQ(manager.hasUnburnedUpload(), c.unburned);
     EXPECT_FALSE(report.isAwaitingReturn());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, CutLinkReportStoreTest,
-    ::testing::Values(StoreCase{"every byte", {0x11, 0x22, 0x33},
+    ::testing::Values(StoreCase{"every byte", "table A and table B", {0x11, 0x22, 0x33},
                                 "The ECU is back and holds the uploaded config, but it was not heard to store it into "
                                 "table A and table B: upload the config again so that table A and table B keep it.",
-                                false},
-                      StoreCase{"none", {0, 0, 0},
+                                false, true},
+                      StoreCase{"none", "table A and table B", {0, 0, 0},
                                 "Not burned: the link to the ECU was lost before the ECU stored the config. The ECU "
                                 "is back and holds its earlier config: upload the config again.",
-                                true},
-                      StoreCase{"two of three", {0x11, 0, 0x33},
+                                true, false},
+                      StoreCase{"two of three", "table A and table B", {0x11, 0, 0x33},
                                 "Not burned whole: the link to the ECU was lost before the ECU stored the config. The "
                                 "ECU is back and holds 2 of the 3 bytes the upload wrote: upload the config again.",
-                                true}));
+                                true, true},
+                      StoreCase{"every byte, no store sent", "", {0x11, 0x22, 0x33},
+                                "The ECU is back and holds the uploaded config in its working memory only: no store "
+                                "of it was sent, so it is lost when the ECU is switched off. Burn keeps it, or upload "
+                                "the config again.",
+                                true, true},
+                      StoreCase{"none, no store sent", "", {0, 0, 0},
+                                "Not burned: the link to the ECU was lost before the ECU stored the config. The ECU "
+                                "is back and holds its earlier config: upload the config again.",
+                                true, false}));
+
+struct TemporaryCase
+{
+    const char* what;
+    // The window gave the cell its own value (7) back while the ECU was away.
+    bool givenBack;
+    // The own value was burned when the window took the cell.
+    bool ownBurned;
+    // What the ECU's pages hold of the cell on its return.
+    int holds;
+    // The notice on the return; empty for none.
+    const char* text;
+    bool changed;
+    bool sent;
+    bool userChanges;
+};
+
+class CutLinkReportTemporaryTest : public CutLinkReportTest, public ::testing::WithParamInterface<TemporaryCase>
+{
+};
+
+// A window's temporary value (an output test's 255) sent before the link went is never the
+// user's value to send or burn again: the return says what the ECU holds of the cell, and only
+// the own value given back can be a change of the user's.
+TEST_P(CutLinkReportTemporaryTest, TheReturnTellsATemporaryValueApartFromTheUsers)
+{
+    const TemporaryCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    ecu.setCellValue(wide, 0, 0, 7);
+    working.setCellValue(wide, 0, 0, 7);
+    manager.setValue(wide, 0, 0, 255);
+    manager.commitCell(wide, 0, 0);
+    report.holdTemporarily("Output channels", "the test's hold of it", "wide", 0, 255, 7, c.ownBurned);
+    EXPECT_FALSE(manager.hasUserChanges());
+    manager.setOnline(false);
+    if (c.givenBack)
+    {
+        manager.setValue(wide, 0, 0, 7);
+        manager.commitCell(wide, 0, 0);
+        report.giveBack("wide", 0, false);
+    }
+    returns(wide, 0, 0, c.holds);
+    if (*c.text == '\0')
+        EXPECT_TRUE(notices.empty()) << notices.front().text;
+    else
+    {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].title, "Output channels");
+        EXPECT_EQ(notices[0].text, c.text);
+    }
+    EXPECT_EQ(marked(manager.getChangedCells(), "wide", 0), c.changed);
+    EXPECT_EQ(marked(manager.getSentCells(), "wide", 0), c.sent);
+    EXPECT_EQ(report.isHeldTemporarily("wide", 0), !c.givenBack);
+    EXPECT_EQ(manager.hasUserChanges(), c.userChanges);
+    EXPECT_DOUBLE_EQ(static_cast<double>(manager.getValue(wide, 0, 0)), c.givenBack ? 7 : 255);
+    // Told once: a later refresh says nothing more.
+    report.refreshed();
+    EXPECT_LE(notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, CutLinkReportTemporaryTest,
+    ::testing::Values(
+        TemporaryCase{"held, the ECU woke with the own value", false, true, 7,
+                      "The ECU is back and holds wide 7: the test's hold of it was lost with the link, so the ECU "
+                      "uses that value again.",
+                      false, true, false},
+        TemporaryCase{"held, the ECU still holds the temporary value", false, true, 255, "", false, true, false},
+        TemporaryCase{"given back, the ECU holds the own burned value", true, true, 7,
+                      "The ECU is back and holds wide 7, the value given back after the test's hold of it: nothing "
+                      "of it is left to write or burn.",
+                      false, false, false},
+        TemporaryCase{"given back, the own value was not burned", true, false, 7,
+                      "The ECU is back and holds wide 7, the value given back after the test's hold of it: it waits "
+                      "for a burn, as it did before.",
+                      false, true, true},
+        TemporaryCase{"given back, the ECU still holds the temporary value", true, true, 255,
+                      "The ECU is back and holds wide 255, not wide 7 given back after the test's hold of it: that "
+                      "value is kept as an unsent edit: press Send in a window that shows it to write it.",
+                      true, false, true}));
 
 TEST_F(CutLinkReportTest, WithoutLiveDataFlowingNoBurnIsWatchedAndNothingIsSaid)
 {
