@@ -363,6 +363,10 @@ private:
     void OnFirmwareNotDescribed(QuorDeviceControllerEvent& event);
     // A page came whole but of another size than expected: which page, and both sizes.
     void OnPageSizeMismatch(QuorDeviceControllerEvent& event);
+    // What both say of a device whose configuration is not read, its text made for the port
+    // the link names: logged, shown in an error notice, and handed to the tool bars.
+    void reportDeviceUnread(QuorDeviceControllerEvent& event,
+                            const std::function<wxString(const wxString& port)>& describe);
     // Port failures: a port that cannot be opened is told in a notice, once for each start.
     void OnCommunicationError(CommunicationEvent& event);
     // A device found in its boot loader: the user stays there or leaves it.

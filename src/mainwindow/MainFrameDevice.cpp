@@ -477,42 +477,48 @@ void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
 
 void MainFrame::OnFirmwareNotDescribed(QuorDeviceControllerEvent& event)
 {
-    const FirmwareInfo& firmware = event.getFirmwareInfo();
-    const FirmwareVersion version = firmware.getVersion();
-    const wxString number = wxString::Format("%d.%d.%d", version.m_major, version.m_minor, version.m_build);
-    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
-    const wxString port = device ? device->describePort() : event.getSerialConfig().getPortName();
-    const wxString description = MTConfigHelper::findDescription(firmware);
-    wxString text = "The ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) + ") on " + port +
-                    " runs firmware " + number + " (\"" + firmware.getSignature().Strip() +
-                    "\", serial number " + firmware.getSerialNumber() + "), ";
-    if (description.empty())
-        text += "and no description of that firmware is installed,";
-    else
-        text += "and its description " + description + " cannot be read,";
-    text += " so nothing of its configuration or live data is read.\n"
-            "Get the firmware package with Tools > Firmware > Firmware web tool: download firmware " +
-            number + " and install it.\n"
-                     "The program keeps checking the ECU and connects as soon as it answers with a firmware it "
-                     "has a description of.";
-    UserLog::log(UserLog::KIND_ERROR, text);
-    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
-    postToToolBars(event);
+    reportDeviceUnread(event, [&event](const wxString& port) {
+        const FirmwareInfo& firmware = event.getFirmwareInfo();
+        const FirmwareVersion version = firmware.getVersion();
+        const wxString number = wxString::Format("%d.%d.%d", version.m_major, version.m_minor, version.m_build);
+        const wxString description = MTConfigHelper::findDescription(firmware);
+        wxString text = "The ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) + ") on " + port +
+                        " runs firmware " + number + " (\"" + firmware.getSignature().Strip() +
+                        "\", serial number " + firmware.getSerialNumber() + "), ";
+        if (description.empty())
+            text += "and no description of that firmware is installed,";
+        else
+            text += "and its description " + description + " cannot be read,";
+        text += " so nothing of its configuration or live data is read.\n"
+                "Get the firmware package with Tools > Firmware > Firmware web tool: download firmware " +
+                number + " and install it.\n"
+                         "The program keeps checking the ECU and connects as soon as it answers with a firmware "
+                         "it has a description of.";
+        return text;
+    });
 }
 
 void MainFrame::OnPageSizeMismatch(QuorDeviceControllerEvent& event)
 {
+    reportDeviceUnread(event, [&event](const wxString& port) {
+        return wxString::Format("Page %d of the ECU on %s came whole (its CRC is right) with %d bytes where %d "
+                                "are expected.\n",
+                                event.getPageNumber(), port, event.getReceivedSize(), event.getExpectedSize()) +
+               "The page does not fit the description of firmware " + event.getFirmwareInfo().getVersionString() +
+               " that the ECU reports, so nothing of its configuration is read.\n"
+               "The program keeps asking and connects as soon as the page fits. If it goes on, check that the ECU "
+               "runs the firmware it reports, and whatever sits on the line between it and the program.";
+    });
+}
+
+void MainFrame::reportDeviceUnread(QuorDeviceControllerEvent& event,
+                                   const std::function<wxString(const wxString& port)>& describe)
+{
+    // The port as the link names it (a TCP address, say); the event's serial name without a device.
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
-    const wxString port = device ? device->describePort() : event.getSerialConfig().getPortName();
-    const wxString text =
-        wxString::Format("Page %d of the ECU on %s came whole (its CRC is right) with %d bytes where %d are "
-                         "expected.\n",
-                         event.getPageNumber(), port, event.getReceivedSize(), event.getExpectedSize()) +
-        "The page does not fit the description of firmware " + event.getFirmwareInfo().getVersionString() +
-        " that the ECU reports, so nothing of its configuration is read.\n"
-        "The program keeps asking and connects as soon as the page fits. If it goes on, check that the ECU runs "
-        "the firmware it reports, and whatever sits on the line between it and the program.";
+    const wxString text = describe(device ? device->describePort() : event.getSerialConfig().getPortName());
     UserLog::log(UserLog::KIND_ERROR, text);
+    // Long enough to read the whole of what to do.
     InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 15000, 1);
     postToToolBars(event);
 }

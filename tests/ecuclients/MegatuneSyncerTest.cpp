@@ -186,6 +186,12 @@ public:
             driver->pass();
         return state() != waiting;
     }
+    // Ends the pause after a bad page without waiting for it.
+    void endPause()
+    {
+        syncer->m_delayTimer.start(0);
+        idle(1);
+    }
     // Empty passes until the syncer finishes, at most limit.
     void idleUntilFinished(size_t limit)
     {
@@ -245,6 +251,19 @@ public:
     std::unique_ptr<MegatuneSyncer> syncer;
     std::unique_ptr<PassDriver> driver;
 };
+
+// Started on three pages whose CRCs the ECU announces, the real-time answer taken and page 1
+// announced with ten bytes: the syncer asks for page 1. The statistics, where given, note from
+// the start.
+void askingForTheFirstCrcPage(SyncRun& run, const std::shared_ptr<RealtimeStatistics>& statistics = nullptr)
+{
+    threePages(run.voru);
+    run.start(kFrameT);
+    if (statistics)
+        run.syncer->setStatistics(statistics);
+    run.realtimeCrc();
+    run.sizes({{crcOf(counting(10, 1)), 10}});
+}
 }
 
 // ---- construction and the end without pages ----
@@ -793,13 +812,10 @@ TEST(MegatuneSyncerTest, CrcPageWithKnownSizeIncompleteAtTheTimeOutFails)
 TEST(MegatuneSyncerTest, BadPageCrcPausesAndRequestsThePageAgain)
 {
     SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
-    threePages(run.voru);
-    run.start(kFrameT);
-    run.realtimeCrc();
+    askingForTheFirstCrcPage(run);
     const Bytes good = withCrc(counting(10, 1));
     Bytes bad = good;
     bad[3] ^= 0x10;
-    run.sizes({{crcOf(counting(10, 1)), 10}});
     run.feed(bad);
     // A longer page would go on; once the line is quiet the answer counts as garbled.
     ASSERT_TRUE(run.idleWhile(MegatuneSyncer::WAIT_PAGE));
@@ -845,19 +861,13 @@ TEST(MegatuneSyncerTest, BadPageCrcFailsAfterThreeRequestsMore)
         SCOPED_TRACE(row.name);
         LogCapture log;
         SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
-        threePages(run.voru);
-        run.start(kFrameT);
-        run.realtimeCrc();
-        run.sizes({{crcOf(counting(10, 1)), 10}});
+        askingForTheFirstCrcPage(run);
         for (int i = 0; i < 6 && !run.driver->finished(); ++i)
         {
             run.feed(row.answer);
             run.idleWhile(MegatuneSyncer::WAIT_PAGE);
             if (run.state() == MegatuneSyncer::PAUSE)
-            {
-                run.syncer->m_delayTimer.start(0);
-                run.idle(1);
-            }
+                run.endPause();
         }
         EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
         EXPECT_EQ(run.count("P1"), 4);
@@ -886,12 +896,8 @@ TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
         SCOPED_TRACE(row.name);
         LogCapture log;
         SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
-        threePages(run.voru);
-        MegatuneSyncer& syncer = run.start(kFrameT);
         const auto statistics = std::make_shared<RealtimeStatistics>();
-        syncer.setStatistics(statistics);
-        run.realtimeCrc();
-        run.sizes({{crcOf(counting(10, 1)), 10}});
+        askingForTheFirstCrcPage(run, statistics);
         const Bytes answer = withCrc(counting(row.bytes, 1));
         for (int i = 0; i < 6 && !run.driver->finished(); ++i)
         {
@@ -905,10 +911,7 @@ TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
             }
             run.idleWhile(MegatuneSyncer::WAIT_PAGE);
             if (run.state() == MegatuneSyncer::PAUSE)
-            {
-                run.syncer->m_delayTimer.start(0);
-                run.idle(1);
-            }
+                run.endPause();
         }
         EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
         EXPECT_EQ(run.count("P1"), 4);
@@ -931,17 +934,12 @@ TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
 TEST(MegatuneSyncerTest, ThePageOfItsOwnSizeAfterOneOfAnotherIsStored)
 {
     SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
-    threePages(run.voru);
-    MegatuneSyncer& syncer = run.start(kFrameT);
     const auto statistics = std::make_shared<RealtimeStatistics>();
-    syncer.setStatistics(statistics);
-    run.realtimeCrc();
-    run.sizes({{crcOf(counting(10, 1)), 10}});
+    askingForTheFirstCrcPage(run, statistics);
     run.feed(withCrc(counting(12, 1)));
     ASSERT_TRUE(run.idleWhile(MegatuneSyncer::WAIT_PAGE));
     ASSERT_EQ(run.state(), MegatuneSyncer::PAUSE);
-    run.syncer->m_delayTimer.start(0);
-    run.idle(1);
+    run.endPause();
     run.feed(withCrc(counting(10, 1)));
     EXPECT_EQ(run.syncer->getPageIndex(), 1);
     ASSERT_EQ(run.config.pages.GetCount(), 1u);
@@ -952,14 +950,10 @@ TEST(MegatuneSyncerTest, ThePageOfItsOwnSizeAfterOneOfAnotherIsStored)
 TEST(MegatuneSyncerTest, AnnouncedCrcThatMatchesOnTheSecondTryIsStored)
 {
     SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
-    threePages(run.voru);
-    run.start(kFrameT);
-    run.realtimeCrc();
-    run.sizes({{crcOf(counting(10, 1)), 10}});
+    askingForTheFirstCrcPage(run);
     run.feed(withCrc(counting(10, 9)));
     ASSERT_EQ(run.state(), MegatuneSyncer::PAUSE);
-    run.syncer->m_delayTimer.start(0);
-    run.idle(1);
+    run.endPause();
     run.feed(withCrc(counting(10, 1)));
     EXPECT_EQ(run.syncer->getPageIndex(), 1);
     EXPECT_EQ(run.config.pageCount, 1);

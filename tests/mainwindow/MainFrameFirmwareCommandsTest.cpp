@@ -116,10 +116,31 @@ protected:
         ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
     }
 
+    // The K5's configuration text, which the window downloads as its backup before an upload.
+    static std::shared_ptr<ConfigTextPersona::Counters> installConfigText(EcuSimulator& ecu)
+    {
+        return ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""});
+    }
+
+    // The K5's boot loader as the script has it, its firmware header and a firmware to offer in
+    // place, and the window connected to it. The flash is the boot loader's.
+    void connectWithFirmware(SimulatedK5& k5, BootLoaderPagePersona::Script script,
+                             std::shared_ptr<BootLoaderPagePersona::State>& flash)
+    {
+        SimulatedK5::installFirmwareHeader();
+        script.otherModes = k5.persona.megatune().byteFilter();
+        flash = BootLoaderPagePersona::install(k5.ecu, script);
+        ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+        ASSERT_NO_FATAL_FAILURE(placeFirmware());
+        ASSERT_NO_FATAL_FAILURE(connect(k5));
+    }
+
+    unsigned liveFrames() const { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); }
+
     // A firmware image of four pages in the projects folder, as the selection offers it for the
     // ECU's version. The K5 of the simulator has boot kind 3: the marker image of its page 503
     // goes first.
-    static void placeFirmware(const TempDir& scratch)
+    void placeFirmware()
     {
         FwDeviceTable::table().clear();
         const std::string image = pagesHex(scratch.path(), 4, 0);
@@ -155,29 +176,20 @@ protected:
         click.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(click);
     }
+
+    TempDir scratch;
 };
 } // namespace
 
 TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5sBootLoader)
 {
-    SimulatedK5::installFirmwareHeader();
     // The window keeps the ECU's configuration before an upload: downloaded from the ECU's
     // configuration text, as the ECU holds it then.
     std::shared_ptr<ConfigTextPersona::Counters> config;
-    SimulatedK5 k5([&](EcuSimulator& ecu) {
-        config = ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""});
-    });
-    BootLoaderPagePersona::Script script;
-    script.otherModes = k5.persona.megatune().byteFilter();
-    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
-    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-
-    // The ECU's firmware in the projects folder, as the selection offers it for its boot kind.
-    TempDir scratch;
-    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
-
+    SimulatedK5 k5([&](EcuSimulator& ecu) { config = installConfigText(ecu); });
     Questions asked;
-    ASSERT_NO_FATAL_FAILURE(connect(k5));
+    std::shared_ptr<BootLoaderPagePersona::State> flash;
+    ASSERT_NO_FATAL_FAILURE(connectWithFirmware(k5, BootLoaderPagePersona::Script(), flash));
 
     std::vector<wxString> titles;
     const auto acceptKeepingTitle = [&](SimpleFwDlg* dialog) {
@@ -206,9 +218,6 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
 
     // The K5 leaves its boot loader after the verify: live frames within 3 s of being back.
-    const auto liveFrames = [this] {
-        return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
-    };
     const auto liveBack = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_TRUE(EventPump::until(
@@ -239,23 +248,15 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
 
 TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSamePackageToTheEnd)
 {
-    SimulatedK5::installFirmwareHeader();
-    SimulatedK5 k5(
-        [&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""}); });
+    SimulatedK5 k5(installConfigText);
     // The third page write (the firmware's second page, after the marker's) is refused: the
     // flash is erased by then, and the K5 stays in its boot loader.
     BootLoaderPagePersona::Script script;
-    script.otherModes = k5.persona.megatune().byteFilter();
     script.rejectWrite = 3;
-    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
-    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-
-    TempDir scratch;
-    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
-
     // The boot loader found after the failure: the user stays in boot mode.
     Questions asked;
-    ASSERT_NO_FATAL_FAILURE(connect(k5));
+    std::shared_ptr<BootLoaderPagePersona::State> flash;
+    ASSERT_NO_FATAL_FAILURE(connectWithFirmware(k5, script, flash));
 
     // What the choice offers, as the user finds it: device, version, variant.
     std::vector<std::vector<wxString>> offered;
@@ -301,8 +302,8 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
     ASSERT_TRUE(EventPump::until(
         [&] { return k5.ecu.mode() == EcuSimulator::MODE_MEGATUNE && frame->getController()->isEcuConnected(); },
         60000));
-    const unsigned before = device->getRealtimeStatistics()->getPackets();
-    EXPECT_TRUE(EventPump::until([&] { return device->getRealtimeStatistics()->getPackets() > before + 2; }, 5000));
+    const unsigned before = liveFrames();
+    EXPECT_TRUE(EventPump::until([&] { return liveFrames() > before + 2; }, 5000));
     // The configuration offered for the new firmware is answered before the window goes.
     EXPECT_TRUE(EventPump::until([&] { return asked.offers.count >= 1; }, 20000));
     k5.server.stop();
@@ -312,19 +313,11 @@ TEST_F(MainFrameFirmwareCommandsTest, AnUploadCutOffLeavesTheRecoveryWithTheSame
 // frames flowing; the configuration offered for a new firmware still comes once it is answered.
 TEST_F(MainFrameFirmwareCommandsTest, TheBoxThatEndsAVerifyOrAnUploadWaitsWithLiveFramesFlowing)
 {
-    SimulatedK5::installFirmwareHeader();
-    SimulatedK5 k5(
-        [&](EcuSimulator& ecu) { ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""}); });
-    BootLoaderPagePersona::Script script;
-    script.otherModes = k5.persona.megatune().byteFilter();
-    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
-    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-    TempDir scratch;
-    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
+    SimulatedK5 k5(installConfigText);
     Questions asked;
-    ASSERT_NO_FATAL_FAILURE(connect(k5));
-    BoxesReadLive read([this] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); },
-                       kBoxReadingMs);
+    std::shared_ptr<BootLoaderPagePersona::State> flash;
+    ASSERT_NO_FATAL_FAILURE(connectWithFirmware(k5, BootLoaderPagePersona::Script(), flash));
+    BoxesReadLive read([this] { return liveFrames(); }, kBoxReadingMs);
 
     const struct
     {
@@ -366,19 +359,13 @@ TEST_F(MainFrameFirmwareCommandsTest, TheBoxThatEndsAVerifyOrAnUploadWaitsWithLi
 // box still waits.
 TEST_F(MainFrameFirmwareCommandsTest, TheBoxOfAVerifyTheEcuStoppedAnsweringWaitsWithTheLinkLookingForTheEcu)
 {
-    SimulatedK5::installFirmwareHeader();
     SimulatedK5 k5;
     BootLoaderPagePersona::Script script;
-    script.otherModes = k5.persona.megatune().byteFilter();
     script.silentChecksum = 1;
-    BootLoaderPagePersona::install(k5.ecu, script);
-    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-    TempDir scratch;
-    ASSERT_NO_FATAL_FAILURE(placeFirmware(scratch));
     Questions asked;
-    ASSERT_NO_FATAL_FAILURE(connect(k5));
-    BoxesReadLive read([this] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); },
-                       kBoxReadingMs);
+    std::shared_ptr<BootLoaderPagePersona::State> flash;
+    ASSERT_NO_FATAL_FAILURE(connectWithFirmware(k5, script, flash));
+    BoxesReadLive read([this] { return liveFrames(); }, kBoxReadingMs);
     LeaveBootMode leave;
 
     DialogTestSupport::WhenModal<SimpleFwDlg> answer([](SimpleFwDlg* dialog) { dialog->EndModal(wxID_OK); });

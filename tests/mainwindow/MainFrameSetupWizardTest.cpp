@@ -54,6 +54,34 @@ protected:
     }
 };
 
+// The simulated ECU's pages as its last burn left them, handed over on the simulator's thread;
+// none before a burn.
+class LastBurn
+{
+public:
+    explicit LastBurn(MegatunePersona& megatune) : m_megatune(megatune)
+    {
+        megatune.setBurnListener([this](const std::map<int, MegatunePersona::Bytes>& images) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_pages = images;
+        });
+    }
+    ~LastBurn() { m_megatune.setBurnListener(nullptr); }
+    LastBurn(const LastBurn&) = delete;
+    LastBurn& operator=(const LastBurn&) = delete;
+
+    std::map<int, MegatunePersona::Bytes> pages() const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_pages;
+    }
+
+private:
+    MegatunePersona& m_megatune;
+    mutable std::mutex m_lock;
+    std::map<int, MegatunePersona::Bytes> m_pages;
+};
+
 // The console build's running window on the sample firmware's simulated K5.
 class MainFrameSetupWizardTest : public SampleK5Window
 {
@@ -263,12 +291,7 @@ TEST_F(MainFrameSetupWizardTest, BurnWritesWhatTheLogReportsStartingFromTheEcusV
     ASSERT_TRUE(startedOnline());
     const int item = menuItem("&Dev", "wince test 2");
     ASSERT_NE(item, wxNOT_FOUND);
-    std::mutex burnedLock;
-    std::map<int, MegatunePersona::Bytes> burned;
-    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        burned = images;
-    });
+    const LastBurn lastBurn(persona->megatune());
     const int burnsBefore = persona->megatune().burns();
     LogCapture log;
 
@@ -326,12 +349,10 @@ TEST_F(MainFrameSetupWizardTest, BurnWritesWhatTheLogReportsStartingFromTheEcusV
     EXPECT_EQ(byteOf(config, count), 0x0D);
     EXPECT_EQ(byteOf(config, reqFuel), 58) << "5.8 ms at 0.1 ms a step";
     EXPECT_EQ(byteOf(ext, size), 30) << "300 cc/min at 10 a step";
-    {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], count), 0x0D);
-        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 58);
-        EXPECT_EQ(byteOf(burned[size.m_pageNo], size), 30);
-    }
+    std::map<int, MegatunePersona::Bytes> burned = lastBurn.pages();
+    EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], count), 0x0D);
+    EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 58);
+    EXPECT_EQ(byteOf(burned[size.m_pageNo], size), 30);
     // Said once the ECU is heard after the burn.
     const char* const burnedLine = "The setup wizard sent and burned 6 cylinders, injector size 300 cc/min, req_fuel 5.8 ms.";
     EventPump::until([&] { return log.countContaining(burnedLine) > 0; }, 5000);
@@ -582,12 +603,7 @@ TEST_F(MainFrameSetupWizardTest, BurnWritesEveryTickedRowAndARowItCannotWriteSay
         before[page.first] = persona->megatune().pageImage(page.first);
     ASSERT_EQ(byteOf(before[reqFuel.m_pageNo], reqFuel), 92) << "the sample's 9.2 ms";
     ASSERT_NE(byteOf(before[teeth.m_pageNo], teeth), 35);
-    std::mutex burnedLock;
-    std::map<int, MegatunePersona::Bytes> burned;
-    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        burned = images;
-    });
+    const LastBurn lastBurn(persona->megatune());
     const int burnsBefore = persona->megatune().burns();
 
     bool walked = false;
@@ -642,11 +658,9 @@ TEST_F(MainFrameSetupWizardTest, BurnWritesEveryTickedRowAndARowItCannotWriteSay
     // 1600 cc / 4 / 280 cc/min x 6.49 = 9.27 ms: 93 at 0.1 ms a step; all else as it was.
     std::map<int, MegatunePersona::Bytes> expected = before;
     expected[reqFuel.m_pageNo][size_t(reqFuel.getOffset())] = 93;
-    {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        for (const auto& page : expected)
-            EXPECT_EQ(burned[page.first], page.second) << "burned page " << page.first;
-    }
+    std::map<int, MegatunePersona::Bytes> burned = lastBurn.pages();
+    for (const auto& page : expected)
+        EXPECT_EQ(burned[page.first], page.second) << "burned page " << page.first;
     for (const auto& page : expected)
         EXPECT_EQ(persona->megatune().pageImage(page.first), page.second) << "page " << page.first;
     EXPECT_EQ(changedCells(), "") << "everything sent is burned";
@@ -683,12 +697,7 @@ TEST_F(MainFrameSetupWizardTest, TheCylinderListIsTheFirmwaresCountsAndEachIsSto
     for (const CylinderRow& row : kSampleCylinders)
         expected.push_back(row.offered);
     ASSERT_EQ(joined(names), joined(expected)) << "the sample's description";
-    std::mutex burnedLock;
-    std::map<int, MegatunePersona::Bytes> burned;
-    persona->megatune().setBurnListener([&](const std::map<int, MegatunePersona::Bytes>& images) {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        burned = images;
-    });
+    const LastBurn lastBurn(persona->megatune());
     const int burnsBefore = persona->megatune().burns();
     const int otherBits = byteOf(persona->megatune().pageImage(count.m_pageNo), count) & ~7;
     const auto onTheEcu = [&] { return persona->megatune().pageImage(count.m_pageNo); };
@@ -746,11 +755,9 @@ TEST_F(MainFrameSetupWizardTest, TheCylinderListIsTheFirmwaresCountsAndEachIsSto
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(persona->megatune().burns(), burnsBefore + 2) << "one Burn: the req_fuel page's and the trigger page's";
-    {
-        std::lock_guard<std::mutex> hold(burnedLock);
-        EXPECT_EQ(byteOf(burned[count.m_pageNo], count) & 7, 7) << "twelve cylinders burned";
-        EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 19) << "1000 / 12 / 280 x 6.49 = 1.93 ms";
-    }
+    std::map<int, MegatunePersona::Bytes> burned = lastBurn.pages();
+    EXPECT_EQ(byteOf(burned[count.m_pageNo], count) & 7, 7) << "twelve cylinders burned";
+    EXPECT_EQ(byteOf(burned[reqFuel.m_pageNo], reqFuel), 19) << "1000 / 12 / 280 x 6.49 = 1.93 ms";
     EXPECT_EQ(byteOf(onTheEcu(), count) & 7, 7) << "after Finish";
     EXPECT_EQ(changedCells(), "") << "everything sent is burned";
     EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
