@@ -21,6 +21,9 @@ namespace
 const char* const kFileName = "workingdirs.db";
 const char* const kDefaultFolder = "QUOR_Files";
 const char* const kNewestPathQuery = "SELECT path FROM workingdirs ORDER BY id DESC LIMIT 0,1";
+// The last ECU is the newest stamp: to the millisecond, as two ECUs can connect within one
+// second. The text sorts after a whole-second stamp of an older store of the same second.
+const wxString kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now')";
 
 struct State
 {
@@ -293,7 +296,7 @@ void WorkingDirDb::touchECU(const wxString& key)
     try
     {
         wxSQLite3Statement update =
-            db.PrepareStatement("UPDATE serialnumber SET tstamp = CURRENT_TIMESTAMP WHERE serialnum = ?");
+            db.PrepareStatement("UPDATE serialnumber SET tstamp = " + kNow + " WHERE serialnum = ?");
         update.Bind(1, key);
         update.ExecuteUpdate();
     }
@@ -323,7 +326,7 @@ bool WorkingDirDb::addECU(const wxString& key, const wxString& name, int timeSta
         if (timeStamp == -1)
         {
             wxSQLite3Statement insert =
-                db.PrepareStatement("INSERT INTO serialnumber (tstamp, serialnum, name) VALUES (CURRENT_TIMESTAMP, ?, ?)");
+                db.PrepareStatement("INSERT INTO serialnumber (tstamp, serialnum, name) VALUES (" + kNow + ", ?, ?)");
             insert.Bind(1, key);
             insert.Bind(2, name);
             insert.ExecuteUpdate();

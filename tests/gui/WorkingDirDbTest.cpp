@@ -183,6 +183,20 @@ TEST_F(WorkingDirDbTest, AFolderFoundEcuCountsAsUsedOnlyOnceTouched)
     EXPECT_EQ(WorkingDirDb::getLastECU(), "Track_car-1234");
 }
 
+// Two ECUs met within one second, as a swap on the cable or a second port can: the last ECU
+// is the one met last, each time.
+TEST_F(WorkingDirDbTest, TheLastEcuIsTheOneMetLastEvenWithinOneSecond)
+{
+    useWorkingDir();
+    ASSERT_TRUE(WorkingDirDb::addECU("14000", "bench"));
+    ASSERT_TRUE(WorkingDirDb::addECU("14001", "spare"));
+    EXPECT_EQ(WorkingDirDb::getLastECU(), "spare-14001");
+    WorkingDirDb::touchECU("14000");
+    EXPECT_EQ(WorkingDirDb::getLastECU(), "bench-14000");
+    WorkingDirDb::touchECU("14001");
+    EXPECT_EQ(WorkingDirDb::getLastECU(), "spare-14001");
+}
+
 TEST_F(WorkingDirDbTest, TheLastEcuIfStoredMakesNoStoreButReadsOneThatIsThere)
 {
     EXPECT_EQ(WorkingDirDb::getLastECUIfStored(), "");
