@@ -63,6 +63,7 @@
 #include "support/HexFilePages.h"
 #include "support/LogCapture.h"
 #include "support/MenuClicks.h"
+#include "support/OutputChannelsWindow.h"
 #include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
@@ -1577,11 +1578,7 @@ class OutputTest : public SweptOperation
 public:
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
-        const ::testing::AssertionResult chosen = choose(sweep, {"Settings", "Output channels"});
-        if (!chosen)
-            return chosen;
-        if (!EventPump::until([&] { return (m_panel = panel()) != nullptr && m_panel->IsShownOnScreen(); }, scaled(10000)) ||
-            !EventPump::until([&] { return !m_panel->getHexField(0)->GetValue().empty(); }, scaled(10000)))
+        if ((m_panel = OutputChannelsWindow::open(sweep.frame, scaled(10000))) == nullptr)
             return ::testing::AssertionFailure() << "no output channels window";
         EventPump::forMs(300);
         return ::testing::AssertionSuccess();
@@ -1664,11 +1661,7 @@ public:
 private:
     // The symbol of the row under test.
     wxString m_tested;
-    static OutputChannelsCfg* panel()
-    {
-        wxTopLevelWindow* window = WindowLookup::windowTitled("Output Channels");
-        return window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-    }
+    static OutputChannelsCfg* panel() { return OutputChannelsWindow::panel(); }
     OutputChannelsCfg* m_panel = nullptr;
 };
 

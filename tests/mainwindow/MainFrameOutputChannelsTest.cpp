@@ -16,6 +16,7 @@
 #include "ecusim/OutputTestPersona.h"
 #include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
+#include "support/OutputChannelsWindow.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/SqlScript.h"
@@ -410,7 +411,22 @@ protected:
 };
 
 // The windowed program, where Exit asks before it leaves.
-using MainFrameOutputTestModeTest = SampleK5Window;
+class MainFrameOutputTestModeTest : public SampleK5Window
+{
+protected:
+    // The window from its menu row, showing what the ECU holds.
+    OutputChannelsCfg* openOutputChannels()
+    {
+        OutputChannelsCfg* panel = OutputChannelsWindow::open(frame.get());
+        EXPECT_NE(panel, nullptr) << WindowLookup::windowTitles();
+        return panel;
+    }
+    // The byte the ECU holds for the symbol.
+    int held(const Symbol* symbol) const
+    {
+        return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+    }
+};
 
 } // namespace
 
@@ -435,19 +451,10 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         EveryBox answers;
         ASSERT_TRUE(startedOnline());
 
-        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
-        OutputChannelsCfg* panel = nullptr;
-        ASSERT_TRUE(EventPump::until(
-            [&] {
-                wxTopLevelWindow* window = windowTitled("Output Channels");
-                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-                return panel != nullptr && panel->IsShownOnScreen();
-            },
-            10000))
-            << WindowLookup::windowTitles();
-        ASSERT_GT(panel->getRowCount(), 0u);
         // The rows show what the ECU holds before the test begins.
-        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+        OutputChannelsCfg* panel = openOutputChannels();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_GT(panel->getRowCount(), 0u);
         EventPump::forMs(300);
 
         ScreenInput::choose(panel->getTestingChoice(), "ON");
@@ -458,21 +465,15 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         if (row.testARow)
         {
             size_t tested = 0;
-            while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
-                ++tested;
-            ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
-            const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
-            ASSERT_NE(symbol, nullptr);
-            const auto held = [&] {
-                return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
-            };
-            const int burned = held();
+            const Symbol* symbol = OutputChannelsWindow::firstTestableRow(panel, tested);
+            ASSERT_NE(symbol, nullptr) << "no row can be tested";
+            const int burned = held(symbol);
             ASSERT_NE(burned, 255);
             ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+            ASSERT_TRUE(EventPump::until([&] { return held(symbol) == 255; }, 10000)) << "the function lets go";
             EXPECT_NE(changedCells(), "") << "255 is sent, not burned";
             ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held() == burned; }, 10000)) << "its byte given back";
+            ASSERT_TRUE(EventPump::until([&] { return held(symbol) == burned; }, 10000)) << "its byte given back";
             EventPump::forMs(300);
         }
         ScreenInput::choose(panel->getTestingChoice(), "OFF");
@@ -519,33 +520,18 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         SCOPED_TRACE(road.road);
         EveryBox answers;
         ASSERT_TRUE(startedOnline());
-        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
-        OutputChannelsCfg* panel = nullptr;
-        ASSERT_TRUE(EventPump::until(
-            [&] {
-                wxTopLevelWindow* window = windowTitled("Output Channels");
-                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-                return panel != nullptr && panel->IsShownOnScreen();
-            },
-            10000))
-            << WindowLookup::windowTitles();
-        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+        OutputChannelsCfg* panel = openOutputChannels();
+        ASSERT_NE(panel, nullptr);
         EventPump::forMs(300);
         ScreenInput::choose(panel->getTestingChoice(), "ON");
         ASSERT_TRUE(panel->isTesting());
         size_t tested = 0;
-        while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
-            ++tested;
-        ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
-        const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
-        ASSERT_NE(symbol, nullptr);
-        const auto held = [&] {
-            return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
-        };
-        const int burned = held();
+        const Symbol* symbol = OutputChannelsWindow::firstTestableRow(panel, tested);
+        ASSERT_NE(symbol, nullptr) << "no row can be tested";
+        const int burned = held(symbol);
         ASSERT_NE(burned, 255);
         ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-        ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+        ASSERT_TRUE(EventPump::until([&] { return held(symbol) == 255; }, 10000)) << "the function lets go";
         if (road.testing)
         {
             // Its output driven: the test sends the row's code with bit 7 set.
@@ -558,7 +544,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         {
             ScreenInput::choose(panel->getTestingChoice(), "OFF");
             ASSERT_FALSE(panel->isTesting());
-            ASSERT_TRUE(EventPump::until([&] { return held() != 255; }, 10000)) << "its byte given back";
+            ASSERT_TRUE(EventPump::until([&] { return held(symbol) != 255; }, 10000)) << "its byte given back";
             ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
         }
         EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
@@ -566,7 +552,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         EventPump::forMs(500);
         // The ECU holds the function's own byte again and drives no output by hand, however
         // the program went.
-        EXPECT_EQ(held(), burned);
+        EXPECT_EQ(held(symbol), burned);
         if (road.testing)
         {
             EXPECT_EQ(outputs->lastOutputCode(burned), burned) << "the output is switched off";
