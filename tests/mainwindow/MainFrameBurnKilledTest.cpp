@@ -19,14 +19,13 @@
 #include "setupwizard/FinalizeSettingsPage.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/QuorToolBarToolBase.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "ecusim/EcuSimStateFile.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/MainToolBarTool.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
@@ -158,23 +157,11 @@ protected:
         if (MenuClicks::choose(frame, {"Tools", "TPS Calibration"}) != "")
             return nullptr;
         GaugeCarrierAdvFrame* shown = nullptr;
-        EventPump::until(
-            [&] {
-                const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
-                shown = frames.empty() ? nullptr : frames.front();
-                return shown != nullptr;
-            },
-            10000);
+        EventPump::until([&] { return (shown = WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>()) != nullptr; },
+                         10000);
         return shown;
     }
-    TbTbStaticControl* burnTool() const
-    {
-        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
-            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed))
-                if (tool->getOperation() == "Burn")
-                    return tool;
-        return nullptr;
-    }
+    TbTbStaticControl* burnTool() const { return mainToolBarTool(frame, "Burn"); }
 
     // The simulator with the options, the window online with it.
     void startOnline(const std::vector<std::string>& options)

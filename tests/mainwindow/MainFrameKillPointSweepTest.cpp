@@ -40,7 +40,6 @@
 #include "staticdata/STDataModelBase.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
-#include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
@@ -62,6 +61,7 @@
 #include "support/FirmwareDialogClicks.h"
 #include "support/HexFilePages.h"
 #include "support/LogCapture.h"
+#include "support/MainToolBarTool.h"
 #include "support/MenuClicks.h"
 #include "support/OutputChannelsWindow.h"
 #include "support/RecordedBoxes.h"
@@ -1028,10 +1028,8 @@ public:
 protected:
     bool clickBurn(SweepFixture& sweep) override
     {
-        for (QuorToolBarToolBase* placed : sweep.frame->getFrameLayoutHandler()->getTools())
-            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed); tool && tool->getOperation() == "Burn")
-                return ToolBarClicks::click(tool->getToolBar(), tool->getToolId());
-        return false;
+        TbTbStaticControl* tool = mainToolBarTool(sweep.frame, "Burn");
+        return tool != nullptr && ToolBarClicks::click(tool->getToolBar(), tool->getToolId());
     }
 };
 } // namespace
@@ -1081,8 +1079,7 @@ protected:
 private:
     static GaugeCarrierAdvFrame* window()
     {
-        const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
-        return frames.empty() ? nullptr : frames.front();
+        return WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>();
     }
     GaugeCarrierAdvFrame* m_window = nullptr;
     StaticControlPanel* m_controls = nullptr;
