@@ -414,17 +414,36 @@ protected:
 class MainFrameOutputTestModeTest : public SampleK5Window
 {
 protected:
-    // The window from its menu row, showing what the ECU holds.
-    OutputChannelsCfg* openOutputChannels()
+    // The window from its menu row, its rows showing what the ECU holds, then testing mode on.
+    void openInTestingMode(OutputChannelsCfg*& panel)
     {
-        OutputChannelsCfg* panel = OutputChannelsWindow::open(frame.get());
-        EXPECT_NE(panel, nullptr) << WindowLookup::windowTitles();
-        return panel;
+        panel = OutputChannelsWindow::open(frame.get());
+        ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+        EventPump::forMs(300);
+        ScreenInput::choose(panel->getTestingChoice(), "ON");
+        ASSERT_TRUE(panel->isTesting());
     }
     // The byte the ECU holds for the symbol.
     int held(const Symbol* symbol) const
     {
         return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+    }
+    // The first row that can be tested, ticked: its function lets go, 255 in the ECU.
+    struct TestedRow
+    {
+        size_t row = 0;
+        const Symbol* symbol = nullptr;
+        // Its own byte, as the ECU held it before.
+        int burned = 0;
+    };
+    void releaseFirstTestableRow(OutputChannelsCfg* panel, TestedRow& tested)
+    {
+        tested.symbol = OutputChannelsWindow::firstTestableRow(panel, tested.row);
+        ASSERT_NE(tested.symbol, nullptr) << "no row can be tested";
+        tested.burned = held(tested.symbol);
+        ASSERT_NE(tested.burned, 255);
+        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested.row)));
+        ASSERT_TRUE(EventPump::until([&] { return held(tested.symbol) == 255; }, 10000)) << "the function lets go";
     }
 };
 
@@ -452,28 +471,20 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         ASSERT_TRUE(startedOnline());
 
         // The rows show what the ECU holds before the test begins.
-        OutputChannelsCfg* panel = openOutputChannels();
-        ASSERT_NE(panel, nullptr);
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openInTestingMode(panel));
         ASSERT_GT(panel->getRowCount(), 0u);
-        EventPump::forMs(300);
-
-        ScreenInput::choose(panel->getTestingChoice(), "ON");
-        ASSERT_TRUE(panel->isTesting());
         ASSERT_EQ(answers.boxes.size(), 1u);
         EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
         EventPump::forMs(300);
         if (row.testARow)
         {
-            size_t tested = 0;
-            const Symbol* symbol = OutputChannelsWindow::firstTestableRow(panel, tested);
-            ASSERT_NE(symbol, nullptr) << "no row can be tested";
-            const int burned = held(symbol);
-            ASSERT_NE(burned, 255);
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held(symbol) == 255; }, 10000)) << "the function lets go";
+            TestedRow tested;
+            ASSERT_NO_FATAL_FAILURE(releaseFirstTestableRow(panel, tested));
             EXPECT_NE(changedCells(), "") << "255 is sent, not burned";
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held(symbol) == burned; }, 10000)) << "its byte given back";
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested.row)));
+            ASSERT_TRUE(EventPump::until([&] { return held(tested.symbol) == tested.burned; }, 10000))
+                << "its byte given back";
             EventPump::forMs(300);
         }
         ScreenInput::choose(panel->getTestingChoice(), "OFF");
@@ -520,22 +531,16 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         SCOPED_TRACE(road.road);
         EveryBox answers;
         ASSERT_TRUE(startedOnline());
-        OutputChannelsCfg* panel = openOutputChannels();
-        ASSERT_NE(panel, nullptr);
-        EventPump::forMs(300);
-        ScreenInput::choose(panel->getTestingChoice(), "ON");
-        ASSERT_TRUE(panel->isTesting());
-        size_t tested = 0;
-        const Symbol* symbol = OutputChannelsWindow::firstTestableRow(panel, tested);
-        ASSERT_NE(symbol, nullptr) << "no row can be tested";
-        const int burned = held(symbol);
-        ASSERT_NE(burned, 255);
-        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-        ASSERT_TRUE(EventPump::until([&] { return held(symbol) == 255; }, 10000)) << "the function lets go";
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openInTestingMode(panel));
+        TestedRow row;
+        ASSERT_NO_FATAL_FAILURE(releaseFirstTestableRow(panel, row));
+        const Symbol* symbol = row.symbol;
+        const int burned = row.burned;
         if (road.testing)
         {
             // Its output driven: the test sends the row's code with bit 7 set.
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(tested)));
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(row.row)));
             ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(burned) == (burned ^ 0x80); }, 10000));
             // As the program does when it is told to end (a terminate signal).
             frame->Close(true);
