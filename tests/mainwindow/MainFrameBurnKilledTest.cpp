@@ -217,7 +217,7 @@ protected:
     template <class Dialog>
     void driveFromMenu(std::initializer_list<const char*> path, const std::function<void(Dialog*)>& drive)
     {
-        EXPECT_TRUE(DialogTestSupport::driveModal<Dialog>([&] { return MenuClicks::choose(frame, path).empty(); },
+        ASSERT_TRUE(DialogTestSupport::driveModal<Dialog>([&] { return MenuClicks::choose(frame, path).empty(); },
                                                           drive, 60000))
             << "no " << *(path.end() - 1) << " came up";
     }
@@ -449,21 +449,21 @@ TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheE
     const auto value = [](int v) { return wxString::Format("the WBO2 calibration value %d", v); };
     const wxString unknown = notKnownText(value(chosen));
 
-    ASSERT_NO_FATAL_FAILURE(
-        driveFromMenu<WBO2CalibrationDialog>({"Tools", "WBO2 Calibration (new)"}, [&](WBO2CalibrationDialog* dialog) {
-            wxSpinCtrl* spin = dialog->getSpinCtrl();
-            ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
-            ASSERT_TRUE(ScreenInput::clickOn(spin));
-            wxUIActionSimulator keys;
-            keys.Char('a', wxMOD_CONTROL);
-            keys.Text(std::to_string(chosen).c_str());
-            EventPump::forMs(150);
-            wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
-            ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
-            ASSERT_TRUE(ScreenInput::clickOn(burn));
-            EXPECT_TRUE(EventPump::until([&] { return simulatorEnded(); }, 10000)) << simulator->output();
-            EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
-        }));
+    const auto drive = [&](WBO2CalibrationDialog* dialog) {
+        wxSpinCtrl* spin = dialog->getSpinCtrl();
+        ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(spin));
+        wxUIActionSimulator keys;
+        keys.Char('a', wxMOD_CONTROL);
+        keys.Text(std::to_string(chosen).c_str());
+        EventPump::forMs(150);
+        wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
+        ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+        EXPECT_TRUE(EventPump::until([&] { return simulatorEnded(); }, 10000)) << simulator->output();
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+    };
+    ASSERT_NO_FATAL_FAILURE(driveFromMenu<WBO2CalibrationDialog>({"Tools", "WBO2 Calibration (new)"}, drive));
     EXPECT_EQ(keptByte("wbo2_calibration"), c.kept ? chosen : keptBefore);
     const ShownNotices::Notice* told = notices.find(unknown);
     ASSERT_NE(told, nullptr) << notices.messages();
@@ -510,7 +510,7 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
     ASSERT_NE(sizeBefore, kNewSize);
     const int keptBefore = keptByte("inj_size");
 
-    ASSERT_NO_FATAL_FAILURE(driveFromMenu<ECUSetupWizard>({"Dev", "wince test 2"}, [&](ECUSetupWizard* wizard) {
+    const auto drive = [&](ECUSetupWizard* wizard) {
         const auto next = [&](int page) {
             return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
                    EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
@@ -541,7 +541,8 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
             },
             15000))
             << notices.messages();
-    }));
+    };
+    ASSERT_NO_FATAL_FAILURE(driveFromMenu<ECUSetupWizard>({"Dev", "wince test 2"}, drive));
     EXPECT_EQ(keptByte("inj_size"), c.kept ? kNewSize / 10 : keptBefore);
     // The names and values of what the burn covered, as the report lists them.
     const auto unknown = std::find_if(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
