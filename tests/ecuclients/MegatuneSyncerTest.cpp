@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,23 @@ void askingForTheFirstCrcPage(SyncRun& run, const std::shared_ptr<RealtimeStatis
         run.syncer->setStatistics(statistics);
     run.realtimeCrc();
     run.sizes({{crcOf(counting(10, 1)), 10}});
+}
+
+// Each ask for page 1 answered by answerOnce, its pause waited out, until the sync ends: asked
+// for four times, it fails on the one time-out, without a page.
+void answeredUntilItFails(SyncRun& run, const std::function<void()>& answerOnce)
+{
+    for (int i = 0; i < 6 && !run.driver->finished(); ++i)
+    {
+        answerOnce();
+        run.idleWhile(MegatuneSyncer::WAIT_PAGE);
+        if (run.state() == MegatuneSyncer::PAUSE)
+            run.endPause();
+    }
+    EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
+    EXPECT_EQ(run.count("P1"), 4);
+    EXPECT_EQ(run.outcome.timeouts, 1);
+    EXPECT_EQ(run.config.pages.GetCount(), 0u);
 }
 }
 
@@ -862,17 +880,7 @@ TEST(MegatuneSyncerTest, BadPageCrcFailsAfterThreeRequestsMore)
         LogCapture log;
         SyncRun run(k5Config(MegatuneConfig::CRC, MegatuneConfig::CRC, true));
         askingForTheFirstCrcPage(run);
-        for (int i = 0; i < 6 && !run.driver->finished(); ++i)
-        {
-            run.feed(row.answer);
-            run.idleWhile(MegatuneSyncer::WAIT_PAGE);
-            if (run.state() == MegatuneSyncer::PAUSE)
-                run.endPause();
-        }
-        EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
-        EXPECT_EQ(run.count("P1"), 4);
-        EXPECT_EQ(run.outcome.timeouts, 1);
-        EXPECT_EQ(run.config.pages.GetCount(), 0u);
+        answeredUntilItFails(run, [&] { run.feed(row.answer); });
         EXPECT_TRUE(run.progress.taken().empty());
         if (row.logged)
         {
@@ -899,8 +907,7 @@ TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
         const auto statistics = std::make_shared<RealtimeStatistics>();
         askingForTheFirstCrcPage(run, statistics);
         const Bytes answer = withCrc(counting(row.bytes, 1));
-        for (int i = 0; i < 6 && !run.driver->finished(); ++i)
-        {
+        answeredUntilItFails(run, [&] {
             run.feed(answer);
             run.idle(30);
             // A shorter answer ends with its time-out, a longer one once the line is quiet.
@@ -909,14 +916,7 @@ TEST(MegatuneSyncerTest, APageOfAnotherSizeIsAskedForAgainAndNotedWithBothSizes)
                 run.expireAnswer();
                 run.idle(1);
             }
-            run.idleWhile(MegatuneSyncer::WAIT_PAGE);
-            if (run.state() == MegatuneSyncer::PAUSE)
-                run.endPause();
-        }
-        EXPECT_EQ(run.state(), MegatuneSyncer::FAILED);
-        EXPECT_EQ(run.count("P1"), 4);
-        EXPECT_EQ(run.outcome.timeouts, 1);
-        EXPECT_EQ(run.config.pages.GetCount(), 0u);
+        });
         EXPECT_EQ(statistics->getPageErrors(), 0u);
         const RealtimeStatistics::PageOfAnotherSize noted = statistics->takePageOfAnotherSize();
         EXPECT_EQ(noted.page, 1);

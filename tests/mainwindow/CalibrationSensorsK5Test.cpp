@@ -100,13 +100,8 @@ protected:
             return nullptr;
         command(item);
         GaugeCarrierAdvFrame* shown = nullptr;
-        EventPump::until(
-            [&] {
-                const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
-                shown = frames.empty() ? nullptr : frames.front();
-                return shown != nullptr;
-            },
-            10000);
+        EventPump::until([&] { return (shown = WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>()) != nullptr; },
+                         10000);
         return shown;
     }
     static void type(wxWindow* window, const wxString& field, const wxString& text)

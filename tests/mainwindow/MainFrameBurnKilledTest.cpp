@@ -19,14 +19,13 @@
 #include "setupwizard/FinalizeSettingsPage.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/QuorToolBarToolBase.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
 #include "ecusim/EcuSimStateFile.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/MainToolBarTool.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
@@ -158,26 +157,85 @@ protected:
         if (MenuClicks::choose(frame, {"Tools", "TPS Calibration"}) != "")
             return nullptr;
         GaugeCarrierAdvFrame* shown = nullptr;
-        EventPump::until(
-            [&] {
-                const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
-                shown = frames.empty() ? nullptr : frames.front();
-                return shown != nullptr;
-            },
-            10000);
+        EventPump::until([&] { return (shown = WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>()) != nullptr; },
+                         10000);
         return shown;
     }
-    TbTbStaticControl* burnTool() const
+    TbTbStaticControl* burnTool() const { return mainToolBarTool(frame, "Burn"); }
+
+    // The simulator with the options, the window online with it.
+    void startOnline(const std::vector<std::string>& options)
     {
-        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
-            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed))
-                if (tool->getOperation() == "Burn")
-                    return tool;
-        return nullptr;
+        simulator = startSimulator(0, options);
+        port = simulator->waitForTcpPort();
+        ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    }
+    // The simulator started again on its port and state file, live data flowing again.
+    void restart()
+    {
+        simulator = startSimulator(port, {});
+        ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
+        EXPECT_TRUE(liveAgain());
+    }
+    bool simulatorEnded() const { return simulator->ended(std::chrono::milliseconds(0)); }
+
+    // Tools > TPS Calibration with the new limits typed and sent, its window out of the main
+    // window's way where aside.
+    struct CalibrationWindow
+    {
+        GaugeCarrierAdvFrame* window = nullptr;
+        StaticControlPanel* controls = nullptr;
+        wxButton* burn = nullptr;
+    };
+    void sendNewLimits(CalibrationWindow& shown, bool aside)
+    {
+        GaugeCarrierAdvFrame* window = openCalibrationWindow();
+        ASSERT_NE(window, nullptr);
+        shown.window = window;
+        shown.controls = WindowLookup::childOf<StaticControlPanel>(window);
+        ASSERT_NE(shown.controls, nullptr);
+        wxButton* send = WindowLookup::buttonLabelled(window, "Send");
+        shown.burn = WindowLookup::buttonLabelled(window, "Burn");
+        ASSERT_NE(send, nullptr);
+        ASSERT_NE(shown.burn, nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+        // Off the main window's menus and tool bar, as a user moves it to reach them.
+        if (aside)
+            window->Move(frame->GetScreenRect().GetRight() - window->GetSize().x,
+                         frame->GetScreenRect().GetBottom() - window->GetSize().y);
+        ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
+                                          std::to_string(kNewClosed)));
+        ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
+                                          std::to_string(kNewOpen)));
+        ASSERT_TRUE(ScreenInput::clickOn(send));
+        ASSERT_TRUE(
+            EventPump::until([&] { return shown.controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
+            << shown.controls->getNotice();
     }
 
+    // The dialog of the menu row driven by the test, then closed.
+    template <class Dialog>
+    void driveFromMenu(std::initializer_list<const char*> path, const std::function<void(Dialog*)>& drive)
+    {
+        ASSERT_TRUE(DialogTestSupport::driveModal<Dialog>([&] { return MenuClicks::choose(frame, path).empty(); },
+                                                          drive, 60000))
+            << "no " << *(path.end() - 1) << " came up";
+    }
+
+    // In the order the tests made them once: the simulator goes first, the answers last.
     EcuNameFallback ecuNameFallback;
+    ReturnQuestion dialogs;
+    ShownNotices notices;
+    std::unique_ptr<SimulatorProgram> simulator;
+    int port = 0;
 };
+
+void expectNothingSaysBurned(const ShownNotices& notices)
+{
+    for (const ShownNotices::Notice& notice : notices.seen)
+        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+}
+std::string cutName(const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; }
 
 // "Throttle closed 20, Throttle open 230" in the calibration window's words, by the symbols'
 // names in the tool bar's.
@@ -209,37 +267,17 @@ wxString lostText(const wxString& lost, const wxString& holds)
 TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
 {
     const CutCase& c = GetParam();
-    ReturnQuestion dialogs;
-    ShownNotices notices;
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
-    const int port = simulator->waitForTcpPort();
-    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    ASSERT_NO_FATAL_FAILURE(startOnline({c.killSwitch, "1"}));
     const std::pair<int, int> before = mirrorLimits();
     const std::pair<int, int> typed(kNewClosed, kNewOpen);
     ASSERT_NE(before.first, kNewClosed);
     ASSERT_NE(before.second, kNewOpen);
     const std::pair<int, int> keptBefore = keptLimits();
 
-    GaugeCarrierAdvFrame* window = openCalibrationWindow();
-    ASSERT_NE(window, nullptr);
-    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
-    ASSERT_NE(controls, nullptr);
-    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
-    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
-    ASSERT_NE(send, nullptr);
-    ASSERT_NE(burn, nullptr);
-    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
-    // Off the main window's menus and tool bar, as a user moves it to reach them.
-    if (c.from != BurnFrom::CALIBRATION_WINDOW)
-        window->Move(frame->GetScreenRect().GetRight() - window->GetSize().x,
-                     frame->GetScreenRect().GetBottom() - window->GetSize().y);
-    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
-                                      std::to_string(kNewClosed)));
-    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
-                                      std::to_string(kNewOpen)));
-    ASSERT_TRUE(ScreenInput::clickOn(send));
-    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
-        << controls->getNotice();
+    CalibrationWindow shown;
+    ASSERT_NO_FATAL_FAILURE(sendNewLimits(shown, c.from != BurnFrom::CALIBRATION_WINDOW));
+    StaticControlPanel* controls = shown.controls;
+    wxButton* burn = shown.burn;
     EXPECT_EQ(controls->getNotice(), "Sent, not burned yet: " + limitsText(BurnFrom::CALIBRATION_WINDOW, typed));
 
     wxButton* tableBurn = nullptr;
@@ -265,8 +303,7 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
         ASSERT_NE(tool, nullptr);
         ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
     }
-    ASSERT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
-        << simulator->output();
+    ASSERT_TRUE(EventPump::until([&] { return simulatorEnded(); }, 10000)) << simulator->output();
     EXPECT_EQ(keptLimits(), c.kept ? typed : keptBefore);
 
     // Cut before the ECU answered: nobody knows yet, and nothing says burned.
@@ -280,12 +317,9 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
         EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
     }
     EXPECT_FALSE(controls->getNotice().StartsWith("Burned")) << controls->getNotice();
-    for (const ShownNotices::Notice& notice : notices.seen)
-        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+    expectNothingSaysBurned(notices);
 
-    simulator = startSimulator(port, {});
-    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
-    EXPECT_TRUE(liveAgain());
+    ASSERT_NO_FATAL_FAILURE(restart());
 
     // Back: what the ECU holds is said, and the model agrees with it.
     const std::pair<int, int> holds = c.kept ? typed : before;
@@ -343,54 +377,34 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, MainFrameBurnKilledTest,
-    ::testing::Values(CutCase{"CalibrationWindowKilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn",
-                              false},
-                      CutCase{"CalibrationWindowKilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW,
-                              "--kill-after-burn", true},
-                      CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
-                      CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true},
-                      CutCase{"TableWindowKilledAsTheBurnArrives", BurnFrom::TABLE_WINDOW, "--kill-at-burn", false},
-                      CutCase{"TableWindowKilledAfterItKeptTheBurn", BurnFrom::TABLE_WINDOW, "--kill-after-burn",
-                              true}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        CutCase{"CalibrationWindowKilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
+        CutCase{"CalibrationWindowKilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true},
+        CutCase{"ToolBarKilledAsTheBurnArrives", BurnFrom::TOOL_BAR, "--kill-at-burn", false},
+        CutCase{"ToolBarKilledAfterItKeptTheBurn", BurnFrom::TOOL_BAR, "--kill-after-burn", true},
+        CutCase{"TableWindowKilledAsTheBurnArrives", BurnFrom::TABLE_WINDOW, "--kill-at-burn", false},
+        CutCase{"TableWindowKilledAfterItKeptTheBurn", BurnFrom::TABLE_WINDOW, "--kill-after-burn", true}),
+    cutName);
 
 // Sent and heard, never burned: the ECU stopped and started again comes back with its burned
 // limits, so the user's are unsent edits again, said so, and a Burn then writes and keeps them.
 TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgainAndABurnKeepsThem)
 {
-    ReturnQuestion dialogs;
-    ShownNotices notices;
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {});
-    const int port = simulator->waitForTcpPort();
-    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    ASSERT_NO_FATAL_FAILURE(startOnline({}));
     const std::pair<int, int> before = mirrorLimits();
     const std::pair<int, int> typed(kNewClosed, kNewOpen);
     ASSERT_NE(before, typed);
 
-    GaugeCarrierAdvFrame* window = openCalibrationWindow();
-    ASSERT_NE(window, nullptr);
-    auto* controls = WindowLookup::childOf<StaticControlPanel>(window);
-    ASSERT_NE(controls, nullptr);
-    wxButton* send = WindowLookup::buttonLabelled(window, "Send");
-    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
-    ASSERT_NE(send, nullptr);
-    ASSERT_NE(burn, nullptr);
-    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
-    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle closed")),
-                                      std::to_string(kNewClosed)));
-    ASSERT_TRUE(ScreenInput::typeInto(dynamic_cast<wxTextCtrl*>(window->FindWindow("Throttle open")),
-                                      std::to_string(kNewOpen)));
-    ASSERT_TRUE(ScreenInput::clickOn(send));
-    ASSERT_TRUE(EventPump::until([&] { return controls->getNotice().StartsWith("Sent, not burned yet"); }, 5000))
-        << controls->getNotice();
+    CalibrationWindow shown;
+    ASSERT_NO_FATAL_FAILURE(sendNewLimits(shown, false));
+    StaticControlPanel* controls = shown.controls;
+    wxButton* burn = shown.burn;
     // The read-back shows the ECU took them.
     ASSERT_TRUE(EventPump::until([&] { return mirrorLimits() == typed; }, 5000));
     ASSERT_TRUE(marked(data()->getSentCells(), "tpsMin"));
 
     simulator->stop();
-    simulator = startSimulator(port, {});
-    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
-    EXPECT_TRUE(liveAgain());
+    ASSERT_NO_FATAL_FAILURE(restart());
     EXPECT_EQ(keptLimits(), std::make_pair(-1, -1)) << "nothing was burned";
     const wxString lost = wxString::Format("Not kept: the link to the ECU was lost after tpsMax %d, tpsMin %d had been "
                                            "sent, and the ECU is back holding tpsMax %d, tpsMin %d. Your values are "
@@ -427,11 +441,7 @@ class MainFrameWbo2BurnKilledTest : public MainFrameBurnKilledTest
 TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
 {
     const CutCase& c = GetParam();
-    ReturnQuestion dialogs;
-    ShownNotices notices;
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
-    const int port = simulator->waitForTcpPort();
-    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    ASSERT_NO_FATAL_FAILURE(startOnline({c.killSwitch, "1"}));
     const Symbol& trim = symbol("wbo2_calibration");
     const int before = static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0));
     const int chosen = before + 3;
@@ -439,44 +449,28 @@ TEST_P(MainFrameWbo2BurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheE
     const auto value = [](int v) { return wxString::Format("the WBO2 calibration value %d", v); };
     const wxString unknown = notKnownText(value(chosen));
 
-    bool ran = false;
-    bool done = false;
-    {
-        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*dialog, 60000);
-            wxSpinCtrl* spin = dialog->getSpinCtrl();
-            ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
-            ASSERT_TRUE(ScreenInput::clickOn(spin));
-            wxUIActionSimulator keys;
-            keys.Char('a', wxMOD_CONTROL);
-            keys.Text(std::to_string(chosen).c_str());
-            EventPump::forMs(150);
-            wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
-            ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
-            ASSERT_TRUE(ScreenInput::clickOn(burn));
-            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
-                << simulator->output();
-            EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
-            dialog->EndModal(wxID_CANCEL);
-            done = true;
-        });
-        ASSERT_EQ(MenuClicks::choose(frame, {"Tools", "WBO2 Calibration (new)"}), "");
-        EventPump::until([&] { return ran; }, 10000);
-        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
-    }
-    ASSERT_TRUE(ran);
-    ASSERT_TRUE(done);
+    const auto drive = [&](WBO2CalibrationDialog* dialog) {
+        wxSpinCtrl* spin = dialog->getSpinCtrl();
+        ASSERT_TRUE(EventPump::until([&] { return spin->GetValue() == before; }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(spin));
+        wxUIActionSimulator keys;
+        keys.Char('a', wxMOD_CONTROL);
+        keys.Text(std::to_string(chosen).c_str());
+        EventPump::forMs(150);
+        wxButton* burn = dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN);
+        ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+        ASSERT_TRUE(ScreenInput::clickOn(burn));
+        EXPECT_TRUE(EventPump::until([&] { return simulatorEnded(); }, 10000)) << simulator->output();
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+    };
+    ASSERT_NO_FATAL_FAILURE(driveFromMenu<WBO2CalibrationDialog>({"Tools", "WBO2 Calibration (new)"}, drive));
     EXPECT_EQ(keptByte("wbo2_calibration"), c.kept ? chosen : keptBefore);
     const ShownNotices::Notice* told = notices.find(unknown);
     ASSERT_NE(told, nullptr) << notices.messages();
     EXPECT_EQ(told->title, "WBO2 Calibration Dialog");
-    for (const ShownNotices::Notice& notice : notices.seen)
-        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+    expectNothingSaysBurned(notices);
 
-    simulator = startSimulator(port, {});
-    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
-    EXPECT_TRUE(liveAgain());
+    ASSERT_NO_FATAL_FAILURE(restart());
     const wxString back = c.kept ? heldText(value(chosen)) : lostText(value(chosen), value(before));
     EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
     EXPECT_EQ(static_cast<int>(data()->getEcuModel()->getCellValue(trim, 0, 0)), c.kept ? chosen : before);
@@ -491,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cuts, MainFrameWbo2BurnKilledTest,
     ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
                       CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    cutName);
 
 // The Dev menu's ECU setup wizard of the console build, its values from the ECU, the injectors
 // changed, and Burn on its last page cut off: the main window tells in its title what is known,
@@ -508,11 +502,7 @@ protected:
 TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKept)
 {
     const CutCase& c = GetParam();
-    ReturnQuestion dialogs;
-    ShownNotices notices;
-    std::unique_ptr<SimulatorProgram> simulator = startSimulator(0, {c.killSwitch, "1"});
-    const int port = simulator->waitForTcpPort();
-    ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    ASSERT_NO_FATAL_FAILURE(startOnline({c.killSwitch, "1"}));
     const Symbol& size = symbol("inj_size");
     const int sizeBefore = static_cast<int>(data()->getEcuModel()->getCellValue(size, 0, 0));
     // 300 cc/min at 10 a step.
@@ -520,52 +510,39 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
     ASSERT_NE(sizeBefore, kNewSize);
     const int keptBefore = keptByte("inj_size");
 
-    bool ran = false;
-    bool done = false;
-    {
-        DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
-            ran = true;
-            DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            const auto next = [&](int page) {
-                return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
-                       EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
-            };
-            auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
-            ASSERT_TRUE(ScreenInput::clickOn(welcome->getUseConfigCheckBox()));
-            ASSERT_TRUE(next(1));
-            auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
-            ASSERT_TRUE(ScreenInput::typeInto(injector->getDisplacementText(), "1600"));
-            ASSERT_TRUE(ScreenInput::typeInto(injector->getInjectorFlowText(), std::to_string(kNewSize)));
-            ASSERT_TRUE(next(2));
-            // The firing order is the user's to give, row by row, as the wizard's own test gives it.
-            FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
-            for (int row = 0; row < order->getCylinderCount(); ++row)
-                order->getOrderCombo(row)->SetSelection(row);
-            order->getFirstCylinderCombo()->SetValue("1");
-            for (int page = 3; page <= 4; ++page)
-                ASSERT_TRUE(next(page)) << page << ": "
-                                        << (dialogs.unexpected.empty() ? wxString() : dialogs.unexpected.front());
-            auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
-            ASSERT_TRUE(ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)));
-            EXPECT_TRUE(EventPump::until([&] { return simulator->ended(std::chrono::milliseconds(0)); }, 10000))
-                << simulator->output();
-            EXPECT_TRUE(EventPump::until(
-                [&] {
-                    return std::any_of(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
-                        return n.message.StartsWith("Not known to be burned");
-                    });
-                },
-                15000))
-                << notices.messages();
-            wizard->EndModal(wxID_CANCEL);
-            done = true;
-        });
-        ASSERT_EQ(MenuClicks::choose(frame, {"Dev", "wince test 2"}), "");
-        EventPump::until([&] { return ran; }, 10000);
-        EventPump::until([&] { return done && !DialogTestSupport::insideAYield(); }, 60000);
-    }
-    ASSERT_TRUE(ran);
-    ASSERT_TRUE(done);
+    const auto drive = [&](ECUSetupWizard* wizard) {
+        const auto next = [&](int page) {
+            return ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) &&
+                   EventPump::until([&] { return wizard->GetCurrentPage() == wizard->getPage(page); }, 5000);
+        };
+        auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
+        ASSERT_TRUE(ScreenInput::clickOn(welcome->getUseConfigCheckBox()));
+        ASSERT_TRUE(next(1));
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        ASSERT_TRUE(ScreenInput::typeInto(injector->getDisplacementText(), "1600"));
+        ASSERT_TRUE(ScreenInput::typeInto(injector->getInjectorFlowText(), std::to_string(kNewSize)));
+        ASSERT_TRUE(next(2));
+        // The firing order is the user's to give, row by row, as the wizard's own test gives it.
+        FiringOrderPanel* order = dynamic_cast<CylinderOrderPage*>(wizard->getPage(2))->getFiringOrderPanel();
+        for (int row = 0; row < order->getCylinderCount(); ++row)
+            order->getOrderCombo(row)->SetSelection(row);
+        order->getFirstCylinderCombo()->SetValue("1");
+        for (int page = 3; page <= 4; ++page)
+            ASSERT_TRUE(next(page)) << page << ": "
+                                    << (dialogs.unexpected.empty() ? wxString() : dialogs.unexpected.front());
+        auto* finalize = dynamic_cast<FinalizeSettingsPage*>(wizard->getPage(4));
+        ASSERT_TRUE(ScreenInput::clickOn(finalize->FindWindow(FinalizeSettingsPage::BUTTON_BURN)));
+        EXPECT_TRUE(EventPump::until([&] { return simulatorEnded(); }, 10000)) << simulator->output();
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                return std::any_of(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
+                    return n.message.StartsWith("Not known to be burned");
+                });
+            },
+            15000))
+            << notices.messages();
+    };
+    ASSERT_NO_FATAL_FAILURE(driveFromMenu<ECUSetupWizard>({"Dev", "wince test 2"}, drive));
     EXPECT_EQ(keptByte("inj_size"), c.kept ? kNewSize / 10 : keptBefore);
     // The names and values of what the burn covered, as the report lists them.
     const auto unknown = std::find_if(notices.seen.begin(), notices.seen.end(), [](const ShownNotices::Notice& n) {
@@ -577,12 +554,9 @@ TEST_P(MainFrameSetupWizardBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchW
                                             "answered the burn of "))
         << unknown->message;
     EXPECT_TRUE(unknown->message.Contains(wxString::Format("inj_size %d", kNewSize))) << unknown->message;
-    for (const ShownNotices::Notice& notice : notices.seen)
-        EXPECT_FALSE(notice.message.StartsWith("Burned")) << notice.message;
+    expectNothingSaysBurned(notices);
 
-    simulator = startSimulator(port, {});
-    ASSERT_EQ(simulator->waitForTcpPort(), port) << simulator->output();
-    EXPECT_TRUE(liveAgain());
+    ASSERT_NO_FATAL_FAILURE(restart());
     const wxString back =
         c.kept ? wxString("The ECU is back and holds ") : wxString("Not burned: the link to the ECU was lost");
     EXPECT_TRUE(EventPump::until(
@@ -610,4 +584,4 @@ INSTANTIATE_TEST_SUITE_P(
     Cuts, MainFrameSetupWizardBurnKilledTest,
     ::testing::Values(CutCase{"KilledAsTheBurnArrives", BurnFrom::CALIBRATION_WINDOW, "--kill-at-burn", false},
                       CutCase{"KilledAfterItKeptTheBurn", BurnFrom::CALIBRATION_WINDOW, "--kill-after-burn", true}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    cutName);

@@ -6,13 +6,13 @@
 #include "configtransfer/FirmwareConfigManager.h"
 #include "gui/ConfigTableChoice.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbStaticControl.h"
 
 #include "ecusim/SampleEcuTools.h"
 #include "support/FileChooserAnswer.h"
 #include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
+#include "support/MainToolBarTool.h"
 #include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
 #include "support/TunedConfigFile.h"
@@ -92,14 +92,7 @@ protected:
         return page == stored.end() ? -1 : page->second.at(kRevLimitOffset);
     }
     bool verdictShown() const { return dialogs.boxes.last("Verify config") != nullptr; }
-    TbTbStaticControl* burnTool() const
-    {
-        for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
-            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed))
-                if (tool->getOperation() == "Burn")
-                    return tool;
-        return nullptr;
-    }
+    TbTbStaticControl* burnTool() const { return mainToolBarTool(frame.get(), "Burn"); }
     // A click on the tool as its tool bar reports it.
     static void click(QuorToolBarToolBase* placed)
     {

@@ -40,7 +40,6 @@
 #include "staticdata/STDataModelBase.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
-#include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbStaticControl.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
@@ -62,7 +61,9 @@
 #include "support/FirmwareDialogClicks.h"
 #include "support/HexFilePages.h"
 #include "support/LogCapture.h"
+#include "support/MainToolBarTool.h"
 #include "support/MenuClicks.h"
+#include "support/OutputChannelsWindow.h"
 #include "support/RecordedBoxes.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
@@ -293,6 +294,11 @@ public:
             if (line.text.Contains(part))
                 return &line;
         return nullptr;
+    }
+    wxString firstText(const wxString& part) const
+    {
+        const Said* line = firstSaid(part);
+        return line ? line->text : wxString();
     }
     bool killed() { return simulator == nullptr || simulator->ended(std::chrono::milliseconds(0)); }
     // Whether the case cuts the power at all.
@@ -625,11 +631,14 @@ std::function<std::unique_ptr<SweptOperation>()> make()
     return [] { return std::make_unique<Operation>(); };
 }
 
-// The cases of an operation: its clean run first, then each point of its record.
+// The cases of an operation: its clean run first unless a suite of its own has it, then each
+// point of its record.
 template <class Operation>
-std::vector<SweepCase> casesOf(const char* name, const std::vector<KillPoint>& points)
+std::vector<SweepCase> casesOf(const char* name, const std::vector<KillPoint>& points, bool clean = true)
 {
-    std::vector<SweepCase> cases = {{make<Operation>(), name, kClean}};
+    std::vector<SweepCase> cases;
+    if (clean)
+        cases.push_back({make<Operation>(), name, kClean});
     for (const KillPoint& point : points)
         cases.push_back({make<Operation>(), name, point});
     return cases;
@@ -639,6 +648,54 @@ std::vector<SweepCase> casesOf(const char* name, const std::vector<KillPoint>& p
 
 namespace
 {
+// A row of the main window's menus, chosen as a user chooses it.
+::testing::AssertionResult choose(SweepFixture& sweep, std::initializer_list<const char*> path)
+{
+    const std::string missed = MenuClicks::choose(sweep.frame, path);
+    if (!missed.empty())
+        return ::testing::AssertionFailure() << missed;
+    return ::testing::AssertionSuccess();
+}
+
+// The row chosen, then the wait for what it brings up (a window, a verdict); missing says what
+// did not come in time.
+::testing::AssertionResult choose(SweepFixture& sweep, std::initializer_list<const char*> path,
+                                  const std::function<bool()>& came, int ms, const char* missing)
+{
+    ::testing::AssertionResult chosen = choose(sweep, path);
+    if (chosen && !EventPump::until(came, ms))
+        return ::testing::AssertionFailure() << missing;
+    return chosen;
+}
+
+// The modal dialog the row brings up, driven by drive as a user goes through it, within ms;
+// drive says what it could not do, empty when it did all. The menu's handler returns only
+// after the dialog is gone and what it started has told its outcome.
+template <class Dialog>
+::testing::AssertionResult chooseModal(SweepFixture& sweep, std::initializer_list<const char*> path, int ms,
+                                       const std::function<std::string(Dialog*)>& drive)
+{
+    std::string missed;
+    std::string failed = "no dialog came up";
+    const bool ran = DialogTestSupport::driveModal<Dialog>(
+        [&] { return (missed = MenuClicks::choose(sweep.frame, path)).empty(); },
+        [&](Dialog* dialog) { failed = drive(dialog); }, ms, scaled(10000));
+    if (!missed.empty())
+        return ::testing::AssertionFailure() << missed;
+    if (!ran || !failed.empty())
+        return ::testing::AssertionFailure() << "the run of " << *(path.end() - 1) << " failed: " << failed;
+    return ::testing::AssertionSuccess();
+}
+
+// The box that ends a config upload or verify.
+const RecordedBoxes::Box* verifyVerdict(SweepFixture& sweep)
+{
+    for (size_t i = 0; i < sweep.boxes.size(); ++i)
+        if (sweep.boxes[i].caption.StartsWith("Verify config") || sweep.boxes[i].message.StartsWith("Verify config"))
+            return &sweep.boxes[i];
+    return nullptr;
+}
+
 struct ByteWrite
 {
     int page;
@@ -683,19 +740,16 @@ public:
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Config upload"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return verdict(sweep) != nullptr; }, 60000))
-            return ::testing::AssertionFailure() << "no verdict of the upload";
-        return ::testing::AssertionSuccess();
+        return choose(
+            sweep, {"Tools", "Firmware", "Config upload"}, [&] { return verifyVerdict(sweep) != nullptr; }, 60000,
+            "no verdict of the upload");
     }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
         std::vector<std::string> untrue;
         // Each store the ECU kept is a burn in its output: table A first, then table B.
         const int stores = sweep.keptBurns();
-        const RecordedBoxes::Box* box = verdict(sweep);
+        const RecordedBoxes::Box* box = verifyVerdict(sweep);
         const wxString text = box ? box->message + "\n" + box->extended : wxString();
         if (text.Contains("Burned into table A and table B") && stores < 2)
             untrue.push_back("says both tables are burned; the ECU stored " + std::to_string(stores));
@@ -736,13 +790,6 @@ public:
     }
 
 private:
-    static const RecordedBoxes::Box* verdict(SweepFixture& sweep)
-    {
-        for (size_t i = 0; i < sweep.boxes.size(); ++i)
-            if (sweep.boxes[i].caption.StartsWith("Verify config") || sweep.boxes[i].message.StartsWith("Verify config"))
-                return &sweep.boxes[i];
-        return nullptr;
-    }
     wxString m_file;
 };
 
@@ -774,12 +821,9 @@ class ConfigDownload : public SweptOperation
 public:
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Config Download"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return verdict(sweep) != nullptr; }, 60000))
-            return ::testing::AssertionFailure() << "no verdict of the download";
-        return ::testing::AssertionSuccess();
+        return choose(
+            sweep, {"Tools", "Firmware", "Config Download"}, [&] { return verdict(sweep) != nullptr; }, 60000,
+            "no verdict of the download");
     }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
@@ -826,16 +870,13 @@ public:
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Config verify"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return verdict(sweep) != nullptr; }, 60000))
-            return ::testing::AssertionFailure() << "no verdict of the verify";
-        return ::testing::AssertionSuccess();
+        return choose(
+            sweep, {"Tools", "Firmware", "Config verify"}, [&] { return verifyVerdict(sweep) != nullptr; }, 60000,
+            "no verdict of the verify");
     }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
-        const RecordedBoxes::Box* box = verdict(sweep);
+        const RecordedBoxes::Box* box = verifyVerdict(sweep);
         if (box == nullptr || !sweep.cuts())
             return {};
         const wxString text = box->caption + "\n" + box->message + "\n" + box->extended;
@@ -848,26 +889,22 @@ public:
             return {"counts differences as a finding; the ECU died before it sent back every page"};
         return {};
     }
-
-private:
-    static const RecordedBoxes::Box* verdict(SweepFixture& sweep)
-    {
-        for (size_t i = 0; i < sweep.boxes.size(); ++i)
-            if (sweep.boxes[i].caption.StartsWith("Verify config") || sweep.boxes[i].message.StartsWith("Verify config"))
-                return &sweep.boxes[i];
-        return nullptr;
-    }
 };
 } // namespace
 
 namespace
 {
-// Values written and burned from a window. The window's words are its own (burnedClaim and
-// notBurnedClaim); in every case, once the ECU is back and read again, a written value it
-// did not keep may not stand in the window as the ECU's with nothing left to send or burn.
+// Values written and burned from a window. The window's words are its own (the first said
+// that holds burned or notBurned, empty for a window that says neither); in every case, once
+// the ECU is back and read again, a written value it did not keep may not stand in the window
+// as the ECU's with nothing left to send or burn.
 class WriteAndBurn : public SweptOperation
 {
 public:
+    explicit WriteAndBurn(const char* burned = "", const char* notBurned = "")
+        : m_burned(burned), m_notBurned(notBurned)
+    {
+    }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
         std::vector<std::string> untrue;
@@ -917,8 +954,8 @@ public:
 
 protected:
     // What the window says to have burned; empty when it says nothing of it.
-    virtual wxString burnedClaim(SweepFixture&) { return wxString(); }
-    virtual wxString notBurnedClaim(SweepFixture&) { return wxString(); }
+    virtual wxString burnedClaim(SweepFixture& sweep) { return *m_burned ? sweep.firstText(m_burned) : wxString(); }
+    wxString notBurnedClaim(SweepFixture& sweep) { return *m_notBurned ? sweep.firstText(m_notBurned) : wxString(); }
     // Waits until the burn is gone out and its outcome is in, or the ECU died and the window
     // had the time to notice.
     static ::testing::AssertionResult burnEnded(SweepFixture& sweep, const std::function<bool()>& told)
@@ -929,6 +966,10 @@ protected:
             return ::testing::AssertionFailure() << "the burn did not end";
         return ::testing::AssertionSuccess();
     }
+
+private:
+    const char* m_burned;
+    const char* m_notBurned;
 };
 
 // Tuning > Fuel table (VE): a cell raised by the r key, which writes it, then the window's Burn.
@@ -937,11 +978,11 @@ class TableBurn : public WriteAndBurn
 public:
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tuning", "Fuel table (VE)"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_window = table()) != nullptr; }, scaled(10000)))
-            return ::testing::AssertionFailure() << "no fuel table";
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Tuning", "Fuel table (VE)"}, [&] { return (m_window = table()) != nullptr; }, scaled(10000),
+            "no fuel table");
+        if (!shown)
+            return shown;
         m_grid = dynamic_cast<QUORTableEditor*>(WindowLookup::childOf<TableEditor>(m_window)->getTableControl());
         if (m_grid == nullptr || !EventPump::until([&] { return m_grid->IsShownOnScreen(); }, scaled(5000)))
             return ::testing::AssertionFailure() << "no grid on the screen";
@@ -987,10 +1028,8 @@ public:
 protected:
     bool clickBurn(SweepFixture& sweep) override
     {
-        for (QuorToolBarToolBase* placed : sweep.frame->getFrameLayoutHandler()->getTools())
-            if (auto* tool = dynamic_cast<TbTbStaticControl*>(placed); tool && tool->getOperation() == "Burn")
-                return ToolBarClicks::click(tool->getToolBar(), tool->getToolId());
-        return false;
+        TbTbStaticControl* tool = mainToolBarTool(sweep.frame, "Burn");
+        return tool != nullptr && ToolBarClicks::click(tool->getToolBar(), tool->getToolId());
     }
 };
 } // namespace
@@ -1001,13 +1040,15 @@ namespace
 class TpsWindowBurn : public WriteAndBurn
 {
 public:
+    TpsWindowBurn() : WriteAndBurn("Burned", "Not burned") {}
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "TPS Calibration"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000)))
-            return ::testing::AssertionFailure() << "no TPS Calibration window";
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Tools", "TPS Calibration"},
+            [&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000),
+            "no TPS Calibration window");
+        if (!shown)
+            return shown;
         m_controls = WindowLookup::childOf<StaticControlPanel>(m_window);
         wxWindow* burn = WindowLookup::buttonLabelled(m_window, "Burn");
         if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, scaled(10000)))
@@ -1031,20 +1072,14 @@ public:
 protected:
     wxString burnedClaim(SweepFixture& sweep) override
     {
-        const Said* said = sweep.firstSaid("Burned");
-        return said && said->text.StartsWith("Burned") ? said->text : wxString();
-    }
-    wxString notBurnedClaim(SweepFixture& sweep) override
-    {
-        const Said* said = sweep.firstSaid("Not burned");
-        return said ? said->text : wxString();
+        const wxString said = sweep.firstText("Burned");
+        return said.StartsWith("Burned") ? said : wxString();
     }
 
 private:
     static GaugeCarrierAdvFrame* window()
     {
-        const std::vector<GaugeCarrierAdvFrame*> frames = WindowLookup::topLevelsOf<GaugeCarrierAdvFrame>(true);
-        return frames.empty() ? nullptr : frames.front();
+        return WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>();
     }
     GaugeCarrierAdvFrame* m_window = nullptr;
     StaticControlPanel* m_controls = nullptr;
@@ -1055,61 +1090,39 @@ private:
 class TpsWizardBurn : public WriteAndBurn
 {
 public:
+    TpsWizardBurn() : WriteAndBurn("Burned: ", "Not burned") {}
     int answer(SweepFixture&, wxDialog* dialog) override
     {
         return dynamic_cast<TPSCalibrationWizard*>(dialog) ? kLetItRun : wxID_NONE;
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        bool ran = false;
-        bool finished = false;
-        std::string failed;
-        {
-            DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
-                ran = true;
-                DialogTestSupport::ModalGuard guard(*wizard, 60000);
-                for (int page = 1; page <= 3 && failed.empty(); ++page)
-                    if (!ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) ||
-                        !EventPump::until([&] { return wizard->getPageIndex() == page; }, scaled(10000)))
-                        failed = "page " + std::to_string(page);
-                TPSCalibrationWizardFinishedPage* last = wizard->getFinishedPage();
-                if (failed.empty() && (!ScreenInput::typeInto(last->getNewLowCtrl(), "23") ||
-                                       !ScreenInput::typeInto(last->getNewHighCtrl(), "211") ||
-                                       !ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD))))
-                    failed = "the last page";
-                finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(sweep.cuts() ? 8000 : 30000));
-                // Offline, Finish leaves the wizard up for another try: the user cancels it.
-                if (!finished && sweep.killed())
-                {
-                    ScreenInput::clickOn(wizard->FindWindow(wxID_CANCEL));
-                    finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
-                }
-                if (!finished)
-                    wizard->EndModal(wxID_CANCEL);
-            });
-            const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "TPS Calibration Wizard"});
-            if (!missed.empty())
-                return ::testing::AssertionFailure() << missed;
-            EventPump::until([&] { return ran; }, scaled(10000));
-            // The run returns to the menu's handler only after the burn's outcome is told.
-            EventPump::until([&] { return finished && !DialogTestSupport::insideAYield(); }, 60000);
-        }
-        if (!ran || !failed.empty() || !finished)
-            return ::testing::AssertionFailure() << "the wizard's run did not end: " << failed;
+        const auto drive = [&](TPSCalibrationWizard* wizard) -> std::string {
+            for (int page = 1; page <= 3; ++page)
+                if (!ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)) ||
+                    !EventPump::until([&] { return wizard->getPageIndex() == page; }, scaled(10000)))
+                    return "page " + std::to_string(page);
+            TPSCalibrationWizardFinishedPage* last = wizard->getFinishedPage();
+            if (!ScreenInput::typeInto(last->getNewLowCtrl(), "23") ||
+                !ScreenInput::typeInto(last->getNewHighCtrl(), "211") ||
+                !ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)))
+                return "the last page";
+            bool finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(sweep.cuts() ? 8000 : 30000));
+            // Offline, Finish leaves the wizard up for another try: the user cancels it.
+            if (!finished && sweep.killed())
+            {
+                ScreenInput::clickOn(wizard->FindWindow(wxID_CANCEL));
+                finished = EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
+            }
+            return finished ? std::string() : "the wizard did not end";
+        };
+        const ::testing::AssertionResult ran =
+            chooseModal<TPSCalibrationWizard>(sweep, {"Tools", "TPS Calibration Wizard"}, 60000, drive);
+        if (!ran)
+            return ran;
         return burnEnded(sweep, [&] { return sweep.anySaid("urned"); });
     }
 
-protected:
-    wxString burnedClaim(SweepFixture& sweep) override
-    {
-        const Said* said = sweep.firstSaid("Burned: ");
-        return said ? said->text : wxString();
-    }
-    wxString notBurnedClaim(SweepFixture& sweep) override
-    {
-        const Said* said = sweep.firstSaid("Not burned");
-        return said ? said->text : wxString();
-    }
 };
 
 // Tools > WBO2 Calibration (new): the calibration value stepped up by its spin control, which
@@ -1123,36 +1136,28 @@ public:
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        bool ran = false;
-        bool closed = false;
-        std::string failed;
-        {
-            DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
-                ran = true;
-                DialogTestSupport::ModalGuard guard(*dialog, 60000);
-                wxSpinCtrl* spin = dialog->getSpinCtrl();
-                const int from = spin->GetValue();
-                // The up key in the spin control's field steps it, as its arrow does.
-                if (!ScreenInput::clickOn(spin) || !EventPump::until([&] { return spin->HasFocus(); }, scaled(2000)))
-                    failed = "the spin control took no focus";
-                wxUIActionSimulator keys;
-                keys.Char(WXK_UP);
-                if (failed.empty() && !EventPump::until([&] { return spin->GetValue() == from + 1; }, scaled(5000)))
-                    failed = "the value did not step";
-                EventPump::forMs(500);
-                if (failed.empty() && !ScreenInput::clickOn(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN)))
-                    failed = "no Burn on the screen";
-                EventPump::forMs(scaled(1500));
-                dialog->EndModal(wxID_CANCEL);
-                closed = true;
-            });
-            const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "WBO2 Calibration (new)"});
-            if (!missed.empty())
-                return ::testing::AssertionFailure() << missed;
-            EventPump::until([&] { return closed && !DialogTestSupport::insideAYield(); }, 60000);
-        }
-        if (!ran || !failed.empty())
-            return ::testing::AssertionFailure() << "the dialog's run failed: " << failed;
+        const auto drive = [&](WBO2CalibrationDialog* dialog) {
+            std::string failed;
+            wxSpinCtrl* spin = dialog->getSpinCtrl();
+            const int from = spin->GetValue();
+            // The up key in the spin control's field steps it, as its arrow does.
+            if (!ScreenInput::clickOn(spin) || !EventPump::until([&] { return spin->HasFocus(); }, scaled(2000)))
+                failed = "the spin control took no focus";
+            wxUIActionSimulator keys;
+            keys.Char(WXK_UP);
+            if (failed.empty() && !EventPump::until([&] { return spin->GetValue() == from + 1; }, scaled(5000)))
+                failed = "the value did not step";
+            EventPump::forMs(500);
+            if (failed.empty() && !ScreenInput::clickOn(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN)))
+                failed = "no Burn on the screen";
+            EventPump::forMs(scaled(1500));
+            dialog->EndModal(wxID_CANCEL);
+            return failed;
+        };
+        if (::testing::AssertionResult ran =
+                chooseModal<WBO2CalibrationDialog>(sweep, {"Tools", "WBO2 Calibration (new)"}, 60000, drive);
+            !ran)
+            return ran;
         return burnEnded(sweep, [] { return true; });
     }
 };
@@ -1165,7 +1170,7 @@ namespace
 class SetupWizard : public WriteAndBurn
 {
 public:
-    SetupWizard() : m_wasConsole(BuildVariant::isConsole()) {}
+    SetupWizard() : WriteAndBurn("sent and burned", "nothing was burned"), m_wasConsole(BuildVariant::isConsole()) {}
     ~SetupWizard() override { BuildVariant::setConsole(m_wasConsole); }
     void beforeWindow(SweepFixture&) override { BuildVariant::setConsole(true); }
     bool logIsShown() const override { return true; }
@@ -1175,39 +1180,16 @@ public:
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        bool ran = false;
-        bool finished = false;
-        std::string failed;
-        {
-            DialogTestSupport::WhenModal<ECUSetupWizard> driving([&](ECUSetupWizard* wizard) {
-                ran = true;
-                DialogTestSupport::ModalGuard guard(*wizard, 90000);
-                failed = drive(sweep, wizard);
-                EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
-                if (wizard->IsModal())
-                    wizard->EndModal(wxID_CANCEL);
-                finished = true;
-            });
-            const std::string missed = MenuClicks::choose(sweep.frame, {"Dev", "wince test 2"});
-            if (!missed.empty())
-                return ::testing::AssertionFailure() << missed;
-            EventPump::until([&] { return finished && !DialogTestSupport::insideAYield(); }, 100000);
-        }
-        if (!ran || !failed.empty())
-            return ::testing::AssertionFailure() << "the wizard's run failed: " << failed;
+        const auto driving = [&](ECUSetupWizard* wizard) {
+            const std::string failed = drive(sweep, wizard);
+            EventPump::until([&] { return !wizard->IsModal(); }, scaled(10000));
+            return failed;
+        };
+        const ::testing::AssertionResult ran =
+            chooseModal<ECUSetupWizard>(sweep, {"Dev", "wince test 2"}, 90000, driving);
+        if (!ran)
+            return ran;
         return burnEnded(sweep, [] { return true; });
-    }
-
-protected:
-    wxString burnedClaim(SweepFixture& sweep) override
-    {
-        const Said* said = sweep.firstSaid("sent and burned");
-        return said ? said->text : wxString();
-    }
-    wxString notBurnedClaim(SweepFixture& sweep) override
-    {
-        const Said* said = sweep.firstSaid("nothing was burned");
-        return said ? said->text : wxString();
     }
 
 private:
@@ -1312,11 +1294,11 @@ public:
                 DialogTestSupport::click(panel->getClose());
             closed = true;
         });
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "SD Card log", "Search SD files"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return closed; }, 200000))
-            return ::testing::AssertionFailure() << "the card's window did not close";
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Tools", "SD Card log", "Search SD files"}, [&] { return closed; }, 200000,
+            "the card's window did not close");
+        if (!shown)
+            return shown;
         if (!failed.empty() && !sweep.cuts())
             return ::testing::AssertionFailure() << failed;
         return ::testing::AssertionSuccess();
@@ -1356,7 +1338,7 @@ public:
         }
         // What the result says was created is on disk, whole.
         long created = 0;
-        const wxString result = sweep.firstSaid(" been created") ? sweep.firstSaid(" been created")->text : wxString();
+        const wxString result = sweep.firstText(" been created");
         if (!result.empty() && result.BeforeFirst(' ').ToLong(&created) && size_t(created) != whole)
             untrue.push_back("says " + std::to_string(created) + " logs were created; " + std::to_string(whole) +
                              " are on disk whole");
@@ -1383,9 +1365,9 @@ public:
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Analyze/record trigger log"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
+        const ::testing::AssertionResult chosen = choose(sweep, {"Tools", "Analyze/record trigger log"});
+        if (!chosen)
+            return chosen;
         TriggerLogGraph* graph = nullptr;
         if (!EventPump::until([&] { return (graph = sweep.frame->getTriggerLogGraph()) && graph->IsShownOnScreen(); },
                               10000))
@@ -1448,13 +1430,11 @@ std::map<unsigned, std::vector<uint8_t>> packageImage()
                         SampleFirmwareEcu::kVersion + "/quor.uhex");
 }
 
-// Tools > Firmware > Firmware upload of the package the program ships: the erase, the pages
-// and the verify that follows. A firmware cut off half-way leaves the ECU in its boot loader:
-// the same upload from the menu brings it back.
-class FirmwareUpload : public SweptOperation
+// A firmware command of Tools > Firmware against an ECU that runs the shipped package; its
+// firmware dialogs are clicked through as they come.
+class FirmwareOperation : public SweptOperation
 {
 public:
-    // The ECU runs the package already: the upload is that of a tuner putting it on again.
     void beforeSimulator(SweepFixture& sweep) override
     {
         EcuSimStateFile::Flash flash;
@@ -1465,22 +1445,38 @@ public:
     {
         if (dynamic_cast<SimpleFwDlg*>(dialog) || dynamic_cast<BootModeDialog*>(dialog))
             return kLetItRun;
+        return wxID_NONE;
+    }
+
+protected:
+    FirmwareDialogClicks m_clicks;
+};
+
+// Tools > Firmware > Firmware upload of the package the program ships: the erase, the pages
+// and the verify that follows. A firmware cut off half-way leaves the ECU in its boot loader:
+// the same upload from the menu brings it back. The ECU runs the package already: the upload
+// is that of a tuner putting it on again.
+class FirmwareUpload : public FirmwareOperation
+{
+public:
+    int answer(SweepFixture& sweep, wxDialog* dialog) override
+    {
         // The configuration offered for the new firmware is left as it is.
         if (dynamic_cast<CfgUploadDlg*>(dialog))
             return wxID_CANCEL;
-        return wxID_NONE;
+        return FirmwareOperation::answer(sweep, dialog);
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
         const size_t before = sweep.boxes.size();
         if (!m_recovering)
             m_firstRun = before;
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Firmware upload"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
         // The backup's box comes first; the upload's own verdict ends the run.
-        if (!EventPump::until([&] { return verdictOf(sweep, before) < sweep.boxes.size(); }, 150000))
-            return ::testing::AssertionFailure() << "no word of the upload";
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Tools", "Firmware", "Firmware upload"},
+            [&] { return verdictOf(sweep, before) < sweep.boxes.size(); }, 150000, "no word of the upload");
+        if (!shown)
+            return shown;
         if (!m_recovering)
             m_firstVerdict = verdictOf(sweep, before);
         EventPump::forMs(500);
@@ -1537,7 +1533,6 @@ private:
                 return i;
         return sweep.boxes.size();
     }
-    FirmwareDialogClicks m_clicks;
     bool m_recovering = false;
     // The boxes of the first run: from the one numbered m_firstRun to its verdict.
     size_t m_firstRun = 0;
@@ -1546,28 +1541,16 @@ private:
 
 // Tools > Firmware > Firmware verify of the shipped package against an ECU that holds it: a
 // checksum asked for every page.
-class FirmwareVerify : public SweptOperation
+class FirmwareVerify : public FirmwareOperation
 {
 public:
-    void beforeSimulator(SweepFixture& sweep) override
-    {
-        EcuSimStateFile::Flash flash;
-        flash.pages = packageImage();
-        EcuSimStateFile(sweep.statePath()).save(sweep.firmware.defaultPages(), flash);
-    }
-    int answer(SweepFixture&, wxDialog* dialog) override
-    {
-        if (dynamic_cast<SimpleFwDlg*>(dialog) || dynamic_cast<BootModeDialog*>(dialog))
-            return kLetItRun;
-        return wxID_NONE;
-    }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", "Firmware", "Firmware verify"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return !sweep.boxes.empty(); }, 150000))
-            return ::testing::AssertionFailure() << "no word of the verify";
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Tools", "Firmware", "Firmware verify"}, [&] { return !sweep.boxes.empty(); }, 150000,
+            "no word of the verify");
+        if (!shown)
+            return shown;
         EventPump::forMs(500);
         return ::testing::AssertionSuccess();
     }
@@ -1580,9 +1563,6 @@ public:
             return {"the ECU holds the package, and the verify does not say so"};
         return {};
     }
-
-private:
-    FirmwareDialogClicks m_clicks;
 };
 } // namespace
 
@@ -1595,11 +1575,7 @@ class OutputTest : public SweptOperation
 public:
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Settings", "Output channels"});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
-        if (!EventPump::until([&] { return (m_panel = panel()) != nullptr && m_panel->IsShownOnScreen(); }, scaled(10000)) ||
-            !EventPump::until([&] { return !m_panel->getHexField(0)->GetValue().empty(); }, scaled(10000)))
+        if ((m_panel = OutputChannelsWindow::open(sweep.frame, scaled(10000))) == nullptr)
             return ::testing::AssertionFailure() << "no output channels window";
         EventPump::forMs(300);
         return ::testing::AssertionSuccess();
@@ -1682,11 +1658,7 @@ public:
 private:
     // The symbol of the row under test.
     wxString m_tested;
-    static OutputChannelsCfg* panel()
-    {
-        wxTopLevelWindow* window = WindowLookup::windowTitled("Output Channels");
-        return window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-    }
+    static OutputChannelsCfg* panel() { return OutputChannelsWindow::panel(); }
     OutputChannelsCfg* m_panel = nullptr;
 };
 
@@ -1698,9 +1670,9 @@ public:
     LockWindow(const char* label, const char* value) : m_label(label), m_value(value) {}
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
-        const std::string missed = MenuClicks::choose(sweep.frame, {"Tools", m_label});
-        if (!missed.empty())
-            return ::testing::AssertionFailure() << missed;
+        const ::testing::AssertionResult chosen = choose(sweep, {"Tools", m_label});
+        if (!chosen)
+            return chosen;
         IgnitionLockFrame* tool = nullptr;
         if (!EventPump::until(
                 [&] {
@@ -1768,147 +1740,104 @@ const int LAST = -1;
 const int MIDDLE = 0;
 } // namespace
 
+// A suite of an operation's cases, named after it: its clean run, then the points given.
+#define SWEEP_SUITE(Operation, ...)                                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Operation, SweepFixture, ::testing::ValuesIn(casesOf<Operation>(#Operation, __VA_ARGS__)), \
+                             caseName)
+// More points of an operation in a suite of their own, which runs beside the first one.
+#define SWEEP_MORE(Suite, Operation, ...)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Suite, SweepFixture,                                                                      \
+                             ::testing::ValuesIn(casesOf<Operation>(#Operation, __VA_ARGS__, false)), caseName)
+
 // The stores into table A and table B, the first write and the pages read back.
-INSTANTIATE_TEST_SUITE_P(ConfigUpload, SweepFixture,
-                         ::testing::ValuesIn(casesOf<ConfigUpload>(
-                             "ConfigUpload", {{AT, "write", 1, "AtTheFirstWrite"},
-                                              {AT, "ManmcS0", 1, "AtTheStoreOfTableA"},
-                                              {AFTER, "ManmcS0", 1, "AfterTheStoreOfTableA"},
-                                              {AT, "ManmcS1", 1, "AtTheStoreOfTableB"},
-                                              {AFTER, "ManmcS1", 1, "AfterTheStoreOfTableB"},
-                                              {AT, "read page", 1, "AtTheFirstPageReadBack"},
-                                              {AT, "read page", LAST, "AtTheLastPageReadBack"}})),
-                         caseName);
+SWEEP_SUITE(ConfigUpload, {{AT, "write", 1, "AtTheFirstWrite"},
+                           {AT, "ManmcS0", 1, "AtTheStoreOfTableA"},
+                           {AFTER, "ManmcS0", 1, "AfterTheStoreOfTableA"},
+                           {AT, "ManmcS1", 1, "AtTheStoreOfTableB"},
+                           {AFTER, "ManmcS1", 1, "AfterTheStoreOfTableB"},
+                           {AT, "read page", 1, "AtTheFirstPageReadBack"},
+                           {AT, "read page", LAST, "AtTheLastPageReadBack"}});
 // Man mode, the settings, the tables, the check that the ECU is still there, back to run time.
-INSTANTIATE_TEST_SUITE_P(ConfigDownload, SweepFixture,
-                         ::testing::ValuesIn(casesOf<ConfigDownload>(
-                             "ConfigDownload", {{AT, "Man.", 1, "AtManMode"},
-                                                {AT, "mcd", 1, "AtTheSettings"},
-                                                {AFTER, "mcd", 1, "AfterTheSettings"},
-                                                {AT, "mct", 1, "AtTheTables"},
-                                                {AFTER, "mct", 1, "AfterTheTables"},
-                                                {AT, "Smxc.", 2, "AtTheCheck"},
-                                                {AT, "byebye.", 1, "AtRunTimeMode"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(ConfigVerify, SweepFixture,
-                         ::testing::ValuesIn(casesOf<ConfigVerify>(
-                             "ConfigVerify", {{AT, "read page", 1, "AtTheFirstPage"},
-                                              {AT, "read page", 2, "AtTheSecondPage"},
-                                              {AT, "read page", 3, "AtTheThirdPage"},
-                                              {AT, "read page", LAST, "AtTheLastPage"},
-                                              {AFTER, "read page", LAST, "AfterTheLastPage"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(TableBurn, SweepFixture,
-                         ::testing::ValuesIn(casesOf<TableBurn>("TableBurn", {{AT, "write", 1, "AtTheWrite"},
-                                                                              {AFTER, "write", 1, "AfterTheWrite"},
-                                                                              {AT, "read page", 1, "AtTheRead"},
-                                                                              {AT, "burn", 1, "AtTheBurn"},
-                                                                              {AFTER, "burn", 1, "AfterTheBurn"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(ToolBarBurn, SweepFixture,
-                         ::testing::ValuesIn(casesOf<ToolBarBurn>("ToolBarBurn", {{AT, "write", 1, "AtTheWrite"},
-                                                                                  {AFTER, "write", 1, "AfterTheWrite"},
-                                                                                  {AT, "burn", 1, "AtTheBurn"},
-                                                                                  {AFTER, "burn", 1, "AfterTheBurn"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(TpsWindowBurn, SweepFixture,
-                         ::testing::ValuesIn(casesOf<TpsWindowBurn>("TpsWindowBurn",
-                                                                    {{AT, "write", 1, "AtTheFirstWrite"},
-                                                                     {AT, "write", 2, "AtTheSecondWrite"},
-                                                                     {AT, "read page", 1, "AtTheRead"},
-                                                                     {AT, "burn", 1, "AtTheBurn"},
-                                                                     {AFTER, "burn", 1, "AfterTheBurn"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(TpsWizardBurn, SweepFixture,
-                         ::testing::ValuesIn(casesOf<TpsWizardBurn>("TpsWizardBurn",
-                                                                    {{AT, "write", 1, "AtTheFirstWrite"},
-                                                                     {AT, "write", 3, "AtTheThirdWrite"},
-                                                                     {AT, "write", LAST, "AtTheLastWrite"},
-                                                                     {AT, "burn", 1, "AtTheBurn"},
-                                                                     {AFTER, "burn", 1, "AfterTheBurn"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(Wbo2Burn, SweepFixture,
-                         ::testing::ValuesIn(casesOf<Wbo2Burn>("Wbo2Burn", {{AT, "write", 1, "AtTheWrite"},
-                                                                            {AT, "burn", 1, "AtTheBurn"},
-                                                                            {AFTER, "burn", 1, "AfterTheBurn"},
-                                                                            {AT, "Manmde00bye", 1, "AtTheStop"}})),
-                         caseName);
+SWEEP_SUITE(ConfigDownload, {{AT, "Man.", 1, "AtManMode"},
+                             {AT, "mcd", 1, "AtTheSettings"},
+                             {AFTER, "mcd", 1, "AfterTheSettings"},
+                             {AT, "mct", 1, "AtTheTables"},
+                             {AFTER, "mct", 1, "AfterTheTables"},
+                             {AT, "Smxc.", 2, "AtTheCheck"},
+                             {AT, "byebye.", 1, "AtRunTimeMode"}});
+SWEEP_SUITE(ConfigVerify, {{AT, "read page", 1, "AtTheFirstPage"},
+                           {AT, "read page", 2, "AtTheSecondPage"},
+                           {AT, "read page", 3, "AtTheThirdPage"},
+                           {AT, "read page", LAST, "AtTheLastPage"},
+                           {AFTER, "read page", LAST, "AfterTheLastPage"}});
+SWEEP_SUITE(TableBurn, {{AT, "write", 1, "AtTheWrite"},
+                        {AFTER, "write", 1, "AfterTheWrite"},
+                        {AT, "read page", 1, "AtTheRead"},
+                        {AT, "burn", 1, "AtTheBurn"},
+                        {AFTER, "burn", 1, "AfterTheBurn"}});
+SWEEP_SUITE(ToolBarBurn, {{AT, "write", 1, "AtTheWrite"},
+                          {AFTER, "write", 1, "AfterTheWrite"},
+                          {AT, "burn", 1, "AtTheBurn"},
+                          {AFTER, "burn", 1, "AfterTheBurn"}});
+SWEEP_SUITE(TpsWindowBurn, {{AT, "write", 1, "AtTheFirstWrite"},
+                            {AT, "write", 2, "AtTheSecondWrite"},
+                            {AT, "read page", 1, "AtTheRead"},
+                            {AT, "burn", 1, "AtTheBurn"},
+                            {AFTER, "burn", 1, "AfterTheBurn"}});
+SWEEP_SUITE(TpsWizardBurn, {{AT, "write", 1, "AtTheFirstWrite"},
+                            {AT, "write", 3, "AtTheThirdWrite"},
+                            {AT, "write", LAST, "AtTheLastWrite"},
+                            {AT, "burn", 1, "AtTheBurn"},
+                            {AFTER, "burn", 1, "AfterTheBurn"}});
+SWEEP_SUITE(Wbo2Burn, {{AT, "write", 1, "AtTheWrite"},
+                       {AT, "burn", 1, "AtTheBurn"},
+                       {AFTER, "burn", 1, "AfterTheBurn"},
+                       {AT, "Manmde00bye", 1, "AtTheStop"}});
 // Send's two writes, then Burn's two burns.
-INSTANTIATE_TEST_SUITE_P(SetupWizard, SweepFixture,
-                         ::testing::ValuesIn(casesOf<SetupWizard>("SetupWizard", {{AT, "write", 1, "AtTheFirstWrite"},
-                                                                                  {AT, "write", 2, "AtTheSecondWrite"},
-                                                                                  {AT, "burn", 1, "AtTheFirstBurn"},
-                                                                                  {AFTER, "burn", 1, "AfterTheFirstBurn"},
-                                                                                  {AT, "burn", 2, "AtTheSecondBurn"},
-                                                                                  {AFTER, "burn", 2, "AfterTheSecondBurn"}})),
-                         caseName);
+SWEEP_SUITE(SetupWizard, {{AT, "write", 1, "AtTheFirstWrite"},
+                          {AT, "write", 2, "AtTheSecondWrite"},
+                          {AT, "burn", 1, "AtTheFirstBurn"},
+                          {AFTER, "burn", 1, "AfterTheFirstBurn"},
+                          {AT, "burn", 2, "AtTheSecondBurn"},
+                          {AFTER, "burn", 2, "AfterTheSecondBurn"}});
 // The card's directory, then the three logs' blocks.
-INSTANTIATE_TEST_SUITE_P(SdSave, SweepFixture,
-                         ::testing::ValuesIn(casesOf<SdSave>("SdSave", {{AT, "msg000000", 1, "AtTheDirectory"},
-                                                                        {AT, "msG", 1, "AtTheFirstLog"},
-                                                                        {AFTER, "msG", 1, "AfterTheFirstLog"},
-                                                                        {AT, "msG", MIDDLE, "AtTheSecondLog"},
-                                                                        {AT, "msG", LAST, "AtTheLastLog"},
-                                                                        {AFTER, "msG", LAST, "AfterTheLastLog"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(TriggerCapture, SweepFixture,
-                         ::testing::ValuesIn(casesOf<TriggerCapture>("TriggerCapture",
-                                                                     {{AT, "Man.", 1, "AtManMode"},
-                                                                      {AT, "mde40", 1, "AtTheStart"},
-                                                                      {AT, "mde40", 2, "AtTheRestart"},
-                                                                      {AT, "mde00", 1, "AtTheStop"},
-                                                                      {AT, "byebye.", 1, "AtRunTimeMode"}})),
-                         caseName);
+SWEEP_SUITE(SdSave, {{AT, "msg000000", 1, "AtTheDirectory"},
+                     {AT, "msG", 1, "AtTheFirstLog"},
+                     {AFTER, "msG", 1, "AfterTheFirstLog"},
+                     {AT, "msG", MIDDLE, "AtTheSecondLog"},
+                     {AT, "msG", LAST, "AtTheLastLog"},
+                     {AFTER, "msG", LAST, "AfterTheLastLog"}});
+SWEEP_SUITE(TriggerCapture, {{AT, "Man.", 1, "AtManMode"},
+                             {AT, "mde40", 1, "AtTheStart"},
+                             {AT, "mde40", 2, "AtTheRestart"},
+                             {AT, "mde00", 1, "AtTheStop"},
+                             {AT, "byebye.", 1, "AtRunTimeMode"}});
 // The erase, the marker page, the first, a middle and the last page, and the verify after.
-INSTANTIATE_TEST_SUITE_P(FirmwareUpload, SweepFixture,
-                         ::testing::ValuesIn(casesOf<FirmwareUpload>("FirmwareUpload",
-                                                                     {{AT, "e", 1, "AtTheErase"},
-                                                                      {AT, "Dkk page 503", 1, "AtTheMarkerPage"},
-                                                                      {AT, "Dkk page 0", 1, "AtTheFirstPage"}})),
-                         caseName);
+SWEEP_SUITE(FirmwareUpload, {{AT, "e", 1, "AtTheErase"},
+                             {AT, "Dkk page 503", 1, "AtTheMarkerPage"},
+                             {AT, "Dkk page 0", 1, "AtTheFirstPage"}});
 // Each of these costs an upload and the recovery's: two suites, so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(FirmwareUploadPages, SweepFixture,
-                         ::testing::ValuesIn(std::vector<SweepCase>{
-                             {make<FirmwareUpload>(), "FirmwareUpload", {AT, "Dkk page", MIDDLE, "AtAMiddlePage"}},
-                             {make<FirmwareUpload>(), "FirmwareUpload", {AT, "Dkk page 31", 1, "AtTheLastPage"}}}),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(FirmwareUploadVerify, SweepFixture,
-                         ::testing::ValuesIn(std::vector<SweepCase>{
-                             {make<FirmwareUpload>(), "FirmwareUpload", {AT, "Dll", LAST, "AtTheLastChecksum"}}}),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(FirmwareVerify, SweepFixture,
-                         ::testing::ValuesIn(casesOf<FirmwareVerify>("FirmwareVerify",
-                                                                     {{AT, "Dll", 1, "AtTheFirstChecksum"},
-                                                                      {AT, "Dll", MIDDLE, "AtAMiddleChecksum"},
-                                                                      {AT, "Dll", LAST, "AtTheLastChecksum"},
-                                                                      {AT, "E.", 1, "AtTheFirmwareStart"}})),
-                         caseName);
+SWEEP_MORE(FirmwareUploadPages, FirmwareUpload, {{AT, "Dkk page", MIDDLE, "AtAMiddlePage"},
+                                                 {AT, "Dkk page 31", 1, "AtTheLastPage"}});
+SWEEP_MORE(FirmwareUploadVerify, FirmwareUpload, {{AT, "Dll", LAST, "AtTheLastChecksum"}});
+SWEEP_SUITE(FirmwareVerify, {{AT, "Dll", 1, "AtTheFirstChecksum"},
+                             {AT, "Dll", MIDDLE, "AtAMiddleChecksum"},
+                             {AT, "Dll", LAST, "AtTheLastChecksum"},
+                             {AT, "E.", 1, "AtTheFirmwareStart"}});
 // The row under test released (its function's byte written 255), its output on and off, its
 // code written back; the close burns nothing. Two suites, so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(OutputTest, SweepFixture,
-                         ::testing::ValuesIn(casesOf<OutputTest>("OutputTest", {{AT, "write", 1, "AtTheRowOff"},
-                                                                                {AFTER, "write", 1, "AfterTheRowOff"},
-                                                                                {AT, "Manmdh", 1, "AtTheOutputOn"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(OutputTestRestore, SweepFixture,
-                         ::testing::ValuesIn(std::vector<SweepCase>{
-                             {make<OutputTest>(), "OutputTest", {AT, "Manmdh", 2, "AtTheOutputOff"}},
-                             {make<OutputTest>(), "OutputTest", {AT, "write", 2, "AtTheRowBack"}},
-                             {make<OutputTest>(), "OutputTest", {AFTER, "write", 2, "AfterTheRowBack"}}}),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(IgnitionLock, SweepFixture,
-                         ::testing::ValuesIn(casesOf<IgnitionLock>("IgnitionLock", {{AT, "Manmda", 1, "AtTheLock"},
-                                                                                    {AFTER, "Manmda", 1, "AfterTheLock"},
-                                                                                    {AT, "Manmda", 2, "AtTheRelease"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(IacLock, SweepFixture,
-                         ::testing::ValuesIn(casesOf<IacLock>("IacLock", {{AT, "Manmdi", 1, "AtTheLock"},
-                                                                          {AFTER, "Manmdi", 1, "AfterTheLock"},
-                                                                          {AT, "Manmdi", 2, "AtTheRelease"}})),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(TachometerLock, SweepFixture,
-                         ::testing::ValuesIn(casesOf<TachometerLock>("TachometerLock",
-                                                                     {{AT, "58 01", 1, "AtTheLock"},
-                                                                      {AFTER, "58 01", 1, "AfterTheLock"},
-                                                                      {AT, "58 00", 1, "AtTheRelease"}})),
-                         caseName);
+SWEEP_SUITE(OutputTest, {{AT, "write", 1, "AtTheRowOff"},
+                         {AFTER, "write", 1, "AfterTheRowOff"},
+                         {AT, "Manmdh", 1, "AtTheOutputOn"}});
+SWEEP_MORE(OutputTestRestore, OutputTest, {{AT, "Manmdh", 2, "AtTheOutputOff"},
+                                           {AT, "write", 2, "AtTheRowBack"},
+                                           {AFTER, "write", 2, "AfterTheRowBack"}});
+SWEEP_SUITE(IgnitionLock, {{AT, "Manmda", 1, "AtTheLock"},
+                           {AFTER, "Manmda", 1, "AfterTheLock"},
+                           {AT, "Manmda", 2, "AtTheRelease"}});
+SWEEP_SUITE(IacLock, {{AT, "Manmdi", 1, "AtTheLock"},
+                      {AFTER, "Manmdi", 1, "AfterTheLock"},
+                      {AT, "Manmdi", 2, "AtTheRelease"}});
+SWEEP_SUITE(TachometerLock, {{AT, "58 01", 1, "AtTheLock"},
+                             {AFTER, "58 01", 1, "AfterTheLock"},
+                             {AT, "58 00", 1, "AtTheRelease"}});

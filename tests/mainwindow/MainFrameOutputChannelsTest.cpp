@@ -16,6 +16,7 @@
 #include "ecusim/OutputTestPersona.h"
 #include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
+#include "support/OutputChannelsWindow.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/SqlScript.h"
@@ -410,7 +411,41 @@ protected:
 };
 
 // The windowed program, where Exit asks before it leaves.
-using MainFrameOutputTestModeTest = SampleK5Window;
+class MainFrameOutputTestModeTest : public SampleK5Window
+{
+protected:
+    // The window from its menu row, its rows showing what the ECU holds, then testing mode on.
+    void openInTestingMode(OutputChannelsCfg*& panel)
+    {
+        panel = OutputChannelsWindow::open(frame.get());
+        ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+        EventPump::forMs(300);
+        ScreenInput::choose(panel->getTestingChoice(), "ON");
+        ASSERT_TRUE(panel->isTesting());
+    }
+    // The byte the ECU holds for the symbol.
+    int held(const Symbol* symbol) const
+    {
+        return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
+    }
+    // The first row that can be tested, ticked: its function lets go, 255 in the ECU.
+    struct TestedRow
+    {
+        size_t row = 0;
+        const Symbol* symbol = nullptr;
+        // Its own byte, as the ECU held it before.
+        int burned = 0;
+    };
+    void releaseFirstTestableRow(OutputChannelsCfg* panel, TestedRow& tested)
+    {
+        tested.symbol = OutputChannelsWindow::firstTestableRow(panel, tested.row);
+        ASSERT_NE(tested.symbol, nullptr) << "no row can be tested";
+        tested.burned = held(tested.symbol);
+        ASSERT_NE(tested.burned, 255);
+        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested.row)));
+        ASSERT_TRUE(EventPump::until([&] { return held(tested.symbol) == 255; }, 10000)) << "the function lets go";
+    }
+};
 
 } // namespace
 
@@ -435,44 +470,21 @@ TEST_F(MainFrameOutputTestModeTest, TestModeOnAndOffLeavesNothingToBurnAndCloseA
         EveryBox answers;
         ASSERT_TRUE(startedOnline());
 
-        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
-        OutputChannelsCfg* panel = nullptr;
-        ASSERT_TRUE(EventPump::until(
-            [&] {
-                wxTopLevelWindow* window = windowTitled("Output Channels");
-                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-                return panel != nullptr && panel->IsShownOnScreen();
-            },
-            10000))
-            << WindowLookup::windowTitles();
-        ASSERT_GT(panel->getRowCount(), 0u);
         // The rows show what the ECU holds before the test begins.
-        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
-        EventPump::forMs(300);
-
-        ScreenInput::choose(panel->getTestingChoice(), "ON");
-        ASSERT_TRUE(panel->isTesting());
+        OutputChannelsCfg* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openInTestingMode(panel));
+        ASSERT_GT(panel->getRowCount(), 0u);
         ASSERT_EQ(answers.boxes.size(), 1u);
         EXPECT_TRUE(answers.boxes[0].message.StartsWith("Testing mode switches ECU outputs on and off by hand."));
         EventPump::forMs(300);
         if (row.testARow)
         {
-            size_t tested = 0;
-            while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
-                ++tested;
-            ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
-            const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
-            ASSERT_NE(symbol, nullptr);
-            const auto held = [&] {
-                return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
-            };
-            const int burned = held();
-            ASSERT_NE(burned, 255);
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+            TestedRow tested;
+            ASSERT_NO_FATAL_FAILURE(releaseFirstTestableRow(panel, tested));
             EXPECT_NE(changedCells(), "") << "255 is sent, not burned";
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-            ASSERT_TRUE(EventPump::until([&] { return held() == burned; }, 10000)) << "its byte given back";
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested.row)));
+            ASSERT_TRUE(EventPump::until([&] { return held(tested.symbol) == tested.burned; }, 10000))
+                << "its byte given back";
             EventPump::forMs(300);
         }
         ScreenInput::choose(panel->getTestingChoice(), "OFF");
@@ -519,37 +531,16 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         SCOPED_TRACE(road.road);
         EveryBox answers;
         ASSERT_TRUE(startedOnline());
-        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Settings", "Output channels"}), "");
         OutputChannelsCfg* panel = nullptr;
-        ASSERT_TRUE(EventPump::until(
-            [&] {
-                wxTopLevelWindow* window = windowTitled("Output Channels");
-                panel = window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-                return panel != nullptr && panel->IsShownOnScreen();
-            },
-            10000))
-            << WindowLookup::windowTitles();
-        ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
-        EventPump::forMs(300);
-        ScreenInput::choose(panel->getTestingChoice(), "ON");
-        ASSERT_TRUE(panel->isTesting());
-        size_t tested = 0;
-        while (tested < panel->getRowCount() && !panel->getTestCheck(tested)->IsEnabled())
-            ++tested;
-        ASSERT_LT(tested, panel->getRowCount()) << "no row can be tested";
-        const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(tested).name);
-        ASSERT_NE(symbol, nullptr);
-        const auto held = [&] {
-            return int(persona->megatune().pageImage(symbol->m_pageNo).at(size_t(symbol->getOffset())));
-        };
-        const int burned = held();
-        ASSERT_NE(burned, 255);
-        ASSERT_TRUE(ScreenInput::clickOn(panel->getTestCheck(tested)));
-        ASSERT_TRUE(EventPump::until([&] { return held() == 255; }, 10000)) << "the function lets go";
+        ASSERT_NO_FATAL_FAILURE(openInTestingMode(panel));
+        TestedRow row;
+        ASSERT_NO_FATAL_FAILURE(releaseFirstTestableRow(panel, row));
+        const Symbol* symbol = row.symbol;
+        const int burned = row.burned;
         if (road.testing)
         {
             // Its output driven: the test sends the row's code with bit 7 set.
-            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(tested)));
+            ASSERT_TRUE(ScreenInput::clickOn(panel->getSignalButton(row.row)));
             ASSERT_TRUE(EventPump::until([&] { return outputs->lastOutputCode(burned) == (burned ^ 0x80); }, 10000));
             // As the program does when it is told to end (a terminate signal).
             frame->Close(true);
@@ -558,7 +549,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         {
             ScreenInput::choose(panel->getTestingChoice(), "OFF");
             ASSERT_FALSE(panel->isTesting());
-            ASSERT_TRUE(EventPump::until([&] { return held() != 255; }, 10000)) << "its byte given back";
+            ASSERT_TRUE(EventPump::until([&] { return held(symbol) != 255; }, 10000)) << "its byte given back";
             ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
         }
         EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program did not leave";
@@ -566,7 +557,7 @@ TEST_F(MainFrameOutputTestModeTest, TheProgramLeftWithTheOutputChannelsWindowOpe
         EventPump::forMs(500);
         // The ECU holds the function's own byte again and drives no output by hand, however
         // the program went.
-        EXPECT_EQ(held(), burned);
+        EXPECT_EQ(held(symbol), burned);
         if (road.testing)
         {
             EXPECT_EQ(outputs->lastOutputCode(burned), burned) << "the output is switched off";

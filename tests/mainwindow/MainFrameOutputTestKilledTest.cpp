@@ -13,7 +13,7 @@
 
 #include "ecusim/EcuSimStateFile.h"
 #include "support/EventPump.h"
-#include "support/MenuClicks.h"
+#include "support/OutputChannelsWindow.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/ShownNotices.h"
@@ -62,12 +62,6 @@ protected:
     }
 };
 
-OutputChannelsCfg* outputPanel()
-{
-    wxTopLevelWindow* window = WindowLookup::windowTitled("Output Channels");
-    return window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
-}
-
 bool marked(const STDataCellMarks& marks, const wxString& name)
 {
     return marks.count(name) != 0;
@@ -115,19 +109,14 @@ TEST_P(MainFrameOutputTestKilledTest, TheTestsReleaseIsNeverTheUsersValueAndTheR
     const int port = simulator->waitForTcpPort();
     ASSERT_TRUE(startedOnline(port)) << simulator->output();
 
-    ASSERT_EQ(MenuClicks::choose(frame, {"Settings", "Output channels"}), "");
-    OutputChannelsCfg* panel = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (panel = outputPanel()) != nullptr && panel->IsShownOnScreen(); }, 10000));
-    ASSERT_TRUE(EventPump::until([&] { return !panel->getHexField(0)->GetValue().empty(); }, 10000));
+    OutputChannelsCfg* panel = OutputChannelsWindow::open(frame);
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
     EventPump::forMs(300);
     ScreenInput::choose(panel->getTestingChoice(), "ON");
     ASSERT_TRUE(panel->isTesting());
     size_t row = 0;
-    while (row < panel->getRowCount() && !panel->getTestCheck(row)->IsEnabled())
-        ++row;
-    ASSERT_LT(row, panel->getRowCount()) << "no row can be tested";
-    const Symbol* symbol = MTConfigData::getGlobal()->getSymbol(panel->getRow(row).name);
-    ASSERT_NE(symbol, nullptr);
+    const Symbol* symbol = OutputChannelsWindow::firstTestableRow(panel, row);
+    ASSERT_NE(symbol, nullptr) << "no row can be tested";
     const wxString name = symbol->m_name;
     const EcuSimStateFile::Pages burned = keptPages();
     const int own = burned.at(symbol->m_pageNo).at(size_t(symbol->getOffset()));
@@ -167,7 +156,7 @@ TEST_P(MainFrameOutputTestKilledTest, TheTestsReleaseIsNeverTheUsersValueAndTheR
     EXPECT_FALSE(marked(data()->getSentCells(), name));
     dialogs.boxes.clear();
     ScreenInput::clickOn(panel->getControlPanel()->FindWindow(StaticControlPanel::BUTTON_CLOSE));
-    EXPECT_TRUE(EventPump::until([&] { return outputPanel() == nullptr; }, 5000));
+    EXPECT_TRUE(EventPump::until([&] { return OutputChannelsWindow::panel() == nullptr; }, 5000));
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
     EXPECT_EQ(keptPages(), burned) << "nothing burned";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -112,6 +114,28 @@ public:
 private:
     std::function<void(Dialog*)> m_action;
 };
+
+// Brings up a modal dialog of the class by open (a menu row chosen, a button clicked), which
+// says whether it could, and runs drive on it once, under a guard of ms; a dialog that drive
+// leaves up is cancelled. Returns once the dialog is gone and the loop is outside a yield, as
+// the handler that showed it has returned, or afterMs past the guard: whether drive ran.
+template <class Dialog>
+bool driveModal(const std::function<bool()>& open, const std::function<void(Dialog*)>& drive, int ms,
+                int afterMs = 10000)
+{
+    bool done = false;
+    WhenModal<Dialog> driving([&](Dialog* dialog) {
+        ModalGuard guard(*dialog, ms);
+        drive(dialog);
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+        done = true;
+    });
+    if (!open())
+        return false;
+    EventPump::until([&] { return done && !insideAYield(); }, ms + afterMs);
+    return done;
+}
 
 inline std::vector<wxButton*> buttonsOf(wxWindow* window)
 {

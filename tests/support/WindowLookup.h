@@ -83,6 +83,14 @@ std::vector<T*> topLevelsOf(bool living = false)
     return found;
 }
 
+// The oldest living top-level window of the kind; null when there is none.
+template <class T>
+T* firstTopLevelOf()
+{
+    const std::vector<T*> found = topLevelsOf<T>(true);
+    return found.empty() ? nullptr : found.front();
+}
+
 // Every window of the kind below the window, depth first.
 template <class T>
 void collect(wxWindow* window, std::vector<T*>& found)
