@@ -3,6 +3,8 @@
 // Log review group and a log opened in its own window). The page the graph sits on stays where
 // it was through the clicks, the keys and the live records.
 #include "bitmapcanvas/bcLabel.h"
+#include "drawing/wxAgg2.h"
+#include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/MultiValueGraph.h"
@@ -23,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -424,4 +427,59 @@ TEST_F(LogGraphScreenKeysTest, AMarkerAddedByKeyOrMenuShowsInTheLiveGraphAndTheU
             << "the user log said: " << (said.empty() ? std::string("nothing") : said.back().utf8_string());
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The coolant's upper limit stood in its lane as a bare orange "105".
+TEST_F(LogGraphScreenKeysTest, TheLanesLimitLabelsSayTheyAreLimits)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const MultiGraphProfile* profile = graph->getProfile();
+    ASSERT_NE(profile, nullptr);
+    const wxBitmap* layer = graph->getLayerBitmap(MultiValueGraph::LAYER_BACKDROP);
+    ASSERT_NE(layer, nullptr);
+    const wxImage backdrop = layer->ConvertToImage();
+    const int width = graph->GetClientSize().GetWidth();
+    const int nodes = static_cast<int>(profile->nodes.size());
+    const int laneHeight =
+        (graph->GetClientSize().GetHeight() - graph->topReserve() - graph->bottomReserve() - graph->m_cellSeparator) /
+        nodes;
+    const double height = std::max(graph->m_limitValsHeight, 9.0);
+    int labels = 0;
+    for (int i = 0; i < nodes; ++i)
+    {
+        if (profile->nodes[i].symbols.size() == 0)
+            continue;
+        const wxVariantHash& symbol = profile->nodes[i].symbols[0];
+        if (symbol.find("limit_max") == symbol.end())
+            continue;
+        const wxString limit = symbol.find("limit_max")->second.MakeString();
+        SCOPED_TRACE(symbol.find("name")->second.GetString() + " max " + limit);
+        ++labels;
+        // The label's rows at the lane's top right; its ink against the lane's colour there.
+        const int top = graph->topReserve() + i * laneHeight + graph->m_cellSeparator;
+        const int bottom = top + 14;
+        const wxColour under(backdrop.GetRed(width - 2, bottom + 4), backdrop.GetGreen(width - 2, bottom + 4),
+                             backdrop.GetBlue(width - 2, bottom + 4));
+        int left = width;
+        int right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = width - width / 8; x < width; ++x)
+            {
+                const int d = std::abs(backdrop.GetRed(x, y) - under.Red()) +
+                              std::abs(backdrop.GetGreen(x, y) - under.Green()) +
+                              std::abs(backdrop.GetBlue(x, y) - under.Blue());
+                if (d > 120)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, left) << "no label";
+        const double digits = wxAgg2::getVectorTextWidth(limit, height);
+        const double said = wxAgg2::getVectorTextWidth("max " + limit, height);
+        EXPECT_GT(right - left + 1, digits + (said - digits) / 2) << "ink " << left << ".." << right;
+        EXPECT_LT(right, width - 1) << "cut at the edge";
+    }
+    EXPECT_GE(labels, 1) << "the shipped profile's coolant limit";
 }
