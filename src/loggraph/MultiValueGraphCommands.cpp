@@ -513,7 +513,10 @@ void MultiValueGraph::searchInLog(const wxString& symbol)
         dialog.setExpression(symbol);
     if (m_selectionIdx != m_cursorIdx)
         dialog.setRange(RangeList::Range(std::min(m_selectionIdx, m_cursorIdx), std::max(m_selectionIdx, m_cursorIdx)));
-    if (dialog.ShowModal() != SearchDialog::SEARCH_DLG_FOUND)
+    m_searchRunning = true;
+    const int code = dialog.ShowModal();
+    m_searchRunning = false;
+    if (code != SearchDialog::SEARCH_DLG_FOUND)
     {
         SetFocus();
         return;

@@ -519,7 +519,7 @@ void MultiValueGraph::refresh(DoubleHash* values)
         return;
     }
     m_lastLiveIndex = index;
-    if (!isPlaying() && !m_logHistory->getFileName().empty())
+    if (!isPlaying() && !m_searchRunning && !m_logHistory->getFileName().empty())
         followRecord(index);
 }
 

@@ -5,28 +5,35 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "drawing/wxAgg2.h"
 #include "gaugestores/MultiGraphProfile.h"
+#include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/MultiValueGraph.h"
+#include "loggraph/SearchDialog.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/FileChooserAnswer.h"
 #include "support/GroupPagesK5Window.h"
 #include "support/HelpWindowFinders.h"
 #include "support/MenuClicks.h"
+#include "support/ScreenInput.h"
 #include "support/TempDir.h"
 #include "support/UserLogLines.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/combobox.h>
 #include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,10 +46,29 @@ class GraphDialogs : public OpenLogWhileOnlineHook
 public:
     wxString log;
     std::vector<wxString> markerDialogs;
+    // The search dialog shows as for a user; its box that says it found nothing is noted and
+    // answered.
+    int searchDialogs = 0;
+    std::vector<wxString> notFound;
 
 protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<SearchDialog*>(dialog) != nullptr)
+        {
+            ++searchDialogs;
+            return wxID_NONE;
+        }
+        return OpenLogWhileOnlineHook::Enter(dialog);
+    }
     int answer(wxDialog* dialog) override
     {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            if (box->GetMessage().StartsWith("Not found any data"))
+            {
+                notFound.push_back(box->GetMessage());
+                return wxID_OK;
+            }
         if (dynamic_cast<MarkerSettingsDialog*>(dialog) != nullptr)
         {
             markerDialogs.push_back(dialog->GetTitle());
@@ -134,6 +160,63 @@ protected:
         keys.Char(key, modifiers);
         // Past the repaint tick and the key release's seek.
         EventPump::forMs(250);
+    }
+
+    // A click through the X server on the plot at that x of the graph, half way down.
+    static void clickThePlotAt(MultiValueGraph* graph, int x)
+    {
+        const wxRect plot = graph->getGraphRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(graph->ClientToScreen(wxPoint(x, plot.y + plot.height / 2)));
+        EventPump::forMs(100);
+        mouse.MouseClick();
+        EventPump::forMs(300);
+    }
+    static wxString timeBoxText(MultiValueGraph* graph) { return graph->getTimeBox()->getTextItem(0).m_text; }
+
+    // Every shown gauge of the Engine page whose channel the record holds reads the record's
+    // value; at least two of them.
+    ::testing::AssertionResult gaugesShow(const DoubleHash& record)
+    {
+        int compared = 0;
+        std::string differing;
+        for (QuorWidgetBase* gauge : shownGaugesOf("Engine"))
+        {
+            if (dynamic_cast<MultiValueGraph*>(gauge) != nullptr)
+                continue;
+            const wxString name = symbolOf(gauge);
+            const auto found = record.find(name);
+            if (name.empty() || found == record.end())
+                continue;
+            ++compared;
+            if (std::fabs(gauge->getValue() - found->second) > 1e-6 + std::fabs(found->second) * 1e-4)
+                differing += " " + name.ToStdString() + " " + std::to_string(gauge->getValue()) + " for " +
+                             std::to_string(found->second);
+        }
+        if (compared < 2)
+            return ::testing::AssertionFailure() << compared << " gauges of the record's channels";
+        if (!differing.empty())
+            return ::testing::AssertionFailure() << "gauges read" << differing;
+        return ::testing::AssertionSuccess();
+    }
+    // The cursor on the record: the graph's cursor, the line on its column, the time box, and the
+    // page's gauges once the key or click has moved the log there.
+    ::testing::AssertionResult cursorShows(MultiValueGraph* graph, int index)
+    {
+        if (graph->m_cursorIdx != index)
+            return ::testing::AssertionFailure() << "cursor at " << graph->m_cursorIdx << ", not " << index << "; shown "
+                                                 << graph->firstVisibleIndex() << ".." << graph->lastVisibleIndex();
+        GraphColumn* column = graph->columnAtIndex(index);
+        if (column == nullptr || column->recordIndex != index)
+            return ::testing::AssertionFailure() << "no shown column, so no cursor line, at " << index;
+        const std::unique_ptr<DoubleHash> record = graph->getLogHistory()->getRecord(index);
+        if (!record)
+            return ::testing::AssertionFailure() << "no record " << index;
+        const wxString label = "Time: " + MultiValueGraph::formatTime(MultiValueGraph::recordTimeMs(record.get()), false) +
+                               wxString::Format(", idx=%i", index);
+        if (timeBoxText(graph) != label)
+            return ::testing::AssertionFailure() << "the time box says " << timeBoxText(graph) << ", not " << label;
+        return gaugesShow(*record);
     }
 
     // Records a column spans: less after a zoom in.
@@ -426,6 +509,62 @@ TEST_F(LogGraphScreenKeysTest, AMarkerAddedByKeyOrMenuShowsInTheLiveGraphAndTheU
         EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const wxString& line) { return line.StartsWith(expected); }))
             << "the user log said: " << (said.empty() ? std::string("nothing") : said.back().utf8_string());
     }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The search pass shows the log's first record to load its configuration: the gauges showed it
+// afterwards, and the graph followed it off its columns (no cursor line, the next Right to 1)
+// while its time box still named the old record.
+TEST_F(LogGraphScreenKeysTest, ASearchThatFindsNothingLeavesTheCursorTheTimeBoxAndTheGaugesWhereTheyWere)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    clickThePlot(graph);
+    type(WXK_RIGHT, wxMOD_NONE);
+    const int cursor = graph->m_cursorIdx;
+    ASSERT_GT(cursor, 0);
+    {
+        const std::unique_ptr<DoubleHash> there = graph->getLogHistory()->getRecord(cursor);
+        const std::unique_ptr<DoubleHash> first = graph->getLogHistory()->getRecord(0);
+        ASSERT_TRUE(there && first);
+        ASSERT_NE(there->find("rpm")->second, first->find("rpm")->second) << "a record unlike the log's first";
+    }
+    ASSERT_TRUE(cursorShows(graph, cursor));
+
+    ::testing::AssertionResult whileOpen = ::testing::AssertionFailure() << "no search dialog";
+    DialogTestSupport::WhenModal<SearchDialog> search([&](SearchDialog* dialog) {
+        auto* expression = wxDynamicCast(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_EXPRESSION), wxComboBox);
+        if (expression == nullptr)
+            return;
+        // Never above 0: no record matches.
+        expression->ChangeValue("rpm - 99999");
+        ScreenInput::clickOn(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_SEARCH));
+        if (!EventPump::until([&] { return !dialogs.notFound.empty(); }, 20000))
+            whileOpen = ::testing::AssertionFailure() << "no notice that nothing was found";
+        else
+        {
+            EventPump::forMs(300);
+            whileOpen = cursorShows(graph, cursor);
+        }
+        ScreenInput::clickOn(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_CLOSE));
+    });
+    type('F', wxMOD_CONTROL);
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            return dialogs.searchDialogs == 1 && std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* w) {
+                       return dynamic_cast<SearchDialog*>(w) != nullptr && w->IsShown();
+                   });
+        },
+        30000))
+        << dialogs.searchDialogs << " search dialogs";
+    EventPump::forMs(300);
+    EXPECT_EQ(dialogs.notFound.size(), 1u);
+    EXPECT_TRUE(whileOpen) << "with the notice answered";
+    EXPECT_TRUE(cursorShows(graph, cursor)) << "after the dialog";
+    EXPECT_TRUE(graph->m_searchResults.IsEmpty());
+    graph->SetFocus();
+    type(WXK_RIGHT, wxMOD_NONE);
+    EXPECT_TRUE(cursorShows(graph, cursor + std::max(graph->m_resolution, 1))) << "the next Right";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
