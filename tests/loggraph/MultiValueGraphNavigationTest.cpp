@@ -245,8 +245,8 @@ TEST_F(GraphNavigationTest, SettingsBeyondTheLogOrTheThemeAreCut)
         EXPECT_EQ(graph->getStatusBar()->getItemText("magnify"),
                   wxString::Format("Magnify: %i%%, Zoom: 1/%i", row.applied.first * 100, row.applied.second));
         EXPECT_TRUE(graph->m_keyZoomPending);
-        // The view lies within the log and starts no lower than one step in.
-        EXPECT_GE(graph->firstVisibleIndex(), graph->m_resolution);
+        // The view lies within the log.
+        EXPECT_GE(graph->firstVisibleIndex(), 0);
         EXPECT_LE(graph->lastVisibleIndex(), 4999);
     }
 }
@@ -376,13 +376,14 @@ TEST_F(GraphNavigationTest, GoingBackNeedsTwoEntriesAndEqualChangesPushTwice)
     EXPECT_EQ(graph->m_magnifyHistory.size(), 2u);
 }
 
-TEST_F(GraphNavigationTest, GraphStartLandsOnTheResolutionAndGraphEndOnTheLastRecord)
+// The first record was only the predecessor of the first column: the cursor never reached it.
+TEST_F(GraphNavigationTest, GraphStartLandsOnTheFirstRecordAndGraphEndOnTheLastRecord)
 {
     MultiValueGraph* graph = graphOver(5000);
     graph->setMagnifyZoom(1, 3, true);
     EXPECT_TRUE(press(graph, "MG_MOVE_CURSOR_GRAPH_START"));
-    EXPECT_EQ(graph->m_cursorIdx, 3);
-    EXPECT_EQ(graph->firstVisibleIndex(), 3);
+    EXPECT_EQ(graph->m_cursorIdx, 0);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     EXPECT_TRUE(press(graph, "MG_MOVE_CURSOR_GRAPH_END"));
     EXPECT_EQ(graph->lastVisibleIndex(), 4999);
     EXPECT_EQ(graph->m_cursorIdx, 4999);
@@ -405,7 +406,7 @@ TEST_F(GraphNavigationTest, ScrollingLessThanAStepStillMovesOneStepAndLeavesTheC
     EXPECT_TRUE(graph->scrollTo(100000));
     EXPECT_EQ(graph->firstVisibleIndex(), 4999 - shown);
     EXPECT_TRUE(graph->scrollTo(-100));
-    EXPECT_EQ(graph->firstVisibleIndex(), 4);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     EXPECT_EQ(graph->m_cursorIdx, cursor);
     expectEvenSteps(graph);
 
@@ -429,10 +430,10 @@ TEST_F(GraphNavigationTest, GrowingAddsColumnsInFrontAtTheLogsEndAndBehindAtItsS
         SCOPED_TRACE(row.where);
         MultiValueGraph* graph = graphOver(5000);
         graph->setMagnifyZoom(2, 1, true);
-        graph->jumpCursorTo(row.atEnd ? 4999 : 1);
+        graph->jumpCursorTo(row.atEnd ? 4999 : 0);
         const int first = graph->firstVisibleIndex();
         const int last = graph->lastVisibleIndex();
-        ASSERT_EQ(row.atEnd ? last : first, row.atEnd ? 4999 : 1);
+        ASSERT_EQ(row.atEnd ? last : first, row.atEnd ? 4999 : 0);
         graph->SetSize(0, 0, 800, m_height);
         graph->updateLayout();
         if (row.atEnd)
@@ -539,7 +540,7 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
         {"MG_MOVE_CURSOR_FAST_LEFT", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, before - 10); }},
         {"MG_MOVE_CURSOR_FAST_RIGHT", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, before + 10); }},
         {"MG_MOVE_CURSOR_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, first); }},
-        {"MG_MOVE_CURSOR_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, last - 1); }},
+        {"MG_MOVE_CURSOR_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, last); }},
         {"MG_MOVE_CURSOR_PAGE_LEFT", true, atCursor(2500),
          [&] {
              EXPECT_EQ(graph->m_cursorIdx, before - (last - first));
@@ -547,7 +548,7 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
          }},
         {"MG_MOVE_CURSOR_PAGE_RIGHT", true, atCursor(2500),
          [&] { EXPECT_EQ(graph->m_cursorIdx, before + (last - first)); }},
-        {"MG_MOVE_CURSOR_GRAPH_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 1); }},
+        {"MG_MOVE_CURSOR_GRAPH_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 0); }},
         {"MG_MOVE_CURSOR_GRAPH_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 4999); }},
         {"MG_SHOW_MAGNIFY_BOX", true, [] {}, [] {}},
         {"MG_PLAY_PAUSE_LOG", true, [] {}, [] {}},
@@ -555,7 +556,7 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
          [&] {
              // The whole log at the smallest columns.
              EXPECT_EQ(graph->m_magnifyRatio, 1);
-             EXPECT_EQ(graph->firstVisibleIndex(), graph->m_resolution);
+             EXPECT_EQ(graph->firstVisibleIndex(), 0);
              EXPECT_GE(graph->lastVisibleIndex(), 4999 - graph->m_resolution);
          }},
         {"MG_MAGNIFY_SELECTION", true,
@@ -1144,10 +1145,10 @@ TEST_F(GraphNavigationTest, OwnPlaybackStepsAtTheRecordedPaceAndSeeksTheLog)
         EXPECT_EQ(m_log.cursorSeeks[i], m_log.cursorSeeks[i - 1] + 1);
     EXPECT_EQ(graph->lastVisibleIndex(), 199);
 
-    // At the end a new replay starts at the log's start; a second press pauses it.
+    // At the end a new replay starts at the log's first record; a second press pauses it.
     ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
-    EXPECT_EQ(graph->m_cursorIdx, 1);
-    EXPECT_EQ(graph->firstVisibleIndex(), 1);
+    EXPECT_EQ(graph->m_cursorIdx, 0);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     ASSERT_TRUE(EventPump::until([&] { return graph->m_cursorIdx >= 3; }, 3000));
     ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
     EXPECT_FALSE(graph->isPlaying());

@@ -512,6 +512,70 @@ TEST_F(LogGraphScreenKeysTest, AMarkerAddedByKeyOrMenuShowsInTheLiveGraphAndTheU
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
+// The log's first record was only the lead-in of the first column: Home, Ctrl+Home, Left and a
+// click at the left edge stopped a record after it; End a record before the last shown.
+TEST_F(LogGraphScreenKeysTest, TheCursorReachesTheLogsFirstAndLastRecordByKeysAndClicks)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const int count = graph->recordCount();
+    ASSERT_GT(count, 100) << "the example log";
+    clickThePlot(graph);
+    ASSERT_EQ(wxWindow::FindFocus(), graph);
+    const int r = std::max(graph->m_resolution, 1);
+    const wxRect plot = graph->getGraphRect();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int record;
+    };
+    const std::vector<Step> steps = {
+        {"Ctrl+Home", [&] { type(WXK_HOME, wxMOD_CONTROL); }, 0},
+        {"Right", [&] { type(WXK_RIGHT, wxMOD_NONE); }, r},
+        {"Left", [&] { type(WXK_LEFT, wxMOD_NONE); }, 0},
+        {"Left on the first record", [&] { type(WXK_LEFT, wxMOD_NONE); }, 0},
+        {"Right thrice, then Home",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_RIGHT, wxMOD_NONE);
+             type(WXK_HOME, wxMOD_NONE);
+         },
+         0},
+        {"Right thrice, then a click at the plot's left edge",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_RIGHT, wxMOD_NONE);
+             clickThePlotAt(graph, plot.x + 1);
+         },
+         0},
+        {"Ctrl+End", [&] { type(WXK_END, wxMOD_CONTROL); }, count - 1},
+        {"Right on the last record", [&] { type(WXK_RIGHT, wxMOD_NONE); }, count - 1},
+        {"Left thrice, then End",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_LEFT, wxMOD_NONE);
+             type(WXK_END, wxMOD_NONE);
+         },
+         count - 1},
+        {"Left thrice, then a click at the plot's right edge",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_LEFT, wxMOD_NONE);
+             clickThePlotAt(graph, plot.GetRight() - 1);
+         },
+         count - 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(cursorShows(graph, step.record));
+        EXPECT_EQ(wxWindow::FindFocus(), graph) << "the keyboard left the graph";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
 // The search pass shows the log's first record to load its configuration: the gauges showed it
 // afterwards, and the graph followed it off its columns (no cursor line, the next Right to 1)
 // while its time box still named the old record.
