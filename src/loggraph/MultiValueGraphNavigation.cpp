@@ -73,7 +73,9 @@ bool MultiValueGraph::setMagnifyZoom(int magnify, int resolution, bool remember)
     const int width = GetClientSize().GetWidth();
     const int minData = std::max(m_minDataSize, 1);
     const int c = width / minData;
-    const int rmax = static_cast<int>(std::ceil(static_cast<double>(count) / (c + 1)));
+    // Up to the resolution at which the whole log fits the width (fitAllMagnifyZoom).
+    const int rmax = std::max(static_cast<int>(std::ceil(static_cast<double>(count) / (c + 1))),
+                              static_cast<int>(std::ceil(static_cast<double>(count - 1) / std::max(c - 1, 1))));
     m_resolution = std::max(std::min(resolution, rmax), 1);
     m_magnifyRatio = std::max(std::min(magnify, m_maxMagnify), 1);
 
@@ -202,8 +204,15 @@ bool MultiValueGraph::fitToRange(int a, int b)
 
 std::pair<int, int> MultiValueGraph::fitAllMagnifyZoom() const
 {
-    const int z = static_cast<int>(std::ceil(static_cast<double>(recordCount()) / (visibleColumnCount() + 1)));
-    return {1, z + 1};
+    // Columns at the smallest width, from the first record to the last: a resolution taken
+    // from the current column width and one step more left most of the width empty.
+    const int count = recordCount();
+    const int width = GetClientSize().GetWidth();
+    const int minData = std::max(m_minDataSize, 1);
+    const int columns = std::max(width / minData, 2);
+    if (count <= columns)
+        return {std::min(std::max(width / std::max(count, 1), 1), std::max(m_maxMagnify, 1)), 1};
+    return {1, static_cast<int>(std::ceil(static_cast<double>(count - 1) / (columns - 1)))};
 }
 
 void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)

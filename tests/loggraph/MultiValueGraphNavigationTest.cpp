@@ -230,8 +230,10 @@ TEST_F(GraphNavigationTest, SettingsBeyondTheLogOrTheThemeAreCut)
 {
     MultiValueGraph* graph = graphOver(5000);
     const int width = graph->GetClientSize().GetWidth();
-    // The largest resolution that still gives columns: ceil(N / (W / mindatasize + 1)).
-    const int rmax = static_cast<int>(std::ceil(5000.0 / (width + 1)));
+    // The largest resolution: the one at which records 0 to 4999 fit the W columns of one pixel,
+    // ceil(4999 / (W - 1)), or ceil(N / (W / mindatasize + 1)) when that is larger.
+    const int rmax = std::max(static_cast<int>(std::ceil(5000.0 / (width + 1))),
+                              static_cast<int>(std::ceil(4999.0 / (width - 1))));
     struct Row
     {
         std::pair<int, int> asked;
@@ -554,10 +556,16 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
         {"MG_PLAY_PAUSE_LOG", true, [] {}, [] {}},
         {"MG_MAGNIFY_ALL", true, [] {},
          [&] {
-             // The whole log at the smallest columns.
+             // The whole log at the smallest columns, over the whole width.
              EXPECT_EQ(graph->m_magnifyRatio, 1);
              EXPECT_EQ(graph->firstVisibleIndex(), 0);
              EXPECT_GE(graph->lastVisibleIndex(), 4999 - graph->m_resolution);
+             // The finest resolution at which records 0 to 4999 fit the columns of one pixel.
+             const int width = graph->GetClientSize().GetWidth();
+             ASSERT_EQ(graph->columnWidth(), 1);
+             ASSERT_GT(graph->m_resolution, 1);
+             EXPECT_LE(4999 / graph->m_resolution + 1, width);
+             EXPECT_GT(4999 / (graph->m_resolution - 1) + 1, width);
          }},
         {"MG_MAGNIFY_SELECTION", true,
          [&] {

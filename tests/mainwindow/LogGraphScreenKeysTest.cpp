@@ -632,6 +632,54 @@ TEST_F(LogGraphScreenKeysTest, ASearchThatFindsNothingLeavesTheCursorTheTimeBoxA
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
+// A spread over the current column width and a step more filled the right 43 % of the plot of
+// a wide window.
+TEST_F(LogGraphScreenKeysTest, ZoomToTheWholeLogSpreadsItOverThePlot)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const int count = graph->recordCount();
+    maximise();
+    // More than two pixels a record: the log fits twice.
+    ASSERT_GT(graph->GetClientSize().GetWidth(), 2 * count) << "the maximised window's graph";
+    clickThePlot(graph);
+    // From a close view and from a far one.
+    for (int key : {WXK_UP, WXK_DOWN})
+    {
+        SCOPED_TRACE(key == WXK_UP ? "zoomed in" : "zoomed out");
+        for (int i = 0; i < 4; ++i)
+            type(key, wxMOD_NONE);
+        type('A', wxMOD_NONE);
+        EventPump::forMs(300);
+        EXPECT_EQ(graph->firstVisibleIndex(), 0);
+        const int r = std::max(graph->m_resolution, 1);
+        EXPECT_GT(graph->lastVisibleIndex(), count - 1 - r);
+        const int width = graph->GetClientSize().GetWidth();
+        const int columns = static_cast<int>(graph->getColumns().size());
+        const int cw = graph->columnWidth();
+        // As wide as the width holds: a column a pixel wider, or a step finer, would not fit.
+        EXPECT_LE(columns * cw, width);
+        if (r > 1)
+            EXPECT_GT(((count - 1) / (r - 1) + 1) * cw, width);
+        else
+            EXPECT_GT(count * (cw + 1), width);
+        // The curves' pixels begin where the first column does, at the left of the plot.
+        const wxBitmap* layer = graph->getLayerBitmap(MultiValueGraph::LAYER_COLUMNS);
+        ASSERT_NE(layer, nullptr);
+        const wxImage curves = layer->ConvertToImage();
+        ASSERT_TRUE(curves.HasAlpha());
+        int leftmost = curves.GetWidth();
+        for (int y = 0; y < curves.GetHeight(); ++y)
+            for (int x = 0; x < leftmost; ++x)
+                if (curves.GetAlpha(x, y) > 40)
+                    leftmost = x;
+        EXPECT_LE(std::abs(leftmost - (width - columns * cw)), 2 * cw) << "curves from x " << leftmost;
+        EXPECT_LT(leftmost, width / 2) << "of " << width;
+        EXPECT_TRUE(cursorShows(graph, graph->m_cursorIdx));
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
 // The coolant's upper limit stood in its lane as a bare orange "105".
 TEST_F(LogGraphScreenKeysTest, TheLanesLimitLabelsSayTheyAreLimits)
 {
