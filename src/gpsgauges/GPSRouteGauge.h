@@ -214,6 +214,9 @@ private:
     void drawTileDebug(wxDC& dc, int px, int py, int x, int y);
     void drawPointer(wxDC& dc);
     void drawMouseOverlay(wxDC& dc);
+    // The no-map words laid out again where the widgets of the map's top left corner do not
+    // cover them.
+    void placeNoMapClearOf(wxDC& dc, const wxRect& ladder, const wxRect& selector, int inset);
     bool editMode() const;
     void endCacheWorker();
 

@@ -1,6 +1,8 @@
 // GPSRouteGauge, split by concern: the drawing: frame overlay, pointer, track tiles, map layers and the paint.
 #include "gpsgauges/GPSRouteGauge.h"
 
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcSlider.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -317,6 +320,17 @@ void GPSRouteGauge::render(wxDC& dc)
         wxCoord tw = 0, th = 0;
         dc.GetMultiLineTextExtent(m_noMapText, &tw, &th);
         m_noMapBox = wxRect(std::max(0, (client.x - tw) / 2), std::max(0, (client.y - th) / 2), tw, th);
+        // The zoom ladder and the map selector are painted after the words: the words go where
+        // neither covers them.
+        const wxRect ladder = m_zoomSlider != nullptr && m_zoomSlider->IsShown() ? m_zoomSlider->getRect() : wxRect();
+        const wxRect selector =
+            m_selectorBackdrop != nullptr && m_selectorBackdrop->IsShown() ? m_selectorBackdrop->getRect() : wxRect();
+        const auto covered = [&](const wxRect& box) {
+            return (!ladder.IsEmpty() && box.Intersects(wxRect(ladder).Inflate(2))) ||
+                   (!selector.IsEmpty() && box.Intersects(wxRect(selector).Inflate(2)));
+        };
+        if (covered(m_noMapBox))
+            placeNoMapClearOf(dc, ladder, selector, inset);
         dc.DrawLabel(m_noMapText, m_noMapBox, wxALIGN_CENTRE);
     }
     if (m_position != wxDefaultRealPoint && m_view != wxDefaultRealRect)
@@ -327,6 +341,42 @@ void GPSRouteGauge::render(wxDC& dc)
     if (m_frameOverlay && m_frameOverlay->IsOk())
         dc.DrawBitmap(*m_frameOverlay, 0, 0, false);
     drawBackground(dc);
+}
+
+void GPSRouteGauge::placeNoMapClearOf(wxDC& dc, const wxRect& ladder, const wxRect& selector, int inset)
+{
+    const wxSize client = GetClientSize();
+    const int gap = 6;
+    const wxRect corner = ladder.IsEmpty() ? selector : selector.IsEmpty() ? ladder : wxRect(ladder).Union(selector);
+    const int right = client.x - inset;
+    const int bottom = client.y - inset;
+    // Beside the corner's widgets, under them, or beside the ladder under the selector.
+    std::vector<wxRect> areas = {wxRect(wxPoint(corner.GetRight() + 1 + gap, inset), wxPoint(right, bottom)),
+                                 wxRect(wxPoint(inset, corner.GetBottom() + 1 + gap), wxPoint(right, bottom))};
+    if (!ladder.IsEmpty() && !selector.IsEmpty())
+        areas.emplace_back(wxPoint(ladder.GetRight() + 1 + gap, selector.GetBottom() + 1 + gap), wxPoint(right, bottom));
+    const auto wholeWords = [&](int width) {
+        for (const wxString& word : wxSplit(m_noMapReason, ' '))
+            if (dc.GetTextExtent(word).x > width)
+                return false;
+        return true;
+    };
+    for (const wxRect& area : areas)
+    {
+        if (area.width <= 0 || area.height <= 0 || !wholeWords(area.width))
+            continue;
+        const wxString text = wrapToWidth(dc, m_noMapReason, area.width);
+        wxCoord tw = 0, th = 0;
+        dc.GetMultiLineTextExtent(text, &tw, &th);
+        if (th > area.height)
+            continue;
+        m_noMapText = text;
+        // As near the middle of the map as the area lets it.
+        const int y = std::max(area.y, std::min((client.y - th) / 2, area.GetBottom() + 1 - th));
+        m_noMapBox = wxRect(area.x + (area.width - tw) / 2, y, tw, th);
+        return;
+    }
+    // No room clear of them: the words stay in the middle, as much of them as shows.
 }
 
 void GPSRouteGauge::OnSize(wxSizeEvent& event)

@@ -725,7 +725,8 @@ void MultiValueGraph::initView()
         m_magnifyRatio = std::min(std::max(static_cast<int>(ratio), 1), std::max(m_maxMagnify, 1));
         step = 1;
     }
-    std::vector<int> indexes;
+    // The first record is a column of its own too, drawn from itself.
+    std::vector<int> indexes = {0};
     for (int index = 0; index < count; index += step)
         indexes.push_back(index);
     LogRecordMaps records;

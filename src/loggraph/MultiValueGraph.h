@@ -604,6 +604,9 @@ private:
     // The last "rtidx" the live data carried, so that only a change of it is followed.
     int m_lastLiveIndex = -1;
     bool m_liveIndexKnown = false;
+    // While the search dialog runs: its pass shows its first record for a moment, which is no
+    // record to follow.
+    bool m_searchRunning = false;
     // Set when the live values were withdrawn, cleared by the next live records; the cursor
     // then.
     bool m_liveWithdrawn = false;

@@ -250,7 +250,10 @@ void MultiValueGraph::rebuildColumns()
     {
         if (m_resolution < 1)
             m_resolution = 1;
-        for (int index = first - m_resolution; index <= last; index += m_resolution)
+        // The first column's predecessor, the first record itself for its own column.
+        if (first >= 0)
+            indexes.push_back(std::max(first - m_resolution, 0));
+        for (int index = first; first >= 0 && index <= last; index += m_resolution)
             indexes.push_back(index);
     }
     renderFetched(indexes);
@@ -675,8 +678,10 @@ GraphColumn* MultiValueGraph::nearestColumnToX(int x) const
     for (int i = 0; i < n; ++i)
     {
         const int d = std::abs(m_columns[i]->x - x);
+        // A point is drawn at its column's right edge: nearest the first column's left edge
+        // stands the first column's point, there is none before it.
         if (d > lastDistance)
-            return i <= 1 ? m_columns[i] : m_columns[i - 2];
+            return i <= 1 ? m_columns.front() : m_columns[i - 2];
         lastDistance = d;
     }
     return m_columns.back();
@@ -714,11 +719,14 @@ void MultiValueGraph::fetchIndexes(int from, int to, std::vector<int>& indexes) 
         return;
     const int step = std::max(m_resolution, 1);
     const int last = recordCount() - 1;
-    for (int index = from - step; index <= std::min(to, last); index += step)
-    {
-        if (index >= 0)
-            indexes.push_back(index);
-    }
+    from = std::max(from, 0);
+    if (from > std::min(to, last))
+        return;
+    // Each column is drawn from the record a step before it; the log's first record, which has
+    // none, from itself.
+    indexes.push_back(std::max(from - step, 0));
+    for (int index = from; index <= std::min(to, last); index += step)
+        indexes.push_back(index);
 }
 
 void MultiValueGraph::fetchRecords(int from, int to, LogRecordMaps& records)

@@ -122,12 +122,14 @@ std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::cursorAndZoomCo
              g.moveCursorBy(g.m_cursorAccel * g.m_cursorSmallStep, select);
              return true;
          }}},
+        // Onto the first and the last shown record at every resolution: the move counts in
+        // columns.
         {"MG_MOVE_CURSOR_START", {true, [](G& g, bool select) {
-             g.moveCursorBy(g.firstVisibleIndex() - g.m_cursorIdx, select);
+             g.moveCursorBy((g.firstVisibleIndex() - g.m_cursorIdx) / std::max(g.m_resolution, 1), select);
              return true;
          }}},
         {"MG_MOVE_CURSOR_END", {true, [](G& g, bool select) {
-             g.moveCursorBy(g.lastVisibleIndex() - g.m_cursorIdx - g.m_resolution, select);
+             g.moveCursorBy((g.lastVisibleIndex() - g.m_cursorIdx) / std::max(g.m_resolution, 1), select);
              return true;
          }}},
         {"MG_MOVE_CURSOR_PAGE_LEFT", {true, [](G& g, bool) {
@@ -138,7 +140,7 @@ std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::cursorAndZoomCo
              g.jumpCursorTo(g.m_cursorIdx + (g.lastVisibleIndex() - g.firstVisibleIndex()));
              return true;
          }}},
-        {"MG_MOVE_CURSOR_GRAPH_START", {true, [](G& g, bool) { g.jumpCursorTo(g.m_resolution); return true; }}},
+        {"MG_MOVE_CURSOR_GRAPH_START", {true, [](G& g, bool) { g.jumpCursorTo(0); return true; }}},
         {"MG_MOVE_CURSOR_GRAPH_END", {true, [](G& g, bool) { g.jumpCursorTo(g.recordCount() - 1); return true; }}},
         // Magnify and zoom.
         {"MG_MAGNIFY_PLUS", {false, [](G& g, bool) {
@@ -513,7 +515,10 @@ void MultiValueGraph::searchInLog(const wxString& symbol)
         dialog.setExpression(symbol);
     if (m_selectionIdx != m_cursorIdx)
         dialog.setRange(RangeList::Range(std::min(m_selectionIdx, m_cursorIdx), std::max(m_selectionIdx, m_cursorIdx)));
-    if (dialog.ShowModal() != SearchDialog::SEARCH_DLG_FOUND)
+    m_searchRunning = true;
+    const int code = dialog.ShowModal();
+    m_searchRunning = false;
+    if (code != SearchDialog::SEARCH_DLG_FOUND)
     {
         SetFocus();
         return;

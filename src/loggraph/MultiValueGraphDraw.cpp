@@ -172,15 +172,21 @@ void MultiValueGraph::drawLanes(wxAgg2& canvas, const MultiGraphProfile* profile
             if (extras.find("e_titlewidths") == extras.end())
                 extras["e_titlewidths"] = soundTitleWidth(drawn.width, width);
             previousWidth = soundTitleWidth(extras["e_titlewidths"].GetDouble(), width);
-            // The limits are the lane's value scale: its colour as long as that reads.
+            // The limits beyond which the curve takes its over-limit colour, in the symbol's colour as
+            // long as that reads. A bare number said nothing of what it was.
             canvas.setPenColour(readableOn(colour, background));
             const int limitX = width - static_cast<int>(j + 1) * (width / 16);
-            if (symbol.find("limit_max") != symbol.end())
-                canvas.drawVectorText(readText(symbol, "limit_max"), limitX, laneTop + m_cellSeparator + 10, 0.0,
-                                      limitHeight, m_limitValsStroke);
-            if (symbol.find("limit_min") != symbol.end())
-                canvas.drawVectorText(readText(symbol, "limit_min"), limitX, laneTop + static_cast<int>(laneHeight) - 5,
-                                      0.0, limitHeight, m_limitValsStroke);
+            const auto drawLimit = [&](const char* key, const wxString& what, double y) {
+                if (symbol.find(key) == symbol.end())
+                    return;
+                const wxString text = what + readText(symbol, key);
+                // Whole inside the graph's right edge.
+                const double textWidth = wxAgg2::getVectorTextWidth(text, limitHeight);
+                const double at = std::max(0.0, std::min<double>(limitX, width - textWidth - 3));
+                canvas.drawVectorText(text, at, y, 0.0, limitHeight, m_limitValsStroke);
+            };
+            drawLimit("limit_max", "max ", laneTop + m_cellSeparator + 10);
+            drawLimit("limit_min", "min ", laneTop + static_cast<int>(laneHeight) - 5);
             canvas.setPenColour(colour);
             const int shownWidth = static_cast<int>(std::ceil(previousWidth));
             m_symbolTitleRegions[name] =

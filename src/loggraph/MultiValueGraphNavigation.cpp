@@ -39,9 +39,9 @@ int MultiValueGraph::viewSpan() const
 int MultiValueGraph::startViewEnd() const
 {
     // A span's worth of columns from the log's start would push its first records out to the
-    // left; ending here keeps record m_resolution in the first shown column.
+    // left; ending here keeps the log's first record in the first shown column.
     const int r = std::max(m_resolution, 1);
-    return r + (visibleColumnCount() - 1) * r;
+    return (visibleColumnCount() - 1) * r;
 }
 
 wxString MultiValueGraph::magnifyText() const
@@ -50,14 +50,18 @@ wxString MultiValueGraph::magnifyText() const
 }
 
 // The records stepping down from the first column's predecessor to from, in ascending order,
-// with the predecessor of the lowest: new columns in front keep the spacing of the others.
+// with the predecessor of the lowest: new columns in front keep the spacing of the others. The
+// log's first record gets a column of its own, a part step before the next one when the steps
+// do not end on it, drawn from itself.
 static void columnIndexesBefore(int first, int from, int step, std::vector<int>& indexes)
 {
     int index = first - step;
     for (; index >= from; index -= step)
         indexes.push_back(index);
-    if (index >= 0 && !indexes.empty())
-        indexes.push_back(index);
+    if (index < 0 && from <= 0 && (indexes.empty() ? first > 0 : indexes.back() > 0))
+        indexes.push_back(0);
+    if (!indexes.empty())
+        indexes.push_back(std::max(index, 0));
     std::reverse(indexes.begin(), indexes.end());
 }
 
@@ -69,7 +73,9 @@ bool MultiValueGraph::setMagnifyZoom(int magnify, int resolution, bool remember)
     const int width = GetClientSize().GetWidth();
     const int minData = std::max(m_minDataSize, 1);
     const int c = width / minData;
-    const int rmax = static_cast<int>(std::ceil(static_cast<double>(count) / (c + 1)));
+    // Up to the resolution at which the whole log fits the width (fitAllMagnifyZoom).
+    const int rmax = std::max(static_cast<int>(std::ceil(static_cast<double>(count) / (c + 1))),
+                              static_cast<int>(std::ceil(static_cast<double>(count - 1) / std::max(c - 1, 1))));
     m_resolution = std::max(std::min(resolution, rmax), 1);
     m_magnifyRatio = std::max(std::min(magnify, m_maxMagnify), 1);
 
@@ -85,9 +91,10 @@ bool MultiValueGraph::setMagnifyZoom(int magnify, int resolution, bool remember)
         end = static_cast<int>(span * 0.5) + m_cursorIdx;
     int start = end - span;
     const int last = count - 1;
-    if (start < m_resolution)
+    // The log's first record has a column too, drawn from itself.
+    if (start < 0)
     {
-        start = m_resolution;
+        start = 0;
         end = startViewEnd();
     }
     if (end > last)
@@ -97,8 +104,8 @@ bool MultiValueGraph::setMagnifyZoom(int magnify, int resolution, bool remember)
     }
     if (start > last)
         start = last;
-    if (start < m_resolution)
-        start = m_resolution;
+    if (start < 0)
+        start = 0;
     if (end > last)
         end = last;
     if (end < start)
@@ -197,8 +204,15 @@ bool MultiValueGraph::fitToRange(int a, int b)
 
 std::pair<int, int> MultiValueGraph::fitAllMagnifyZoom() const
 {
-    const int z = static_cast<int>(std::ceil(static_cast<double>(recordCount()) / (visibleColumnCount() + 1)));
-    return {1, z + 1};
+    // Columns at the smallest width, from the first record to the last: a resolution taken
+    // from the current column width and one step more left most of the width empty.
+    const int count = recordCount();
+    const int width = GetClientSize().GetWidth();
+    const int minData = std::max(m_minDataSize, 1);
+    const int columns = std::max(width / minData, 2);
+    if (count <= columns)
+        return {std::min(std::max(width / std::max(count, 1), 1), std::max(m_maxMagnify, 1)), 1};
+    return {1, static_cast<int>(std::ceil(static_cast<double>(count - 1) / (columns - 1)))};
 }
 
 void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
@@ -213,11 +227,13 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
     const int last = lastVisibleIndex();
     const int span = viewSpan();
     const int margin = static_cast<int>(span * 0.05);
-    const bool outside = (old < first && old > r) || (old > last && old < count - 1);
+    const bool outside = (old < first && old > 0) || (old > last && old < count - 1);
     const CursorStep step{count, r, first, last, span, margin};
 
     m_cursorIdx = old + delta;
-    const bool atStart = r + span >= last;
+    // At the log's start only while no record lies left of the view: the first record is one
+    // to reach too.
+    const bool atStart = first <= 0;
     const bool atEnd = count - r <= last;
     const bool nearLeft = m_cursorIdx < first + margin;
     const bool nearRight = m_cursorIdx > last - margin;
@@ -233,11 +249,11 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
         move = Move::Recentre;
     else
     {
-        if (m_cursorIdx <= r)
-            m_cursorIdx = r;
+        if (m_cursorIdx <= 0)
+            m_cursorIdx = 0;
         else if (m_cursorIdx > count - 1)
-            // No record stands at the record count itself.
-            m_cursorIdx = last - r;
+            // No record stands at the record count itself: a step past the last stays on it.
+            m_cursorIdx = count - 1;
         if (atStart && !nearRight)
             move = Move::None;
         else if (atEnd)
@@ -265,7 +281,7 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
 
 void MultiValueGraph::clampCursorView(const CursorStep& step, int& newStart, int& newEnd)
 {
-    newStart = std::max(std::min(newStart, step.count - 1), step.r);
+    newStart = std::max(std::min(newStart, step.count - 1), 0);
     newEnd = std::max(std::min(newEnd, step.count - 1), newStart);
     m_cursorIdx = std::max(std::min(m_cursorIdx, newEnd), newStart);
 }
@@ -276,11 +292,12 @@ bool MultiValueGraph::stepViewLeft(const CursorStep& step)
     int amount = 4 * step.margin;
     if (newEnd < step.span)
     {
-        amount = step.last - step.span - 1;
-        newEnd = step.span + 1;
+        // Down to the log's first record, which a part step may reach.
+        amount = step.first;
+        newEnd = step.span;
     }
     int newStart = newEnd - step.span;
-    if (step.r > amount)
+    if (step.first <= 0 || (newStart > 0 && step.r > amount))
         return false;
     clampCursorView(step, newStart, newEnd);
     std::vector<int> indexes;
@@ -342,6 +359,8 @@ void MultiValueGraph::finishCursorMove(bool viewMoved, bool extendSelection)
     // The cursor never stands on a record whose column fell off the left edge.
     if (!m_columns.empty() && m_cursorIdx < firstVisibleIndex())
         m_cursorIdx = firstVisibleIndex();
+    if (!m_columns.empty() && m_cursorIdx > lastVisibleIndex())
+        m_cursorIdx = lastVisibleIndex();
     snapCursorToColumn();
     if (!extendSelection)
         m_selectionIdx = -1;
@@ -381,9 +400,9 @@ void MultiValueGraph::jumpCursorTo(int index)
         start = count - 1 - width;
         end = count - 1;
     }
-    if (start < r)
+    if (start < 0)
     {
-        start = r;
+        start = 0;
         end = startViewEnd();
     }
     // A log shorter than the view ends it early.
@@ -410,7 +429,7 @@ bool MultiValueGraph::scrollTo(int target)
     if (std::abs(target - first) < r)
         target = target < first ? first - r : first + r;
     target = std::min(target, count - 1 - (last - first));
-    target = std::max(target, r);
+    target = std::max(target, 0);
     moveColumns(target, last + (target - first));
     composeColumnLayer(true);
     drawTimeRuler();
@@ -519,7 +538,7 @@ void MultiValueGraph::refresh(DoubleHash* values)
         return;
     }
     m_lastLiveIndex = index;
-    if (!isPlaying() && !m_logHistory->getFileName().empty())
+    if (!isPlaying() && !m_searchRunning && !m_logHistory->getFileName().empty())
         followRecord(index);
 }
 
@@ -653,7 +672,7 @@ void MultiValueGraph::togglePlayback()
     // At the end of the log a replay starts again at its start.
     if (m_cursorIdx + r > count - 1 || m_cursorIdx < 0)
     {
-        followRecord(r);
+        followRecord(0);
         seekLogToCursor();
     }
     schedulePlayStep();
@@ -689,7 +708,7 @@ bool MultiValueGraph::fillWidthWithShortLog()
         return false;
     const int r = std::max(m_resolution, 1);
     // Records still to be shown at either end: the view is not at the log's size yet.
-    if (firstVisibleIndex() - r >= r || lastVisibleIndex() + r <= count - 1)
+    if (firstVisibleIndex() > 0 || lastVisibleIndex() + r <= count - 1)
         return false;
     const int width = GetClientSize().GetWidth();
     const int minSize = std::max(m_minDataSize, 1);
@@ -722,7 +741,7 @@ void MultiValueGraph::adjustColumnsToWidth()
     int wantStart = last - need;
     if (have < need && !m_columns.empty())
     {
-        wantStart = std::max(std::min(std::max(wantStart, r), count - 1), r);
+        wantStart = std::max(std::min(std::max(wantStart, 0), count - 1), 0);
         LogRecordMaps records;
         std::vector<GraphColumn*> fresh;
         if (first - r <= wantStart)

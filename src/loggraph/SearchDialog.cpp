@@ -317,6 +317,10 @@ void SearchDialog::onSearchFinished()
     }
     // A stop asked for after the last record was decoded must not end the next pass at once.
     m_logHistory->m_stopFilter = false;
+    // The pass showed its first record to load that record's configuration: the gauges and the
+    // configuration go back to the log's cursor record.
+    if (!m_logHistory->getFileName().empty())
+        m_logHistory->refresh();
     enableControls(false);
     m_expressionBox->SetFocus();
     m_progressGauge->SetValue(0);

@@ -1,5 +1,6 @@
 #include "gpsgauges/GPSRouteGauge.h"
 
+#include "bitmapcanvas/bcSlider.h"
 #include "maps/MapTileManager.h"
 #include "maps/TileMath.h"
 
@@ -268,6 +269,66 @@ TEST_F(GPSRouteGaugeDrawTest, WithoutAMapServiceTheNoticeIsDrawnWholeInsideTheGa
                 dark += client.Contains(x, y) && at(image, x, y).Red() < 100 ? 1 : 0;
         EXPECT_GT(dark, 50);
         EXPECT_EQ(drawn.size() > 1, wraps) << gauge->noMapText();
+    }
+}
+
+// The zoom ladder and the map selector, painted after the words, stood over the first of them.
+TEST_F(GPSRouteGaugeDrawTest, TheNoticeWithoutAMapServiceReadsWholeClearOfTheZoomLadderAndTheMapSelector)
+{
+    GPSRouteGauge* gauge = make();
+    gauge->InitGauge();
+    gauge->setView(TileMath::tilesToDegrees(wxRealRect(100.3, 200.4, 2, 1), kZoom), kZoom);
+    gauge->mapServers().Clear();
+    const wxRect ladder = gauge->zoomSlider()->getRect();
+    ASSERT_FALSE(ladder.IsEmpty());
+    const std::vector<wxSize> sizes = {wxSize(170, 220), wxSize(260, 160), wxSize(300, 180), wxSize(420, 250),
+                                       wxSize(532, 276)};
+    for (const wxSize& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        gauge->SetSize(size);
+        // As a paint of the whole gauge shows it: the ladder and the other canvas widgets
+        // painted over the map and its words.
+        wxBitmap bitmap(gauge->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            gauge->render(dc);
+            gauge->BitmapCanvasParentBase::paint(dc, wxRect(wxPoint(0, 0), gauge->GetClientSize()));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        ASSERT_EQ(gauge->noMapReason(), "No map: no map service is set up (config/maps.xml)");
+        const wxRect box = gauge->noMapBox();
+        const wxRect client(wxPoint(0, 0), gauge->GetClientSize());
+        ASSERT_FALSE(box.IsEmpty());
+        EXPECT_TRUE(client.Contains(box));
+        EXPECT_FALSE(box.Intersects(ladder)) << "words at " << box.x << "," << box.y << " " << box.width << "x"
+                                             << box.height << ", ladder at " << ladder.x << "," << ladder.y << " "
+                                             << ladder.width << "x" << ladder.height;
+        // The words alone on white, where the gauge put them: the gauge's pixels there are those.
+        wxBitmap alone(gauge->GetClientSize());
+        {
+            wxMemoryDC dc(alone);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawLabel(gauge->noMapText(), box, wxALIGN_CENTRE);
+        }
+        const wxImage words = alone.ConvertToImage();
+        long inked = 0;
+        long covered = 0;
+        for (int y = box.y; y < box.GetBottom(); ++y)
+            for (int x = box.x; x < box.GetRight(); ++x)
+            {
+                const bool ink = at(words, x, y).Red() < 128;
+                inked += ink ? 1 : 0;
+                covered += at(image, x, y) != at(words, x, y) ? 1 : 0;
+            }
+        EXPECT_GT(inked, 100);
+        EXPECT_EQ(covered, 0) << "pixels of the words drawn over";
+        // Every word whole, in order.
+        wxString joined = gauge->noMapText();
+        joined.Replace("\n", " ");
+        EXPECT_EQ(joined, gauge->noMapReason());
     }
 }
 

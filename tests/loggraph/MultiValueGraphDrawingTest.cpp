@@ -177,6 +177,10 @@ TEST_F(GraphDrawingTest, ColumnLookupsByPixelAndByRecordIndex)
     MultiValueGraph* graph = makeShownGraph();
     placeColumns(graph, {{0, 0}, {8, 10}, {16, 20}, {24, 30}});
     EXPECT_EQ(graph->nearestColumnToX(17)->x, 8);
+    // Left of every point, the first column's is the nearest: a click at the left edge took the
+    // second column.
+    EXPECT_EQ(graph->nearestColumnToX(1)->x, 0);
+    EXPECT_EQ(graph->nearestColumnToX(-5)->x, 0);
     EXPECT_EQ(graph->columnAtX(16)->x, 8);
     EXPECT_EQ(graph->columnAtIndex(20)->recordIndex, 20);
     EXPECT_EQ(graph->columnAtIndex(15)->recordIndex, 0);

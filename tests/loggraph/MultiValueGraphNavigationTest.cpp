@@ -230,8 +230,10 @@ TEST_F(GraphNavigationTest, SettingsBeyondTheLogOrTheThemeAreCut)
 {
     MultiValueGraph* graph = graphOver(5000);
     const int width = graph->GetClientSize().GetWidth();
-    // The largest resolution that still gives columns: ceil(N / (W / mindatasize + 1)).
-    const int rmax = static_cast<int>(std::ceil(5000.0 / (width + 1)));
+    // The largest resolution: the one at which records 0 to 4999 fit the W columns of one pixel,
+    // ceil(4999 / (W - 1)), or ceil(N / (W / mindatasize + 1)) when that is larger.
+    const int rmax = std::max(static_cast<int>(std::ceil(5000.0 / (width + 1))),
+                              static_cast<int>(std::ceil(4999.0 / (width - 1))));
     struct Row
     {
         std::pair<int, int> asked;
@@ -245,8 +247,8 @@ TEST_F(GraphNavigationTest, SettingsBeyondTheLogOrTheThemeAreCut)
         EXPECT_EQ(graph->getStatusBar()->getItemText("magnify"),
                   wxString::Format("Magnify: %i%%, Zoom: 1/%i", row.applied.first * 100, row.applied.second));
         EXPECT_TRUE(graph->m_keyZoomPending);
-        // The view lies within the log and starts no lower than one step in.
-        EXPECT_GE(graph->firstVisibleIndex(), graph->m_resolution);
+        // The view lies within the log.
+        EXPECT_GE(graph->firstVisibleIndex(), 0);
         EXPECT_LE(graph->lastVisibleIndex(), 4999);
     }
 }
@@ -376,13 +378,14 @@ TEST_F(GraphNavigationTest, GoingBackNeedsTwoEntriesAndEqualChangesPushTwice)
     EXPECT_EQ(graph->m_magnifyHistory.size(), 2u);
 }
 
-TEST_F(GraphNavigationTest, GraphStartLandsOnTheResolutionAndGraphEndOnTheLastRecord)
+// The first record was only the predecessor of the first column: the cursor never reached it.
+TEST_F(GraphNavigationTest, GraphStartLandsOnTheFirstRecordAndGraphEndOnTheLastRecord)
 {
     MultiValueGraph* graph = graphOver(5000);
     graph->setMagnifyZoom(1, 3, true);
     EXPECT_TRUE(press(graph, "MG_MOVE_CURSOR_GRAPH_START"));
-    EXPECT_EQ(graph->m_cursorIdx, 3);
-    EXPECT_EQ(graph->firstVisibleIndex(), 3);
+    EXPECT_EQ(graph->m_cursorIdx, 0);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     EXPECT_TRUE(press(graph, "MG_MOVE_CURSOR_GRAPH_END"));
     EXPECT_EQ(graph->lastVisibleIndex(), 4999);
     EXPECT_EQ(graph->m_cursorIdx, 4999);
@@ -405,7 +408,7 @@ TEST_F(GraphNavigationTest, ScrollingLessThanAStepStillMovesOneStepAndLeavesTheC
     EXPECT_TRUE(graph->scrollTo(100000));
     EXPECT_EQ(graph->firstVisibleIndex(), 4999 - shown);
     EXPECT_TRUE(graph->scrollTo(-100));
-    EXPECT_EQ(graph->firstVisibleIndex(), 4);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     EXPECT_EQ(graph->m_cursorIdx, cursor);
     expectEvenSteps(graph);
 
@@ -429,10 +432,10 @@ TEST_F(GraphNavigationTest, GrowingAddsColumnsInFrontAtTheLogsEndAndBehindAtItsS
         SCOPED_TRACE(row.where);
         MultiValueGraph* graph = graphOver(5000);
         graph->setMagnifyZoom(2, 1, true);
-        graph->jumpCursorTo(row.atEnd ? 4999 : 1);
+        graph->jumpCursorTo(row.atEnd ? 4999 : 0);
         const int first = graph->firstVisibleIndex();
         const int last = graph->lastVisibleIndex();
-        ASSERT_EQ(row.atEnd ? last : first, row.atEnd ? 4999 : 1);
+        ASSERT_EQ(row.atEnd ? last : first, row.atEnd ? 4999 : 0);
         graph->SetSize(0, 0, 800, m_height);
         graph->updateLayout();
         if (row.atEnd)
@@ -539,7 +542,7 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
         {"MG_MOVE_CURSOR_FAST_LEFT", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, before - 10); }},
         {"MG_MOVE_CURSOR_FAST_RIGHT", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, before + 10); }},
         {"MG_MOVE_CURSOR_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, first); }},
-        {"MG_MOVE_CURSOR_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, last - 1); }},
+        {"MG_MOVE_CURSOR_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, last); }},
         {"MG_MOVE_CURSOR_PAGE_LEFT", true, atCursor(2500),
          [&] {
              EXPECT_EQ(graph->m_cursorIdx, before - (last - first));
@@ -547,16 +550,22 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
          }},
         {"MG_MOVE_CURSOR_PAGE_RIGHT", true, atCursor(2500),
          [&] { EXPECT_EQ(graph->m_cursorIdx, before + (last - first)); }},
-        {"MG_MOVE_CURSOR_GRAPH_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 1); }},
+        {"MG_MOVE_CURSOR_GRAPH_START", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 0); }},
         {"MG_MOVE_CURSOR_GRAPH_END", true, atCursor(2500), [&] { EXPECT_EQ(graph->m_cursorIdx, 4999); }},
         {"MG_SHOW_MAGNIFY_BOX", true, [] {}, [] {}},
         {"MG_PLAY_PAUSE_LOG", true, [] {}, [] {}},
         {"MG_MAGNIFY_ALL", true, [] {},
          [&] {
-             // The whole log at the smallest columns.
+             // The whole log at the smallest columns, over the whole width.
              EXPECT_EQ(graph->m_magnifyRatio, 1);
-             EXPECT_EQ(graph->firstVisibleIndex(), graph->m_resolution);
+             EXPECT_EQ(graph->firstVisibleIndex(), 0);
              EXPECT_GE(graph->lastVisibleIndex(), 4999 - graph->m_resolution);
+             // The finest resolution at which records 0 to 4999 fit the columns of one pixel.
+             const int width = graph->GetClientSize().GetWidth();
+             ASSERT_EQ(graph->columnWidth(), 1);
+             ASSERT_GT(graph->m_resolution, 1);
+             EXPECT_LE(4999 / graph->m_resolution + 1, width);
+             EXPECT_GT(4999 / (graph->m_resolution - 1) + 1, width);
          }},
         {"MG_MAGNIFY_SELECTION", true,
          [&] {
@@ -1144,10 +1153,10 @@ TEST_F(GraphNavigationTest, OwnPlaybackStepsAtTheRecordedPaceAndSeeksTheLog)
         EXPECT_EQ(m_log.cursorSeeks[i], m_log.cursorSeeks[i - 1] + 1);
     EXPECT_EQ(graph->lastVisibleIndex(), 199);
 
-    // At the end a new replay starts at the log's start; a second press pauses it.
+    // At the end a new replay starts at the log's first record; a second press pauses it.
     ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
-    EXPECT_EQ(graph->m_cursorIdx, 1);
-    EXPECT_EQ(graph->firstVisibleIndex(), 1);
+    EXPECT_EQ(graph->m_cursorIdx, 0);
+    EXPECT_EQ(graph->firstVisibleIndex(), 0);
     ASSERT_TRUE(EventPump::until([&] { return graph->m_cursorIdx >= 3; }, 3000));
     ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
     EXPECT_FALSE(graph->isPlaying());

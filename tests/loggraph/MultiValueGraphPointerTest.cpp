@@ -187,7 +187,7 @@ TEST_F(GraphPointerTest, SummaryBarClickDropsTheSelectionAndCentresTheProportion
         }
         else
         {
-            EXPECT_EQ(first, m_graph->m_resolution);
+            EXPECT_EQ(first, 0) << "the view from the log's first record";
         }
         EXPECT_EQ(m_log.cursorSeeks.back(), row.record);
     }

@@ -168,7 +168,7 @@ TEST_F(LogGraphFrameTest, EveryKeyOfTheBuiltInProfileDoesItsCommandOnTheOpenedLo
              EXPECT_EQ(graph->m_selectionIdx, b.cursor);
          }},
         {"Home", WXK_HOME, 0, false, none, [&](const State& b) { EXPECT_EQ(graph->m_cursorIdx, b.first); }},
-        {"End", WXK_END, 0, false, none, [&](const State& b) { EXPECT_EQ(graph->m_cursorIdx, b.last - 1); }},
+        {"End", WXK_END, 0, false, none, [&](const State& b) { EXPECT_EQ(graph->m_cursorIdx, b.last); }},
         {"PageDown", WXK_PAGEDOWN, 0, false, [&] { graph->jumpCursorTo(20); },
          [&](const State& b) {
              EXPECT_EQ(graph->m_cursorIdx, b.cursor + (b.last - b.first));
@@ -180,7 +180,7 @@ TEST_F(LogGraphFrameTest, EveryKeyOfTheBuiltInProfileDoesItsCommandOnTheOpenedLo
          [&](const State& b) { EXPECT_EQ(graph->m_cursorIdx, b.cursor - (b.last - b.first)); }},
         {"keypad PageDown", WXK_NUMPAD_PAGEDOWN, 0, false, [&] { graph->jumpCursorTo(20); },
          [&](const State& b) { EXPECT_EQ(graph->m_cursorIdx, b.cursor + (b.last - b.first)); }},
-        {"Ctrl+Home", WXK_HOME, ctrl, false, none, [&](const State&) { EXPECT_EQ(graph->m_cursorIdx, 1); }},
+        {"Ctrl+Home", WXK_HOME, ctrl, false, none, [&](const State&) { EXPECT_EQ(graph->m_cursorIdx, 0); }},
         {"Ctrl+End", WXK_END, ctrl, false, none,
          [&](const State&) {
              EXPECT_EQ(graph->m_cursorIdx, count - 1);
@@ -201,7 +201,7 @@ TEST_F(LogGraphFrameTest, EveryKeyOfTheBuiltInProfileDoesItsCommandOnTheOpenedLo
          [&](const State&) { EXPECT_EQ(graph->m_magnifyRatio, 2); }},
         {"A shows the whole log", 'A', 0, false, none,
          [&](const State&) {
-             EXPECT_EQ(graph->firstVisibleIndex(), 1);
+             EXPECT_EQ(graph->firstVisibleIndex(), 0);
              EXPECT_EQ(graph->lastVisibleIndex(), count - 1);
          }},
         {"Backspace goes back a zoom", WXK_BACK, 0, false, [&] { graph->setMagnifyZoom(5, 1, true); },

@@ -3,27 +3,37 @@
 // Log review group and a log opened in its own window). The page the graph sits on stays where
 // it was through the clicks, the keys and the live records.
 #include "bitmapcanvas/bcLabel.h"
+#include "drawing/wxAgg2.h"
+#include "gaugestores/MultiGraphProfile.h"
+#include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
 #include "loggraph/MultiValueGraph.h"
+#include "loggraph/SearchDialog.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/FileChooserAnswer.h"
 #include "support/GroupPagesK5Window.h"
 #include "support/HelpWindowFinders.h"
 #include "support/MenuClicks.h"
+#include "support/ScreenInput.h"
 #include "support/TempDir.h"
 #include "support/UserLogLines.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/combobox.h>
 #include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +46,29 @@ class GraphDialogs : public OpenLogWhileOnlineHook
 public:
     wxString log;
     std::vector<wxString> markerDialogs;
+    // The search dialog shows as for a user; its box that says it found nothing is noted and
+    // answered.
+    int searchDialogs = 0;
+    std::vector<wxString> notFound;
 
 protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<SearchDialog*>(dialog) != nullptr)
+        {
+            ++searchDialogs;
+            return wxID_NONE;
+        }
+        return OpenLogWhileOnlineHook::Enter(dialog);
+    }
     int answer(wxDialog* dialog) override
     {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            if (box->GetMessage().StartsWith("Not found any data"))
+            {
+                notFound.push_back(box->GetMessage());
+                return wxID_OK;
+            }
         if (dynamic_cast<MarkerSettingsDialog*>(dialog) != nullptr)
         {
             markerDialogs.push_back(dialog->GetTitle());
@@ -131,6 +160,63 @@ protected:
         keys.Char(key, modifiers);
         // Past the repaint tick and the key release's seek.
         EventPump::forMs(250);
+    }
+
+    // A click through the X server on the plot at that x of the graph, half way down.
+    static void clickThePlotAt(MultiValueGraph* graph, int x)
+    {
+        const wxRect plot = graph->getGraphRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(graph->ClientToScreen(wxPoint(x, plot.y + plot.height / 2)));
+        EventPump::forMs(100);
+        mouse.MouseClick();
+        EventPump::forMs(300);
+    }
+    static wxString timeBoxText(MultiValueGraph* graph) { return graph->getTimeBox()->getTextItem(0).m_text; }
+
+    // Every shown gauge of the Engine page whose channel the record holds reads the record's
+    // value; at least two of them.
+    ::testing::AssertionResult gaugesShow(const DoubleHash& record)
+    {
+        int compared = 0;
+        std::string differing;
+        for (QuorWidgetBase* gauge : shownGaugesOf("Engine"))
+        {
+            if (dynamic_cast<MultiValueGraph*>(gauge) != nullptr)
+                continue;
+            const wxString name = symbolOf(gauge);
+            const auto found = record.find(name);
+            if (name.empty() || found == record.end())
+                continue;
+            ++compared;
+            if (std::fabs(gauge->getValue() - found->second) > 1e-6 + std::fabs(found->second) * 1e-4)
+                differing += " " + name.ToStdString() + " " + std::to_string(gauge->getValue()) + " for " +
+                             std::to_string(found->second);
+        }
+        if (compared < 2)
+            return ::testing::AssertionFailure() << compared << " gauges of the record's channels";
+        if (!differing.empty())
+            return ::testing::AssertionFailure() << "gauges read" << differing;
+        return ::testing::AssertionSuccess();
+    }
+    // The cursor on the record: the graph's cursor, the line on its column, the time box, and the
+    // page's gauges once the key or click has moved the log there.
+    ::testing::AssertionResult cursorShows(MultiValueGraph* graph, int index)
+    {
+        if (graph->m_cursorIdx != index)
+            return ::testing::AssertionFailure() << "cursor at " << graph->m_cursorIdx << ", not " << index << "; shown "
+                                                 << graph->firstVisibleIndex() << ".." << graph->lastVisibleIndex();
+        GraphColumn* column = graph->columnAtIndex(index);
+        if (column == nullptr || column->recordIndex != index)
+            return ::testing::AssertionFailure() << "no shown column, so no cursor line, at " << index;
+        const std::unique_ptr<DoubleHash> record = graph->getLogHistory()->getRecord(index);
+        if (!record)
+            return ::testing::AssertionFailure() << "no record " << index;
+        const wxString label = "Time: " + MultiValueGraph::formatTime(MultiValueGraph::recordTimeMs(record.get()), false) +
+                               wxString::Format(", idx=%i", index);
+        if (timeBoxText(graph) != label)
+            return ::testing::AssertionFailure() << "the time box says " << timeBoxText(graph) << ", not " << label;
+        return gaugesShow(*record);
     }
 
     // Records a column spans: less after a zoom in.
@@ -424,4 +510,227 @@ TEST_F(LogGraphScreenKeysTest, AMarkerAddedByKeyOrMenuShowsInTheLiveGraphAndTheU
             << "the user log said: " << (said.empty() ? std::string("nothing") : said.back().utf8_string());
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The log's first record was only the lead-in of the first column: Home, Ctrl+Home, Left and a
+// click at the left edge stopped a record after it; End a record before the last shown.
+TEST_F(LogGraphScreenKeysTest, TheCursorReachesTheLogsFirstAndLastRecordByKeysAndClicks)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const int count = graph->recordCount();
+    ASSERT_GT(count, 100) << "the example log";
+    clickThePlot(graph);
+    ASSERT_EQ(wxWindow::FindFocus(), graph);
+    const int r = std::max(graph->m_resolution, 1);
+    const wxRect plot = graph->getGraphRect();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int record;
+    };
+    const std::vector<Step> steps = {
+        {"Ctrl+Home", [&] { type(WXK_HOME, wxMOD_CONTROL); }, 0},
+        {"Right", [&] { type(WXK_RIGHT, wxMOD_NONE); }, r},
+        {"Left", [&] { type(WXK_LEFT, wxMOD_NONE); }, 0},
+        {"Left on the first record", [&] { type(WXK_LEFT, wxMOD_NONE); }, 0},
+        {"Right thrice, then Home",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_RIGHT, wxMOD_NONE);
+             type(WXK_HOME, wxMOD_NONE);
+         },
+         0},
+        {"Right thrice, then a click at the plot's left edge",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_RIGHT, wxMOD_NONE);
+             clickThePlotAt(graph, plot.x + 1);
+         },
+         0},
+        {"Ctrl+End", [&] { type(WXK_END, wxMOD_CONTROL); }, count - 1},
+        {"Right on the last record", [&] { type(WXK_RIGHT, wxMOD_NONE); }, count - 1},
+        {"Left thrice, then End",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_LEFT, wxMOD_NONE);
+             type(WXK_END, wxMOD_NONE);
+         },
+         count - 1},
+        {"Left thrice, then a click at the plot's right edge",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 type(WXK_LEFT, wxMOD_NONE);
+             clickThePlotAt(graph, plot.GetRight() - 1);
+         },
+         count - 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(cursorShows(graph, step.record));
+        EXPECT_EQ(wxWindow::FindFocus(), graph) << "the keyboard left the graph";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The search pass shows the log's first record to load its configuration: the gauges showed it
+// afterwards, and the graph followed it off its columns (no cursor line, the next Right to 1)
+// while its time box still named the old record.
+TEST_F(LogGraphScreenKeysTest, ASearchThatFindsNothingLeavesTheCursorTheTimeBoxAndTheGaugesWhereTheyWere)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    clickThePlot(graph);
+    type(WXK_RIGHT, wxMOD_NONE);
+    const int cursor = graph->m_cursorIdx;
+    ASSERT_GT(cursor, 0);
+    {
+        const std::unique_ptr<DoubleHash> there = graph->getLogHistory()->getRecord(cursor);
+        const std::unique_ptr<DoubleHash> first = graph->getLogHistory()->getRecord(0);
+        ASSERT_TRUE(there && first);
+        ASSERT_NE(there->find("rpm")->second, first->find("rpm")->second) << "a record unlike the log's first";
+    }
+    ASSERT_TRUE(cursorShows(graph, cursor));
+
+    ::testing::AssertionResult whileOpen = ::testing::AssertionFailure() << "no search dialog";
+    DialogTestSupport::WhenModal<SearchDialog> search([&](SearchDialog* dialog) {
+        auto* expression = wxDynamicCast(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_EXPRESSION), wxComboBox);
+        if (expression == nullptr)
+            return;
+        // Never above 0: no record matches.
+        expression->ChangeValue("rpm - 99999");
+        ScreenInput::clickOn(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_SEARCH));
+        if (!EventPump::until([&] { return !dialogs.notFound.empty(); }, 20000))
+            whileOpen = ::testing::AssertionFailure() << "no notice that nothing was found";
+        else
+        {
+            EventPump::forMs(300);
+            whileOpen = cursorShows(graph, cursor);
+        }
+        ScreenInput::clickOn(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_CLOSE));
+    });
+    type('F', wxMOD_CONTROL);
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            return dialogs.searchDialogs == 1 && std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* w) {
+                       return dynamic_cast<SearchDialog*>(w) != nullptr && w->IsShown();
+                   });
+        },
+        30000))
+        << dialogs.searchDialogs << " search dialogs";
+    EventPump::forMs(300);
+    EXPECT_EQ(dialogs.notFound.size(), 1u);
+    EXPECT_TRUE(whileOpen) << "with the notice answered";
+    EXPECT_TRUE(cursorShows(graph, cursor)) << "after the dialog";
+    EXPECT_TRUE(graph->m_searchResults.IsEmpty());
+    graph->SetFocus();
+    type(WXK_RIGHT, wxMOD_NONE);
+    EXPECT_TRUE(cursorShows(graph, cursor + std::max(graph->m_resolution, 1))) << "the next Right";
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A spread over the current column width and a step more filled the right 43 % of the plot of
+// a wide window.
+TEST_F(LogGraphScreenKeysTest, ZoomToTheWholeLogSpreadsItOverThePlot)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const int count = graph->recordCount();
+    maximise();
+    // More than two pixels a record: the log fits twice.
+    ASSERT_GT(graph->GetClientSize().GetWidth(), 2 * count) << "the maximised window's graph";
+    clickThePlot(graph);
+    // From a close view and from a far one.
+    for (int key : {WXK_UP, WXK_DOWN})
+    {
+        SCOPED_TRACE(key == WXK_UP ? "zoomed in" : "zoomed out");
+        for (int i = 0; i < 4; ++i)
+            type(key, wxMOD_NONE);
+        type('A', wxMOD_NONE);
+        EventPump::forMs(300);
+        EXPECT_EQ(graph->firstVisibleIndex(), 0);
+        const int r = std::max(graph->m_resolution, 1);
+        EXPECT_GT(graph->lastVisibleIndex(), count - 1 - r);
+        const int width = graph->GetClientSize().GetWidth();
+        const int columns = static_cast<int>(graph->getColumns().size());
+        const int cw = graph->columnWidth();
+        // As wide as the width holds: a column a pixel wider, or a step finer, would not fit.
+        EXPECT_LE(columns * cw, width);
+        if (r > 1)
+            EXPECT_GT(((count - 1) / (r - 1) + 1) * cw, width);
+        else
+            EXPECT_GT(count * (cw + 1), width);
+        // The curves' pixels begin where the first column does, at the left of the plot.
+        const wxBitmap* layer = graph->getLayerBitmap(MultiValueGraph::LAYER_COLUMNS);
+        ASSERT_NE(layer, nullptr);
+        const wxImage curves = layer->ConvertToImage();
+        ASSERT_TRUE(curves.HasAlpha());
+        int leftmost = curves.GetWidth();
+        for (int y = 0; y < curves.GetHeight(); ++y)
+            for (int x = 0; x < leftmost; ++x)
+                if (curves.GetAlpha(x, y) > 40)
+                    leftmost = x;
+        EXPECT_LE(std::abs(leftmost - (width - columns * cw)), 2 * cw) << "curves from x " << leftmost;
+        EXPECT_LT(leftmost, width / 2) << "of " << width;
+        EXPECT_TRUE(cursorShows(graph, graph->m_cursorIdx));
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The coolant's upper limit stood in its lane as a bare orange "105".
+TEST_F(LogGraphScreenKeysTest, TheLanesLimitLabelsSayTheyAreLimits)
+{
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    const MultiGraphProfile* profile = graph->getProfile();
+    ASSERT_NE(profile, nullptr);
+    const wxBitmap* layer = graph->getLayerBitmap(MultiValueGraph::LAYER_BACKDROP);
+    ASSERT_NE(layer, nullptr);
+    const wxImage backdrop = layer->ConvertToImage();
+    const int width = graph->GetClientSize().GetWidth();
+    const int nodes = static_cast<int>(profile->nodes.size());
+    const int laneHeight =
+        (graph->GetClientSize().GetHeight() - graph->topReserve() - graph->bottomReserve() - graph->m_cellSeparator) /
+        nodes;
+    const double height = std::max(graph->m_limitValsHeight, 9.0);
+    int labels = 0;
+    for (int i = 0; i < nodes; ++i)
+    {
+        if (profile->nodes[i].symbols.size() == 0)
+            continue;
+        const wxVariantHash& symbol = profile->nodes[i].symbols[0];
+        if (symbol.find("limit_max") == symbol.end())
+            continue;
+        const wxString limit = symbol.find("limit_max")->second.MakeString();
+        SCOPED_TRACE(symbol.find("name")->second.GetString() + " max " + limit);
+        ++labels;
+        // The label's rows at the lane's top right; its ink against the lane's colour there.
+        const int top = graph->topReserve() + i * laneHeight + graph->m_cellSeparator;
+        const int bottom = top + 14;
+        const wxColour under(backdrop.GetRed(width - 2, bottom + 4), backdrop.GetGreen(width - 2, bottom + 4),
+                             backdrop.GetBlue(width - 2, bottom + 4));
+        int left = width;
+        int right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = width - width / 8; x < width; ++x)
+            {
+                const int d = std::abs(backdrop.GetRed(x, y) - under.Red()) +
+                              std::abs(backdrop.GetGreen(x, y) - under.Green()) +
+                              std::abs(backdrop.GetBlue(x, y) - under.Blue());
+                if (d > 120)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, left) << "no label";
+        const double digits = wxAgg2::getVectorTextWidth(limit, height);
+        const double said = wxAgg2::getVectorTextWidth("max " + limit, height);
+        EXPECT_GT(right - left + 1, digits + (said - digits) / 2) << "ink " << left << ".." << right;
+        EXPECT_LT(right, width - 1) << "cut at the edge";
+    }
+    EXPECT_GE(labels, 1) << "the shipped profile's coolant limit";
 }
