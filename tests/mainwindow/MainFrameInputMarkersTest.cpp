@@ -1,6 +1,7 @@
 // The peak and minimum markers of the shipped groups' needles when the user switches the input
 // from the simulated K5 to the shipped example log (File > Open Log file) and back to the ECU:
-// each input's markers hold readings of that input only.
+// each input's markers hold readings of that input only. Through an outage of the link they
+// keep what they hold: those are the ECU's readings still.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "description/MTConfigData.h"
 #include "gauges/QuorGaugeAgg.h"
@@ -11,6 +12,8 @@
 #include "support/MenuClicks.h"
 #include "support/NextFileDialogs.h"
 #include "support/ShippedGroupsK5Window.h"
+
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
@@ -148,5 +151,67 @@ TEST_F(MainFrameInputMarkersTest, TheMarkersHoldOnlyReadingsOfTheInputShown)
     ASSERT_TRUE(backOnEcu.any) << "the ECU's readings in the markers";
     EXPECT_GE(backOnEcu.low, engineLow) << "a reading of the log kept: " << backOnEcu.describe();
     EXPECT_LE(backOnEcu.high, engineHigh) << backOnEcu.describe();
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The simulated K5 gone from its port for some seconds and back on it: the markers keep the
+// ECU's readings from before through the outage, and go on from them once the link is back.
+TEST_F(MainFrameInputMarkersTest, AnOutageKeepsTheMarkersReadings)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(EventPump::until([&] { return shownLive("map") && shownLive("rpm"); }, 20000)) << "live needles";
+    EventPump::forMs(1500);
+    struct Held
+    {
+        wxWeakRef<QuorGaugeAgg> needle;
+        double max = 0.0;
+        double min = 0.0;
+    };
+    std::vector<Held> before;
+    for (const char* symbol : {"rpm", "map"})
+        for (QuorGaugeAgg* needle : needlesOf(symbol))
+        {
+            ASSERT_TRUE(needle->hasPeaks()) << symbol;
+            before.push_back(Held{needle, needle->getPeakMax(), needle->getPeakMin()});
+        }
+    ASSERT_FALSE(before.empty());
+    const auto kept = [&](bool exactly) {
+        std::vector<std::string> moved;
+        for (const Held& held : before)
+        {
+            QuorGaugeAgg* needle = held.needle.get();
+            if (needle == nullptr)
+            {
+                moved.push_back("a needle was built anew");
+                continue;
+            }
+            const std::string name = needle->getGroupProperties().name.ToStdString();
+            // Through the outage they stay; after it, new readings only widen them.
+            const bool same = exactly ? needle->hasPeaks() && needle->getPeakMax() == held.max &&
+                                            needle->getPeakMin() == held.min
+                                      : needle->hasPeaks() && needle->getPeakMax() >= held.max &&
+                                            needle->getPeakMin() <= held.min;
+            if (!same)
+                moved.push_back(name + ": (" + std::to_string(held.max) + ", " + std::to_string(held.min) +
+                                ") held, (" + std::to_string(needle->getPeakMax()) + ", " +
+                                std::to_string(needle->getPeakMin()) + ") now");
+        }
+        return moved;
+    };
+
+    const int port = server.tcpPort();
+    server.stop();
+    ASSERT_TRUE(EventPump::until([&] { return !shownLive("rpm") && !shownLive("map"); }, 5000))
+        << "the needles show the link gone";
+    EventPump::forMs(3000);
+    std::vector<std::string> moved = kept(true);
+    EXPECT_TRUE(moved.empty()) << "through the outage " << moved.front();
+
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    ASSERT_TRUE(EventPump::until([&] { return shownLive("map") && shownLive("rpm"); }, 10000)) << "live again";
+    EventPump::forMs(1000);
+    moved = kept(false);
+    EXPECT_TRUE(moved.empty()) << "with the link back " << moved.front();
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
