@@ -26,6 +26,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>

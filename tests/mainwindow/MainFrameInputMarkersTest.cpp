@@ -13,9 +13,11 @@
 #include "support/NextFileDialogs.h"
 #include "support/ShippedGroupsK5Window.h"
 
+#include <wx/time.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
