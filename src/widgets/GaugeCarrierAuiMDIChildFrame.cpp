@@ -347,6 +347,8 @@ void GaugeCarrierAuiMDIChildFrame::showHeldNotice(bool show)
         // old ones, and the page says so where they stand.
         auto* notice = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
         notice->SetBackgroundColour(kHeldNoticeBackground);
+        // Only to be read: the keys stay with the gauges being placed.
+        notice->SetCanFocus(false);
         auto* text = new wxStaticText(notice, wxID_ANY, kHeldValuesText);
         text->SetForegroundColour(*wxBLACK);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
