@@ -54,6 +54,7 @@
 #include "staticdata/STDataViewerHash.h"
 #include "staticdata/logConfigPages.h"
 #include "widgets/GaugeDescManagerSQL.h"
+#include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -546,6 +547,9 @@ void QuorTuneController::selectInputECU()
     cancelLoading();
     clearHistory();
     m_filePlayCommander->stop();
+    // Back from a log: none of its readings may stand as the ECU's.
+    if (m_rtInputId != kInputEcu)
+        leaveReadingsOfInput();
     postSelectInputEvent(this, kInputEcu);
     m_rtInputId = kInputEcu;
     m_configFromDevice = true;
@@ -553,6 +557,15 @@ void QuorTuneController::selectInputECU()
     enableGPS(true);
     m_filePlayCommander->enableTools(false);
     m_offlineState = 0;
+}
+
+void QuorTuneController::leaveReadingsOfInput()
+{
+    if (!m_rtDataMgr)
+        return;
+    // First the values, shown as none; then the markers, which rest with no reading.
+    m_rtDataMgr->withdrawValues(RTDataMgrBase::SOURCE_ECU | RTDataMgrBase::SOURCE_GPS);
+    QuorWidgetBase::inputSwitched(m_rtDataMgr.get());
 }
 
 void QuorTuneController::beginInputFile(const wxString& path, QUORLogBuffer* dropInto)
@@ -589,6 +602,9 @@ bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, cons
         postSelectInputEvent(this, kInputLoadFailed);
         return false;
     }
+    // Nothing the input left gave may stand as the log's; taken out while the description
+    // its values were decoded by is still there.
+    leaveReadingsOfInput();
     RawLogHelper::setFirmwareInfo(m_firmwareInfo, header);
     MTConfigHelper::parseMTConfigData(m_firmwareInfo, MTConfigData::getGlobal(), true);
     // The history's configuration model still names the symbols the parse just freed; the

@@ -220,6 +220,9 @@ private:
     void takeDevicePages();
     // Stops the ECU and GPS for a file input and takes the configuration manager offline.
     void leaveEcuInput();
+    // The input switched between the ECU and a log: what the one gave is withdrawn from the
+    // live values and the gauges' markers before the other gives anything.
+    void leaveReadingsOfInput();
     void restartRecordingInNewFile();
     void postLogEvent(int state, bool advanced);
     // A recording whose file could not be written is ended, and the user told.

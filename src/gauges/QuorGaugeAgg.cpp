@@ -284,6 +284,12 @@ wxPoint QuorGaugeAgg::placeText(int angle, int position, const wxSize& extent) c
                    m_centreY + Math::pixelCoord(std::cos(a) * m_faceRadius * p - extent.GetHeight() / 2));
 }
 
+void QuorGaugeAgg::forgetEarlierInput()
+{
+    QuorWidgetBase::forgetEarlierInput();
+    m_firstValue = true;
+}
+
 void QuorGaugeAgg::SetValue(double value)
 {
     // A repeated value changes nothing, except the very first one and one whose validity

@@ -113,6 +113,10 @@ public:
     unsigned getPartRepaints() const { return m_partRepaints; }
     unsigned getWindowPaints() const { return m_windowPaints; }
 
+protected:
+    // The new input's first value is taken even when it repeats the value shown.
+    void forgetEarlierInput() override;
+
 private:
     // What a value moves on the plain face, in window pixels: the value's text, its needle,
     // the two peak needles and the peak labels; an empty box where a part is not drawn.

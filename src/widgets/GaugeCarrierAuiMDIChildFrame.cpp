@@ -29,7 +29,10 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -39,6 +42,8 @@
 #include <vector>
 
 const char* const GaugeCarrierAuiMDIChildFrame::kHelpPanelName = "GaugeCarrierAuiMDIChildFramePanel";
+const char* const GaugeCarrierAuiMDIChildFrame::kHeldValuesText =
+    "Edit mode: the needles, bars and numbers are held, not live, until edit mode ends.";
 
 namespace
 {
@@ -53,6 +58,8 @@ const wxColour kDockedEditBackground(128, 128, 128);
 const wxColour kDockedEditChecker(230, 230, 230);
 const int kDockedHelpAlpha = 180;
 const wxSize kDockedHelpSize(270, 400);
+const wxColour kHeldNoticeBackground(255, 221, 87);
+const int kHeldNoticeMargin = 4;
 
 // A copy, so that a widget acting on a call may change the carrier's list.
 std::vector<QuorControlBase*> dockedWidgetsOf(const WidgetByIdHash& widgets)
@@ -155,6 +162,7 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         m_area->SetSize(GetClientSize());
         fitLayoutToPage();
+        placeHeldNotice();
         event.Skip();
     });
     setPanel(m_area);
@@ -194,6 +202,8 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         m_area->Bind(type, &GaugeCarrierAuiMDIChildFrame::OnScroll, this);
+    // A group shown while the layout is edited takes no frames from the start either.
+    showHeldNotice(isEditMode());
 }
 
 GaugeCarrierAuiMDIChildFrame::~GaugeCarrierAuiMDIChildFrame()
@@ -282,6 +292,7 @@ void GaugeCarrierAuiMDIChildFrame::setFocusGauge(int windowId)
 void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
 {
     m_area->Refresh();
+    showHeldNotice(editMode);
     if (editMode)
     {
         // Gauges are placed and saved in the layout's own size.
@@ -320,6 +331,46 @@ void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
         takeLayoutPlaces();
         fitLayoutToPage();
     }
+}
+
+void GaugeCarrierAuiMDIChildFrame::showHeldNotice(bool show)
+{
+    if (!show)
+    {
+        if (m_heldNotice != nullptr)
+            m_heldNotice->Hide();
+        return;
+    }
+    if (m_heldNotice == nullptr)
+    {
+        // The widgets ignore frames while the layout is edited: the numbers on the page are
+        // old ones, and the page says so where they stand.
+        auto* notice = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+        notice->SetBackgroundColour(kHeldNoticeBackground);
+        // Only to be read: the keys stay with the gauges being placed.
+        notice->SetCanFocus(false);
+        auto* text = new wxStaticText(notice, wxID_ANY, kHeldValuesText);
+        text->SetForegroundColour(*wxBLACK);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(text, 0, wxALL, kHeldNoticeMargin);
+        notice->SetSizerAndFit(sizer);
+        m_heldNotice = notice;
+    }
+    m_heldNotice->Show();
+    placeHeldNotice();
+}
+
+void GaugeCarrierAuiMDIChildFrame::placeHeldNotice()
+{
+    if (m_heldNotice == nullptr || !m_heldNotice->IsShown())
+        return;
+    const wxSize page = GetClientSize();
+    const wxSize size = m_heldNotice->GetBestSize();
+    m_heldNotice->SetSize(kHeldNoticeMargin, std::max(0, page.GetHeight() - size.GetHeight() - kHeldNoticeMargin),
+                          std::min(size.GetWidth(), std::max(1, page.GetWidth() - 2 * kHeldNoticeMargin)),
+                          size.GetHeight());
+    // Above the area, and so above every gauge on it.
+    m_heldNotice->Raise();
 }
 
 void GaugeCarrierAuiMDIChildFrame::takeLayoutPlaces()

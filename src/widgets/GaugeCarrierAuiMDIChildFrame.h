@@ -39,6 +39,8 @@ class GaugeCarrierAuiMDIChildFrame : public wxAuiMDIChildFrame,
 public:
     // The name the one edit-mode help panel of all docked carriers is registered under.
     static const char* const kHelpPanelName;
+    // What the page says in edit mode, where the gauges take no live values.
+    static const char* const kHeldValuesText;
     static const int kScrollUnit = 10;
 
     // The fixed commands of the edit-mode menu; ids 0 to 9 reach OnMenuCommand.
@@ -148,6 +150,8 @@ public:
     wxPoint* getAddGaugePosition() const { return m_addGaugePos; }
     // The scrolled area the widgets are children of.
     wxScrolledWindow* getScrollArea() const { return m_area; }
+    // The notice over the page's lower left corner in edit mode; null before the first.
+    wxWindow* getHeldValuesNotice() const { return m_heldNotice; }
 
     void OnClose(wxCloseEvent& event);
     // Esc gives the parent the focus; Alt+R, W, B go to every widget's hooks.
@@ -178,9 +182,14 @@ private:
 
     // Edit mode leaves: the widgets' places become the layout's.
     void takeLayoutPlaces();
+    // Shows the held-values notice above the gauges in edit mode, hides it outside.
+    void showHeldNotice(bool show);
+    void placeHeldNotice();
 
     wxString m_groupName;
     wxScrolledWindow* m_area = nullptr;
+    // Beside the area, not on it: it stays where it is when the area scrolls.
+    wxWindow* m_heldNotice = nullptr;
     // By window id: each widget's place in the group's layout, unscrolled, before fitting.
     std::map<int, wxRect> m_layoutPlaces;
     // Where the last fit put each widget, unscrolled: one found elsewhere or of another size

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 wxIMPLEMENT_ABSTRACT_CLASS(QuorWidgetBase, wxPanel);
 
@@ -38,6 +39,13 @@ namespace
 // Taken once when the program starts, before the event table below is built.
 const int s_closeId = wxNewId();
 const int s_sizeAndPositionId = wxNewId();
+
+// Per live-data manager, how often its input switched; read and counted on the GUI thread.
+std::map<const RTDataMgrBase*, unsigned>& inputSwitchCounts()
+{
+    static std::map<const RTDataMgrBase*, unsigned> counts;
+    return counts;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(QuorWidgetBase, wxPanel)
@@ -196,11 +204,56 @@ void QuorWidgetBase::unregisterViewer()
         m_manager->unregisterViewer(this);
 }
 
+void QuorWidgetBase::inputSwitched(const RTDataMgrBase* manager)
+{
+    if (manager == nullptr)
+        return;
+    ++inputSwitchCounts()[manager];
+    // The widgets on screen let go at once, not only at the new input's first value; any other
+    // does at its next value.
+    std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    while (!windows.empty())
+    {
+        wxWindow* window = windows.back();
+        windows.pop_back();
+        auto* widget = dynamic_cast<QuorWidgetBase*>(window);
+        if (widget != nullptr && widget->m_manager == manager)
+            widget->followInput();
+        for (wxWindow* child : window->GetChildren())
+            windows.push_back(child);
+    }
+}
+
+void QuorWidgetBase::followInput()
+{
+    const auto found = inputSwitchCounts().find(m_manager);
+    const unsigned switches = found == inputSwitchCounts().end() ? 0u : found->second;
+    if (switches == m_inputSwitches)
+        return;
+    m_inputSwitches = switches;
+    forgetEarlierInput();
+}
+
+void QuorWidgetBase::forgetEarlierInput()
+{
+    // The markers of a log's readings are no marks of the ECU's, nor the other way round. The
+    // value stays shown until the new input gives one, but is no reading of it.
+    m_valueOfEarlierInput = true;
+    m_peaksHeld = false;
+    double rest = m_value;
+    if (!LiveValue::isLive(rest))
+        rest = m_gd != nullptr ? m_gd->getLo() : 0.0;
+    m_peakMax = rest;
+    m_peakMin = rest;
+    Refresh(false);
+}
+
 void QuorWidgetBase::resetPeaks()
 {
+    followInput();
     // Without a live value the peaks are emptied, not set to the missing-value mark: they rest
     // where a needle without a value rests, and the next reading starts both.
-    m_peaksHeld = m_valueValid;
+    m_peaksHeld = m_valueValid && !m_valueOfEarlierInput;
     double rest = m_value;
     if (!LiveValue::isLive(rest))
         rest = m_gd != nullptr ? m_gd->getLo() : 0.0;
@@ -278,6 +331,8 @@ void QuorWidgetBase::takePendingValue()
 
 void QuorWidgetBase::takeValue(double value)
 {
+    followInput();
+    m_valueOfEarlierInput = false;
     m_valueValid = LiveValue::isLive(value);
     SetValue(value);
 }

@@ -62,7 +62,12 @@ public:
     void focusControl() override;
     void setControlSize(const wxSize& size) override;
     void unregisterViewer() override;
+    // Without a reading of the input shown the peaks are emptied.
     void resetPeaks() override;
+    // The manager's input switched (a log opened, the ECU taken again): what its widgets hold
+    // of earlier readings came from another input. Each widget of that manager forgets it
+    // before its next value or peak reset. GUI thread.
+    static void inputSwitched(const RTDataMgrBase* manager);
 
     // Takes the table as the current theme; widgets that draw with it also redraw.
     void applyTheme(const WidgetThemeTable* theme) override;
@@ -194,6 +199,9 @@ protected:
     // or lowers the minimum, the first one after none starts both; a value marked missing
     // (a withdrawal among them) leaves them as they are.
     void trackPeaks(double value);
+    // Once after a switch of the input, before anything of the new one is taken: the base
+    // empties the peaks; a kind that keeps more of its readings (a history) drops that too.
+    virtual void forgetEarlierInput();
     // Only the name, under the lock a worker's refresh reads it with; no descriptor lookup.
     void renameSymbol(const wxString& name);
     // Every concrete SetValue stores its argument here.
@@ -213,6 +221,8 @@ protected:
     double m_peakMax = 0.0;
     double m_peakMin = 0.0;
     bool m_peaksHeld = false;
+    // The value shown was taken before the last switch of the input: no reading of this one.
+    bool m_valueOfEarlierInput = false;
     double m_aspectRatio = -1.0;
     wxBitmap* m_backgroundBitmap = nullptr;
     wxWindow* m_carrierParent = nullptr;
@@ -237,6 +247,8 @@ protected:
 
 private:
     void initEmpty();
+    // Forgets the earlier input's readings when the manager's input switched since the last look.
+    void followInput();
     using StoreExchange = int (GaugeDescManager::*)(const wxString& typeName, int gaugeId, wxVariantHash& settings);
     // A stored gauge (an id above 0) reads and writes its settings through the descriptor
     // store: true for one, with the store's answer in result, -1 (logged) without a store.
@@ -273,6 +285,8 @@ private:
     // Holds on the symbol's entry in the pushed map, one for each thread that may push.
     DoubleHashSlot m_liveEntry;
     DoubleHashSlot m_pendingEntry;
+    // How many switches of the manager's input the widget has followed.
+    unsigned m_inputSwitches = 0;
 
     wxDECLARE_ABSTRACT_CLASS(QuorWidgetBase);
     wxDECLARE_EVENT_TABLE();

@@ -243,6 +243,58 @@ TEST_F(NeedleGaugeTest, PeaksHoldOnlyLiveReadingsThroughALinkPauseAndAResetWitho
     EXPECT_EQ(fresh->getPeakMin(), 200);
 }
 
+// Back on the ECU after a log the minimum's needle read the log's 32 kPa, lower than the engine
+// ever went: the markers had kept the readings of the input left. A switch of the input empties
+// them at once, the value shown from before starts nothing, and the new input's first reading
+// starts both, also one that repeats the value shown. Another manager's switch is no switch.
+TEST_F(NeedleGaugeTest, PeaksHoldReadingsOfTheInputShownOnly)
+{
+    enum Step
+    {
+        kReading,
+        kSwitched,
+        kOtherSwitched,
+        kReset
+    };
+    const struct
+    {
+        const char* what;
+        Step step;
+        double value;
+        bool held;
+        double max, min;
+        std::vector<wxString> labels;
+    } steps[] = {
+        {"a reading of the log", kReading, 400, true, 400, 400, {}},
+        {"a higher one", kReading, 700, true, 700, 400, {"400.0"}},
+        {"a lower one", kReading, 300, true, 700, 300, {"700.0"}},
+        {"the input switched", kSwitched, 0, false, 300, 300, {}},
+        {"a reset while the log's value shows", kReset, 0, false, 300, 300, {}},
+        {"the ECU's first reading, the same as the log's last", kReading, 300, true, 300, 300, {}},
+        {"a higher one", kReading, 650, true, 650, 300, {"300.0"}},
+        {"another manager's input switched", kOtherSwitched, 0, true, 650, 300, {"300.0"}},
+        {"a lower one", kReading, 250, true, 650, 250, {"650.0"}},
+    };
+    QuorGaugeAgg* gauge = makeGauge(1);
+    RTDataMgrFacade other;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        switch (s.step)
+        {
+        case kReading: push("rpm", s.value); break;
+        case kSwitched: QuorWidgetBase::inputSwitched(&m_manager); break;
+        case kOtherSwitched: QuorWidgetBase::inputSwitched(&other); break;
+        case kReset: gauge->resetPeaks(); break;
+        }
+        EXPECT_EQ(gauge->hasPeaks(), s.held);
+        EXPECT_EQ(gauge->getPeakMax(), s.max);
+        EXPECT_EQ(gauge->getPeakMin(), s.min);
+        paint(gauge);
+        EXPECT_EQ(gauge->getLastPaint().peakLabels, s.labels);
+    }
+}
+
 // A value that leaves the text and every needle where the drawing puts them (a whole pixel
 // plain, the rasterizer's sub-pixel step smoothed) asks for no repaint; any other does.
 TEST_F(NeedleGaugeTest, OnlyAValueThatChangesThePictureRepaints)

@@ -4,6 +4,8 @@
 // where the button came up and nothing else moves, a corner handle sizes its gauge, the size
 // dialog shows the gauge's own place, and a pasted gauge lands beside the one copied.
 #include "gauges/QuorGaugeAgg.h"
+#include "loggraph/MultiValueGraph.h"
+#include "realtime/LogHistoryMgr.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbEditMode.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
@@ -14,16 +16,23 @@
 
 #include "../widgets/SqliteShell.h"
 #include "support/MenuClicks.h"
+#include "support/PixelColour.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/ToolBarClicks.h"
 
+#include "../bitmapcanvas/CanvasProbes.h"
+
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,15 +107,54 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(EventPump::until([&] { return page() != nullptr && page()->IsShownOnScreen(); }, 10000));
+        clickEditModeTool(true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(pressureNeedle(), nullptr);
+    }
+    // The edit-mode tool clicked on the screen, until edit mode is as wanted.
+    void clickEditModeTool(bool editing)
+    {
         TbTbEditMode* tool = nullptr;
         for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
             if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
                 tool = mode;
         ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
         ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId())) << "the tool on the screen";
-        ASSERT_TRUE(EventPump::until([&] { return manager()->isEditMode(); }, 5000)) << "the tool switched edit mode on";
+        ASSERT_TRUE(EventPump::until([&] { return manager()->isEditMode() == editing; }, 5000))
+            << "the tool switched edit mode " << (editing ? "on" : "off");
         EventPump::forMs(300);
-        ASSERT_NE(pressureNeedle(), nullptr);
+    }
+    // How many different values each of the page's live gauges showed over that time, the
+    // log graph aside; how many live records came meanwhile, and how many engine speeds.
+    struct Watched
+    {
+        std::map<QuorWidgetBase*, std::set<double>> shown;
+        int records = 0;
+        std::set<double> speeds;
+    };
+    Watched watch(int ms) const
+    {
+        Watched seen;
+        LogHistoryMgr* history = LogHistoryMgr::getInstance();
+        const auto count = [&] { return history ? history->getRecordCount(LogHistoryBase::LHK_REALTIME) : 0; };
+        const int first = count();
+        const wxLongLong end = wxGetLocalTimeMillis() + ms;
+        while (wxGetLocalTimeMillis() < end)
+        {
+            for (QuorWidgetBase* gauge : gauges())
+                if (dynamic_cast<MultiValueGraph*>(gauge) == nullptr && gauge->isValueValid())
+                    seen.shown[gauge].insert(gauge->getValue());
+            EventPump::forMs(20);
+        }
+        seen.records = count() - first;
+        for (int index = first; index < first + seen.records; ++index)
+        {
+            const std::unique_ptr<DoubleHash> record = history->getRecord(index);
+            if (record && record->count("rpm"))
+                seen.speeds.insert((*record)["rpm"]);
+        }
+        return seen;
     }
 
     // The pointer there, on the screen, before anything is pressed.
@@ -156,6 +204,76 @@ protected:
     TempDir files;
 };
 } // namespace
+
+// In edit mode the needles and digitals stood still (3190 rpm for more than 20 s while the
+// engine's speed moved on the log graph) with nothing saying that the numbers were old. The
+// gauges take no frames while the layout is edited: the page says so, over the gauges, for as
+// long as it lasts, and the gauges follow the engine again as it ends.
+TEST_F(MainFrameGaugeEditModeTest, WhileTheGaugesHoldTheirValuesThePageSaysSo)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    ASSERT_TRUE(EventPump::until([&] { return page() != nullptr && page()->IsShownOnScreen(); }, 10000));
+    QuorWidgetBase* speed = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (QuorWidgetBase* gauge : gauges())
+                if (dynamic_cast<QuorGaugeAgg*>(gauge) != nullptr && gauge->getGroupProperties().name == "rpm")
+                    speed = gauge;
+            return speed != nullptr && speed->isValueValid();
+        },
+        10000))
+        << "the page's live speed needle";
+    // The simulated engine's speed moves by a few rpm from one answer to the next.
+    const Watched live = watch(1500);
+    ASSERT_GT(live.speeds.size(), 2u) << "the engine's speed moves";
+    EXPECT_GT(live.shown.at(speed).size(), 2u) << "the needle follows it";
+    EXPECT_TRUE(page()->getHeldValuesNotice() == nullptr || !page()->getHeldValuesNotice()->IsShown());
+
+    clickEditModeTool(true);
+    if (HasFatalFailure())
+        return;
+    const Watched editing = watch(3000);
+    ASSERT_GT(editing.speeds.size(), 2u) << "the engine's speed still moves";
+    for (const auto& gauge : editing.shown)
+    {
+        SCOPED_TRACE((gauge.first->getGroupProperties().name + " " + gauge.first->GetClassInfo()->GetClassName())
+                         .ToStdString());
+        EXPECT_EQ(gauge.second.size(), 1u) << "a held gauge shows one value";
+    }
+    // The notice on the page, in the lower left corner, not hidden by any gauge: its colour
+    // fills most of it on the screen.
+    wxWindow* notice = page()->getHeldValuesNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShownOnScreen());
+    const std::vector<wxStaticText*> texts = [&] {
+        std::vector<wxStaticText*> found;
+        WindowLookup::collect(notice, found);
+        return found;
+    }();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->GetLabel(), GaugeCarrierAuiMDIChildFrame::kHeldValuesText);
+    const wxRect pageRect = page()->GetScreenRect();
+    const wxRect noticeRect = notice->GetScreenRect();
+    EXPECT_TRUE(pageRect.Contains(noticeRect)) << "on the page";
+    EXPECT_LT(noticeRect.GetBottom(), pageRect.GetBottom());
+    EXPECT_LT(noticeRect.x - pageRect.x, 10) << "at its left edge";
+    EXPECT_LT(pageRect.GetBottom() - noticeRect.GetBottom(), 10) << "at its foot";
+    const wxImage shown = CanvasProbes::screenImage(notice);
+    ASSERT_TRUE(shown.IsOk());
+    const int backing = countNear(shown, wxRect(shown.GetSize()), wxColour(255, 221, 87), 10);
+    EXPECT_GT(backing, shown.GetWidth() * shown.GetHeight() / 2) << "the notice is drawn over the gauges";
+
+    // Edit mode ends: the notice goes, the gauges follow the engine again.
+    clickEditModeTool(false);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(notice->IsShown());
+    const Watched after = watch(1500);
+    ASSERT_TRUE(after.shown.count(speed));
+    EXPECT_GT(after.shown.at(speed).size(), 2u) << "the needle follows the engine again";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
 
 TEST_F(MainFrameGaugeEditModeTest, ADraggedGaugeAloneMovesToWhereTheButtonCameUp)
 {

@@ -20,6 +20,7 @@
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
@@ -269,6 +271,39 @@ protected:
     GaugeCarrierAuiMDIChildFrame* carrier = nullptr;
 };
 } // namespace
+
+// The widgets take no frames while the layout is edited: the page says so for as long as edit
+// mode lasts, above its gauges, also a page shown again while it lasts.
+TEST_F(DockedCarrierEditModeTest, ThePageSaysItsGaugesAreHeldForAsLongAsEditModeLasts)
+{
+    const auto noticeShown = [](GaugeCarrierAuiMDIChildFrame* page) {
+        wxWindow* notice = page->getHeldValuesNotice();
+        return notice != nullptr && notice->IsShown();
+    };
+    EXPECT_FALSE(noticeShown(carrier)) << "outside edit mode";
+    store->setEditMode(true);
+    ASSERT_TRUE(noticeShown(carrier));
+    wxWindow* notice = carrier->getHeldValuesNotice();
+    std::vector<wxStaticText*> texts;
+    WindowLookup::collect(notice, texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->GetLabel(), GaugeCarrierAuiMDIChildFrame::kHeldValuesText);
+    // Beside the scrolled area, not on it: scrolling the gauges leaves it where it is.
+    EXPECT_EQ(notice->GetParent(), static_cast<wxWindow*>(carrier));
+    const wxRect page(carrier->GetClientSize());
+    EXPECT_TRUE(page.Contains(notice->GetRect()));
+
+    // Hidden and shown again while the layout is edited.
+    store->hideGroup("Race", false);
+    EventPump::forMs(20);
+    ASSERT_EQ(store->showGroup("Race"), 1);
+    carrier = dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(store->findGroupCarrier("Race"));
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_TRUE(noticeShown(carrier)) << "a page shown in edit mode";
+
+    store->setEditMode(false);
+    EXPECT_FALSE(noticeShown(carrier));
+}
 
 TEST_F(DockedCarrierEditModeTest, LassoAddsWithShiftAndAClickWithoutDragClears)
 {
