@@ -5,12 +5,17 @@
 #include "locks/IgnitionLockPanel.h"
 #include "locks/TachometerLockPanel.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "gauges/QuorGaugeAgg.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorControlBase.h"
 
 #include "ecusim/LockPersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
 #include "support/WindowLookup.h"
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,8 +110,9 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
         const char* symbol;
         const char* descriptor;
     } tools[] = {
-        {"Ignition Lock", "spark", "sparkGauge"},
-        {"IAC Lock", "idleDC", "iacDCGauge"},
+        // The sample firmware's names of the advance and the idle valve's opening.
+        {"Ignition Lock", "advance", "sparkGauge"},
+        {"IAC Lock", "iacPos", "iacDCGauge"},
         {"IAC Control", nullptr, nullptr},
         {"Tachometer Lock", nullptr, nullptr},
     };
@@ -134,6 +141,8 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
         ASSERT_NE(gauge, nullptr);
         EXPECT_EQ(gauge->getGroupProperties().name, t.symbol);
         EXPECT_EQ(gauge->getGroupProperties().descriptor, t.descriptor);
+        EXPECT_EQ(dynamic_cast<QuorWidgetBase*>(gauge)->getDescriptorName().ToStdString(), t.descriptor)
+            << "the store has it";
         EXPECT_EQ(gauge->GetSize(), wxSize(220, 220));
         wxWindow* carrier = gauge->GetParent();
         EXPECT_GE(carrier->GetPosition().x, panel->GetRect().GetRight()) << "beside the panel";
@@ -422,4 +431,78 @@ TEST_F(MainFrameLockToolsTest, IdleWindowsNameOnlyMenusTheMainWindowHas)
         closeBox(tool);
     }
     EXPECT_TRUE(heard({"Manmdi00mbye", "Manmdi00mbye"}));
+}
+
+// The lock windows' gauges, opened from the Tools menu with the pointer, show their channel as
+// the ECU sends it while the main window's gauges run, on a scale over the channel's range;
+// N/A while the ECU does not answer, and live again when it does.
+TEST_F(MainFrameLockToolsTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheirRanges)
+{
+    ASSERT_TRUE(startedOnline());
+    const MTConfigData* description = MTConfigData::getGlobal();
+    ASSERT_NE(description, nullptr);
+    const struct
+    {
+        const char* label;
+        const char* channel;
+        // The byte the ECU sends and what it reads as by the description: the advance in half
+        // degrees, the valve's opening in per cent.
+        uint8_t raw;
+        double shown;
+        const char* lowest;
+        const char* highest;
+    } cases[] = {
+        {"Ignition Lock", "advance", 57, 28.5, "0", "50"},
+        {"IAC Lock", "iacPos", 47, 47.0, "0", "100"},
+    };
+    std::map<int, uint8_t> held;
+    for (const auto& c : cases)
+        held[firmware.channelOffset(c.channel)] = c.raw;
+    ASSERT_EQ(held.count(-1), 0u);
+    const SampleFirmwareEcu* engine = &firmware;
+    persona->megatune().setRealtimeSource([engine, held](uint32_t number) {
+        SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
+        for (const auto& [offset, raw] : held)
+            data[size_t(offset)] = raw;
+        return data;
+    });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const Symbol* channel = description->getSymbol(c.channel);
+        ASSERT_NE(channel, nullptr);
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", c.label}), "");
+        wxTopLevelWindow* window = nullptr;
+        ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled(c.label)) != nullptr; }, 10000));
+        auto* tool = dynamic_cast<IgnitionLockFrame*>(window);
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->getGauges().size(), 1u);
+        auto* gauge = dynamic_cast<QuorGaugeAgg*>(tool->getGauges().begin()->second);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->getSymbolName().ToStdString(), c.channel);
+
+        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() != "N/A"; }, 10000)) << "live while online";
+        EXPECT_TRUE(gauge->isValueValid());
+        EXPECT_DOUBLE_EQ(gauge->getValue(), c.shown);
+        QUORGaugeDesc* scale = gauge->getDescriptor();
+        ASSERT_NE(scale, nullptr);
+        EXPECT_DOUBLE_EQ(scale->getLo(), channel->m_lo) << "the channel's range";
+        EXPECT_DOUBLE_EQ(scale->getHi(), channel->m_hi);
+        ASSERT_FALSE(scale->m_scaleLabels.IsEmpty());
+        EXPECT_EQ(scale->m_scaleLabels[0].ToStdString(), c.lowest);
+        EXPECT_EQ(scale->m_scaleLabels.Last().ToStdString(), c.highest);
+
+        // The ECU falls silent: no reading stays as if it were live.
+        persona->megatune().silencePolls(MegatunePersona::kAlways);
+        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() == "N/A"; }, 30000))
+            << gauge->valueText().ToStdString();
+        EXPECT_FALSE(gauge->isValueValid());
+        persona->megatune().silencePolls(0);
+        ASSERT_TRUE(liveFramesResume());
+        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() != "N/A"; }, 10000)) << "live again";
+        EXPECT_DOUBLE_EQ(gauge->getValue(), c.shown);
+        closeBox(tool);
+    }
+    EXPECT_TRUE(names.unexpected.empty());
 }
