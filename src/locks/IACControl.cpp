@@ -1,5 +1,6 @@
 #include "locks/IACControl.h"
 
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
@@ -93,6 +94,18 @@ void IACControl::refresh(DoubleHash* values)
             m_missingListener(missing);
         return;
     }
+    // Withdrawn values (the ECU went; another source's frames still come) are no reading of
+    // the engine: taken into the history, they made a huge rate that moved the valve once the
+    // ECU was back.
+    for (const wxString& name : m_symbols)
+        if (!LiveValue::isLive(values->find(name)->second))
+        {
+            if (m_live)
+                Logger::logMessage(0, "IACControl::refresh() %s is not live", name);
+            m_live = false;
+            return;
+        }
+    m_live = true;
     const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
     const double throttle = values->find(kThrottle)->second;
     const auto found = values->find(kMap);
