@@ -18,6 +18,7 @@
 #include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
+#include "support/ShippedGroupsK5Window.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,14 @@
 namespace
 {
 using Texts = std::vector<std::string>;
+
+// The frame's close box, and waited for until the frame is gone.
+void closeBox(wxWindow* frame)
+{
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    EventPump::until([&] { return !alive; }, 5000);
+}
 
 // The four lock tools of the running window's Tools menu, on the shipped tree, against the
 // simulated K5 that records the lock commands it hears.
@@ -86,12 +95,6 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);
-    }
-    static void closeBox(wxWindow* frame)
-    {
-        wxWeakRef<wxWindow> alive(frame);
-        frame->Close();
-        EventPump::until([&] { return !alive; }, 5000);
     }
 
     std::shared_ptr<LockPersona::State> locks;
@@ -433,12 +436,24 @@ TEST_F(MainFrameLockToolsTest, IdleWindowsNameOnlyMenusTheMainWindowHas)
     EXPECT_TRUE(heard({"Manmdi00mbye", "Manmdi00mbye"}));
 }
 
+namespace
+{
+// The lock windows beside the main window's gauges of the shipped groups.
+class MainFrameLockGaugesTest : public ShippedGroupsK5Window
+{
+protected:
+    NameTheEcuHook names;
+};
+} // namespace
+
 // The lock windows' gauges, opened from the Tools menu with the pointer, show their channel as
 // the ECU sends it while the main window's gauges run, on a scale over the channel's range;
-// N/A while the ECU does not answer, and live again when it does.
-TEST_F(MainFrameLockToolsTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheirRanges)
+// N/A while the ECU does not answer, as the main gauges are, and live again when it answers.
+TEST_F(MainFrameLockGaugesTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheirRanges)
 {
-    ASSERT_TRUE(startedOnline());
+    startOnline();
+    if (HasFatalFailure())
+        return;
     const MTConfigData* description = MTConfigData::getGlobal();
     ASSERT_NE(description, nullptr);
     const struct
@@ -459,6 +474,16 @@ TEST_F(MainFrameLockToolsTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheir
     for (const auto& c : cases)
         held[firmware.channelOffset(c.channel)] = c.raw;
     ASSERT_EQ(held.count(-1), 0u);
+    // What the main window's speed needle shows, looked up anew: a reconnection may build
+    // its pages again.
+    const auto speedShown = [this]() -> std::string {
+        std::vector<QuorGaugeAgg*> needles;
+        WindowLookup::collect(frame.get(), needles);
+        for (QuorGaugeAgg* needle : needles)
+            if (needle->getSymbolName() == "rpm" && needle->IsShownOnScreen())
+                return needle->valueText().ToStdString();
+        return "no speed needle";
+    };
     const SampleFirmwareEcu* engine = &firmware;
     persona->megatune().setRealtimeSource([engine, held](uint32_t number) {
         SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
@@ -493,10 +518,19 @@ TEST_F(MainFrameLockToolsTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheir
         EXPECT_EQ(scale->m_scaleLabels[0].ToStdString(), c.lowest);
         EXPECT_EQ(scale->m_scaleLabels.Last().ToStdString(), c.highest);
 
-        // The ECU falls silent: no reading stays as if it were live.
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                const std::string shown = speedShown();
+                return shown != "N/A" && shown != "no speed needle";
+            },
+            10000))
+            << "the main gauges run";
+
+        // The ECU falls silent: no reading stays as if it were live, from the moment the main
+        // window's gauges say so.
         persona->megatune().silencePolls(MegatunePersona::kAlways);
-        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() == "N/A"; }, 30000))
-            << gauge->valueText().ToStdString();
+        EXPECT_TRUE(EventPump::until([&] { return speedShown() == "N/A"; }, 30000)) << speedShown();
+        EXPECT_EQ(gauge->valueText().ToStdString(), "N/A");
         EXPECT_FALSE(gauge->isValueValid());
         persona->megatune().silencePolls(0);
         ASSERT_TRUE(liveFramesResume());
