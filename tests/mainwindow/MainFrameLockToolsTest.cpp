@@ -12,11 +12,13 @@
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorControlBase.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/LockPersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
+#include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/WindowLookup.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -538,5 +541,52 @@ TEST_F(MainFrameLockGaugesTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnThei
         EXPECT_DOUBLE_EQ(gauge->getValue(), c.shown);
         closeBox(tool);
     }
+    EXPECT_TRUE(names.unexpected.empty());
+}
+
+// The GPS receiver's frames bring the live values between the ECU's: the names the idle control
+// asks for at its start, before the ECU's next frame, and all of the ECU's while it does not
+// answer, are marked as not live. The engine idles at the control's target all along, so there
+// is nothing to correct: the control sends nothing, at its start or after the outage.
+TEST_F(MainFrameLockToolsTest, IacControlSendsNothingFromAnOutageWhileTheGpsFramesCome)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    PtyPair gpsLine;
+    ASSERT_TRUE(gpsLine.ok());
+    GpsReceiverPersona receiver([&](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+                                [&] { return gpsLine.lineBaudRate(); }, 4800);
+    // Idling at the controller's target of 1000 rpm, the throttle closed.
+    SampleFirmwareEcu::Bytes idle = firmware.realtimeData(0);
+    for (const auto& [name, value] : std::map<std::string, double>{
+             {"rpm", 1000}, {"throttle", 0}, {"tps", 0}, {"iacPos", 100}, {"map", 50}})
+        ASSERT_TRUE(firmware.putChannel(idle, name, value)) << name;
+    persona->megatune().setRealtimeSource([idle](uint32_t) { return idle; });
+    startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nport=" + gpsLine.path() +
+                      "\nbaudrate=4800\nenabled=1\n");
+    ASSERT_TRUE(EventPump::until([&] { return online() && frame->getController()->isGPSRunning(); }, 30000));
+
+    IgnitionLockFrame* tool = openTool("IAC Control");
+    ASSERT_NE(tool, nullptr);
+    auto* panel = panelOf<IACControlPanel>(tool);
+    ASSERT_EQ(panel->getIACControl()->getTargetRpm(), 1000);
+    panel->getValueText()->ChangeValue("120");
+    press(panel, IACControlPanel::ID_START);
+    ASSERT_TRUE(heard({"Manmdi78mbye"}));
+    ASSERT_TRUE(EventPump::until([&] { return panel->getIACControl()->history().count() > 4; }, 5000));
+
+    persona->megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isConnected(); }, 30000));
+    const int samples = panel->getIACControl()->history().count();
+    EventPump::forMs(1500);
+    EXPECT_EQ(panel->getIACControl()->history().count(), samples) << "no speed while the ECU is away";
+    persona->megatune().silencePolls(0);
+    ASSERT_TRUE(liveFramesResume());
+    EXPECT_TRUE(EventPump::until([&] { return panel->getIACControl()->history().count() > samples + 4; }, 10000));
+    EXPECT_TRUE(heard({"Manmdi78mbye"})) << "nothing to correct at the target";
+    EXPECT_TRUE(panel->getIACControl()->isRunning());
+    EXPECT_FALSE(panel->getMissingText()->IsShown());
+    closeBox(tool);
+    EXPECT_TRUE(heard({"Manmdi78mbye", "Manmdi00mbye"})) << "the release";
     EXPECT_TRUE(names.unexpected.empty());
 }
