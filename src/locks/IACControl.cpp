@@ -94,9 +94,9 @@ void IACControl::refresh(DoubleHash* values)
             m_missingListener(missing);
         return;
     }
-    // Withdrawn values (the ECU went; another source's frames still come) are no reading of
-    // the engine: taken into the history, they made a huge rate that moved the valve once the
-    // ECU was back.
+    // Withdrawn values (the ECU went, or has not sent a name asked for just now, while another
+    // source's frames come) are no reading of the engine: kept as speeds, they would give a
+    // rate of millions of rpm a second across the gap.
     for (const wxString& name : m_symbols)
         if (!LiveValue::isLive(values->find(name)->second))
         {
