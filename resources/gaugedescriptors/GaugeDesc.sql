@@ -70,7 +70,12 @@ INSERT INTO descriptors (id, name, type, numformat, Lo, Hi, scale, MajorDiv, Min
   -- volumetric efficiency of a tuned engine.
   (11, 'enrichmentGauge', 'enrichment', '%.0f', 100, 200, 1, 5, 2, '%', 0),
   (12, 'correctionGauge', 'correction', '%.0f', 70, 130, 1, 6, 2, '%', 0),
-  (13, 'efficiencyGauge', 'efficiency', '%.0f', 0, 150, 1, 6, 5, '%', 0);
+  (13, 'efficiencyGauge', 'efficiency', '%.0f', 0, 150, 1, 6, 5, '%', 0),
+  -- The lock windows' gauges, over the range of the K5 firmware's channel: its advance of 0 to
+  -- 50 degrees and its idle valve's opening. The valve has a type of its own, so that no
+  -- other share takes this descriptor as the first of its type.
+  (14, 'sparkGauge', 'angle', '%.1f', 0, 50, 1, 5, 2, '°', 0),
+  (15, 'iacDCGauge', 'valve', '%.0f', 0, 100, 1, 10, 2, '%', 0);
 
 INSERT INTO colored_areas (min, max, colorname, desc_id) VALUES
   (6500, 8000, 'red', 2),
@@ -107,6 +112,9 @@ INSERT INTO symbols (name, type, title, group_id) VALUES
   ('advance', 'angle', 'Ignition advance', 4),
   ('batt', 'voltage', 'Battery voltage', 5),
   ('tpsADC', 'adc', 'Throttle sensor raw reading', 1),
-  ('stallO2', 'oxygen', 'Oxygen in free air', 3);
+  ('stallO2', 'oxygen', 'Oxygen in free air', 3),
+  ('spark', 'angle', 'Ignition advance', 4),
+  ('idleDC', 'valve', 'Idle valve duty cycle', 1),
+  ('iacPos', 'valve', 'Idle valve position', 1);
 
 COMMIT;

@@ -1,5 +1,6 @@
 #include "locks/IACControl.h"
 
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
@@ -93,6 +94,18 @@ void IACControl::refresh(DoubleHash* values)
             m_missingListener(missing);
         return;
     }
+    // Withdrawn values (the ECU went, or has not sent a name asked for just now, while another
+    // source's frames come) are no reading of the engine: kept as speeds, they would give a
+    // rate of millions of rpm a second across the gap.
+    for (const wxString& name : m_symbols)
+        if (!LiveValue::isLive(values->find(name)->second))
+        {
+            if (m_live)
+                Logger::logMessage(0, "IACControl::refresh() %s is not live", name);
+            m_live = false;
+            return;
+        }
+    m_live = true;
     const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
     const double throttle = values->find(kThrottle)->second;
     const auto found = values->find(kMap);

@@ -26,7 +26,7 @@ public:
     void reserved() override {}
     // One control step. Live values without one of the watched names stop the controller:
     // the description lacks them, so it could never act. That is logged once and told to the
-    // listener.
+    // listener. A step whose watched values are not live does nothing, its speed not kept.
     void refresh(DoubleHash* values) override;
     // Told the missing names, joined with ", ", on the thread of the live values.
     using MissingListener = std::function<void(const wxString& names)>;
@@ -76,4 +76,6 @@ private:
     double m_remainder = 0;
     wxString m_missing;
     MissingListener m_missingListener;
+    // False from a step whose watched values were not live until one whose values are.
+    bool m_live = true;
 };

@@ -2,6 +2,8 @@
 
 #include "bitmapcanvas/ScreenFit.h"
 #include "common/Logger.h"
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
 #include "locks/IACControl.h"
 #include "locks/IACControlPanel.h"
 #include "locks/IACLockPanel.h"
@@ -53,6 +55,18 @@ void IgnitionLockFrame::unregisterViewer()
     unregisterGauges(m_gauges);
 }
 
+wxString IgnitionLockFrame::liveChannel(const std::vector<wxString>& names)
+{
+    const MTConfigData* description = MTConfigData::getGlobal();
+    for (const wxString& name : names)
+    {
+        const Symbol* symbol = description != nullptr ? description->getSymbol(name) : nullptr;
+        if (symbol != nullptr && !symbol->m_isConst)
+            return name;
+    }
+    return names.empty() ? wxString() : names.front();
+}
+
 wxString IgnitionLockFrame::toolTitle(Tool tool)
 {
     switch (tool)
@@ -80,7 +94,8 @@ IgnitionLockFrame* IgnitionLockFrame::openTool(Tool tool, wxWindow* parent, RTDa
     {
     case TOOL_IGNITION_LOCK:
         frame->addPanel(new IgnitionLockPanel(frame, requester));
-        symbol = "spark";
+        // A description may name the advance "spark"; the K5 firmware sends it as "advance".
+        symbol = liveChannel({"spark", "advance"});
         descriptor = "sparkGauge";
         break;
     case TOOL_IAC_LOCK:
@@ -90,7 +105,9 @@ IgnitionLockFrame* IgnitionLockFrame::openTool(Tool tool, wxWindow* parent, RTDa
         // lock it again after the user let it go with 0. The panel starts it with a position.
         panel->setIACControl(new IACControl(manager, requester, false));
         frame->addPanel(panel);
-        symbol = "idleDC";
+        // The valve duty "idleDC" where a description has it; the K5 firmware sends the
+        // valve's opening as "iacPos".
+        symbol = liveChannel({"idleDC", "iacPos"});
         descriptor = "iacDCGauge";
         break;
     }

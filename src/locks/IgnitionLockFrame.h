@@ -3,6 +3,9 @@
 #include "widgets/GaugeColumnsFrame.h"
 
 #include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include <vector>
 
 class CommandRequestBase;
 class GaugeProperties;
@@ -44,6 +47,10 @@ public:
     static IgnitionLockFrame* openTool(Tool tool, wxWindow* parent, RTDataMgrFacade* manager,
                                        CommandRequestBase* requester);
     static wxString toolTitle(Tool tool);
+    // The first of the names that the loaded firmware description sends as a live value;
+    // the first name when it sends none of them, so the gauge says N/A rather than a
+    // reading of something else.
+    static wxString liveChannel(const std::vector<wxString>& names);
 
 private:
     LockGaugeHash m_gauges;

@@ -1,6 +1,7 @@
 #include "locks/IACControl.h"
 #include "locks/RpmHistory.h"
 
+#include "common/LiveValue.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include "locks/LockTestSupport.h"
@@ -343,4 +344,44 @@ TEST_F(IACControlTest, ValuesTheDescriptionLacksStopThePollingAndAreToldOnce)
     manager.pushValues();
     EXPECT_TRUE(control->isRunning());
     EXPECT_EQ(told.size(), 1u);
+}
+
+// The ECU goes while another source's frames still push its values, marked as not live: the
+// controller neither acts on them nor keeps them as speeds, so no rate across the outage moves
+// the valve when the ECU is back.
+TEST_F(IACControlTest, ValuesNoLongerLiveLeaveTheValveAndTheHistoryAlone)
+{
+    control->start();
+    DoubleHash& values = *manager.getValueMap();
+    const auto push = [&](double rpm, double throttle, double position, double map) {
+        now += 100;
+        values["rpm"] = rpm;
+        values["throttle"] = throttle;
+        values["iacPos"] = position;
+        values["map"] = map;
+        manager.pushValues();
+    };
+    // Idling at the target: nothing to correct.
+    for (int i = 0; i < 4; ++i)
+        push(1000, 0, 100, 50);
+    ASSERT_EQ(control->history().count(), 4);
+    ASSERT_TRUE(commands.taken.empty());
+
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        push(LiveValue::kNone, LiveValue::kNone, LiveValue::kNone, LiveValue::kNone);
+    EXPECT_EQ(control->history().count(), 4) << "no speed kept";
+    EXPECT_EQ(log.countContaining("IACControl::refresh() rpm is not live"), 1u) << "said once";
+    EXPECT_EQ(log.countContaining("no rpm"), 0u);
+    // A speed alone is not enough: the valve's position is not known.
+    push(1000, 0, LiveValue::kNone, 50);
+    EXPECT_EQ(control->history().count(), 4);
+
+    // Back at the same idle: each rate spans speeds of 1000 rpm, the first one across the outage.
+    for (int i = 0; i < 3; ++i)
+        push(1000, 0, 100, 50);
+    EXPECT_EQ(control->history().count(), 7);
+    EXPECT_EQ(control->history().rate(), 0);
+    EXPECT_TRUE(commands.taken.empty()) << commands.taken.front();
+    EXPECT_TRUE(control->isRunning());
 }

@@ -5,14 +5,22 @@
 #include "locks/IgnitionLockPanel.h"
 #include "locks/TachometerLockPanel.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "gauges/QuorGaugeAgg.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorControlBase.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/LockPersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MenuClicks.h"
 #include "support/ModalRecorder.h"
+#include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
+#include "support/ShippedGroupsK5Window.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +33,22 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 using Texts = std::vector<std::string>;
+
+// The frame's close box, and waited for until the frame is gone.
+void closeBox(wxWindow* frame)
+{
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    EventPump::until([&] { return !alive; }, 5000);
+}
 
 // The four lock tools of the running window's Tools menu, on the shipped tree, against the
 // simulated K5 that records the lock commands it hears.
@@ -81,12 +99,6 @@ protected:
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);
     }
-    static void closeBox(wxWindow* frame)
-    {
-        wxWeakRef<wxWindow> alive(frame);
-        frame->Close();
-        EventPump::until([&] { return !alive; }, 5000);
-    }
 
     std::shared_ptr<LockPersona::State> locks;
     NameTheEcuHook names;
@@ -104,8 +116,9 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
         const char* symbol;
         const char* descriptor;
     } tools[] = {
-        {"Ignition Lock", "spark", "sparkGauge"},
-        {"IAC Lock", "idleDC", "iacDCGauge"},
+        // The sample firmware's names of the advance and the idle valve's opening.
+        {"Ignition Lock", "advance", "sparkGauge"},
+        {"IAC Lock", "iacPos", "iacDCGauge"},
         {"IAC Control", nullptr, nullptr},
         {"Tachometer Lock", nullptr, nullptr},
     };
@@ -134,6 +147,8 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
         ASSERT_NE(gauge, nullptr);
         EXPECT_EQ(gauge->getGroupProperties().name, t.symbol);
         EXPECT_EQ(gauge->getGroupProperties().descriptor, t.descriptor);
+        EXPECT_EQ(dynamic_cast<QuorWidgetBase*>(gauge)->getDescriptorName().ToStdString(), t.descriptor)
+            << "the store has it";
         EXPECT_EQ(gauge->GetSize(), wxSize(220, 220));
         wxWindow* carrier = gauge->GetParent();
         EXPECT_GE(carrier->GetPosition().x, panel->GetRect().GetRight()) << "beside the panel";
@@ -422,4 +437,156 @@ TEST_F(MainFrameLockToolsTest, IdleWindowsNameOnlyMenusTheMainWindowHas)
         closeBox(tool);
     }
     EXPECT_TRUE(heard({"Manmdi00mbye", "Manmdi00mbye"}));
+}
+
+namespace
+{
+// The lock windows beside the main window's gauges of the shipped groups.
+class MainFrameLockGaugesTest : public ShippedGroupsK5Window
+{
+protected:
+    NameTheEcuHook names;
+};
+} // namespace
+
+// The lock windows' gauges, opened from the Tools menu with the pointer, show their channel as
+// the ECU sends it while the main window's gauges run, on a scale over the channel's range;
+// N/A while the ECU does not answer, as the main gauges are, and live again when it answers.
+TEST_F(MainFrameLockGaugesTest, LockGaugesFromTheMenuReadTheirChannelsLiveOnTheirRanges)
+{
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    const MTConfigData* description = MTConfigData::getGlobal();
+    ASSERT_NE(description, nullptr);
+    const struct
+    {
+        const char* label;
+        const char* channel;
+        // The byte the ECU sends and what it reads as by the description: the advance in half
+        // degrees, the valve's opening in per cent.
+        uint8_t raw;
+        double shown;
+        const char* lowest;
+        const char* highest;
+    } cases[] = {
+        {"Ignition Lock", "advance", 57, 28.5, "0", "50"},
+        {"IAC Lock", "iacPos", 47, 47.0, "0", "100"},
+    };
+    std::map<int, uint8_t> held;
+    for (const auto& c : cases)
+        held[firmware.channelOffset(c.channel)] = c.raw;
+    ASSERT_EQ(held.count(-1), 0u);
+    // What the main window's speed needle shows, looked up anew: a reconnection may build
+    // its pages again.
+    const auto speedShown = [this]() -> std::string {
+        std::vector<QuorGaugeAgg*> needles;
+        WindowLookup::collect(frame.get(), needles);
+        for (QuorGaugeAgg* needle : needles)
+            if (needle->getSymbolName() == "rpm" && needle->IsShownOnScreen())
+                return needle->valueText().ToStdString();
+        return "no speed needle";
+    };
+    const SampleFirmwareEcu* engine = &firmware;
+    persona->megatune().setRealtimeSource([engine, held](uint32_t number) {
+        SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
+        for (const auto& [offset, raw] : held)
+            data[size_t(offset)] = raw;
+        return data;
+    });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const Symbol* channel = description->getSymbol(c.channel);
+        ASSERT_NE(channel, nullptr);
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", c.label}), "");
+        wxTopLevelWindow* window = nullptr;
+        ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled(c.label)) != nullptr; }, 10000));
+        auto* tool = dynamic_cast<IgnitionLockFrame*>(window);
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->getGauges().size(), 1u);
+        auto* gauge = dynamic_cast<QuorGaugeAgg*>(tool->getGauges().begin()->second);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->getSymbolName().ToStdString(), c.channel);
+
+        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() != "N/A"; }, 10000)) << "live while online";
+        EXPECT_TRUE(gauge->isValueValid());
+        EXPECT_DOUBLE_EQ(gauge->getValue(), c.shown);
+        QUORGaugeDesc* scale = gauge->getDescriptor();
+        ASSERT_NE(scale, nullptr);
+        EXPECT_DOUBLE_EQ(scale->getLo(), channel->m_lo) << "the channel's range";
+        EXPECT_DOUBLE_EQ(scale->getHi(), channel->m_hi);
+        ASSERT_FALSE(scale->m_scaleLabels.IsEmpty());
+        EXPECT_EQ(scale->m_scaleLabels[0].ToStdString(), c.lowest);
+        EXPECT_EQ(scale->m_scaleLabels.Last().ToStdString(), c.highest);
+
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                const std::string shown = speedShown();
+                return shown != "N/A" && shown != "no speed needle";
+            },
+            10000))
+            << "the main gauges run";
+
+        // The ECU falls silent: no reading stays as if it were live, from the moment the main
+        // window's gauges say so.
+        persona->megatune().silencePolls(MegatunePersona::kAlways);
+        EXPECT_TRUE(EventPump::until([&] { return speedShown() == "N/A"; }, 30000)) << speedShown();
+        EXPECT_EQ(gauge->valueText().ToStdString(), "N/A");
+        EXPECT_FALSE(gauge->isValueValid());
+        persona->megatune().silencePolls(0);
+        ASSERT_TRUE(liveFramesResume());
+        EXPECT_TRUE(EventPump::until([&] { return gauge->valueText() != "N/A"; }, 10000)) << "live again";
+        EXPECT_DOUBLE_EQ(gauge->getValue(), c.shown);
+        closeBox(tool);
+    }
+    EXPECT_TRUE(names.unexpected.empty());
+}
+
+// The GPS receiver's frames bring the live values between the ECU's: the names the idle control
+// asks for at its start, before the ECU's next frame, and all of the ECU's while it does not
+// answer, are marked as not live. The engine idles at the control's target all along, so there
+// is nothing to correct: the control sends nothing, at its start or after the outage.
+TEST_F(MainFrameLockToolsTest, IacControlSendsNothingFromAnOutageWhileTheGpsFramesCome)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    PtyPair gpsLine;
+    ASSERT_TRUE(gpsLine.ok());
+    GpsReceiverPersona receiver([&](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+                                [&] { return gpsLine.lineBaudRate(); }, 4800);
+    // Idling at the controller's target of 1000 rpm, the throttle closed.
+    SampleFirmwareEcu::Bytes idle = firmware.realtimeData(0);
+    for (const auto& [name, value] : std::map<std::string, double>{
+             {"rpm", 1000}, {"throttle", 0}, {"tps", 0}, {"iacPos", 100}, {"map", 50}})
+        ASSERT_TRUE(firmware.putChannel(idle, name, value)) << name;
+    persona->megatune().setRealtimeSource([idle](uint32_t) { return idle; });
+    startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nport=" + gpsLine.path() +
+                      "\nbaudrate=4800\nenabled=1\n");
+    ASSERT_TRUE(EventPump::until([&] { return online() && frame->getController()->isGPSRunning(); }, 30000));
+
+    IgnitionLockFrame* tool = openTool("IAC Control");
+    ASSERT_NE(tool, nullptr);
+    auto* panel = panelOf<IACControlPanel>(tool);
+    ASSERT_EQ(panel->getIACControl()->getTargetRpm(), 1000);
+    panel->getValueText()->ChangeValue("120");
+    press(panel, IACControlPanel::ID_START);
+    ASSERT_TRUE(heard({"Manmdi78mbye"}));
+    ASSERT_TRUE(EventPump::until([&] { return panel->getIACControl()->history().count() > 4; }, 5000));
+
+    persona->megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isConnected(); }, 30000));
+    const int samples = panel->getIACControl()->history().count();
+    EventPump::forMs(1500);
+    EXPECT_EQ(panel->getIACControl()->history().count(), samples) << "no speed while the ECU is away";
+    persona->megatune().silencePolls(0);
+    ASSERT_TRUE(liveFramesResume());
+    EXPECT_TRUE(EventPump::until([&] { return panel->getIACControl()->history().count() > samples + 4; }, 10000));
+    EXPECT_TRUE(heard({"Manmdi78mbye"})) << "nothing to correct at the target";
+    EXPECT_TRUE(panel->getIACControl()->isRunning());
+    EXPECT_FALSE(panel->getMissingText()->IsShown());
+    closeBox(tool);
+    EXPECT_TRUE(heard({"Manmdi78mbye", "Manmdi00mbye"})) << "the release";
+    EXPECT_TRUE(names.unexpected.empty());
 }
