@@ -25,8 +25,13 @@
 
 namespace
 {
-// How long the user reads the closing box before answering it.
+// How long the user reads the closing box before answering it. The sanitized tree, several
+// times slower under a loaded machine, took over 2.5 s to bring the ECU back from its card.
+#ifdef TUNEBENCH_SANITIZED
+const int kReadingMs = 6000;
+#else
 const int kReadingMs = 3000;
+#endif
 // Live frames come several times a second: fewer than this in the reading time means the
 // link was held away for most of it.
 const unsigned kFramesWhileRead = 3;
