@@ -29,8 +29,14 @@ constexpr int kRecords = 20000;
 // A full-screen graph showing one record per pixel column.
 struct BenchGraph
 {
-    BenchGraph()
+    // A live graph starts on a history of liveRecords records that grows.
+    explicit BenchGraph(int liveRecords = 0)
     {
+        if (liveRecords > 0)
+        {
+            log.live = true;
+            log.setRecordCount(liveRecords);
+        }
         BitmapCanvasParentBase::initDefaultTheme();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(kWidth + 50, kHeight + 100));
         GaugeProperties record;
@@ -146,6 +152,51 @@ void BM_CursorStep(benchmark::State& state)
     state.counters["paints/step"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMillisecond);
+
+// Live records taken in by a graph that follows the ECU, as the live data brings them: the
+// view moves on, the value boxes show the newest record and the window is painted. First
+// argument: the records that came since the last take (1: every frame; 18: a second of frames
+// at 18 a second). Second: 1 for a view of the whole session, which fits it anew as it grows;
+// 0 for a view at one record a column.
+void BM_LiveRecords(benchmark::State& state)
+{
+    const int perTake = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    int count = 3000;
+    BenchGraph bench(count);
+    MultiValueGraph* graph = bench.graph;
+    bench.frame->Show();
+    if (!whole)
+    {
+        graph->setMagnifyZoom(1, 1, false);
+        graph->jumpCursorTo(count - 1);
+    }
+    graph->Show();
+    wxTheApp->Yield();
+    DoubleHash values;
+    for (auto _ : state)
+    {
+        count += perTake;
+        // Past the generated log's end the records start again: the view keeps following.
+        if (count >= kRecords)
+        {
+            state.PauseTiming();
+            count = 3000;
+            bench.log.setRecordCount(count);
+            graph->resetView();
+            graph->jumpCursorTo(count - 1);
+            state.ResumeTiming();
+        }
+        bench.log.setRecordCount(count);
+        values["rtidx"] = count - 1;
+        graph->refresh(&values);
+        wxTheApp->ProcessPendingEvents();
+        graph->Update();
+    }
+    state.counters["columns"] = static_cast<double>(graph->getColumns().size());
+    state.counters["behind"] = static_cast<double>(count - 1 - graph->m_cursorIdx);
+}
+BENCHMARK(BM_LiveRecords)->Args({1, 0})->Args({18, 0})->Args({1, 1})->Args({18, 1})->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -610,13 +610,11 @@ private:
     int m_withdrawnAt = -1;
     // The history's records when the values were withdrawn: only more bring the link back.
     int m_withdrawnRecords = 0;
-    // While the ECU feeds the history the graph takes its new length now and then; when it
-    // last did, in ms of the wall clock.
-    long long m_liveLengthTakenAt = 0;
     // The live view stands where the user took it while new records come; the status line says so.
     bool m_livePaused = false;
+    // While the ECU feeds the history the graph takes its new length at every push of the live
+    // values, once per push however many came: its value boxes read what the gauges read.
     bool m_liveLengthPending = false;
-    static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();
     // What new records change of a view; the time ruler too when the columns were drawn again,
     // the summary bar unless the cursor's move after draws it.

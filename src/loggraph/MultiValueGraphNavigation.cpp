@@ -491,17 +491,12 @@ void MultiValueGraph::refresh(DoubleHash* values)
     // The ring-buffer inputs push from their own threads; the view is the GUI thread's.
     if (values == nullptr || m_logHistory == nullptr || !wxThread::IsMain())
         return;
-    // Live data grows the history: the graph shows it as it comes, a second at a time. Not
-    // from within the push: starting the graph sorts the manager's viewer list.
-    if (m_logHistory->getFileName().empty() && !isPlaying())
+    // Live data grows the history: the graph shows it as it comes, with the frame the gauges
+    // show. Not from within the push: starting the graph sorts the manager's viewer list.
+    if (m_logHistory->getFileName().empty() && !isPlaying() && !m_liveLengthPending)
     {
-        const long long now = wxGetLocalTimeMillis().GetValue();
-        if (!m_liveLengthPending && now - m_liveLengthTakenAt >= kLiveLengthPeriodMs)
-        {
-            m_liveLengthTakenAt = now;
-            m_liveLengthPending = true;
-            CallAfter(&MultiValueGraph::takeLiveLength);
-        }
+        m_liveLengthPending = true;
+        CallAfter(&MultiValueGraph::takeLiveLength);
     }
     if (!m_initialized)
         return;
@@ -625,7 +620,7 @@ void MultiValueGraph::takeLiveLength()
 
 void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn, bool summaryBar)
 {
-    // Only the records changed, about once a second: the theme, the layout, the backdrop, the
+    // Only the records changed: the theme, the layout, the backdrop, the
     // cursor and marker pictures and the shown columns stay as they are (a view of the whole
     // session has just drawn its columns again); what hangs on the record count is drawn anew.
     // The ruler hangs on the columns only: a view that moves on draws it as it moves.

@@ -26,7 +26,10 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,7 +98,7 @@ protected:
         const int now = graph->m_cursorIdx;
         const int length = historyLength();
         // Three seconds at the simulator's pace are some thirty records and more; the graph takes
-        // in new ones once a second.
+        // in each new one as it comes.
         if (now < before + 10 || now + 2 * std::max(graph->m_resolution, 1) + 100 < length)
             return ::testing::AssertionFailure()
                    << "the read-out stood at record " << before << " (" << since << " s) and then at " << now << " ("
@@ -185,7 +188,7 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
     ASSERT_NO_FATAL_FAILURE(startShowingColumns(shown));
     const int first = lastShownRecord(shown);
 
-    // The view moves on with the records that come, a second behind them at most.
+    // The view moves on with the records that come.
     EXPECT_TRUE(EventPump::until([&] { return lastShownRecord(shown) > first + 4; }, 10000))
         << "last shown " << lastShownRecord(shown) << " of " << historyLength();
     // A second of records at the simulator's pace is well under a hundred.
@@ -444,5 +447,72 @@ TEST_F(MainFrameLiveGraphTest, GraphTakenBackByTheUserSaysItIsPausedAndCtrlEndFo
     EXPECT_TRUE(followsTheEcu());
     EXPECT_EQ(graph()->pausedNotice(), wxString());
     EXPECT_EQ(graph()->getStatusBar()->getItemText("time_selected"), "No selection");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+// What the shown rpm gauge and the graph's rpm box read at one moment; NaN where one reads nothing.
+struct RpmReading
+{
+    long long at;
+    double gauge;
+    double box;
+};
+} // namespace
+
+// The simulated engine's rpm changes with every answer (and blips): the graph's rpm box reads
+// what the rpm gauge beside it reads, or read a frame before or after, not a second behind it.
+TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
+    const auto rpmGauge = [&]() -> QuorWidgetBase* {
+        std::vector<QuorWidgetBase*> gauges;
+        WindowLookup::collect(frame.get(), gauges);
+        for (QuorWidgetBase* gauge : gauges)
+            if (symbolOf(gauge) == "rpm" && gauge->IsShownOnScreen() && gauge->isValueValid())
+                return gauge;
+        return nullptr;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return rpmGauge() != nullptr; }, 5000)) << "no rpm gauge with a value";
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<RpmReading> readings;
+    const long long start = wxGetLocalTimeMillis().GetValue();
+    for (long long now = start; now - start < 4000; now = wxGetLocalTimeMillis().GetValue())
+    {
+        EventPump::forMs(5);
+        QuorWidgetBase* gauge = rpmGauge();
+        MultiValueGraph* shown = graph();
+        double box = none;
+        if (shown != nullptr)
+        {
+            const auto found = shown->m_valueBoxes.find("rpm");
+            if (found != shown->m_valueBoxes.end() && found->second != nullptr)
+                box = found->second->lastValue;
+        }
+        readings.push_back({wxGetLocalTimeMillis().GetValue(), gauge != nullptr ? gauge->getValue() : none, box});
+    }
+    // A frame at the simulator's pace is well under 100 ms.
+    const long long frameMs = 100;
+    int changes = 0;
+    int matched = 0;
+    std::string missed;
+    for (size_t i = 0; i < readings.size(); ++i)
+    {
+        if (i > 0 && readings[i].gauge != readings[i - 1].gauge)
+            ++changes;
+        bool found = false;
+        for (const RpmReading& other : readings)
+            if (std::llabs(other.at - readings[i].at) <= frameMs && std::fabs(other.gauge - readings[i].box) < 0.5)
+                found = true;
+        if (found)
+            ++matched;
+        else if (missed.size() < 400)
+            missed += " [box " + std::to_string(readings[i].box) + ", gauge " + std::to_string(readings[i].gauge) + "]";
+    }
+    EXPECT_GE(changes, 20) << "the rpm hardly changed: no fast change to follow";
+    EXPECT_GE(matched * 100, static_cast<int>(readings.size()) * 95)
+        << matched << " of " << readings.size() << " readings within a frame:" << missed;
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
