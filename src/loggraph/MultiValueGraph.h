@@ -133,6 +133,17 @@ public:
     bool showsWithdrawnValues() const;
     // What the status line says while the live view does not follow the ECU; empty while it does.
     wxString pausedNotice() const;
+    // Where the live records broke off (a lost link, a pause) and came again: the first record
+    // after the break and the seconds that brought none. The time ruler marks it there, as the
+    // columns stand one record each, side by side, whatever time lay between them.
+    struct LiveBreak
+    {
+        int record;
+        double seconds;
+    };
+    const std::vector<LiveBreak>& liveBreaks() const { return m_liveBreaks; }
+    // The colour of that mark.
+    static const wxColour& liveBreakColour();
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}
@@ -608,6 +619,11 @@ private:
     // then.
     bool m_liveWithdrawn = false;
     int m_withdrawnAt = -1;
+    // When the values were withdrawn, in ms of the wall clock.
+    long long m_withdrawnAtMs = 0;
+    std::vector<LiveBreak> m_liveBreaks;
+    // The column where the break before that record shows; null when it is out of view.
+    const GraphColumn* liveBreakColumn(int record) const;
     // The history's records when the values were withdrawn: only more bring the link back.
     int m_withdrawnRecords = 0;
     // The live view stands where the user took it while new records come; the status line says so.

@@ -529,6 +529,7 @@ void MultiValueGraph::withdrawValues()
     if (m_liveWithdrawn)
         return;
     m_liveWithdrawn = true;
+    m_withdrawnAtMs = wxGetLocalTimeMillis().GetValue();
     m_withdrawnAt = m_cursorIdx;
     if (!m_initialized)
         return;
@@ -555,6 +556,9 @@ void MultiValueGraph::takeLiveLength()
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
     {
+        // The breaks were the live session's.
+        if (m_logHistory != nullptr && !m_logHistory->getFileName().empty())
+            m_liveBreaks.clear();
         if (m_livePaused)
         {
             m_livePaused = false;
@@ -568,8 +572,18 @@ void MultiValueGraph::takeLiveLength()
     // Records that came after the values were withdrawn: the link is live again; the view's
     // refresh below renders the boxes anew. Records stored before it, which the graph takes in
     // only now, are no sign of a live link.
+    const size_t breaks = m_liveBreaks.size();
     if (count > m_withdrawnRecords)
+    {
+        // Records came again after a break in a session: the ruler marks where. A new session
+        // (the history emptied) has no break of the old one.
+        if (m_liveWithdrawn && m_withdrawnRecords > 0 && m_withdrawnRecords <= recordCount())
+            m_liveBreaks.push_back(
+                {m_withdrawnRecords, static_cast<double>(wxGetLocalTimeMillis().GetValue() - m_withdrawnAtMs) / 1000.0});
         m_liveWithdrawn = false;
+    }
+    if (count < recordCount())
+        m_liveBreaks.clear();
     if (!m_initialized)
     {
         if (count >= m_minRecordCount)
@@ -608,6 +622,9 @@ void MultiValueGraph::takeLiveLength()
         followRecord(count - 1);
     if (m_summaryDraws == summaries)
         drawSummaryBar(-1);
+    // A break's mark goes on the ruler now, not when the view next moves.
+    if (m_liveBreaks.size() != breaks)
+        drawTimeRuler();
     // The time box and the status line have asked for their paint at once: the rest of the
     // graph goes into the same paint, not into a second one a tick later.
     if (m_needsRedraw && m_refreshTimer.IsRunning())

@@ -516,3 +516,63 @@ TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
         << matched << " of " << readings.size() << " readings within a frame:" << missed;
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
+
+// The columns stand one record each, side by side, whatever time lay between two records: eight
+// seconds without the ECU would leave no trace on the time ruler. The ruler marks where the
+// records came again, in its own colour on the screen, and says how long none came.
+TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCameAgain)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(followsTheEcu());
+    EXPECT_TRUE(graph()->liveBreaks().empty()) << "a break before any outage";
+    const int port = server.tcpPort();
+    server.stop();
+    const wxLongLong stopped = wxGetLocalTimeMillis();
+    ASSERT_TRUE(EventPump::until([&] { return !online(); }, 10000)) << "the link did not go";
+    EventPump::forMs(8000);
+    const int before = historyLength();
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    const double outage = (wxGetLocalTimeMillis() - stopped).ToDouble() / 1000.0;
+    ASSERT_TRUE(EventPump::until([&] { return graph() && lastShownRecord(graph()) > before + 10; }, 10000))
+        << "no new records shown";
+    EventPump::forMs(300);
+
+    MultiValueGraph* shown = graph();
+    EXPECT_GT(shown->m_cursorIdx, before + 5) << "the read-out stayed at the break; last shown " << lastShownRecord(shown);
+    ASSERT_EQ(shown->liveBreaks().size(), 1u);
+    const MultiValueGraph::LiveBreak mark = shown->liveBreaks().front();
+    EXPECT_EQ(mark.record, before) << "the first record after the outage";
+    EXPECT_GE(mark.seconds, 8.0);
+    EXPECT_LE(mark.seconds, outage + 5.0) << "longer than the ECU was away";
+
+    // On the screen: the mark's colour in the ruler band at the column of that record, and
+    // nowhere else along the ruler.
+    const GraphColumn* column = nullptr;
+    for (const GraphColumn* each : shown->getColumns())
+        if (column == nullptr && each->recordIndex >= before)
+            column = each;
+    ASSERT_NE(column, nullptr);
+    const wxImage picture = onScreen(shown);
+    const int rulerBottom = shown->topReserve();
+    const int rulerTop = rulerBottom - shown->m_timeRulerBarSize;
+    const wxColour red = MultiValueGraph::liveBreakColour();
+    std::vector<int> markedColumns;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+    {
+        int marked = 0;
+        for (int y = std::max(rulerTop, 0); y < rulerBottom && y < picture.GetHeight(); ++y)
+            marked += std::abs(picture.GetRed(x, y) - red.Red()) < 30 && std::abs(picture.GetGreen(x, y) - red.Green()) < 30 &&
+                              std::abs(picture.GetBlue(x, y) - red.Blue()) < 30
+                          ? 1
+                          : 0;
+        if (marked * 2 >= shown->m_timeRulerBarSize)
+            markedColumns.push_back(x);
+    }
+    ASSERT_FALSE(markedColumns.empty()) << "no mark on the ruler; the record's column at x " << column->x;
+    EXPECT_LE(std::abs(markedColumns.front() - column->x), 2) << "the mark at x " << markedColumns.front();
+    EXPECT_LE(markedColumns.back() - markedColumns.front(), 3) << "a mark elsewhere too";
+    picture.SaveFile(logs.file("outage-mark.png"), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
