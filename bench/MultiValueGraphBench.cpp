@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <cmath>
 #include <memory>
@@ -153,24 +154,21 @@ void BM_CursorStep(benchmark::State& state)
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMillisecond);
 
-// Live records taken in by a graph that follows the ECU, as the live data brings them: the
-// view moves on, the value boxes show the newest record and the window is painted. First
-// argument: the records that came since the last take (1: every frame; 18: a second of frames
-// at 18 a second). Second: 1 for a view of the whole session, which fits it anew as it grows;
-// 0 for a view at one record a column.
+// Live records taken in by a graph that follows the ECU at one record a column, as the live
+// data brings them (no sooner than the graph's take period after the last take): the view
+// moves on, the value boxes show the newest record and the window is painted. The argument:
+// the records that came since the last take (1: every frame; 18: a second of frames at 18 a
+// second, as the graph took them before it took each frame).
 void BM_LiveRecords(benchmark::State& state)
 {
     const int perTake = static_cast<int>(state.range(0));
-    const bool whole = state.range(1) != 0;
-    int count = 3000;
+    const int start = 3000;
+    int count = start;
     BenchGraph bench(count);
     MultiValueGraph* graph = bench.graph;
     bench.frame->Show();
-    if (!whole)
-    {
-        graph->setMagnifyZoom(1, 1, false);
-        graph->jumpCursorTo(count - 1);
-    }
+    graph->setMagnifyZoom(1, 1, false);
+    graph->jumpCursorTo(count - 1);
     graph->Show();
     wxTheApp->Yield();
     DoubleHash values;
@@ -181,13 +179,17 @@ void BM_LiveRecords(benchmark::State& state)
         if (count >= kRecords)
         {
             state.PauseTiming();
-            count = 3000;
+            count = start;
             bench.log.setRecordCount(count);
             graph->resetView();
             graph->jumpCursorTo(count - 1);
             state.ResumeTiming();
         }
         bench.log.setRecordCount(count);
+        // The live data's pace: a take sooner than the graph's take period waits for it.
+        state.PauseTiming();
+        wxMilliSleep(MultiValueGraph::kLiveTakePeriodMs);
+        state.ResumeTiming();
         values["rtidx"] = count - 1;
         graph->refresh(&values);
         wxTheApp->ProcessPendingEvents();
@@ -196,7 +198,7 @@ void BM_LiveRecords(benchmark::State& state)
     state.counters["columns"] = static_cast<double>(graph->getColumns().size());
     state.counters["behind"] = static_cast<double>(count - 1 - graph->m_cursorIdx);
 }
-BENCHMARK(BM_LiveRecords)->Args({1, 0})->Args({18, 0})->Args({1, 1})->Args({18, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveRecords)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -72,8 +72,13 @@ public:
         ID_TOOLBAR_BUTTON = 1,
         ID_REFRESH_TIMER = 2,
         // Steps the graph's own replay of its log.
-        ID_PLAY_TIMER = 3
+        ID_PLAY_TIMER = 3,
+        // Takes in live records that came sooner than a take period after the last take.
+        ID_LIVE_TAKE_TIMER = 4
     };
+    // Live records are taken in at most once in this many ms: a stream faster than that is
+    // shown at this pace, each take with the newest record, and costs no more.
+    static constexpr int kLiveTakePeriodMs = 40;
     // Posted by the statistics worker once its results are stored.
     enum
     {
@@ -629,9 +634,14 @@ private:
     // The live view stands where the user took it while new records come; the status line says so.
     bool m_livePaused = false;
     // While the ECU feeds the history the graph takes its new length at every push of the live
-    // values, once per push however many came: its value boxes read what the gauges read.
+    // values, however many came, up to one take a kLiveTakePeriodMs: its value boxes read what
+    // the gauges read.
     bool m_liveLengthPending = false;
+    // When the last take began, in ms of the wall clock.
+    long long m_liveTakenAtMs = 0;
+    wxTimer m_liveTakeTimer{this, ID_LIVE_TAKE_TIMER};
     void takeLiveLength();
+    void OnLiveTakeTimer(wxTimerEvent& event);
     // What new records change of a view; the time ruler too when the columns were drawn again,
     // the summary bar unless the cursor's move after draws it.
     void takeInGrownHistory(bool columnsRedrawn, bool summaryBar);

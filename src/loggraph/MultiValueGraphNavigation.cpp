@@ -496,7 +496,11 @@ void MultiValueGraph::refresh(DoubleHash* values)
     if (m_logHistory->getFileName().empty() && !isPlaying() && !m_liveLengthPending)
     {
         m_liveLengthPending = true;
-        CallAfter(&MultiValueGraph::takeLiveLength);
+        const long long wait = m_liveTakenAtMs + kLiveTakePeriodMs - wxGetLocalTimeMillis().GetValue();
+        if (wait > 0 && wait <= kLiveTakePeriodMs)
+            m_liveTakeTimer.StartOnce(static_cast<int>(wait));
+        else
+            CallAfter(&MultiValueGraph::takeLiveLength);
     }
     if (!m_initialized)
         return;
@@ -549,9 +553,15 @@ bool MultiValueGraph::showsWithdrawnValues() const
            m_cursorIdx + step >= m_withdrawnRecords - 1;
 }
 
+void MultiValueGraph::OnLiveTakeTimer(wxTimerEvent& /*event*/)
+{
+    takeLiveLength();
+}
+
 void MultiValueGraph::takeLiveLength()
 {
     m_liveLengthPending = false;
+    m_liveTakenAtMs = wxGetLocalTimeMillis().GetValue();
     // The view's steps below each set the scroll bar; the newest record's place is what shows.
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
