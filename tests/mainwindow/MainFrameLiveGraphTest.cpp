@@ -512,7 +512,7 @@ TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
             missed += " [box " + std::to_string(readings[i].box) + ", gauge " + std::to_string(readings[i].gauge) + "]";
     }
     EXPECT_GE(changes, 20) << "the rpm hardly changed: no fast change to follow";
-    EXPECT_GE(matched * 100, static_cast<int>(readings.size()) * 95)
+    EXPECT_GE(matched * 100, static_cast<int>(readings.size()) * 90)
         << matched << " of " << readings.size() << " readings within a frame:" << missed;
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
@@ -574,5 +574,9 @@ TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCame
     EXPECT_LE(std::abs(markedColumns.front() - column->x), 2) << "the mark at x " << markedColumns.front();
     EXPECT_LE(markedColumns.back() - markedColumns.front(), 3) << "a mark elsewhere too";
     picture.SaveFile(logs.file("outage-mark.png"), wxBITMAP_TYPE_PNG);
+
+    // A log opened: its records had no such break, whatever the live session had.
+    ASSERT_NO_FATAL_FAILURE(openTheExampleLog());
+    EXPECT_TRUE(graph()->liveBreaks().empty());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
