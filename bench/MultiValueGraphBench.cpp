@@ -17,7 +17,9 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -154,24 +156,40 @@ void BM_CursorStep(benchmark::State& state)
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMillisecond);
 
-// Live records taken in by a graph that follows the ECU at one record a column, as the live
-// data brings them (no sooner than the graph's take period after the last take): the view
-// moves on, the value boxes show the newest record and the window is painted. The argument:
-// the records that came since the last take (1: every frame; 18: a second of frames at 18 a
-// second, as the graph took them before it took each frame).
+// Live records taken in by a graph that follows the ECU, as the live data brings them (no
+// sooner than the graph's take period after the last take): the view moves on, the value boxes
+// show the newest record and the window is painted. First argument: the records that came
+// since the last take (1: every frame; 18: a second of frames at 18 a second, as the graph took
+// them before it took each frame). Second: 0 for a view at one record a column; 1 for a view of
+// the whole session as the graph fits it, fitted anew at each take while it stays whole.
 void BM_LiveRecords(benchmark::State& state)
 {
     const int perTake = static_cast<int>(state.range(0));
-    const int start = 3000;
+    const bool whole = state.range(1) != 0;
+    // Twice the columns and one: the fitted view shows every second record.
+    const int start = 2 * (kWidth + 1);
     int count = start;
     BenchGraph bench(count);
     MultiValueGraph* graph = bench.graph;
     bench.frame->Show();
-    graph->setMagnifyZoom(1, 1, false);
-    graph->jumpCursorTo(count - 1);
+    const auto startView = [&] {
+        if (whole)
+        {
+            graph->m_resolution = 0;
+            graph->m_magnifyRatio = 1;
+            graph->initView();
+        }
+        else
+        {
+            graph->setMagnifyZoom(1, 1, false);
+            graph->jumpCursorTo(count - 1);
+        }
+    };
+    startView();
     graph->Show();
     wxTheApp->Yield();
     DoubleHash values;
+    double periods = 0.0;
     for (auto _ : state)
     {
         count += perTake;
@@ -182,13 +200,15 @@ void BM_LiveRecords(benchmark::State& state)
             count = start;
             bench.log.setRecordCount(count);
             graph->resetView();
-            graph->jumpCursorTo(count - 1);
+            startView();
             state.ResumeTiming();
         }
         bench.log.setRecordCount(count);
         // The live data's pace: a take sooner than the graph's take period waits for it.
         state.PauseTiming();
-        wxMilliSleep(MultiValueGraph::kLiveTakePeriodMs);
+        const int period = graph->liveTakePeriodMs();
+        periods += period;
+        wxMilliSleep(static_cast<unsigned long>(period));
         state.ResumeTiming();
         values["rtidx"] = count - 1;
         graph->refresh(&values);
@@ -197,8 +217,10 @@ void BM_LiveRecords(benchmark::State& state)
     }
     state.counters["columns"] = static_cast<double>(graph->getColumns().size());
     state.counters["behind"] = static_cast<double>(count - 1 - graph->m_cursorIdx);
+    // The mean time between two takes, in ms.
+    state.counters["period"] = periods / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_LiveRecords)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveRecords)->Args({1, 0})->Args({18, 0})->Args({1, 1})->Args({18, 1})->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

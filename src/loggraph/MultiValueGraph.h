@@ -79,6 +79,10 @@ public:
     // Live records are taken in at most once in this many ms: a stream faster than that is
     // shown at this pace, each take with the newest record, and costs no more.
     static constexpr int kLiveTakePeriodMs = 40;
+    // A take may hold the window up for a tenth of the time between two takes at most.
+    static constexpr int kLiveTakeShare = 10;
+    // Never longer than this between two takes, as long as records come.
+    static constexpr int kLiveTakeLongestPeriodMs = 1000;
     // Posted by the statistics worker once its results are stored.
     enum
     {
@@ -147,6 +151,10 @@ public:
         double seconds;
     };
     const std::vector<LiveBreak>& liveBreaks() const { return m_liveBreaks; }
+    // The least time between two takes of live records now: kLiveTakePeriodMs, longer while a
+    // take costs more than its share of it (a big view of the whole session, fitted anew each
+    // time), so that live records never hold the window up.
+    int liveTakePeriodMs() const;
     // The colour of that mark.
     static const wxColour& liveBreakColour();
     void SetValue(double /*value*/) override {}
@@ -637,9 +645,12 @@ private:
     // values, however many came, up to one take a kLiveTakePeriodMs: its value boxes read what
     // the gauges read.
     bool m_liveLengthPending = false;
-    // When the last take began, in ms of the wall clock.
+    // When the last take began, in ms of the wall clock, and what it cost.
     long long m_liveTakenAtMs = 0;
+    int m_liveTakeCostMs = 0;
     wxTimer m_liveTakeTimer{this, ID_LIVE_TAKE_TIMER};
+    // takeLiveLength, timed.
+    void takeLiveRecords();
     void takeLiveLength();
     void OnLiveTakeTimer(wxTimerEvent& event);
     // What new records change of a view; the time ruler too when the columns were drawn again,

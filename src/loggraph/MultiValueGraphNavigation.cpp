@@ -496,11 +496,12 @@ void MultiValueGraph::refresh(DoubleHash* values)
     if (m_logHistory->getFileName().empty() && !isPlaying() && !m_liveLengthPending)
     {
         m_liveLengthPending = true;
-        const long long wait = m_liveTakenAtMs + kLiveTakePeriodMs - wxGetLocalTimeMillis().GetValue();
-        if (wait > 0 && wait <= kLiveTakePeriodMs)
+        const int period = liveTakePeriodMs();
+        const long long wait = m_liveTakenAtMs + period - wxGetLocalTimeMillis().GetValue();
+        if (wait > 0 && wait <= period)
             m_liveTakeTimer.StartOnce(static_cast<int>(wait));
         else
-            CallAfter(&MultiValueGraph::takeLiveLength);
+            CallAfter(&MultiValueGraph::takeLiveRecords);
     }
     if (!m_initialized)
         return;
@@ -555,13 +556,25 @@ bool MultiValueGraph::showsWithdrawnValues() const
 
 void MultiValueGraph::OnLiveTakeTimer(wxTimerEvent& /*event*/)
 {
+    takeLiveRecords();
+}
+
+int MultiValueGraph::liveTakePeriodMs() const
+{
+    return std::min(std::max(kLiveTakePeriodMs, kLiveTakeShare * m_liveTakeCostMs), kLiveTakeLongestPeriodMs);
+}
+
+void MultiValueGraph::takeLiveRecords()
+{
+    const long long began = wxGetLocalTimeMillis().GetValue();
+    m_liveTakenAtMs = began;
     takeLiveLength();
+    m_liveTakeCostMs = static_cast<int>(std::max(wxGetLocalTimeMillis().GetValue() - began, 0LL));
 }
 
 void MultiValueGraph::takeLiveLength()
 {
     m_liveLengthPending = false;
-    m_liveTakenAtMs = wxGetLocalTimeMillis().GetValue();
     // The view's steps below each set the scroll bar; the newest record's place is what shows.
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
