@@ -151,12 +151,12 @@ public:
         double seconds;
     };
     const std::vector<LiveBreak>& liveBreaks() const { return m_liveBreaks; }
+    // The colour of that mark.
+    static const wxColour& liveBreakColour();
     // The least time between two takes of live records now: kLiveTakePeriodMs, longer while a
     // take costs more than its share of it (a big view of the whole session, fitted anew each
     // time), so that live records never hold the window up.
     int liveTakePeriodMs() const;
-    // The colour of that mark.
-    static const wxColour& liveBreakColour();
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}

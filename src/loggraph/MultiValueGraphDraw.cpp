@@ -558,8 +558,8 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             symbolFormat(symbol, source.format, source.unit);
             const wxColour colour = readableOn(getSymbolColour(symbol), background);
             const NumValueBoxes::Look& shown = box->drawn;
-            // A forced pass (new records) mostly finds the boxes as they
-            // were: what their texts come from tells so before anything is formatted.
+            // A forced pass (new records) mostly finds the boxes as they were: what their texts
+            // come from tells so before anything is formatted.
             if (box->getBitmap() != nullptr && box->formatted == source && shown.colour == colour &&
                 shown.background == background && shown.height == valueHeight &&
                 shown.stroke == m_numberValueStroke && shown.width == width)

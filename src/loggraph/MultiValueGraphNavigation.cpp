@@ -601,8 +601,10 @@ void MultiValueGraph::takeLiveLength()
         // Records came again after a break in a session: the ruler marks where. A new session
         // (the history emptied) has no break of the old one.
         if (m_liveWithdrawn && m_withdrawnRecords > 0 && m_withdrawnRecords <= recordCount())
-            m_liveBreaks.push_back(
-                {m_withdrawnRecords, static_cast<double>(wxGetLocalTimeMillis().GetValue() - m_withdrawnAtMs) / 1000.0});
+        {
+            const long long away = wxGetLocalTimeMillis().GetValue() - m_withdrawnAtMs;
+            m_liveBreaks.push_back({m_withdrawnRecords, static_cast<double>(away) / 1000.0});
+        }
         m_liveWithdrawn = false;
     }
     if (count < recordCount())
@@ -660,9 +662,9 @@ void MultiValueGraph::takeLiveLength()
 
 void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn, bool summaryBar)
 {
-    // Only the records changed: the theme, the layout, the backdrop, the
-    // cursor and marker pictures and the shown columns stay as they are (a view of the whole
-    // session has just drawn its columns again); what hangs on the record count is drawn anew.
+    // Only the records changed: the theme, the layout, the backdrop, the cursor and marker
+    // pictures and the shown columns stay as they are (a view of the whole session has just
+    // drawn its columns again); what hangs on the record count is drawn anew.
     // The ruler hangs on the columns only: a view that moves on draws it as it moves.
     refreshValueBoxes(true, true);
     if (summaryBar)

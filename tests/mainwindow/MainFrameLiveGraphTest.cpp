@@ -540,7 +540,8 @@ TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCame
     EventPump::forMs(300);
 
     MultiValueGraph* shown = graph();
-    EXPECT_GT(shown->m_cursorIdx, before + 5) << "the read-out stayed at the break; last shown " << lastShownRecord(shown);
+    EXPECT_GT(shown->m_cursorIdx, before + 5)
+        << "the read-out stayed at the break; last shown " << lastShownRecord(shown);
     ASSERT_EQ(shown->liveBreaks().size(), 1u);
     const MultiValueGraph::LiveBreak mark = shown->liveBreaks().front();
     EXPECT_EQ(mark.record, before) << "the first record after the outage";
@@ -558,15 +559,16 @@ TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCame
     const int rulerBottom = shown->topReserve();
     const int rulerTop = rulerBottom - shown->m_timeRulerBarSize;
     const wxColour red = MultiValueGraph::liveBreakColour();
+    const auto isRed = [&](int x, int y) {
+        return std::abs(picture.GetRed(x, y) - red.Red()) < 30 && std::abs(picture.GetGreen(x, y) - red.Green()) < 30 &&
+               std::abs(picture.GetBlue(x, y) - red.Blue()) < 30;
+    };
     std::vector<int> markedColumns;
     for (int x = 0; x < picture.GetWidth(); ++x)
     {
         int marked = 0;
         for (int y = std::max(rulerTop, 0); y < rulerBottom && y < picture.GetHeight(); ++y)
-            marked += std::abs(picture.GetRed(x, y) - red.Red()) < 30 && std::abs(picture.GetGreen(x, y) - red.Green()) < 30 &&
-                              std::abs(picture.GetBlue(x, y) - red.Blue()) < 30
-                          ? 1
-                          : 0;
+            marked += isRed(x, y) ? 1 : 0;
         if (marked * 2 >= shown->m_timeRulerBarSize)
             markedColumns.push_back(x);
     }
