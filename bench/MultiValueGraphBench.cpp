@@ -15,8 +15,11 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,8 +32,14 @@ constexpr int kRecords = 20000;
 // A full-screen graph showing one record per pixel column.
 struct BenchGraph
 {
-    BenchGraph()
+    // A live graph starts on a history of liveRecords records that grows.
+    explicit BenchGraph(int liveRecords = 0)
     {
+        if (liveRecords > 0)
+        {
+            log.live = true;
+            log.setRecordCount(liveRecords);
+        }
         BitmapCanvasParentBase::initDefaultTheme();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(kWidth + 50, kHeight + 100));
         GaugeProperties record;
@@ -146,6 +155,72 @@ void BM_CursorStep(benchmark::State& state)
     state.counters["paints/step"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMillisecond);
+
+// Live records taken in by a graph that follows the ECU, as the live data brings them (no
+// sooner than the graph's take period after the last take): the view moves on, the value boxes
+// show the newest record and the window is painted. First argument: the records that came
+// since the last take (1: every frame; 18: a second of frames at 18 a second, as the graph took
+// them before it took each frame). Second: 0 for a view at one record a column; 1 for a view of
+// the whole session as the graph fits it, fitted anew at each take while it stays whole.
+void BM_LiveRecords(benchmark::State& state)
+{
+    const int perTake = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    // Twice the columns and one: the fitted view shows every second record.
+    const int start = 2 * (kWidth + 1);
+    int count = start;
+    BenchGraph bench(count);
+    MultiValueGraph* graph = bench.graph;
+    bench.frame->Show();
+    const auto startView = [&] {
+        if (whole)
+        {
+            graph->m_resolution = 0;
+            graph->m_magnifyRatio = 1;
+            graph->initView();
+        }
+        else
+        {
+            graph->setMagnifyZoom(1, 1, false);
+            graph->jumpCursorTo(count - 1);
+        }
+    };
+    startView();
+    graph->Show();
+    wxTheApp->Yield();
+    DoubleHash values;
+    double periods = 0.0;
+    for (auto _ : state)
+    {
+        count += perTake;
+        // Past the generated log's end the records start again: the view keeps following.
+        if (count >= kRecords)
+        {
+            state.PauseTiming();
+            count = start;
+            bench.log.setRecordCount(count);
+            graph->resetView();
+            startView();
+            state.ResumeTiming();
+        }
+        bench.log.setRecordCount(count);
+        // The live data's pace: a take sooner than the graph's take period waits for it.
+        state.PauseTiming();
+        const int period = graph->liveTakePeriodMs();
+        periods += period;
+        wxMilliSleep(static_cast<unsigned long>(period));
+        state.ResumeTiming();
+        values["rtidx"] = count - 1;
+        graph->refresh(&values);
+        wxTheApp->ProcessPendingEvents();
+        graph->Update();
+    }
+    state.counters["columns"] = static_cast<double>(graph->getColumns().size());
+    state.counters["behind"] = static_cast<double>(count - 1 - graph->m_cursorIdx);
+    // The mean time between two takes, in ms.
+    state.counters["period"] = periods / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_LiveRecords)->Args({1, 0})->Args({18, 0})->Args({1, 1})->Args({18, 1})->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

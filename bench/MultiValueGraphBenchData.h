@@ -54,10 +54,14 @@ public:
     void setCursor(int, bool) override {}
     void addPacket(const VORUPacket&, int) override {}
     void releaseDataManagers() override {}
-    wxString getFileName() override { return "bench.quorlog"; }
+    // A live log has no file and grows as records come.
+    wxString getFileName() override { return live ? wxString() : wxString("bench.quorlog"); }
     bool loadFromFile(const wxString&) override { return false; }
     wxStringToStringHashMap getHeader() override { return wxStringToStringHashMap(); }
     void refresh() override {}
+    void setRecordCount(int records) { m_records = records; }
+
+    bool live = false;
 
 private:
     int m_records;

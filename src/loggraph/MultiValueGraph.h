@@ -72,8 +72,17 @@ public:
         ID_TOOLBAR_BUTTON = 1,
         ID_REFRESH_TIMER = 2,
         // Steps the graph's own replay of its log.
-        ID_PLAY_TIMER = 3
+        ID_PLAY_TIMER = 3,
+        // Takes in live records that came sooner than a take period after the last take.
+        ID_LIVE_TAKE_TIMER = 4
     };
+    // Live records are taken in at most once in this many ms: a stream faster than that is
+    // shown at this pace, each take with the newest record, and costs no more.
+    static constexpr int kLiveTakePeriodMs = 40;
+    // A take may hold the window up for a tenth of the time between two takes at most.
+    static constexpr int kLiveTakeShare = 10;
+    // Never longer than this between two takes, as long as records come.
+    static constexpr int kLiveTakeLongestPeriodMs = 1000;
     // Posted by the statistics worker once its results are stored.
     enum
     {
@@ -133,6 +142,21 @@ public:
     bool showsWithdrawnValues() const;
     // What the status line says while the live view does not follow the ECU; empty while it does.
     wxString pausedNotice() const;
+    // Where the live records broke off (a lost link, a pause) and came again: the first record
+    // after the break and the seconds that brought none. The time ruler marks it there, as the
+    // columns stand one record each, side by side, whatever time lay between them.
+    struct LiveBreak
+    {
+        int record;
+        double seconds;
+    };
+    const std::vector<LiveBreak>& liveBreaks() const { return m_liveBreaks; }
+    // The colour of that mark.
+    static const wxColour& liveBreakColour();
+    // The least time between two takes of live records now: kLiveTakePeriodMs, longer while a
+    // take costs more than its share of it (a big view of the whole session, fitted anew each
+    // time), so that live records never hold the window up.
+    int liveTakePeriodMs() const;
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}
@@ -611,16 +635,27 @@ private:
     // then.
     bool m_liveWithdrawn = false;
     int m_withdrawnAt = -1;
+    // When the values were withdrawn, in ms of the wall clock.
+    long long m_withdrawnAtMs = 0;
+    std::vector<LiveBreak> m_liveBreaks;
+    // The column where the break before that record shows; null when it is out of view.
+    const GraphColumn* liveBreakColumn(int record) const;
     // The history's records when the values were withdrawn: only more bring the link back.
     int m_withdrawnRecords = 0;
-    // While the ECU feeds the history the graph takes its new length now and then; when it
-    // last did, in ms of the wall clock.
-    long long m_liveLengthTakenAt = 0;
     // The live view stands where the user took it while new records come; the status line says so.
     bool m_livePaused = false;
+    // While the ECU feeds the history the graph takes its new length at every push of the live
+    // values, however many came, up to one take a kLiveTakePeriodMs: its value boxes read what
+    // the gauges read.
     bool m_liveLengthPending = false;
-    static const int kLiveLengthPeriodMs = 1000;
+    // When the last take began, in ms of the wall clock, and what it cost.
+    long long m_liveTakenAtMs = 0;
+    int m_liveTakeCostMs = 0;
+    wxTimer m_liveTakeTimer{this, ID_LIVE_TAKE_TIMER};
+    // takeLiveLength, timed.
+    void takeLiveRecords();
     void takeLiveLength();
+    void OnLiveTakeTimer(wxTimerEvent& event);
     // What new records change of a view; the time ruler too when the columns were drawn again,
     // the summary bar unless the cursor's move after draws it.
     void takeInGrownHistory(bool columnsRedrawn, bool summaryBar);

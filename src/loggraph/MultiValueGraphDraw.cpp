@@ -386,6 +386,35 @@ void MultiValueGraph::drawTimeRuler()
             labelsEnd = std::max(labelX + labelWidth, drawn.x + drawn.width);
         }
     }
+    // The columns stand side by side however long no record came: a break of the live records
+    // is marked where they came again, with how long it lasted, over the tick labels.
+    if (m_logHistory != nullptr && m_logHistory->getFileName().empty())
+    {
+        for (const LiveBreak& gap : m_liveBreaks)
+        {
+            const GraphColumn* column = liveBreakColumn(gap.record);
+            if (column == nullptr)
+                continue;
+            const double x = column->x;
+            canvas->setPenColour(liveBreakColour());
+            canvas->setPenWidth(2.0);
+            canvas->drawLine(x + 1.0, 0.0, x + 1.0, m_timeRulerBarSize);
+            if (!hasFont)
+                continue;
+            const wxString label = wxString::Format("%.0f s without data", gap.seconds);
+            const double labelWidth = canvas->getTextExtent(label, 0.0, 0.0, 0.0).width;
+            // Right of the mark, or left of it at the right edge.
+            const double labelX = x + 4.0 + labelWidth <= width ? x + 4.0 : x - 3.0 - labelWidth;
+            const wxColour back = themeColour("bgcolor").IsOk() ? themeColour("bgcolor") : *wxBLACK;
+            canvas->setPenWidth(1.0);
+            canvas->setPenColour(back);
+            canvas->setBrush(wxBrush(back));
+            canvas->drawRect(labelX - 1.0, 0.0, labelWidth + 2.0, 13.0);
+            canvas->setPenColour(liveBreakColour());
+            canvas->drawText(labelX, 12.0, label, 0.0);
+        }
+        canvas->setPenWidth(1.0);
+    }
     if (verticalLines)
     {
         canvas->setPenColour(theme.getColour("verticallines_color", wxColour(128, 128, 128, 255)));
@@ -396,6 +425,22 @@ void MultiValueGraph::drawTimeRuler()
         }
     }
     setLayerBitmap(LAYER_TIME_RULER, canvas->getBitmap(wxDefaultRect));
+}
+
+const wxColour& MultiValueGraph::liveBreakColour()
+{
+    static const wxColour colour(230, 40, 40);
+    return colour;
+}
+
+const GraphColumn* MultiValueGraph::liveBreakColumn(int record) const
+{
+    // The first shown column at or after the record, with the record before the break left of it:
+    // a view that starts after the break does not show it.
+    for (size_t i = 1; i < m_columns.size(); ++i)
+        if (m_columns[i]->recordIndex >= record)
+            return m_columns[i - 1]->recordIndex < record ? m_columns[i] : nullptr;
+    return nullptr;
 }
 
 // ---- Value boxes and the time box ----
@@ -519,8 +564,8 @@ void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, b
             symbolFormat(symbol, source.format, source.unit);
             const wxColour colour = readableOn(getSymbolColour(symbol), background);
             const NumValueBoxes::Look& shown = box->drawn;
-            // A forced pass (new records, about once a second) mostly finds the boxes as they
-            // were: what their texts come from tells so before anything is formatted.
+            // A forced pass (new records) mostly finds the boxes as they were: what their texts
+            // come from tells so before anything is formatted.
             if (box->getBitmap() != nullptr && box->formatted == source && shown.colour == colour &&
                 shown.background == background && shown.height == valueHeight &&
                 shown.stroke == m_numberValueStroke && shown.width == width)

@@ -510,17 +510,17 @@ void MultiValueGraph::refresh(DoubleHash* values)
     // The ring-buffer inputs push from their own threads; the view is the GUI thread's.
     if (values == nullptr || m_logHistory == nullptr || !wxThread::IsMain())
         return;
-    // Live data grows the history: the graph shows it as it comes, a second at a time. Not
-    // from within the push: starting the graph sorts the manager's viewer list.
-    if (m_logHistory->getFileName().empty() && !isPlaying())
+    // Live data grows the history: the graph shows it as it comes, with the frame the gauges
+    // show. Not from within the push: starting the graph sorts the manager's viewer list.
+    if (m_logHistory->getFileName().empty() && !isPlaying() && !m_liveLengthPending)
     {
-        const long long now = wxGetLocalTimeMillis().GetValue();
-        if (!m_liveLengthPending && now - m_liveLengthTakenAt >= kLiveLengthPeriodMs)
-        {
-            m_liveLengthTakenAt = now;
-            m_liveLengthPending = true;
-            CallAfter(&MultiValueGraph::takeLiveLength);
-        }
+        m_liveLengthPending = true;
+        const int period = liveTakePeriodMs();
+        const long long wait = m_liveTakenAtMs + period - wxGetLocalTimeMillis().GetValue();
+        if (wait > 0 && wait <= period)
+            m_liveTakeTimer.StartOnce(static_cast<int>(wait));
+        else
+            CallAfter(&MultiValueGraph::takeLiveRecords);
     }
     if (!m_initialized)
         return;
@@ -553,6 +553,7 @@ void MultiValueGraph::withdrawValues()
     if (m_liveWithdrawn)
         return;
     m_liveWithdrawn = true;
+    m_withdrawnAtMs = wxGetLocalTimeMillis().GetValue();
     m_withdrawnAt = m_cursorIdx;
     if (!m_initialized)
         return;
@@ -572,6 +573,24 @@ bool MultiValueGraph::showsWithdrawnValues() const
            m_cursorIdx + step >= m_withdrawnRecords - 1;
 }
 
+void MultiValueGraph::OnLiveTakeTimer(wxTimerEvent& /*event*/)
+{
+    takeLiveRecords();
+}
+
+int MultiValueGraph::liveTakePeriodMs() const
+{
+    return std::min(std::max(kLiveTakePeriodMs, kLiveTakeShare * m_liveTakeCostMs), kLiveTakeLongestPeriodMs);
+}
+
+void MultiValueGraph::takeLiveRecords()
+{
+    const long long began = wxGetLocalTimeMillis().GetValue();
+    m_liveTakenAtMs = began;
+    takeLiveLength();
+    m_liveTakeCostMs = static_cast<int>(std::max(wxGetLocalTimeMillis().GetValue() - began, 0LL));
+}
+
 void MultiValueGraph::takeLiveLength()
 {
     m_liveLengthPending = false;
@@ -579,6 +598,9 @@ void MultiValueGraph::takeLiveLength()
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
     {
+        // The breaks were the live session's.
+        if (m_logHistory != nullptr && !m_logHistory->getFileName().empty())
+            m_liveBreaks.clear();
         if (m_livePaused)
         {
             m_livePaused = false;
@@ -592,8 +614,20 @@ void MultiValueGraph::takeLiveLength()
     // Records that came after the values were withdrawn: the link is live again; the view's
     // refresh below renders the boxes anew. Records stored before it, which the graph takes in
     // only now, are no sign of a live link.
+    const size_t breaks = m_liveBreaks.size();
     if (count > m_withdrawnRecords)
+    {
+        // Records came again after a break in a session: the ruler marks where. A new session
+        // (the history emptied) has no break of the old one.
+        if (m_liveWithdrawn && m_withdrawnRecords > 0 && m_withdrawnRecords <= recordCount())
+        {
+            const long long away = wxGetLocalTimeMillis().GetValue() - m_withdrawnAtMs;
+            m_liveBreaks.push_back({m_withdrawnRecords, static_cast<double>(away) / 1000.0});
+        }
         m_liveWithdrawn = false;
+    }
+    if (count < recordCount())
+        m_liveBreaks.clear();
     if (!m_initialized)
     {
         if (count >= m_minRecordCount)
@@ -632,6 +666,9 @@ void MultiValueGraph::takeLiveLength()
         followRecord(count - 1);
     if (m_summaryDraws == summaries)
         drawSummaryBar(-1);
+    // A break's mark goes on the ruler now, not when the view next moves.
+    if (m_liveBreaks.size() != breaks)
+        drawTimeRuler();
     // The time box and the status line have asked for their paint at once: the rest of the
     // graph goes into the same paint, not into a second one a tick later.
     if (m_needsRedraw && m_refreshTimer.IsRunning())
@@ -644,9 +681,9 @@ void MultiValueGraph::takeLiveLength()
 
 void MultiValueGraph::takeInGrownHistory(bool columnsRedrawn, bool summaryBar)
 {
-    // Only the records changed, about once a second: the theme, the layout, the backdrop, the
-    // cursor and marker pictures and the shown columns stay as they are (a view of the whole
-    // session has just drawn its columns again); what hangs on the record count is drawn anew.
+    // Only the records changed: the theme, the layout, the backdrop, the cursor and marker
+    // pictures and the shown columns stay as they are (a view of the whole session has just
+    // drawn its columns again); what hangs on the record count is drawn anew.
     // The ruler hangs on the columns only: a view that moves on draws it as it moves.
     refreshValueBoxes(true, true);
     if (summaryBar)

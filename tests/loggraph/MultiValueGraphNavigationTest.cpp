@@ -1023,6 +1023,51 @@ TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindow
     }
 }
 
+// Each new live record reaches the value boxes with the push that brings it, as it reaches the
+// gauges: at one record a column, and in a view of the whole session, where a column stands for
+// several records and the newest may have none yet.
+TEST_F(GraphNavigationTest, EachNewLiveRecordReachesTheValueBoxes)
+{
+    m_store->fields[{"rpm", "numformat"}] = wxString("%.0f");
+    m_store->fields[{"rpm", "unit"}] = wxString("rpm");
+    for (const bool wholeSession : {false, true})
+    {
+        SCOPED_TRACE(wholeSession ? "the whole session" : "one record a column");
+        m_log.fileName.clear();
+        MultiValueGraph* graph = graphOver(5000);
+        m_manager.registerViewer(graph);
+        if (wholeSession)
+        {
+            // As a graph started late in a session fits it.
+            graph->m_resolution = 0;
+            graph->initView();
+        }
+        else
+        {
+            graph->setMagnifyZoom(1, 1, true);
+            ASSERT_TRUE(graph->runKeyCommand("MG_MOVE_CURSOR_GRAPH_END", false));
+        }
+        ASSERT_EQ(graph->m_resolution > 1, wholeSession) << graph->m_resolution;
+        for (int count = 5001; count <= 5012; ++count)
+        {
+            SCOPED_TRACE(count);
+            // One push with the record, as the gauges get it; the graph shows it before the next
+            // frame of a link at 18 frames a second.
+            m_log.fill(count);
+            DoubleHash pushed;
+            graph->refresh(&pushed);
+            EventPump::forMs(55);
+            ASSERT_EQ(graph->recordCount(), count);
+            // The fixture's rpm is the record's index.
+            const auto found = graph->m_valueBoxes.find("rpm");
+            ASSERT_NE(found, graph->m_valueBoxes.end());
+            EXPECT_EQ(found->second->text, wxString::Format("(%d rpm)", count - 1));
+            EXPECT_EQ(graph->pausedNotice(), wxString()) << "the view stopped following";
+        }
+        closeLiveGraph(graph);
+    }
+}
+
 // The link that fed the live history went: the value boxes say "N/A", as the gauges do, where
 // the cursor stood and at the newest record, and no record is made up; a record the user moves
 // to keeps its values, and the next records bring the values back. A log's records never turn

@@ -26,7 +26,10 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,7 +98,7 @@ protected:
         const int now = graph->m_cursorIdx;
         const int length = historyLength();
         // Three seconds at the simulator's pace are some thirty records and more; the graph takes
-        // in new ones once a second.
+        // in each new one as it comes.
         if (now < before + 10 || now + 2 * std::max(graph->m_resolution, 1) + 100 < length)
             return ::testing::AssertionFailure()
                    << "the read-out stood at record " << before << " (" << since << " s) and then at " << now << " ("
@@ -185,7 +188,7 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
     ASSERT_NO_FATAL_FAILURE(startShowingColumns(shown));
     const int first = lastShownRecord(shown);
 
-    // The view moves on with the records that come, a second behind them at most.
+    // The view moves on with the records that come.
     EXPECT_TRUE(EventPump::until([&] { return lastShownRecord(shown) > first + 4; }, 10000))
         << "last shown " << lastShownRecord(shown) << " of " << historyLength();
     // A second of records at the simulator's pace is well under a hundred.
@@ -444,5 +447,138 @@ TEST_F(MainFrameLiveGraphTest, GraphTakenBackByTheUserSaysItIsPausedAndCtrlEndFo
     EXPECT_TRUE(followsTheEcu());
     EXPECT_EQ(graph()->pausedNotice(), wxString());
     EXPECT_EQ(graph()->getStatusBar()->getItemText("time_selected"), "No selection");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+// What the shown rpm gauge and the graph's rpm box read at one moment; NaN where one reads nothing.
+struct RpmReading
+{
+    long long at;
+    double gauge;
+    double box;
+};
+} // namespace
+
+// The simulated engine's rpm changes with every answer (and blips): the graph's rpm box reads
+// what the rpm gauge beside it reads, or read a frame before or after, not a second behind it.
+TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
+    const auto rpmGauge = [&]() -> QuorWidgetBase* {
+        std::vector<QuorWidgetBase*> gauges;
+        WindowLookup::collect(frame.get(), gauges);
+        for (QuorWidgetBase* gauge : gauges)
+            if (symbolOf(gauge) == "rpm" && gauge->IsShownOnScreen() && gauge->isValueValid())
+                return gauge;
+        return nullptr;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return rpmGauge() != nullptr; }, 5000)) << "no rpm gauge with a value";
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<RpmReading> readings;
+    const long long start = wxGetLocalTimeMillis().GetValue();
+    for (long long now = start; now - start < 4000; now = wxGetLocalTimeMillis().GetValue())
+    {
+        EventPump::forMs(5);
+        QuorWidgetBase* gauge = rpmGauge();
+        MultiValueGraph* shown = graph();
+        double box = none;
+        if (shown != nullptr)
+        {
+            const auto found = shown->m_valueBoxes.find("rpm");
+            if (found != shown->m_valueBoxes.end() && found->second != nullptr)
+                box = found->second->lastValue;
+        }
+        readings.push_back({wxGetLocalTimeMillis().GetValue(), gauge != nullptr ? gauge->getValue() : none, box});
+    }
+    // A frame at the simulator's pace is well under 100 ms.
+    const long long frameMs = 100;
+    int changes = 0;
+    int matched = 0;
+    std::string missed;
+    for (size_t i = 0; i < readings.size(); ++i)
+    {
+        if (i > 0 && readings[i].gauge != readings[i - 1].gauge)
+            ++changes;
+        bool found = false;
+        for (const RpmReading& other : readings)
+            if (std::llabs(other.at - readings[i].at) <= frameMs && std::fabs(other.gauge - readings[i].box) < 0.5)
+                found = true;
+        if (found)
+            ++matched;
+        else if (missed.size() < 400)
+            missed += " [box " + std::to_string(readings[i].box) + ", gauge " + std::to_string(readings[i].gauge) + "]";
+    }
+    EXPECT_GE(changes, 20) << "the rpm hardly changed: no fast change to follow";
+    EXPECT_GE(matched * 100, static_cast<int>(readings.size()) * 90)
+        << matched << " of " << readings.size() << " readings within a frame:" << missed;
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The columns stand one record each, side by side, whatever time lay between two records: eight
+// seconds without the ECU would leave no trace on the time ruler. The ruler marks where the
+// records came again, in its own colour on the screen, and says how long none came.
+TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCameAgain)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(followsTheEcu());
+    EXPECT_TRUE(graph()->liveBreaks().empty()) << "a break before any outage";
+    const int port = server.tcpPort();
+    server.stop();
+    const wxLongLong stopped = wxGetLocalTimeMillis();
+    ASSERT_TRUE(EventPump::until([&] { return !online(); }, 10000)) << "the link did not go";
+    EventPump::forMs(8000);
+    const int before = historyLength();
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    const double outage = (wxGetLocalTimeMillis() - stopped).ToDouble() / 1000.0;
+    ASSERT_TRUE(EventPump::until([&] { return graph() && lastShownRecord(graph()) > before + 10; }, 10000))
+        << "no new records shown";
+    EventPump::forMs(300);
+
+    MultiValueGraph* shown = graph();
+    EXPECT_GT(shown->m_cursorIdx, before + 5)
+        << "the read-out stayed at the break; last shown " << lastShownRecord(shown);
+    ASSERT_EQ(shown->liveBreaks().size(), 1u);
+    const MultiValueGraph::LiveBreak mark = shown->liveBreaks().front();
+    EXPECT_EQ(mark.record, before) << "the first record after the outage";
+    EXPECT_GE(mark.seconds, 8.0);
+    EXPECT_LE(mark.seconds, outage + 5.0) << "longer than the ECU was away";
+
+    // On the screen: the mark's colour in the ruler band at the column of that record, and
+    // nowhere else along the ruler.
+    const GraphColumn* column = nullptr;
+    for (const GraphColumn* each : shown->getColumns())
+        if (column == nullptr && each->recordIndex >= before)
+            column = each;
+    ASSERT_NE(column, nullptr);
+    const wxImage picture = onScreen(shown);
+    const int rulerBottom = shown->topReserve();
+    const int rulerTop = rulerBottom - shown->m_timeRulerBarSize;
+    const wxColour red = MultiValueGraph::liveBreakColour();
+    const auto isRed = [&](int x, int y) {
+        return std::abs(picture.GetRed(x, y) - red.Red()) < 30 && std::abs(picture.GetGreen(x, y) - red.Green()) < 30 &&
+               std::abs(picture.GetBlue(x, y) - red.Blue()) < 30;
+    };
+    std::vector<int> markedColumns;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+    {
+        int marked = 0;
+        for (int y = std::max(rulerTop, 0); y < rulerBottom && y < picture.GetHeight(); ++y)
+            marked += isRed(x, y) ? 1 : 0;
+        if (marked * 2 >= shown->m_timeRulerBarSize)
+            markedColumns.push_back(x);
+    }
+    ASSERT_FALSE(markedColumns.empty()) << "no mark on the ruler; the record's column at x " << column->x;
+    EXPECT_LE(std::abs(markedColumns.front() - column->x), 2) << "the mark at x " << markedColumns.front();
+    EXPECT_LE(markedColumns.back() - markedColumns.front(), 3) << "a mark elsewhere too";
+    picture.SaveFile(logs.file("outage-mark.png"), wxBITMAP_TYPE_PNG);
+
+    // A log opened: its records had no such break, whatever the live session had.
+    ASSERT_NO_FATAL_FAILURE(openTheExampleLog());
+    EXPECT_TRUE(graph()->liveBreaks().empty());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
