@@ -240,12 +240,7 @@ void QuorWidgetBase::forgetEarlierInput()
     // value stays shown until the new input gives one, but is no reading of it.
     m_valueOfEarlierInput = true;
     m_peaksHeld = false;
-    double rest = m_value;
-    if (!LiveValue::isLive(rest))
-        rest = m_gd != nullptr ? m_gd->getLo() : 0.0;
-    m_peakMax = rest;
-    m_peakMin = rest;
-    Refresh(false);
+    restPeaks();
 }
 
 void QuorWidgetBase::resetPeaks()
@@ -254,6 +249,11 @@ void QuorWidgetBase::resetPeaks()
     // Without a live value the peaks are emptied, not set to the missing-value mark: they rest
     // where a needle without a value rests, and the next reading starts both.
     m_peaksHeld = m_valueValid && !m_valueOfEarlierInput;
+    restPeaks();
+}
+
+void QuorWidgetBase::restPeaks()
+{
     double rest = m_value;
     if (!LiveValue::isLive(rest))
         rest = m_gd != nullptr ? m_gd->getLo() : 0.0;

@@ -249,6 +249,8 @@ private:
     void initEmpty();
     // Forgets the earlier input's readings when the manager's input switched since the last look.
     void followInput();
+    // Both peaks at the value shown, or where a needle without a value rests.
+    void restPeaks();
     using StoreExchange = int (GaugeDescManager::*)(const wxString& typeName, int gaugeId, wxVariantHash& settings);
     // A stored gauge (an id above 0) reads and writes its settings through the descriptor
     // store: true for one, with the store's answer in result, -1 (logged) without a store.
