@@ -60,6 +60,7 @@ protected:
     ~MainFrameOutageSweepTest() override
     {
         drive.Stop();
+        watch.Stop();
         closeWindows();
         receiver.reset();
     }
@@ -204,6 +205,16 @@ protected:
             1000);
         return bad == 0 ? std::string() : "live, then" + wrong;
     }
+    // Every 50 ms while the receiver streams, whatever else goes on (the ECU coming back, its
+    // pages read, a download): the compass shows the receiver's course or nothing, never a
+    // heading made up from anything else.
+    void watchCompass()
+    {
+        if (!receiverStreams || compass == nullptr || !compass->hasHeading())
+            return;
+        if (std::fabs(compass->getHeading() - kCourse) > 1.0 && compassMadeUp.empty())
+            compassMadeUp = compass->headingText().ToStdString() + " (" + phase + ")";
+    }
     bool gpsReceiving() const { return frame->getController()->getGpsState() == GpsCommClient::GPS_DATA_RECEIVING; }
 
     NameTheEcuHook dialogs;
@@ -212,6 +223,10 @@ protected:
     std::unique_ptr<GpsReceiverPersona> receiver;
     wxTimer drive;
     int step = 0;
+    wxTimer watch;
+    bool receiverStreams = false;
+    std::string phase;
+    std::string compassMadeUp;
     std::vector<QUORTableEditor*> grids;
     std::vector<TableEditor3D*> views;
     AggGraphControl* curveGraph = nullptr;
@@ -222,8 +237,9 @@ protected:
 
 // The ECU lost, the receiver lost, and both: sampled every 100 ms for 10 s once the loss is
 // seen, no viewer shows a number of a lost source (the compass no heading and no arrow, the 3D
-// view's "marked" line no numbers), the other source's stay live (the compass on the receiver's
-// 90.0 through the ECU's outage and its return); back, everything is live within 3 s.
+// view's "marked" line no numbers), the other source's stay live; back, everything is live
+// within 3 s. While the receiver streams the compass never reads anything but its 90.0, through
+// the ECU's outage and its return, which reads the ECU's pages again.
 TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack)
 {
     ASSERT_TRUE(loaded) << firmware.error();
@@ -258,6 +274,10 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     route = WindowLookup::childOf<GPSRouteGauge>(engine);
     ASSERT_NE(compass, nullptr) << "no compass added";
     ASSERT_NE(route, nullptr) << "no route gauge added";
+    receiverStreams = true;
+    phase = "opening the windows";
+    watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watchCompass(); });
+    watch.Start(50);
 
     for (const char* table : {"Fuel table (VE)", "Ignition advance"})
     {
@@ -279,14 +299,17 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     ASSERT_TRUE(EventPump::until([&] { return (wrong = wrongViewers(true, true, true)).empty(); }, 15000)) << wrong;
 
     // The ECU stopped: its loss is seen by the live-frame watch (0.7 s and a pass).
+    phase = "the ECU lost";
     server.stop();
     EventPump::forMs(1000);
     EXPECT_EQ(sweep(false, true), "") << "the ECU lost";
+    phase = "the ECU back";
     ASSERT_TRUE(server.listenTcp(port)) << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
     EXPECT_EQ(liveAgain(), "") << "the ECU back";
 
     // The receiver silent: its loss is seen once the reading client's silence runs out.
+    receiverStreams = false;
     receiver->silentAt(4800);
     ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
     EventPump::forMs(500);
@@ -294,8 +317,11 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     receiver->silentAt(-1);
     ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "the receiver not heard again";
     EXPECT_EQ(liveAgain(), "") << "the receiver back";
+    receiverStreams = true;
+    phase = "the receiver back";
 
     // Both.
+    receiverStreams = false;
     receiver->silentAt(4800);
     server.stop();
     ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
@@ -305,5 +331,6 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     ASSERT_TRUE(server.listenTcp(port)) << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
     EXPECT_EQ(liveAgain(), "") << "both back";
+    EXPECT_EQ(compassMadeUp, "") << "a heading the receiver never gave";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
