@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DoubleHashSlot.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/DuplicateTarget.h"
 #include "widgets/GaugeSymbolRecord.h"
@@ -271,8 +271,8 @@ private:
     // Set by withdrawValues, cleared by the next value a worker leaves.
     bool m_pendingWithdrawn = false;
     // Holds on the symbol's entry in the pushed map, one for each thread that may push.
-    DoubleHashSlot m_liveEntry;
-    DoubleHashSlot m_pendingEntry;
+    LiveReading::Slot m_liveEntry;
+    LiveReading::Slot m_pendingEntry;
 
     wxDECLARE_ABSTRACT_CLASS(QuorWidgetBase);
     wxDECLARE_EVENT_TABLE();
