@@ -12,6 +12,8 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor3D.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbGPS.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/QuorWidgetBase.h"
 
@@ -215,6 +217,17 @@ protected:
         if (std::fabs(compass->getHeading() - kCourse) > 1.0 && compassMadeUp.empty())
             compassMadeUp = compass->headingText().ToStdString() + " (" + phase + ")";
     }
+    // The main tool bar's GPS tool, which switches the receiver's link off and on.
+    void pressGpsTool()
+    {
+        TbTbGPS* tool = nullptr;
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* gps = dynamic_cast<TbTbGPS*>(one))
+                tool = gps;
+        ASSERT_NE(tool, nullptr) << "the GPS tool of the main tool bar";
+        wxCommandEvent press(wxEVT_MENU);
+        tool->OnTool(press);
+    }
     bool gpsReceiving() const { return frame->getController()->getGpsState() == GpsCommClient::GPS_DATA_RECEIVING; }
 
     NameTheEcuHook dialogs;
@@ -235,7 +248,7 @@ protected:
 };
 } // namespace
 
-// The ECU lost, the receiver lost, and both: sampled every 100 ms for 10 s once the loss is
+// The ECU lost, the receiver lost (silent, and switched off), and both: sampled every 100 ms for 10 s once the loss is
 // seen, no viewer shows a number of a lost source (the compass no heading and no arrow, the 3D
 // view's "marked" line no numbers), the other source's stay live; back, everything is live
 // within 3 s. While the receiver streams the compass never reads anything but its 90.0, through
@@ -319,6 +332,18 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     EXPECT_EQ(liveAgain(), "") << "the receiver back";
     receiverStreams = true;
     phase = "the receiver back";
+
+    // GPS switched off by the main tool bar's GPS tool, and on again.
+    receiverStreams = false;
+    ASSERT_NO_FATAL_FAILURE(pressGpsTool());
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isGPSRunning(); }, 10000)) << "GPS not off";
+    EventPump::forMs(500);
+    EXPECT_EQ(sweep(true, false), "") << "GPS off";
+    ASSERT_NO_FATAL_FAILURE(pressGpsTool());
+    ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "GPS not on again";
+    EXPECT_EQ(liveAgain(), "") << "GPS on again";
+    receiverStreams = true;
+    phase = "GPS on again";
 
     // Both.
     receiverStreams = false;
