@@ -136,9 +136,6 @@ TEST(LiveReadingTest, EveryViewerReadsThePushedValuesThroughTheOnePlace)
         "IACControl",
         // The dash's link sends what it gets to the display.
         "AIMDisplayPanel",
-        // The pipeline's own watchers, which draw nothing: the configuration switches and the
-        // seconds-counter check.
-        "ConfigSwitchViewer", "RealtimeDataChecker",
         // The spark test's windows and file.
         "Quor2DHistogramWidget", "GridByTime", "WriteInFileByTime"};
     for (const auto& viewer : viewers)
