@@ -23,6 +23,8 @@
 #include "support/PixelColour.h"
 #include "support/PtyPair.h"
 #include "support/ShippedGroupsK5Window.h"
+#include "support/StderrToFile.h"
+#include "support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,7 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(gpsLine.ok());
+    auto errors = std::make_unique<StderrToFile>(writable.file("stderr.txt"));
     receiver = std::make_unique<GpsReceiverPersona>(
         [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
         [this] { return gpsLine.lineBaudRate(); }, 4800, 1000);
@@ -357,5 +360,7 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
     EXPECT_EQ(liveAgain(), "") << "both back";
     EXPECT_EQ(compassMadeUp, "") << "a heading the receiver never gave";
+    errors.reset();
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
