@@ -762,6 +762,11 @@ wxString QuorTuneController::getFirmwareInfoStr() const
     return m_firmwareInfo.getVersionString();
 }
 
+bool QuorTuneController::isFramedChannel(const Symbol& symbol)
+{
+    return !symbol.m_isConst && symbol.m_expr.empty() && symbol.m_recordId >= 0;
+}
+
 void QuorTuneController::createSymbolViewers()
 {
     MTConfigData* description = MTConfigData::getGlobal();
@@ -783,6 +788,11 @@ void QuorTuneController::createSymbolViewers()
     const bool read = m_stController->hasConfiguration();
     for (const Symbol* symbol : ordered)
     {
+        // A channel that frames carry is the decoder's alone: read from the configuration
+        // image at its offset it is a made-up reading (a GPS position from a settings page)
+        // that stands until its next frame, and that calculated channels take in meanwhile.
+        if (isFramedChannel(*symbol))
+            continue;
         auto viewer = std::make_unique<STDataViewerHash>(&m_configValues);
         viewer->m_symbol = *symbol;
         m_stController->registerViewer(viewer.get());

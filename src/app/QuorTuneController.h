@@ -27,6 +27,7 @@ class LogFileLoader;
 class LogHistoryMgr;
 class Observable;
 class QUORLogBuffer;
+class Symbol;
 class QuorCommand;
 class QuorDeviceController;
 class QuorDeviceControllerEvent;
@@ -144,7 +145,10 @@ public:
     wxString getRealtimeSourceName() const;
     wxString getConfigSourceName() const;
     wxString getFirmwareInfoStr() const;
+    // A value holder for every setting of the description (not for the channels frames carry).
     void createSymbolViewers();
+    // A channel of a live record, not a setting and not calculated.
+    static bool isFramedChannel(const Symbol& symbol);
     // The value holders of the previous description go; new ones for the loaded one.
     void registerSymbolViewers();
     bool exportMsq(wxString& path);

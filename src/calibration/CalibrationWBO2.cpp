@@ -2,6 +2,7 @@
 
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 CalibrationWBO2::CalibrationWBO2() = default;
@@ -37,8 +38,7 @@ void CalibrationWBO2::refresh(DoubleHash* values)
 {
     if (!values)
         return;
-    const auto it = values->find(m_liveSymbol);
-    if (it != values->end() && it->second > 9.0)
+    if (LiveReading::value(values, m_liveSymbol) > 9.0)
         m_state = 1;
 }
 

@@ -8,6 +8,7 @@
 #include "common/Logger.h"
 #include "config/SymbolMgr.h"
 #include "events/GeneralEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -408,9 +409,7 @@ void TPSCalibrationWizard::refresh(DoubleHash* values)
     // Only once asked for are the names in the values.
     if (m_symbolsRequested)
         tellMissing(CalibrationDialogParts::takeAbsent(m_manager, m_watched, *values));
-    auto found = values->find("rpm");
-    if (found != values->end())
-        m_rpm = found->second;
+    LiveReading::read(values, "rpm", m_rpm);
 }
 
 void TPSCalibrationWizard::registerSymbols()

@@ -1,6 +1,7 @@
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 
 #include "calibration/CalibrationDialogParts.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeCarrierPanel.h"
 
@@ -56,10 +57,9 @@ void TPSCalibrationWizardMinMaxTPSPage::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    auto found = values->find("tpsADC");
-    if (found == values->end())
+    double reading = LiveValue::kNone;
+    if (!LiveReading::read(values, "tpsADC", reading))
         return;
-    const double reading = found->second;
     // Truncated toward zero; a value no integer holds keeps the last reading.
     if (std::isfinite(reading) && reading > std::numeric_limits<int>::min() &&
         reading < std::numeric_limits<int>::max())

@@ -4,6 +4,7 @@
 #include "config/SymbolMgr.h"
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/CutLinkReport.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -344,18 +345,15 @@ void WBO2CalibrationDialog::refresh(DoubleHash* values)
     // Only once asked for are the names in the values.
     if (m_symbolsRequested)
         tellMissing(CalibrationDialogParts::takeAbsent(m_manager, m_watched, *values));
-    auto speed = values->find("rpm");
-    if (speed != values->end())
-        m_rpm = speed->second;
+    LiveReading::read(values, "rpm", m_rpm);
     if (!m_calibrating && !m_automatic)
     {
         setStatus("Idle", *wxBLACK);
         return;
     }
-    auto found = values->find("stallO2");
-    if (found == values->end())
+    double reading = LiveValue::kNone;
+    if (!LiveReading::read(values, "stallO2", reading))
         return;
-    const double reading = found->second;
     if (m_heatingThreshold > reading)
     {
         setStatus(m_automatic ? wxString(kHeatingText) + "[Autocalibration]" : wxString(kHeatingText), *wxRED);

@@ -13,6 +13,7 @@
 #include "events/GeneralEvent.h"
 #include "events/UpdateViewerEvent.h"
 #include "platform/wxKeyBind.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 
@@ -450,12 +451,11 @@ void CurveEditor::refresh(DoubleHash* values)
     const auto take = [&](const wxString& name, double low, double high) {
         if (m_symbols == nullptr || m_symbols->find(name) == nullptr || values == nullptr)
             return false;
-        const auto found = values->find(name);
-        if (found == values->end())
+        double reading = LiveValue::kNone;
+        if (!LiveReading::read(values, name, reading))
             return false;
         // No value is passed on as such, not as the axis's low end.
-        value = found->second <= LiveValue::kNone ? LiveValue::kNone
-                                                         : std::max(std::min(found->second, high), low);
+        value = LiveValue::isLive(reading) ? std::max(std::min(reading, high), low) : LiveValue::kNone;
         return true;
     };
     if (!m_xRealTimeName.empty())

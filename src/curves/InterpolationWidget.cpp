@@ -6,6 +6,7 @@
 #include "curves/STArrayViewerTextCtrl.h"
 #include "description/InterpolationWidgetDescriptor.h"
 #include "events/UpdateViewerEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 
@@ -181,12 +182,12 @@ void InterpolationWidget::refresh(DoubleHash* values)
 {
     if (!values || m_realtimeName.empty())
         return;
-    const auto found = values->find(m_realtimeName);
-    if (found == values->end())
+    double reading = LiveValue::kNone;
+    if (!LiveReading::read(values, m_realtimeName, reading))
         return;
     // The graph changes on the GUI thread only.
     auto* event = new UpdateViewerEvent(0);
-    event->getValues()["data"] = found->second;
+    event->getValues()["data"] = reading;
     QueueEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "gpsgauges/GPSCompassGauge.h"
 
+#include "common/LiveValue.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "geometry/RealPointArray.h"
@@ -8,6 +9,7 @@
 #include <wx/dcbuffer.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -15,6 +17,8 @@ namespace
 constexpr double kCardPi = 3.1415926;
 constexpr double kArrowPi = 3.141592653589793;
 constexpr double kCardRatio = 0.83;
+// The arrow's degrees while there is no heading to point at.
+constexpr int kNoArrow = std::numeric_limits<int>::min();
 
 double cardRadians(double degrees)
 {
@@ -46,13 +50,16 @@ void GPSCompassGauge::InitGauge()
 
 void GPSCompassGauge::SetValue(double value)
 {
-    // Also an invalid value is shown: the base has marked it.
     m_value = value;
-    m_heading = value;
+    // The mark of a lost receiver is no direction: it would read "-1000000.0" and point
+    // wherever that falls on the card. No heading is shown until a live one comes.
+    m_hasHeading = LiveValue::isLive(value);
+    if (m_hasHeading)
+        m_heading = value;
     // The arrow turns by whole degrees and the reading shows tenths: a heading that changes
     // neither leaves the picture as it is.
     const wxString reading = headingText();
-    const int arrow = static_cast<int>(90.0 + m_heading);
+    const int arrow = m_hasHeading ? static_cast<int>(90.0 + m_heading) : kNoArrow;
     if (reading == m_requestedReading && arrow == m_requestedArrow)
         return;
     m_requestedReading = reading;
@@ -63,6 +70,8 @@ void GPSCompassGauge::SetValue(double value)
 
 wxString GPSCompassGauge::headingText() const
 {
+    if (!m_hasHeading)
+        return "Heading: N/A";
     return wxString::Format("Heading: %.1f", m_heading);
 }
 
@@ -216,7 +225,8 @@ wxBitmap* GPSCompassGauge::drawArrow(int width, int height) const
     polygon.Add(e - n * h);
     polygon.Add(tail - n * b + d * (0.85 * l));
     polygon.Add(tail - n * b);
-    agg.drawPolygon(polygon, 1);
+    if (m_hasHeading)
+        agg.drawPolygon(polygon, 1);
     agg.setPenColour(*wxBLACK);
     agg.setBrushColour(*wxBLACK);
     agg.fillCircle(cx, cy, 0.044 * l);

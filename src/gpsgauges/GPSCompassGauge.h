@@ -10,7 +10,8 @@ class wxPaintEvent;
 
 // The GPS compass (gauge type 11): the heading of its symbol on a compass card with the four
 // cardinal points and a scale, an arrow and "Heading: %.1f" below. The card is drawn once per
-// size; only the arrow and the text are drawn per paint.
+// size; only the arrow and the text are drawn per paint. Without a live heading (none yet, or
+// its source lost) there is no arrow and the reading says "N/A".
 class GPSCompassGauge : public QuorWidgetBase
 {
 public:
@@ -28,7 +29,11 @@ public:
     // Takes the theme and repaints; the card keeps its colours until the size changes.
     void applyTheme(const WidgetThemeTable* theme) override;
 
+    // The last live heading; shown only while hasHeading().
     double getHeading() const { return m_heading; }
+    bool hasHeading() const { return m_hasHeading; }
+    // The reading below the card, as drawn.
+    wxString headingText() const;
     // The whole degrees the arrow points at for a heading: the fraction is dropped.
     static int pointingDegrees(double heading);
     // The scale number at an angle of the card (screen degrees from east, clockwise).
@@ -49,11 +54,10 @@ private:
     wxColour backdropColour() const;
     wxColour divisionColour() const;
     wxColour valueColour() const;
-    wxString headingText() const;
 
     bool m_faceDirty = false;
-    // Shown until the first value comes.
     double m_heading = 0.0;
+    bool m_hasHeading = false;
     std::unique_ptr<wxBitmap> m_faceBitmap;
     int m_cardRenders = 0;
     // What the last repaint asked for shows: the reading and the arrow's whole degrees (none

@@ -19,6 +19,7 @@
 #include "maps/TileMath.h"
 #include "platform/AddressText.h"
 #include "platform/wxKeyBind.h"
+#include "realtime/LiveReading.h"
 #include "realtime/LogHistoryBase.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -371,16 +372,16 @@ void GPSRouteGauge::refresh(DoubleHash* values)
     // May run on a worker: read the map, queue the event, touch nothing of the window.
     if (values == nullptr || !m_initialised)
         return;
-    const auto lat = values->find(wxS("latitudeDec"));
-    const auto lon = values->find(wxS("longitudeDec"));
-    if (lat == values->end() || lon == values->end())
+    double lat = LiveValue::kNone;
+    double lon = LiveValue::kNone;
+    if (!LiveReading::read(values, wxS("latitudeDec"), lat) || !LiveReading::read(values, wxS("longitudeDec"), lon))
     {
         Logger::logMessage(0, "%s in line:%d ", __PRETTY_FUNCTION__, __LINE__);
         return;
     }
     auto* event = new UpdateViewerEvent(0);
-    event->getValues()["latitudeDec"] = lat->second;
-    event->getValues()["longitudeDec"] = lon->second;
+    event->getValues()["latitudeDec"] = lat;
+    event->getValues()["longitudeDec"] = lon;
     event->SetEventObject(this);
     QueueEvent(event);
 }

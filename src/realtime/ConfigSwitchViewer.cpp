@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "eculink/CommandRequestBase.h"
 #include "eculink/ReadAllPageCommand.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 ConfigSwitchViewer::ConfigSwitchViewer(CommandRequestBase* commandTarget)
@@ -37,10 +38,11 @@ void ConfigSwitchViewer::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    const auto found = values->find(m_symbolName);
-    if (found == values->end())
+    // A lost link is no switch to the other set: the mark would read as set 1.
+    double reading = LiveValue::kNone;
+    if (!LiveReading::read(values, m_symbolName, reading) || !LiveValue::isLive(reading))
         return;
-    const bool state = found->second != 0.0;
+    const bool state = reading != 0.0;
     if (m_firstValue)
     {
         m_lastState = state;

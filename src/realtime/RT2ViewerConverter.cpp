@@ -192,7 +192,6 @@ void RT2ViewerConverter::fillPage(int pageId)
     if (m_symbols == nullptr || m_data == nullptr)
         return;
     PagePlan& plan = pagePlan(pageId);
-    m_liveRecords |= plan.record;
     const bool window = pageId == OFFSET_WINDOW_PAGE;
     for (SymbolSlot& slot : plan.scalars)
     {
@@ -215,24 +214,32 @@ void RT2ViewerConverter::fillPage(int pageId)
         if (offset >= 0 && decodeStored(symbol, m_data + offset, value))
             *fullEntry(slot.full, symbol.m_name) = value;
     }
-    fillBitFields(plan, pageId);
+    const bool bits = fillBitFields(plan, pageId);
+    // A frame the description gives no channel of (a GPS packet before the description was
+    // read) decodes nothing: its record is not live, or what is calculated from its channels
+    // would be computed from entries no frame ever wrote.
+    if (!plan.scalars.empty() || bits)
+        m_liveRecords |= plan.record;
 }
 
 // Bit fields are filed apart from the page's scalars; they get the value of their bits, as
 // everywhere else in the program, not that of their whole storage bytes.
-void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
+bool RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
 {
     const int record = SymbolMgr::recordOf(pageId);
+    bool any = false;
     for (SymbolSlot& slot : plan.bits)
     {
         const Symbol& symbol = *slot.symbol;
         if (slot.time || symbol.m_isConst || SymbolMgr::recordOf(symbol.m_recordId) != record)
             continue;
+        any = true;
         const int offset = placeInBlock(symbol, pageId);
         double value = 0.0;
         if (offset >= 0 && decodeStored(symbol, m_data + offset, value))
             *fullEntry(slot.full, symbol.m_name) = value;
     }
+    return any;
 }
 
 bool RT2ViewerConverter::decodeStored(const Symbol& symbol, const uint8_t* bytes, double& value)

@@ -128,7 +128,8 @@ private:
     // Where the symbol's bytes start in the current block, or -1 when it has none there.
     int placeInBlock(const Symbol& symbol, int pageId) const;
     void fillPage(int pageId);
-    void fillBitFields(PagePlan& plan, int pageId);
+    // Whether the plan holds a bit field of the frame's record.
+    bool fillBitFields(PagePlan& plan, int pageId);
     void evaluateLevels();
     void fillRequested();
     void orderCalculated();

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 namespace
@@ -31,10 +32,8 @@ void RTSymbolViewer::refresh(DoubleHash* values)
 {
     if (!m_requested || !m_isSymbolValid || values == nullptr)
         return;
-    const auto found = values->find(m_symbolName);
-    if (found == values->end())
+    if (!LiveReading::read(values, m_symbolName, m_value))
         return;
-    m_value = found->second;
     m_hasValue = true;
 }
 

@@ -1,5 +1,6 @@
 #include "realtime/RealtimeDataChecker.h"
 
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <cmath>
@@ -24,11 +25,12 @@ void RealtimeDataChecker::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    const auto found = values->find(kCounterName);
-    if (found == values->end() || !std::isfinite(found->second))
+    // A withdrawn counter (the link lost) is no frame.
+    double counter = LiveValue::kNone;
+    if (!LiveReading::read(values, kCounterName, counter) || !LiveValue::isLive(counter) || !std::isfinite(counter))
         return;
     // The low byte of the value cut toward zero, two's complement for negative values.
-    const auto byte = static_cast<uint8_t>(static_cast<int>(std::fmod(std::trunc(found->second), 256.0)) & 0xFF);
+    const auto byte = static_cast<uint8_t>(static_cast<int>(std::fmod(std::trunc(counter), 256.0)) & 0xFF);
     // The counter is one byte wide: 255 is followed by 0.
     if (byte == m_lastCounter || byte == static_cast<uint8_t>(m_lastCounter + 1))
         m_irregularCount = 0;

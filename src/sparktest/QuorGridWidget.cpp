@@ -1,5 +1,6 @@
 #include "sparktest/QuorGridWidget.h"
 
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/grid.h>
@@ -45,9 +46,9 @@ void QuorGridWidget::refresh(DoubleHash* values)
     std::vector<std::pair<int, double>> found;
     for (int row = 0; row < kRows; ++row)
     {
-        const DoubleHash::const_iterator it = values->find(symbolName(row));
-        if (it != values->end())
-            found.emplace_back(row, it->second);
+        double value = LiveValue::kNone;
+        if (LiveReading::read(values, symbolName(row), value))
+            found.emplace_back(row, value);
     }
     if (found.empty())
         return;

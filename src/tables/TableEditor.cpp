@@ -14,6 +14,7 @@
 #include "editors/UserDialogFrameBase.h"
 #include "events/TableEditorEvent.h"
 #include "events/UpdateViewerEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 #include "tables/QUORTableEditor.h"
@@ -328,15 +329,10 @@ void TableEditor::refresh(DoubleHash* values)
 {
     if (values != nullptr)
     {
-        const auto take = [values](const wxString& name, double& into) {
-            const DoubleHash::const_iterator found = values->find(name);
-            if (found != values->end())
-                into = found->second;
-        };
-        take(m_xRealTime, m_xValue);
-        take(m_yRealTime, m_yValue);
+        LiveReading::read(values, m_xRealTime, m_xValue);
+        LiveReading::read(values, m_yRealTime, m_yValue);
         if (m_hasLiveValue)
-            take(m_zRealTime, m_zValue);
+            LiveReading::read(values, m_zRealTime, m_zValue);
     }
     // The control changes on the GUI thread only.
     UpdateViewerEvent event;

@@ -13,6 +13,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <utility>
 #include <vector>
 
 class EditManagerIF;
@@ -149,6 +150,8 @@ public:
     void setMarkPoint(double rowAxisValue, double colAxisValue) override;
     void clearMarkPoint() override;
     bool isMarkShown() const { return m_markShown; }
+    // The second text line as drawn, "marked ( x, y ) = z"; no numbers without a live point.
+    wxString markedLineText() const;
 
     bool isCellModified(int row, int column) override;
     bool hasModifiedCells() override;
@@ -230,6 +233,9 @@ protected:
     void drawMarkPoint(wxDC& dc, const wxSize& size);
     void drawAxes(wxDC& dc, const wxSize& size);
     void drawTextLines(wxDC& dc);
+    // A run of a text line in its colour.
+    using TextPiece = std::pair<wxString, wxColour>;
+    std::vector<TextPiece> markedLine() const;
     void drawHelpHint(wxDC& dc);
     void drawHelpOverlay(wxDC& dc);
     void buildHelpBitmap(int height);
@@ -289,7 +295,8 @@ protected:
     double m_markX = 0.0;
     double m_markY = 0.0;
     // Cleared while there is no live operating point to show.
-    bool m_markShown = true;
+    // None until the first live operating point.
+    bool m_markShown = false;
     double m_loadValue = 0.0;
     double m_smallStep = 0.0;
     double m_largeStep = 0.0;

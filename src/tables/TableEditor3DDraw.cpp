@@ -207,13 +207,31 @@ void TableEditor3D::drawTextLines(wxDC& dc)
 
     x = 10;
     y = 5 + height;
-    piece("marked (", m_markColour);
-    piece(wxString::Format(" %.2f, ", m_markX), colColour);
-    piece(wxString::Format(" %.2f", m_markY), rowColour);
-    piece(" ) = ", m_markColour);
-    piece(wxString::Format(" %.2f", m_markPoint.y), valueColour);
+    for (const TextPiece& one : markedLine())
+        piece(one.first, one.second);
+}
+
+std::vector<TableEditor3D::TextPiece> TableEditor3D::markedLine() const
+{
+    // Without a live operating point the last one would read as where the engine runs now.
+    if (!m_markShown)
+        return {{"marked ( N/A ) = N/A", m_markColour}};
+    std::vector<TextPiece> line = {{"marked (", m_markColour},
+                                   {wxString::Format(" %.2f, ", m_markX), m_axes.getAxisColour(0)},
+                                   {wxString::Format(" %.2f", m_markY), m_axes.getAxisColour(2)},
+                                   {" ) = ", m_markColour},
+                                   {wxString::Format(" %.2f", m_markPoint.y), m_axes.getAxisColour(1)}};
     if (m_loadValueEnabled)
-        piece(wxString::Format(" ( %.2f )", m_loadValue), *wxWHITE);
+        line.emplace_back(wxString::Format(" ( %.2f )", m_loadValue), *wxWHITE);
+    return line;
+}
+
+wxString TableEditor3D::markedLineText() const
+{
+    wxString text;
+    for (const TextPiece& one : markedLine())
+        text += one.first;
+    return text;
 }
 
 void TableEditor3D::drawHelpHint(wxDC& dc)

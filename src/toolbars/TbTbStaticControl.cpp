@@ -3,6 +3,7 @@
 #include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/ToolbarCode.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 
@@ -178,10 +179,9 @@ void TbTbStaticControl::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    const auto found = values->find(m_watchedSymbol);
-    if (found == values->end())
+    double value = LiveValue::kNone;
+    if (!LiveReading::read(values, m_watchedSymbol, value))
         return;
-    const double value = found->second;
     m_valueValid = LiveValue::isLive(value);
     SetValue(value);
 }

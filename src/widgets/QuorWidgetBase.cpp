@@ -293,19 +293,16 @@ void QuorWidgetBase::refresh(DoubleHash* values)
         return;
     if (wxThread::IsMain())
     {
-        const double* entry = m_liveEntry.find(*values, getGroupProperties().name);
-        if (entry == nullptr)
-            return;
-        takeValue(*entry);
+        double value = LiveValue::kNone;
+        if (m_liveEntry.read(*values, getGroupProperties().name, value))
+            takeValue(value);
         return;
     }
     // A worker (a ring-buffer consumer) must not touch the window: leave the value and let
     // the GUI thread take it, queueing one hand-over however fast frames come.
     wxMutexLocker lock(m_pendingLock);
-    const double* entry = m_pendingEntry.find(*values, getGroupProperties().name);
-    if (entry == nullptr)
+    if (!m_pendingEntry.read(*values, getGroupProperties().name, m_pendingValue))
         return;
-    m_pendingValue = *entry;
     m_pendingWithdrawn = false;
     if (m_pendingPosted)
         return;

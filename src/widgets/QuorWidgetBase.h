@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DoubleHashSlot.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/DuplicateTarget.h"
 #include "widgets/GaugeSymbolRecord.h"
@@ -285,8 +285,8 @@ private:
     // Set by withdrawValues, cleared by the next value a worker leaves.
     bool m_pendingWithdrawn = false;
     // Holds on the symbol's entry in the pushed map, one for each thread that may push.
-    DoubleHashSlot m_liveEntry;
-    DoubleHashSlot m_pendingEntry;
+    LiveReading::Slot m_liveEntry;
+    LiveReading::Slot m_pendingEntry;
     // How many switches of the manager's input the widget has followed.
     unsigned m_inputSwitches = 0;
 

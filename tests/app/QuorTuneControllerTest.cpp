@@ -482,6 +482,38 @@ TEST_F(QuorTuneControllerFixture, SymbolViewersKeepEveryConfigurationValueCurren
     EXPECT_DOUBLE_EQ(controller->getConfigValues()["reqFuel"], 42.0);
 }
 
+// The map the live decoder shares: a configuration refresh (pages read at a connection, a
+// download) writes the settings, and leaves a channel that frames carry as its last frame gave
+// it, though the channel's offset lies on a settings page as the description files channels.
+TEST_F(QuorTuneControllerFixture, ARefreshOfTheSettingsLeavesTheLiveChannelsAsTheirFramesGaveThem)
+{
+    SymbolMgr& symbols = MTConfigData::getGlobal()->getSymbolMgr();
+    symbols.addSymbol(Symbol::newConstant("reqFuel", 1, 4));
+    const struct
+    {
+        const char* name;
+        int record;
+    } channels[] = {{"gpsLatitude", 32}, {"rpm", 1}};
+    for (const auto& channel : channels)
+    {
+        auto* symbol = new Symbol;
+        symbol->setDefinition(channel.name, wxString(), false, 1, 4);
+        symbol->m_recordId = channel.record;
+        symbols.addSymbol(symbol);
+    }
+    build();
+    controller->createSymbolViewers();
+    DoubleHash& values = controller->getConfigValues();
+    values["gpsLatitude"] = 47.2988;
+    values["rpm"] = 3190.0;
+    controller->getWorkingModel()->getPage(1)[4] = 42;
+    controller->getSTDataMgr()->refreshViewers();
+    EventPump::forMs(20);
+    EXPECT_DOUBLE_EQ(values["reqFuel"], 42.0);
+    EXPECT_DOUBLE_EQ(values["gpsLatitude"], 47.2988);
+    EXPECT_DOUBLE_EQ(values["rpm"], 3190.0);
+}
+
 TEST_F(QuorTuneControllerFixture, TheMsqExportReadsBackToTheSameFuelTable)
 {
     MTConfigData* description = MTConfigData::getGlobal();

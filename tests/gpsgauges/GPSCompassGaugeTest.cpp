@@ -1,5 +1,7 @@
 #include "gpsgauges/GPSCompassGauge.h"
 
+#include "common/LiveValue.h"
+
 #include "../widgets/GaugeWidgetFixture.h"
 #include "editors/ScreenShots.h"
 #include "support/TempDir.h"
@@ -66,11 +68,46 @@ TEST_F(GPSCompassGaugeTest, AResizeKeepsTheProportionsAndAnyValueBecomesTheHeadi
     feed(gauge, {{"rpm", 123.4}});
     EventPump::forMs(20);
     EXPECT_DOUBLE_EQ(gauge->getHeading(), 123.4);
-    // A value marked as missing is still shown.
-    feed(gauge, {{"rpm", -1000000.0}});
-    EventPump::forMs(20);
-    EXPECT_DOUBLE_EQ(gauge->getHeading(), -1000000.0);
-    EXPECT_FALSE(gauge->isValueValid());
+    EXPECT_TRUE(gauge->hasHeading());
+}
+
+// Before any value and whenever its source is lost (the missing-value mark, or a value below
+// it), the compass draws no arrow and reads "Heading: N/A"; the next live heading is shown
+// again. Read off the painted picture: no green of the arrow anywhere.
+TEST_F(GPSCompassGaugeTest, WithoutALiveHeadingThereIsNoArrowAndNoNumber)
+{
+    GPSCompassGauge* gauge = make(200, 241);
+    const auto greenPixels = [&] {
+        const wxImage image = picture(gauge);
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += isArrowGreen(image, x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(gauge->hasHeading()) << "before any value";
+    EXPECT_EQ(gauge->headingText(), "Heading: N/A");
+    EXPECT_EQ(greenPixels(), 0) << "before any value";
+    const struct
+    {
+        double value;
+        const char* reading;
+    } steps[] = {{90.0, "Heading: 90.0"},        {LiveValue::kNone, "Heading: N/A"}, {275.5, "Heading: 275.5"},
+                 {-1000000.0, "Heading: N/A"}, {-2e6, "Heading: N/A"},            {0.0, "Heading: 0.0"}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.value);
+        feed(gauge, {{"rpm", step.value}});
+        EventPump::forMs(20);
+        EXPECT_EQ(gauge->headingText(), step.reading);
+        const bool live = step.value > -1000000.0;
+        EXPECT_EQ(gauge->hasHeading(), live);
+        EXPECT_EQ(gauge->isValueValid(), live);
+        if (live)
+            EXPECT_GT(greenPixels(), 200) << "the arrow";
+        else
+            EXPECT_EQ(greenPixels(), 0) << "an arrow without a heading";
+    }
 }
 
 // A heading repaints when the reading's tenths or the arrow's whole degrees change, and only

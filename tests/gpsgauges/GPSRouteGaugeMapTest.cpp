@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcRadioButton.h"
 #include "bitmapcanvas/bcSlider.h"
 #include "common/DirHelper.h"
+#include "common/LiveValue.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
 #include "events/UpdateViewerEvent.h"
@@ -113,6 +114,22 @@ TEST_F(GPSRouteGaugeMapTest, TrackSetsTheViewAndTheNearestPointPlacesThePointer)
     EXPECT_EQ(gauge->position(), wxDefaultRealPoint);
     ASSERT_TRUE(EventPump::until([&] { return gauge->position() != wxDefaultRealPoint; }));
     EXPECT_NEAR(gauge->position().x, 19.05, 1e-12);
+
+    // The receiver lost, either coordinate or both: no pointer, not one at the track point
+    // nearest to the missing-value mark; the next live position shows again.
+    const struct
+    {
+        double lat, lon;
+    } lost[] = {{LiveValue::kNone, LiveValue::kNone}, {47.515, LiveValue::kNone}, {LiveValue::kNone, 19.05}};
+    for (const auto& one : lost)
+    {
+        SCOPED_TRACE(testing::Message() << one.lat << " " << one.lon);
+        DoubleHash gone = position(one.lat, one.lon);
+        gauge->refresh(&gone);
+        EXPECT_TRUE(EventPump::until([&] { return gauge->position() == wxDefaultRealPoint; }, 1000));
+        gauge->refresh(&live);
+        ASSERT_TRUE(EventPump::until([&] { return gauge->position() != wxDefaultRealPoint; }, 1000));
+    }
 
     // With one point left there is no track to place the pointer on.
     std::vector<std::unique_ptr<DoubleHash>> one;

@@ -8,14 +8,13 @@
 #include "gui/DisplayHelper.h"
 #include "mainwindow/MainFrame.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/TbTbEditMode.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/GaugeAddedByTheMenu.h"
 #include "support/LiveSymbolReadings.h"
 #include "support/PixelColour.h"
 #include "support/PtyPair.h"
@@ -25,12 +24,10 @@
 
 #include <wx/aui/auibook.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -83,18 +80,6 @@ protected:
         GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
         return carrier ? WindowLookup::childOf<GPSCompassGauge>(carrier) : nullptr;
     }
-    // The main tool bar's edit-mode tool pressed.
-    void toggleEditMode()
-    {
-        TbTbEditMode* tool = nullptr;
-        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
-            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
-                tool = mode;
-        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
-        wxCommandEvent press(wxEVT_MENU);
-        tool->OnTool(press);
-    }
-
     // One receiver cycle at the position, moving on the course: GGA, then RMC with the speed
     // and the course over ground.
     static std::string cycleAt(double latitude, double longitude, double course)
@@ -144,80 +129,6 @@ protected:
         return bearing;
     }
 
-    // A place of the page where a compass fits beside the group's gauges, in the page's own
-    // coordinates; (-1, -1) when there is none.
-    static wxPoint freeSpot(wxWindow* area)
-    {
-        const wxSize room(230, 270);
-        const wxSize client = area->GetClientSize();
-        for (int y = 10; y + room.y < client.y; y += 10)
-            for (int x = 10; x + room.x < client.x; x += 10)
-            {
-                const wxRect wanted(wxPoint(x, y), room);
-                bool free = true;
-                for (wxWindow* child : area->GetChildren())
-                    free = free && !(child->IsShown() && child->GetRect().Intersects(wanted));
-                if (free)
-                    return wxPoint(x + 5, y + 5);
-            }
-        return wxPoint(-1, -1);
-    }
-
-    // In edit mode, a right click on a free place of the page and, in its menu, "Add new
-    // gauge" > "GPS Compass" by the keyboard, all through the X server. The menu holds the
-    // window's thread while it is open, so the keys come from another thread.
-    void addCompassByTheMenu(GaugeCarrierAuiMDIChildFrame* carrier)
-    {
-        wxWindow* area = carrier->getScrollArea();
-        const wxPoint spot = freeSpot(area);
-        ASSERT_NE(spot, wxPoint(-1, -1)) << "no free place on the page";
-        // The entry's place in the submenu, counted as the keys count it.
-        int entry = -1;
-        {
-            std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(spot));
-            ASSERT_NE(menu, nullptr) << "no edit-mode menu";
-            ASSERT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Add new gauge");
-            wxMenu* gauges = menu->FindItemByPosition(0)->GetSubMenu();
-            for (size_t i = 0; i < gauges->GetMenuItemCount(); ++i)
-                if (gauges->FindItemByPosition(i)->GetItemLabelText() == "GPS Compass")
-                    entry = static_cast<int>(i);
-        }
-        ASSERT_GE(entry, 0);
-        ASSERT_TRUE(CanvasProbes::pointTo(area, spot));
-        // The keys go once the menu is open.
-        std::thread keys;
-        const auto typeKeys = [entry] {
-            const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-            pause(400);
-            // Off the menu, so that no entry is under the pointer.
-            CanvasProbes::xdotool("mousemove_relative -- -40 -40");
-            pause(200);
-            CanvasProbes::xdotool("key Down");
-            pause(150);
-            CanvasProbes::xdotool("key Right");
-            pause(300);
-            for (int i = 0; i < entry; ++i)
-            {
-                CanvasProbes::xdotool("key Down");
-                pause(60);
-            }
-            pause(200);
-            CanvasProbes::xdotool("key Return");
-        };
-        const auto opened = [&](wxMenuEvent& event) {
-            if (!keys.joinable())
-                keys = std::thread(typeKeys);
-            event.Skip();
-        };
-        carrier->Bind(wxEVT_MENU_OPEN, opened);
-        CanvasProbes::xdotool("click 3");
-        EventPump::until([&] { return compass() != nullptr; }, 8000);
-        carrier->Unbind(wxEVT_MENU_OPEN, opened);
-        if (keys.joinable())
-            keys.join();
-        EventPump::forMs(300);
-    }
-
     CanvasProbes::PointerLock pointer;
     NameTheEcuHook hook;
     PtyPair gpsLine;
@@ -249,10 +160,10 @@ TEST_F(MainFrameGpsCompassTest, TheAddedCompassPointsAtTheCourseTheReceiverRepor
     frame->SetSize(wxRect(0, 0, 1270, 700));
     EventPump::forMs(500);
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
-    toggleEditMode();
+    GaugeAddedByTheMenu::toggleEditMode(frame.get());
     EventPump::forMs(300);
-    addCompassByTheMenu(carrier);
-    toggleEditMode();
+    GaugeAddedByTheMenu::add(carrier, "GPS Compass", [&] { return compass() != nullptr; });
+    GaugeAddedByTheMenu::toggleEditMode(frame.get());
     ASSERT_TRUE(EventPump::until([&] { return compass() != nullptr; }, 5000)) << "no compass added";
     EventPump::forMs(500);
     GPSCompassGauge* gauge = compass();

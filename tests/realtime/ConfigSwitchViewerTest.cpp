@@ -1,3 +1,4 @@
+#include "common/LiveValue.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/ConfigSwitchViewer.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -72,6 +73,23 @@ TEST(ConfigSwitchViewerTest, FirstValueOnlySetsTheReference)
         DoubleHash without;
         viewer.refresh(&without);
         EXPECT_TRUE(sink.commands.empty());
+    }
+}
+
+// The link lost and back with the set unchanged: the withdrawn value (the missing-value mark)
+// is no change of the set, neither as it goes nor as the same set comes back; a real change
+// after the outage still reads the pages.
+TEST(ConfigSwitchViewerTest, AnOutageIsNoChangeOfTheSet)
+{
+    for (double set : {0.0, 1.0})
+    {
+        SCOPED_TRACE(set);
+        CommandSink sink;
+        ConfigSwitchViewer viewer(&sink);
+        feedSwitchFrames(viewer, {set, set, LiveValue::kNone, LiveValue::kNone, set});
+        EXPECT_EQ(sink.readAlls(), 0);
+        feedSwitchFrames(viewer, {LiveValue::kNone, 1.0 - set});
+        EXPECT_EQ(sink.readAlls(), 1);
     }
 }
 

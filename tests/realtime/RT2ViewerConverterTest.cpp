@@ -737,3 +737,40 @@ TEST_F(RT2ViewerConverterSourcesTest, TheGpsReceiverLostTakesOnlyItsOwnValues)
     EXPECT_EQ(deadNames(kEcuNames) + deadNames(kGpsNames), "");
     EXPECT_NEAR(requested["rpmAndLat"], 3200 + 47.0, 1e-9);
 }
+
+// The receiver's packets come before the description is read (the GPS link starts with the
+// program, the ECU's description with its connection): no channel of the GPS page was decoded
+// then, so once the description is there the receiver's values and those read from them have
+// none until its next packet, rather than 0 read as a position (and a course from it).
+TEST(RT2ViewerConverterLateDescriptionTest, PacketsBeforeTheDescriptionMakeNoValueOfTheirRecordLive)
+{
+    SymbolMgr table;
+    DoubleHash full;
+    DoubleHash requested;
+    RT2ViewerConverter converter(&table, &full);
+    const Bytes gps{0x02, 0xD1, 0x8B, 0xDD, 0x01, 0x24, 0x0E, 0x86, 0x80, 0x27, 0x10, 0, 0, 0xFF};
+    for (int packet = 0; packet < 2; ++packet)
+    {
+        converter.buildEvaluationOrder(&requested);
+        converter.decodePacket(realtimeFrame(32, gps), &requested);
+    }
+    addChannel(table, "rpm", 0, 2);
+    addChannel(table, "gpsLatitude", 3, 4, 0.000001, 0.0, true, 32);
+    addCalculated(table, "gpsLatTwice", "{gpsLatitude * 2}");
+    dependencies(table);
+    for (const char* name : {"rpm", "gpsLatitude", "gpsLatTwice"})
+        requested[name] = LiveValue::kNone;
+
+    converter.buildEvaluationOrder(&requested);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{0x0B, 0xB8, 0, 0, 0}), &requested));
+    EXPECT_DOUBLE_EQ(requested["rpm"], 3000);
+    EXPECT_LE(requested["gpsLatitude"], LiveValue::kNone);
+    EXPECT_LE(requested["gpsLatTwice"], LiveValue::kNone) << "computed from a position never decoded";
+
+    converter.buildEvaluationOrder(&requested);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(32, gps), &requested));
+    // 0x02D18BDD is 47287261.
+    EXPECT_NEAR(requested["gpsLatitude"], 47.287261, 1e-9);
+    EXPECT_NEAR(requested["gpsLatTwice"], 94.574522, 1e-9);
+    EXPECT_DOUBLE_EQ(requested["rpm"], 3000);
+}

@@ -1,3 +1,4 @@
+#include "common/LiveValue.h"
 #include "common/PseudoRandom.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataMgrRandom.h"
@@ -64,6 +65,9 @@ TEST(RealtimeDataCheckerFrameTest, FramesWithoutTheCounterChangeNothing)
     values["rpm"] = 99;
     checker.refresh(&values);
     values["secl"] = std::nan("");
+    checker.refresh(&values);
+    // The link lost: its values withdrawn.
+    values["secl"] = LiveValue::kNone;
     checker.refresh(&values);
     EXPECT_EQ(checker.getIrregularCount(), 1);
     EXPECT_EQ(checker.getLastCounter(), 7);

@@ -129,6 +129,42 @@ TEST_F(TableEditor3DPaintTest, TextLinesShowTheCursorAndTheMarkInTheAxisColours)
             ASSERT_EQ(0, image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) << x << "," << y;
 }
 
+// The operating point lost (its source gone) and found again: while it is lost the second line
+// says so and draws none of the axis colours of its numbers, and no mark disc shows; before the
+// first point a new view shows none either.
+TEST_F(TableEditor3DPaintTest, TheMarkedLineShowsNoNumbersWithoutALivePoint)
+{
+    const int secondTop = 5 + m_textHeight;
+    const int end = 5 + 2 * m_textHeight;
+    const struct
+    {
+        const char* what;
+        bool lost;
+        const char* line;
+    } steps[] = {// Between columns 4000 and 4500 (0.4) and rows 60 and 50 (0.5) of 2 c + 11 - r.
+                 {"live", false, "marked ( 4200.00,  55.00 ) =  19.30"},
+                 {"lost", true, "marked ( N/A ) = N/A"},
+                 {"back", false, "marked ( 4200.00,  55.00 ) =  19.30"}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.lost)
+            m_view->clearMarkPoint();
+        else
+            m_view->setMarkXY(4200.0, 55.0);
+        const wxImage image = m_view->paintPicture();
+        EXPECT_EQ(m_view->markedLineText(), step.line);
+        for (const wxColour& colour : {kColAxis, kRowAxis, kValueAxis})
+            EXPECT_EQ(countColour(image, colour, secondTop, end) > 0, !step.lost) << colour.GetAsString().ToStdString();
+        EXPECT_GT(countColour(image, *wxGREEN, secondTop, end), 0) << "the line's own words";
+        EXPECT_EQ(countColour(image, *wxGREEN, m_below) > 30, !step.lost) << "the mark disc";
+    }
+    auto* fresh = new TableEditor3DProbe(m_panel, wxSize(200, 150));
+    EXPECT_FALSE(fresh->isMarkShown());
+    EXPECT_EQ(fresh->markedLineText(), "marked ( N/A ) = N/A");
+    fresh->Destroy();
+}
+
 // A cursor outside a shrunk table draws no cursor marker, says so in the log, and the first text
 // line goes without the values it cannot read.
 TEST_F(TableEditor3DPaintTest, CursorOutsideTheTableIsLoggedAndDrawsNoValues)

@@ -118,7 +118,7 @@ protected:
 };
 } // namespace
 
-TEST_F(WidgetBaseTest, EveryPresentValueReachesSetValueWithItsValidity)
+TEST_F(WidgetBaseTest, EveryPresentValueReachesSetValueWithItsValidityAndNoneAsTheMark)
 {
     ProbeWidget* widget = makeWidget();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -134,10 +134,8 @@ TEST_F(WidgetBaseTest, EveryPresentValueReachesSetValueWithItsValidity)
         const size_t before = widget->values.size();
         push("rpm", c.value);
         ASSERT_EQ(widget->values.size(), before + 1);
-        if (std::isnan(c.value))
-            EXPECT_TRUE(std::isnan(widget->values.back()));
-        else
-            EXPECT_EQ(widget->values.back(), c.value);
+        // What is not live arrives as the missing-value mark itself, whatever the map held.
+        EXPECT_EQ(widget->values.back(), c.valid ? c.value : -1e6);
         EXPECT_EQ(widget->validity.back(), c.valid);
         EXPECT_EQ(widget->isValueValid(), c.valid);
     }

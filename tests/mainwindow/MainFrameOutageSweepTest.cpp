@@ -1,0 +1,366 @@
+// Every live viewer of the running main window as its sources go and come back: the shipped
+// gauge groups, both tables in grid and 3D, the warm-up curve, and a GPS compass and a route
+// gauge added to the Engine page in edit mode, against the simulated K5 over TCP (stopped and
+// started again on its port) and a GPS receiver on a pty driving due east, reporting 90.0.
+#include "app/QuorTuneController.h"
+#include "curves/AggGraphControl.h"
+#include "curves/CurveEditor.h"
+#include "gps/GpsCommClient.h"
+#include "gpsgauges/GPSCompassGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
+#include "loggraph/MultiValueGraph.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "tables/QUORTableEditor.h"
+#include "tables/TableEditor3D.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbGPS.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/QuorWidgetBase.h"
+
+#include "ecusim/GpsReceiverPersona.h"
+#include "support/EventPump.h"
+#include "support/GaugeAddedByTheMenu.h"
+#include "support/PixelColour.h"
+#include "support/PtyPair.h"
+#include "support/ShippedGroupsK5Window.h"
+#include "support/StderrToFile.h"
+#include "support/ToolkitComplaints.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/time.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const wxColour kArrowGreen(88, 160, 32);
+// The receiver's course; the compass takes it from the positions.
+const double kCourse = 90.0;
+
+bool isGpsName(const wxString& name)
+{
+    return name == "latitudeDec" || name == "longitudeDec" || name == "course" || name.StartsWith("gps");
+}
+
+bool hasDigit(const wxString& text)
+{
+    for (const wxUniChar c : text)
+        if (c >= '0' && c <= '9')
+            return true;
+    return false;
+}
+
+class MainFrameOutageSweepTest : public ShippedGroupsK5Window
+{
+protected:
+    ~MainFrameOutageSweepTest() override
+    {
+        drive.Stop();
+        watch.Stop();
+        closeWindows();
+        receiver.reset();
+    }
+
+    // One receiver cycle at the step's position on the line due east: GGA, then RMC with the
+    // speed and the course over ground.
+    static std::string cycleAt(int step)
+    {
+        const std::string position = GpsReceiverPersona::nmeaAngle(47.498, 2) + ",N," +
+                                     GpsReceiverPersona::nmeaAngle(19.041 + 0.0004 * step, 3) + ",E";
+        char course[16];
+        std::snprintf(course, sizeof course, "%.1f", kCourse);
+        return GpsReceiverPersona::sentence("GPGGA,160339.000," + position + ",1,08,1.1,164.1,M,41.0,M,,0000") +
+               GpsReceiverPersona::sentence("GPRMC,160339.000,A," + position + ",20.0," + course + ",090715,,");
+    }
+
+    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == title)
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+    template <typename Viewer> std::vector<Viewer*> all() const
+    {
+        std::vector<Viewer*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (!window->IsBeingDeleted())
+                WindowLookup::collect(window, found);
+        return found;
+    }
+    // The Tuning menu's row opened, and the control of the kind in its window.
+    template <typename Control> Control* openTuning(const char* label)
+    {
+        Control* control = nullptr;
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem("Tuning", label)) != wxNOT_FOUND; }, 10000))
+            return control;
+        const std::vector<Control*> before = all<Control>();
+        command(item);
+        EventPump::until(
+            [&] {
+                for (Control* one : all<Control>())
+                    if (std::find(before.begin(), before.end(), one) == before.end())
+                        control = one;
+                return control != nullptr;
+            },
+            10000);
+        return control;
+    }
+
+    // The green of the arrow on the compass as the screen shows it.
+    static int arrowPixels(GPSCompassGauge* gauge)
+    {
+        const wxImage image = CanvasProbes::screenImage(gauge);
+        return countNear(image, wxRect(image.GetSize()), kArrowGreen, 40);
+    }
+
+    // Everything that shows a live value, read as it is drawn; what is wrong for the sources'
+    // states, or nothing. A viewer on a page not shown need not have a value, but must not show
+    // one of a lost source.
+    std::string wrongViewers(bool ecuLive, bool gpsLive, bool pixels) const
+    {
+        std::string wrong;
+        for (QuorWidgetBase* widget : all<QuorWidgetBase>())
+        {
+            // The graph and the route gauge read several values of their own, checked below.
+            if (dynamic_cast<MultiValueGraph*>(widget) != nullptr || widget == route)
+                continue;
+            const wxString name = widget->getSymbolName();
+            const bool live = isGpsName(name) ? gpsLive : ecuLive;
+            if (widget->isValueValid() && !live)
+                wrong += " gauge " + name.ToStdString() + " shows a value;";
+            else if (!widget->isValueValid() && live && widget->IsShownOnScreen())
+                wrong += " gauge " + name.ToStdString() + " shows none;";
+        }
+#ifndef TUNEBENCH_SANITIZED
+        // The sanitizer's tree is still taking in the records the link brought before it went.
+        for (MultiValueGraph* graph : all<MultiValueGraph>())
+            if (!ecuLive && graph->IsShownOnScreen() && graph->isInitialized() && !graph->showsWithdrawnValues())
+                wrong += " the log graph's boxes show the last values;";
+#endif
+        for (QUORTableEditor* grid : grids)
+            if (grid->hasMarkPoint() != ecuLive)
+                wrong += ecuLive ? " no grid point;" : " grid point;";
+        for (TableEditor3D* view : views)
+        {
+            const wxString line = view->markedLineText();
+            if (hasDigit(line) != ecuLive || view->isMarkShown() != ecuLive)
+                wrong += " 3D \"" + line.ToStdString() + "\";";
+        }
+        if (curveGraph->m_showCursor != ecuLive)
+            wrong += ecuLive ? " no curve cursor;" : " curve cursor;";
+
+        // The compass: the receiver's course while it streams, nothing without it.
+        const wxString reading = compass->headingText();
+        if (gpsLive && (!compass->hasHeading() || std::fabs(compass->getHeading() - kCourse) > 1.0))
+            wrong += " compass \"" + reading.ToStdString() + "\" with the receiver at 90.0;";
+        if (!gpsLive && (compass->hasHeading() || hasDigit(reading)))
+            wrong += " compass \"" + reading.ToStdString() + "\" without the receiver;";
+        if (pixels)
+        {
+            const int green = arrowPixels(compass);
+            if ((green > 100) != gpsLive)
+                wrong += " compass arrow of " + std::to_string(green) + " pixels;";
+        }
+        if (!gpsLive && route->position() != wxDefaultRealPoint)
+            wrong += " route pointer without the receiver;";
+        return wrong;
+    }
+
+    // Sampled every 100 ms for 10 s: what was wrong first, and in how many samples.
+    std::string sweep(bool ecuLive, bool gpsLive)
+    {
+        int bad = 0;
+        std::string first;
+        const wxLongLong start = wxGetLocalTimeMillis();
+        for (int sample = 0; sample < 100; ++sample)
+        {
+            const std::string now = wrongViewers(ecuLive, gpsLive, sample % 5 == 0);
+            if (!now.empty() && bad++ == 0)
+                first = "at " + std::to_string((wxGetLocalTimeMillis() - start).GetValue()) + " ms:" + now;
+            EventPump::forMs(100);
+        }
+        return bad == 0 ? std::string() : std::to_string(bad) + " of 100 samples wrong, first " + first;
+    }
+    // Within 3 s everything shows both sources live, and stays so for a second after.
+    std::string liveAgain()
+    {
+        std::string wrong;
+        if (!EventPump::until([&] { return (wrong = wrongViewers(true, true, true)).empty(); }, 3000))
+            return "not live within 3 s:" + wrong;
+        int bad = 0;
+        EventPump::until(
+            [&] {
+                const std::string now = wrongViewers(true, true, false);
+                if (!now.empty() && bad++ == 0)
+                    wrong = now;
+                return false;
+            },
+            1000);
+        return bad == 0 ? std::string() : "live, then" + wrong;
+    }
+    // Every 50 ms while the receiver streams, whatever else goes on (the ECU coming back, its
+    // pages read, a download): the compass shows the receiver's course or nothing, never a
+    // heading made up from anything else.
+    void watchCompass()
+    {
+        if (!receiverStreams || compass == nullptr || !compass->hasHeading())
+            return;
+        if (std::fabs(compass->getHeading() - kCourse) > 1.0 && compassMadeUp.empty())
+            compassMadeUp = compass->headingText().ToStdString() + " (" + phase + ")";
+    }
+    // The main tool bar's GPS tool, which switches the receiver's link off and on.
+    void pressGpsTool()
+    {
+        TbTbGPS* tool = nullptr;
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* gps = dynamic_cast<TbTbGPS*>(one))
+                tool = gps;
+        ASSERT_NE(tool, nullptr) << "the GPS tool of the main tool bar";
+        wxCommandEvent press(wxEVT_MENU);
+        tool->OnTool(press);
+    }
+    bool gpsReceiving() const { return frame->getController()->getGpsState() == GpsCommClient::GPS_DATA_RECEIVING; }
+
+    NameTheEcuHook dialogs;
+    CanvasProbes::PointerLock pointer;
+    PtyPair gpsLine;
+    std::unique_ptr<GpsReceiverPersona> receiver;
+    wxTimer drive;
+    int step = 0;
+    wxTimer watch;
+    bool receiverStreams = false;
+    std::string phase;
+    std::string compassMadeUp;
+    std::vector<QUORTableEditor*> grids;
+    std::vector<TableEditor3D*> views;
+    AggGraphControl* curveGraph = nullptr;
+    GPSCompassGauge* compass = nullptr;
+    GPSRouteGauge* route = nullptr;
+};
+} // namespace
+
+// The ECU lost, the receiver lost (silent, and switched off), and both: sampled every 100 ms for 10 s once the loss is
+// seen, no viewer shows a number of a lost source (the compass no heading and no arrow, the 3D
+// view's "marked" line no numbers), the other source's stay live; back, everything is live
+// within 3 s. While the receiver streams the compass never reads anything but its 90.0, through
+// the ECU's outage and its return, which reads the ECU's pages again.
+TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(gpsLine.ok());
+    auto errors = std::make_unique<StderrToFile>(writable.file("stderr.txt"));
+    receiver = std::make_unique<GpsReceiverPersona>(
+        [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+        [this] { return gpsLine.lineBaudRate(); }, 4800, 1000);
+    receiver->setCycle(cycleAt(step));
+    drive.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { receiver->setCycle(cycleAt(++step)); });
+    drive.Start(1000);
+    ASSERT_TRUE(server.listenTcp()) << server.error();
+    const int port = server.tcpPort();
+    startWithSettings("port=COM2\n[gps]\nport=" + gpsLine.path() +
+                      "\nbaudrate=4800\nenabled=1\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                      std::to_string(port) + "\ntimeout=200\n");
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online";
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+    frame->SetSize(wxRect(0, 0, 1280, 800));
+    EventPump::forMs(500);
+
+    // The compass and the route gauge added to the Engine page, as a user adds them.
+    GaugeCarrierAuiMDIChildFrame* engine = page("Engine");
+    GaugeAddedByTheMenu::toggleEditMode(frame.get());
+    EventPump::forMs(300);
+    GaugeAddedByTheMenu::add(engine, "GPS Compass",
+                             [&] { return WindowLookup::childOf<GPSCompassGauge>(engine) != nullptr; });
+    GaugeAddedByTheMenu::add(
+        engine, "GPS route", [&] { return WindowLookup::childOf<GPSRouteGauge>(engine) != nullptr; },
+        wxSize(120, 120));
+    GaugeAddedByTheMenu::toggleEditMode(frame.get());
+    compass = WindowLookup::childOf<GPSCompassGauge>(engine);
+    route = WindowLookup::childOf<GPSRouteGauge>(engine);
+    ASSERT_NE(compass, nullptr) << "no compass added";
+    ASSERT_NE(route, nullptr) << "no route gauge added";
+    receiverStreams = true;
+    phase = "opening the windows";
+    watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watchCompass(); });
+    watch.Start(50);
+
+    for (const char* table : {"Fuel table (VE)", "Ignition advance"})
+    {
+        grids.push_back(openTuning<QUORTableEditor>(table));
+        ASSERT_NE(grids.back(), nullptr) << table;
+    }
+    for (const char* table : {"Fuel table (VE) 3D", "Ignition advance 3D"})
+    {
+        views.push_back(openTuning<TableEditor3D>(table));
+        ASSERT_NE(views.back(), nullptr) << table;
+    }
+    CurveEditor* curve = openTuning<CurveEditor>("Warm-up enrichment");
+    ASSERT_NE(curve, nullptr);
+    curveGraph = curve->getGraph();
+    // The main window on top again, so that the compass is on the screen to be read.
+    frame->Raise();
+    EventPump::forMs(500);
+    std::string wrong;
+    ASSERT_TRUE(EventPump::until([&] { return (wrong = wrongViewers(true, true, true)).empty(); }, 15000)) << wrong;
+
+    // The ECU stopped: its loss is seen by the live-frame watch (0.7 s and a pass).
+    phase = "the ECU lost";
+    server.stop();
+    EventPump::forMs(1000);
+    EXPECT_EQ(sweep(false, true), "") << "the ECU lost";
+    phase = "the ECU back";
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_EQ(liveAgain(), "") << "the ECU back";
+
+    // The receiver silent: its loss is seen once the reading client's silence runs out.
+    receiverStreams = false;
+    receiver->silentAt(4800);
+    ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
+    EventPump::forMs(500);
+    EXPECT_EQ(sweep(true, false), "") << "the receiver lost";
+    receiver->silentAt(-1);
+    ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "the receiver not heard again";
+    EXPECT_EQ(liveAgain(), "") << "the receiver back";
+    receiverStreams = true;
+    phase = "the receiver back";
+
+    // GPS switched off by the main tool bar's GPS tool, and on again.
+    receiverStreams = false;
+    ASSERT_NO_FATAL_FAILURE(pressGpsTool());
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isGPSRunning(); }, 10000)) << "GPS not off";
+    EventPump::forMs(500);
+    EXPECT_EQ(sweep(true, false), "") << "GPS off";
+    ASSERT_NO_FATAL_FAILURE(pressGpsTool());
+    ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "GPS not on again";
+    EXPECT_EQ(liveAgain(), "") << "GPS on again";
+    receiverStreams = true;
+    phase = "GPS on again";
+
+    // Both.
+    receiverStreams = false;
+    receiver->silentAt(4800);
+    server.stop();
+    ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
+    EventPump::forMs(500);
+    EXPECT_EQ(sweep(false, false), "") << "both lost";
+    receiver->silentAt(-1);
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
+    EXPECT_EQ(liveAgain(), "") << "both back";
+    EXPECT_EQ(compassMadeUp, "") << "a heading the receiver never gave";
+    errors.reset();
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "mainwindow/MainFrame.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbEditMode.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+
+#include "bitmapcanvas/CanvasProbes.h"
+#include "support/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// A gauge added to a group page of the running main window as a user adds it: edit mode from
+// the main tool bar, a right click on a free place of the page and, in its menu, "Add new
+// gauge" > the entry, all through the X server.
+class GaugeAddedByTheMenu
+{
+public:
+    // The main tool bar's edit-mode tool pressed.
+    static void toggleEditMode(MainFrame* frame)
+    {
+        TbTbEditMode* tool = nullptr;
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
+                tool = mode;
+        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
+        wxCommandEvent press(wxEVT_MENU);
+        tool->OnTool(press);
+    }
+
+    // A place of the page where a gauge of that size fits beside the group's gauges, in the
+    // page's own coordinates; (-1, -1) when there is none.
+    static wxPoint freeSpot(wxWindow* area, const wxSize& room = wxSize(230, 270))
+    {
+        const wxSize client = area->GetClientSize();
+        for (int y = 10; y + room.y < client.y; y += 10)
+            for (int x = 10; x + room.x < client.x; x += 10)
+            {
+                const wxRect wanted(wxPoint(x, y), room);
+                bool free = true;
+                for (wxWindow* child : area->GetChildren())
+                    free = free && !(child->IsShown() && child->GetRect().Intersects(wanted));
+                if (free)
+                    return wxPoint(x + 5, y + 5);
+            }
+        return wxPoint(-1, -1);
+    }
+
+    // In edit mode, the page's menu at a free place and the entry of "Add new gauge" by the
+    // keyboard; waits until added() holds. The menu holds the window's thread while it is
+    // open, so the keys come from another thread.
+    static void add(GaugeCarrierAuiMDIChildFrame* carrier, const wxString& entryLabel,
+                    const std::function<bool()>& added, const wxSize& room = wxSize(230, 270))
+    {
+        wxWindow* area = carrier->getScrollArea();
+        const wxPoint spot = freeSpot(area, room);
+        ASSERT_NE(spot, wxPoint(-1, -1)) << "no free place on the page";
+        // The entry's place in the submenu, counted as the keys count it.
+        int entry = -1;
+        {
+            std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(spot));
+            ASSERT_NE(menu, nullptr) << "no edit-mode menu";
+            ASSERT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Add new gauge");
+            wxMenu* gauges = menu->FindItemByPosition(0)->GetSubMenu();
+            for (size_t i = 0; i < gauges->GetMenuItemCount(); ++i)
+                if (gauges->FindItemByPosition(i)->GetItemLabelText() == entryLabel)
+                    entry = static_cast<int>(i);
+        }
+        ASSERT_GE(entry, 0) << entryLabel;
+        ASSERT_TRUE(CanvasProbes::pointTo(area, spot));
+        // The keys go once the menu is open.
+        std::thread keys;
+        const auto typeKeys = [entry] {
+            const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+            pause(400);
+            // Off the menu, so that no entry is under the pointer.
+            CanvasProbes::xdotool("mousemove_relative -- -40 -40");
+            pause(200);
+            CanvasProbes::xdotool("key Down");
+            pause(150);
+            CanvasProbes::xdotool("key Right");
+            pause(300);
+            for (int i = 0; i < entry; ++i)
+            {
+                CanvasProbes::xdotool("key Down");
+                pause(60);
+            }
+            pause(200);
+            CanvasProbes::xdotool("key Return");
+        };
+        const auto opened = [&](wxMenuEvent& event) {
+            if (!keys.joinable())
+                keys = std::thread(typeKeys);
+            event.Skip();
+        };
+        carrier->Bind(wxEVT_MENU_OPEN, opened);
+        CanvasProbes::xdotool("click 3");
+        EventPump::until(added, 8000);
+        carrier->Unbind(wxEVT_MENU_OPEN, opened);
+        if (keys.joinable())
+            keys.join();
+        EventPump::forMs(300);
+    }
+};
