@@ -122,6 +122,9 @@ public:
     // The graph keeps its own multi-graph theme.
     void applyTheme(const WidgetThemeTable* /*theme*/) override {}
     void registerSymbols() override;
+    // Also writes the view settings: a group shown again builds its graph anew before this one
+    // is deleted, and the new one reads the view as this one leaves it.
+    void unregisterViewer() override;
     // Live values do not move the graph; a record replayed into the live data (its "rtidx"
     // changed while a log file is loaded) moves the cursor there.
     void refresh(DoubleHash* values) override;
@@ -615,6 +618,9 @@ private:
     long long m_liveLengthTakenAt = 0;
     // The live view stands where the user took it while new records come; the status line says so.
     bool m_livePaused = false;
+    // Whether a live view built anew goes on from the newest record: the graph it replaces
+    // followed the ECU (stored with the view), or no live view stood anywhere else.
+    bool m_followLive = true;
     bool m_liveLengthPending = false;
     static const int kLiveLengthPeriodMs = 1000;
     void takeLiveLength();

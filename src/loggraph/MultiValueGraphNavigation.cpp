@@ -560,6 +560,8 @@ void MultiValueGraph::takeLiveLength()
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
     {
+        // The next live session starts new: a view built for it follows it.
+        m_followLive = true;
         if (m_livePaused)
         {
             m_livePaused = false;
@@ -601,6 +603,7 @@ void MultiValueGraph::takeLiveLength()
     const bool follows = atEnd && count >= m_minRecordCount;
     const bool paused = m_livePaused;
     m_livePaused = !follows && count >= m_minRecordCount;
+    m_followLive = !m_livePaused;
     if (m_livePaused != paused)
         updateSelectionInfo();
     const unsigned summaries = m_summaryDraws;
