@@ -325,6 +325,9 @@ public:
     double getSymbolScale(const wxString& name) const;
     // The command bound to the key, run as a key press would run it; false when unknown.
     bool runKeyCommand(const wxString& command, bool select);
+    // A key given anywhere in the graph's window: while the live view is paused, the key bound
+    // to the end of the log takes it back to following the ECU. True when it did.
+    bool followTheEcuByKey(const wxKeyEvent& event);
     // The key bindings of a fresh tree, for as long as no profile of the target was loaded.
     static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
