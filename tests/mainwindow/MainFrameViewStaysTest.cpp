@@ -1,7 +1,10 @@
 // The running window against the simulated K5 over TCP, with the shipped groups Engine, Log
 // review and Warm-up open and Engine in front: whatever takes the live data away for a while
 // and gives it back (the SD Card window, the link set offline and online, a log opened and the
-// ECU chosen again, the ECU killed and started again) leaves the view as the user left it.
+// ECU chosen again, the ECU killed and started again) leaves the view as the user left it: the
+// page in front, its graph following at its zoom, and a route map's zoom.
+#include "bitmapcanvas/bcSlider.h"
+#include "gpsgauges/GPSRouteGauge.h"
 #include "loggraph/MultiValueGraph.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "sdcard/SDCardDialog.h"
@@ -9,18 +12,23 @@
 #include "toolbars/FrameLayoutHandler.h"
 #include "toolbars/TbTbSerialMode.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/SampleEcuTools.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/GroupPagesK5Window.h"
+#include "support/PtyPair.h"
+#include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/ToolBarClicks.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/filefn.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -228,3 +236,79 @@ INSTANTIATE_TEST_SUITE_P(Roads, MainFrameViewStaysTest, ::testing::ValuesIn(kRoa
                              }
                              return name;
                          });
+
+namespace
+{
+// The same window with a GPS receiver on a pty that drives east, and a route map on the
+// Warm-up page.
+class MainFrameRouteZoomStaysTest : public MainFrameViewStaysTest
+{
+protected:
+    ~MainFrameRouteZoomStaysTest() override
+    {
+        drive.Stop();
+        closeWindows();
+    }
+    void startDriving()
+    {
+        ASSERT_TRUE(gpsLine.ok());
+        receiver = std::make_unique<GpsReceiverPersona>(
+            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+            [this] { return gpsLine.lineBaudRate(); }, 4800);
+        // A new place every 300 ms, 0.0003 degree further east each time.
+        drive.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            ++steps;
+            receiver->setCycle(GpsReceiverPersona::cycleAt(GpsReceiverPersona::nmeaAngle(47.476208, 2), 'N',
+                                                           GpsReceiverPersona::nmeaAngle(19.233717 + steps * 0.0003, 3),
+                                                           'E', 7));
+        });
+        drive.Start(300);
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(server.listenTcp()) << server.error();
+        startWithSettings("port=COM2\n[gps]\nport=" + gpsLine.path() +
+                          "\nbaudrate=4800\nenabled=1\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                          std::to_string(server.tcpPort()) + "\ntimeout=200\n");
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(EventPump::until([&] { return frame->getGaugeGroupManager()->isGroupShown("Engine"); }, 10000));
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isGPSRunning(); }, 10000));
+    }
+    GPSRouteGauge* routeMap() const
+    {
+        std::vector<GPSRouteGauge*> found;
+        if (GaugeCarrierAuiMDIChildFrame* carrier = page("Warm-up"))
+            WindowLookup::collect(carrier, found);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    PtyPair gpsLine;
+    std::unique_ptr<GpsReceiverPersona> receiver;
+    wxTimer drive;
+    int steps = 0;
+};
+} // namespace
+
+// Each return built the map anew, fitted to the route as it had grown: the zoom went a step or
+// more further out every time. It stays where it was.
+TEST_F(MainFrameRouteZoomStaysTest, TheRouteMapKeepsItsZoomThroughSetOfflineAndSetOnline)
+{
+    ASSERT_NO_FATAL_FAILURE(startDriving());
+    // The user has put a map on the Warm-up page, under its gauges.
+    SqlScript::run(frame->getGaugeGroupManager()->getDatabaseName(),
+                   "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                   "(90, 'latitudeDec', 'GPS route', 0, 500, 420, 300, 3);");
+    EventPump::forMs(3000);
+    ASSERT_NO_FATAL_FAILURE(showGroup("Warm-up"));
+    ASSERT_TRUE(EventPump::until([&] { return routeMap() != nullptr && routeMap()->isInitialised(); }, 5000));
+    ASSERT_GT(routeMap()->trackSize(), 2u) << "the drive so far";
+    const int zoom = routeMap()->zoom();
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(take(Road::kSetOnline));
+        EventPump::forMs(1500);
+        ASSERT_NE(routeMap(), nullptr);
+        EXPECT_EQ(routeMap()->zoom(), zoom);
+        EXPECT_EQ(routeMap()->zoomSlider()->GetValue(), zoom);
+    }
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
