@@ -312,3 +312,38 @@ TEST_F(MainFrameRouteZoomStaysTest, TheRouteMapKeepsItsZoomThroughSetOfflineAndS
     }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
+
+namespace
+{
+class MainFrameGroupOpenedAgainTest : public MainFrameViewStaysTest
+{
+protected:
+    MultiValueGraph* logReviewGraph() const { return graphOfGroup("Log review"); }
+};
+} // namespace
+
+// The Log review group closed and opened again a while later, nothing else done: its graph came
+// back at the record it had shown when it closed, paused there. It follows the ECU as it did.
+TEST_F(MainFrameGroupOpenedAgainTest, ItsGraphFollowsTheEcuAsItDidWhenTheGroupClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnlineOverTcp());
+    ASSERT_TRUE(chooseGroup("Log review"));
+    ASSERT_TRUE(EventPump::until([&] { return logReviewGraph() != nullptr && logReviewGraph()->isInitialized(); },
+                                 10000));
+    EventPump::forMs(3000);
+    ASSERT_EQ(logReviewGraph()->pausedNotice().utf8_string(), "");
+    ASSERT_TRUE(chooseGroup("Log review")) << "closed";
+    ASSERT_TRUE(EventPump::until([&] { return logReviewGraph() == nullptr; }, 5000));
+    // Well over a view's width of records comes meanwhile.
+    EventPump::forMs(12000);
+    ASSERT_TRUE(chooseGroup("Log review")) << "opened again";
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (graph = logReviewGraph()) != nullptr && graph->isInitialized(); },
+                                 10000));
+    const int opened = graph->m_cursorIdx;
+    EventPump::forMs(3000);
+    EXPECT_EQ(graph->pausedNotice().utf8_string(), "");
+    EXPECT_GT(graph->m_cursorIdx, opened + 10) << "of " << historyLength() << " records";
+    EXPECT_GE(graph->m_cursorIdx + 2 * std::max(graph->m_resolution, 1) + 100, historyLength());
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
