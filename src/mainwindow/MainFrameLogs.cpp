@@ -19,8 +19,11 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textentry.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -65,12 +68,14 @@ wxString findProgram(const wxString& program)
 
 bool MainFrame::followPausedGraphs(const wxKeyEvent& event)
 {
-    // A graph with the keyboard takes its keys itself, and a text field keeps its own keys.
+    // A graph with the keyboard takes its keys itself; text fields, grids, lists and trees
+    // keep Ctrl+End for their own end.
     wxWindow* focus = wxWindow::FindFocus();
     if (dynamic_cast<wxTextEntry*>(focus) != nullptr)
         return false;
-    for (wxWindow* window = focus; window != nullptr; window = window->GetParent())
-        if (dynamic_cast<MultiValueGraph*>(window) != nullptr)
+    for (wxWindow* window = focus; window != nullptr && !window->IsTopLevel(); window = window->GetParent())
+        if (dynamic_cast<MultiValueGraph*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr ||
+            dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxTreeCtrl*>(window) != nullptr)
             return false;
     std::vector<MultiValueGraph*> graphs;
     const std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
