@@ -76,6 +76,7 @@ int distanceFrom(const wxRect& keep, int x, int y)
     const int dy = y < keep.y ? keep.y - y : (y >= keep.y + keep.height ? y - (keep.y + keep.height - 1) : 0);
     return std::max(dx, dy);
 }
+
 // The zoom each gauge row's live map showed when its gauge left, for the gauge built for the
 // row next; the program's run long.
 std::map<int, int>& leftZooms()

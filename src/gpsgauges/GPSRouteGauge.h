@@ -76,7 +76,6 @@ public:
     // Takes another server: asks for its missing tiles of the view and redraws.
     void selectMapServer(int id);
     void updateMapView();
-    bool showsLiveHistory() const;
     void requestVisibleTiles();
     // One radio button per service on the canvas, over a translucent backdrop.
     void buildMapServerSelector();
@@ -212,6 +211,8 @@ private:
     void OnCacheInfo(wxCommandEvent& event);
     void readDefaults();
     void fillProperties();
+    // The history is the live one, not a log's.
+    bool showsLiveHistory() const;
     void makeErrorTiles();
     void requestTiles(const wxRect& tiles, bool onlyMissing);
     void drawLayer(wxDC& dc, MapLayerDesc& layer);

@@ -629,6 +629,9 @@ void MultiValueGraph::InitGauge()
     m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     m_liveIndexKnown = false;
     m_livePaused = false;
+    // A log shown: the live session after it is a new one, which a view built for it follows.
+    if (!m_logHistory->getFileName().empty())
+        m_followLive = true;
     initStatusBar();
     drawBackdrop(wxString());
     layoutChildren();

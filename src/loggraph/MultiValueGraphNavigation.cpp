@@ -560,8 +560,6 @@ void MultiValueGraph::takeLiveLength()
     const ScrollBarHold hold(*this);
     if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
     {
-        // The next live session starts new: a view built for it follows it.
-        m_followLive = true;
         if (m_livePaused)
         {
             m_livePaused = false;
