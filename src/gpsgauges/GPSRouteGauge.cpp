@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace
@@ -75,6 +76,14 @@ int distanceFrom(const wxRect& keep, int x, int y)
     const int dx = x < keep.x ? keep.x - x : (x >= keep.x + keep.width ? x - (keep.x + keep.width - 1) : 0);
     const int dy = y < keep.y ? keep.y - y : (y >= keep.y + keep.height ? y - (keep.y + keep.height - 1) : 0);
     return std::max(dx, dy);
+}
+
+// The zoom each gauge row's live map showed when its gauge left, for the gauge built for the
+// row next; the program's run long.
+std::map<int, int>& leftZooms()
+{
+    static std::map<int, int> zooms;
+    return zooms;
 }
 } // namespace
 
@@ -343,6 +352,9 @@ void GPSRouteGauge::InitGauge()
         m_history->getGPSPoints(points);
     Logger::logMessage(0, "gpsdata c=%i", static_cast<int>(points.size()));
     setTrackPoints(std::move(points));
+    const auto left = leftZooms().find(getGroupProperties().id);
+    if (left != leftZooms().end() && showsLiveHistory())
+        m_heldZoom = left->second;
     updateMapView();
     buildFrameOverlay();
     buildPointerBitmap();
@@ -356,6 +368,22 @@ void GPSRouteGauge::InitGauge()
     label->setPropertyVariant(bcLabel::PROP_BORDER_COLOUR, wxColour(0, 0, 0, 255), false);
     label->refresh(true);
     m_initialised = true;
+}
+
+bool GPSRouteGauge::showsLiveHistory() const
+{
+    return m_history != nullptr && m_history->getFileName().empty();
+}
+
+void GPSRouteGauge::unregisterViewer()
+{
+    // A log's track is another route: the next live map fits its own.
+    const int row = getGroupProperties().id;
+    if (row > 0 && m_initialised && showsLiveHistory())
+        leftZooms()[row] = m_zoom;
+    else if (row > 0)
+        leftZooms().erase(row);
+    QuorWidgetBase::unregisterViewer();
 }
 
 void GPSRouteGauge::registerSymbols()
@@ -588,6 +616,17 @@ void GPSRouteGauge::updateMapView()
         m_route = route;
     m_view = view.view;
     m_zoom = view.zoom;
+    if (m_heldZoom >= 0 && m_heldZoom != m_zoom)
+    {
+        // The same middle, as many tiles across, at the held zoom.
+        const wxRealRect t = TileMath::degreesToTiles(m_view, m_zoom);
+        const wxRealPointEx middle =
+            TileMath::tileToLonLat(wxRealPointEx(t.x + t.width * 0.5, t.y + t.height * 0.5), m_zoom);
+        const wxRealPointEx at = TileMath::lonLatToTile(middle, m_heldZoom);
+        m_view = TileMath::tilesToDegrees(
+            wxRealRect(at.x - t.width * 0.5, at.y - t.height * 0.5, t.width, t.height), m_heldZoom);
+        m_zoom = m_heldZoom;
+    }
     log.push_back("gps: " + m_route.ToString(5));
     log.push_back("map: " + m_view.ToString(5));
     for (const wxString& line : log)
@@ -732,6 +771,8 @@ void GPSRouteGauge::setZoom(int level, const wxPoint& anchor)
                           across, down);
     m_view = view;
     m_zoom = n;
+    if (m_heldZoom >= 0)
+        m_heldZoom = n;
     m_tileManager->clearPending();
     requestVisibleTiles();
     if (m_zoomSlider != nullptr)

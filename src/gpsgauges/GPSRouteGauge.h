@@ -52,6 +52,9 @@ public:
     void InitGauge() override;
     // Asks for the two coordinates once in the gauge's life, not for the configured symbol.
     void registerSymbols() override;
+    // The zoom of a live map is left for the gauge of the same row that the page builds
+    // next, which shows it rather than the fit of the route grown meanwhile.
+    void unregisterViewer() override;
     // Any thread: queues the position to the GUI thread.
     void refresh(DoubleHash* values) override;
     virtual void OnUpdateViewer(UpdateViewerEvent& event);
@@ -208,6 +211,8 @@ private:
     void OnCacheInfo(wxCommandEvent& event);
     void readDefaults();
     void fillProperties();
+    // The history is the live one, not a log's.
+    bool showsLiveHistory() const;
     void makeErrorTiles();
     void requestTiles(const wxRect& tiles, bool onlyMissing);
     void drawLayer(wxDC& dc, MapLayerDesc& layer);
@@ -236,6 +241,9 @@ private:
     wxRealRect m_route;
     wxRealRect m_dragStartView;
     int m_zoom = 0;
+    // The zoom a fitted view keeps: the one of the gauge this one replaced, then the user's;
+    // -1 fits the zoom to the route.
+    int m_heldZoom = -1;
     wxRect m_drawnTiles = wxDefaultRect;
     int m_paintedTiles = 0;
     wxString m_noMapReason;

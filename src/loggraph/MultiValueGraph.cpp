@@ -259,6 +259,7 @@ void MultiValueGraph::loadViewSettings()
         m_resolution = static_cast<int>(readLong(settings, "resolution", 0));
         m_cursorIdx = static_cast<int>(readLong(settings, "cursoridx", 0));
     }
+    m_followLive = readFlag(settings, "followlive", true);
     const bool showToolbar = readFlag(settings, "showtoolbar", true);
     m_toolbar->Show(showToolbar);
     m_toolbar->setToolState("refreshgauges", wxVariant(readFlag(settings, "refreshgauges", true)));
@@ -278,6 +279,7 @@ void MultiValueGraph::saveViewSettings()
     settings["magnifyratio"] = static_cast<long>(m_magnifyRatio);
     settings["resolution"] = static_cast<long>(m_resolution);
     settings["cursoridx"] = static_cast<long>(m_cursorIdx);
+    settings["followlive"] = m_followLive;
     settings["refreshgauges"] = m_toolbar->getToolState("refreshgauges");
     settings["showtoolbar"] = m_toolbar->IsShown();
     settings["showusermarker"] = readFlag(m_markers[1], "show", true);
@@ -429,6 +431,13 @@ void MultiValueGraph::registerSymbols()
     for (const wxString& name : m_requestedSymbols)
         m_manager->requestSymbol(name);
     m_symbolsRequested = true;
+}
+
+void MultiValueGraph::unregisterViewer()
+{
+    if (m_toolbar != nullptr)
+        saveViewSettings();
+    QuorWidgetBase::unregisterViewer();
 }
 
 void MultiValueGraph::releaseProfileSymbols()
@@ -621,6 +630,9 @@ void MultiValueGraph::InitGauge()
     m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
     m_liveIndexKnown = false;
     m_livePaused = false;
+    // A log shown: the live session after it is a new one, which a view built for it follows.
+    if (!m_logHistory->getFileName().empty())
+        m_followLive = true;
     initStatusBar();
     drawBackdrop(wxString());
     layoutChildren();
@@ -708,9 +720,12 @@ void MultiValueGraph::initView()
     const int count = recordCount();
     if (m_logHistory == nullptr || count < m_minRecordCount)
         return;
-    // A stored view (a resolution of 0 counts as none), centred on the stored cursor.
+    // A stored view (a resolution of 0 counts as none), centred on the stored cursor; a live
+    // view that followed the ECU ends at the newest record instead, at the zoom it had.
     if (m_resolution >= 1 && m_magnifyRatio >= 1)
     {
+        if (m_followLive && m_logHistory->getFileName().empty())
+            m_cursorIdx = count - 1;
         setMagnifyZoom(m_magnifyRatio, m_resolution, true);
         // Stored for a wider log or a narrower window, it may not fill this one.
         fillWidthWithShortLog();

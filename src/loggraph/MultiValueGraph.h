@@ -131,6 +131,9 @@ public:
     // The graph keeps its own multi-graph theme.
     void applyTheme(const WidgetThemeTable* /*theme*/) override {}
     void registerSymbols() override;
+    // Also writes the view settings: a group shown again builds its graph anew before this one
+    // is deleted, and the new one reads the view as this one leaves it.
+    void unregisterViewer() override;
     // Live values do not move the graph; a record replayed into the live data (its "rtidx"
     // changed while a log file is loaded) moves the cursor there.
     void refresh(DoubleHash* values) override;
@@ -346,6 +349,9 @@ public:
     double getSymbolScale(const wxString& name) const;
     // The command bound to the key, run as a key press would run it; false when unknown.
     bool runKeyCommand(const wxString& command, bool select);
+    // A key given anywhere in the graph's window: while the live view is paused, the key bound
+    // to the end of the log takes it back to following the ECU. True when it did.
+    bool followTheEcuByKey(const wxKeyEvent& event);
     // The key bindings of a fresh tree, for as long as no profile of the target was loaded.
     static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
@@ -644,6 +650,9 @@ private:
     int m_withdrawnRecords = 0;
     // The live view stands where the user took it while new records come; the status line says so.
     bool m_livePaused = false;
+    // Whether a live view built anew goes on from the newest record: the graph it replaces
+    // followed the ECU (stored with the view), or no live view stood anywhere else.
+    bool m_followLive = true;
     // While the ECU feeds the history the graph takes its new length at every push of the live
     // values, however many came, up to one take a kLiveTakePeriodMs: its value boxes read what
     // the gauges read.

@@ -74,6 +74,16 @@ bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
     return true;
 }
 
+bool MultiValueGraph::followTheEcuByKey(const wxKeyEvent& event)
+{
+    if (pausedNotice().empty() || !m_keysEnabled || inEditMode() || m_hotKeyManager == nullptr)
+        return false;
+    const wxString selText = m_hotKeyManager->GetKeyStringsBySymbol("MG_SELECT_GLOBAL_MODIFIER");
+    if (m_hotKeyManager->GetKeyEventString(event, selText) != "MG_MOVE_CURSOR_GRAPH_END")
+        return false;
+    return runKeyCommand("MG_MOVE_CURSOR_GRAPH_END", false);
+}
+
 bool MultiValueGraph::scaleSelectedSymbol(double step)
 {
     if (m_selectedSymbol.empty())

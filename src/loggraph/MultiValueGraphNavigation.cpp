@@ -654,6 +654,7 @@ void MultiValueGraph::takeLiveLength()
     const bool follows = atEnd && count >= m_minRecordCount;
     const bool paused = m_livePaused;
     m_livePaused = !follows && count >= m_minRecordCount;
+    m_followLive = !m_livePaused;
     if (m_livePaused != paused)
         updateSelectionInfo();
     const unsigned summaries = m_summaryDraws;

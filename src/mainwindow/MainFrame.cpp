@@ -556,6 +556,9 @@ void MainFrame::bindFrameEvents()
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_F12 && m_gaugeGroupManager)
             m_gaugeGroupManager->resetAllPeaks();
+        // Named by a paused graph's status line, it works wherever the keyboard is.
+        if (followPausedGraphs(event))
+            return;
         event.Skip();
     });
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);

@@ -403,6 +403,9 @@ private:
     // The ECU's values stopped being live: gauges, flags and the RT flow stop showing them.
     // A log or configuration file as the input is left alone.
     void withdrawLiveValues();
+    // The key that takes a paused live graph back to the ECU, given while the keyboard is
+    // elsewhere in the window: every paused graph shown follows again. False when none did.
+    bool followPausedGraphs(const wxKeyEvent& event);
     // The GPS receiver fell silent or its link stopped: its values are not live, the ECU's stay.
     void withdrawGpsValues();
     // The link is gone, whoever noticed: status, tools and values say so.

@@ -1,5 +1,6 @@
 // The log commands of the Tools menu: recording, markers, the CSV converter, the external log
-// viewer and the MSQ export; one of the files implementing MainFrame.h.
+// viewer and the MSQ export, and the key that makes paused live graphs follow again; one of the
+// files implementing MainFrame.h.
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
@@ -18,12 +19,18 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/textentry.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -57,6 +64,33 @@ wxString findProgram(const wxString& program)
     const wxString found = path.FindAbsoluteValidPath(program);
     return !found.empty() && wxFileName::IsFileExecutable(found) ? found : wxString();
 }
+}
+
+bool MainFrame::followPausedGraphs(const wxKeyEvent& event)
+{
+    // A graph with the keyboard takes its keys itself; text fields, grids, lists and trees
+    // keep Ctrl+End for their own end.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (dynamic_cast<wxTextEntry*>(focus) != nullptr)
+        return false;
+    for (wxWindow* window = focus; window != nullptr && !window->IsTopLevel(); window = window->GetParent())
+        if (dynamic_cast<MultiValueGraph*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr ||
+            dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxTreeCtrl*>(window) != nullptr)
+            return false;
+    std::vector<MultiValueGraph*> graphs;
+    const std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+        if (auto* graph = dynamic_cast<MultiValueGraph*>(window))
+            graphs.push_back(graph);
+        for (wxWindow* child : window->GetChildren())
+            if (!child->IsTopLevel())
+                collect(child);
+    };
+    collect(this);
+    bool followed = false;
+    for (MultiValueGraph* graph : graphs)
+        if (graph->IsShownOnScreen() && graph->followTheEcuByKey(event))
+            followed = true;
+    return followed;
 }
 
 void MainFrame::OnToggleLogging(wxCommandEvent&)

@@ -377,6 +377,60 @@ bool GaugeGroupManagerSQL::bringPageForward(const wxString& groupName)
     return false;
 }
 
+wxString GaugeGroupManagerSQL::frontPageTitle() const
+{
+    auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
+    wxAuiNotebook* notebook = docking != nullptr ? docking->GetNotebook() : nullptr;
+    const int selected = notebook != nullptr ? notebook->GetSelection() : wxNOT_FOUND;
+    return selected == wxNOT_FOUND ? wxString() : notebook->GetPageText(static_cast<size_t>(selected));
+}
+
+void GaugeGroupManagerSQL::hideAllGroups()
+{
+    // A second hiding before the restore finds no group page in front: the first one's stays.
+    if (!m_groups.empty())
+        m_frontPage = frontPageTitle();
+    GaugeGroupManager::hideAllGroups();
+}
+
+void GaugeGroupManagerSQL::restoreGroups()
+{
+    const wxString front = m_frontPage;
+    m_frontPage.clear();
+    if (front.empty())
+    {
+        GaugeGroupManager::restoreGroups();
+        return;
+    }
+    // Each group shown takes the focus a moment later, and its page with it: only the page
+    // that was in front may.
+    GaugeCarrierBase* focusCarrier = nullptr;
+    int focusWidget = -1;
+    for (const wxString& name : std::vector<wxString>(m_openGroups))
+    {
+        Logger::logMessage(0, "GaugeGroupManager::restoreGroups() - " + name);
+        if (isGroupShown(name))
+            continue;
+        showGroup(name, false);
+        if (name == front)
+        {
+            focusCarrier = m_focusCarrier;
+            focusWidget = m_focusWidgetId;
+        }
+    }
+    m_focusCarrier = focusCarrier;
+    m_focusWidgetId = focusWidget;
+    auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
+    wxAuiNotebook* notebook = docking != nullptr ? docking->GetNotebook() : nullptr;
+    for (size_t page = 0; notebook != nullptr && page < notebook->GetPageCount(); ++page)
+        if (notebook->GetPageText(page) == front)
+        {
+            if (notebook->GetSelection() != static_cast<int>(page))
+                notebook->SetSelection(page);
+            return;
+        }
+}
+
 int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
 {
     FunctionTimeLogger timer("GaugeGroupManagerSQL::showGroup", false);

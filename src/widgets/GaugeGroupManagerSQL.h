@@ -72,6 +72,10 @@ public:
     // group is not shown.
     bool saveGroup(const wxString& groupName) override;
     bool isFloated(const wxString& groupName) override;
+    // Remembers the page in front of the main window before the groups go, and brings it
+    // forward again once they are back: each page shown comes to the front as it is built.
+    void hideAllGroups() override;
+    void restoreGroups() override;
     void setFocusGauge(const wxString& groupName, int gaugeId, int windowId) override;
     void updateGaugeTheme(int gaugeId, const wxString& themeName) override;
     void setGaugeSymbol(int gaugeId, const wxString& symbolName) override;
@@ -117,6 +121,8 @@ private:
     // Selects the group's page when it has one that is not selected; false when there is none
     // to bring forward.
     bool bringPageForward(const wxString& groupName);
+    // The title of the main window's page in front; empty without one.
+    wxString frontPageTitle() const;
     void buildGroup(const wxString& groupName);
     // The group's page in the main window, listed with the group and its origin set from the
     // group's gauges.
@@ -133,6 +139,8 @@ private:
     std::vector<int> m_groupItems;
     // The last show that asked to be throttled; none before the first.
     wxDateTime m_lastShow;
+    // The page that was in front when the shown groups were last hidden, until restored.
+    wxString m_frontPage;
 
     wxDECLARE_DYNAMIC_CLASS(GaugeGroupManagerSQL);
 };

@@ -341,3 +341,69 @@ TEST(GPSRouteGaugeMemoryTest, EachBitmapCountsItsPixelsAndEightBytes)
     const int pixels = 16 * 16 * cache[3][1][1].GetDepth() / 8 + 10 * 3 * cache[4][0][0].GetDepth() / 8;
     EXPECT_EQ(GPSRouteGauge::estimateCacheMemory(cache), pixels + 3 * 8);
 }
+
+// A page built again (the SD Card window closed, the link set online, the ECU back) builds its
+// map anew: the new gauge fitted the route, grown since, and each return took the zoom a step
+// or more further out. A live map built anew for the same row keeps the zoom its gauge left with,
+// also one the user chose, around the route's middle; a log's track is a route of its own.
+TEST_F(GPSRouteGaugeCommandsTest, ALiveMapBuiltAnewForItsRowKeepsTheZoomItsGaugeLeftWith)
+{
+    const auto gaugeOfRow = [&](int row) {
+        GaugeProperties properties = record(532, 276, 12);
+        properties.id = row;
+        auto* gauge = new GPSRouteGauge(m_frame, wxID_ANY, &m_groups, m_descriptors, properties, &m_log);
+        gauge->SetSize(532, 276);
+        bind(gauge, "rpm");
+        gauge->InitGauge();
+        return gauge;
+    };
+    const struct
+    {
+        const char* what;
+        int row;
+        const char* leftShowing; // the history's file when the first gauge left
+        int rowAgain;
+        bool keeps;
+    } cases[] = {
+        {"the same row, live", 41, "", 41, true},
+        {"another row", 42, "", 43, false},
+        {"the first showed a log", 44, "lap.quorlog", 44, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_log.points.clear();
+        m_log.add(47.50, 19.00);
+        m_log.add(47.52, 19.04);
+        m_log.fileName = c.leftShowing;
+        GPSRouteGauge* first = gaugeOfRow(c.row);
+        cacheVisibleTiles(first);
+        paint(first);
+        const int fitted = first->zoom();
+        ASSERT_TRUE(first->runCommand("ZOOM_PLUS"));
+        ASSERT_EQ(first->zoom(), fitted + 1) << "the user zoomed in";
+        // Hidden with its page: the page goes later, after the new one is built.
+        first->unregisterViewer();
+        first->Hide();
+
+        // The drive went on to the east: some ten times as wide, the route's fit is three
+        // steps further out (2^3 < 10 < 2^4).
+        m_log.fileName = "";
+        m_log.add(47.52, 19.40);
+        GPSRouteGauge* again = gaugeOfRow(c.rowAgain);
+        if (c.keeps)
+        {
+            EXPECT_EQ(again->zoom(), fitted + 1);
+            EXPECT_EQ(again->zoomSlider()->GetValue(), fitted + 1);
+            // Around the middle of the grown route.
+            const wxRealRect view = again->viewRect();
+            EXPECT_NEAR(view.x + view.width / 2, 19.20, 1e-6);
+        }
+        else
+        {
+            EXPECT_LE(again->zoom(), fitted - 3) << "the grown route's fit";
+        }
+        again->unregisterViewer();
+        again->Hide();
+    }
+}

@@ -196,8 +196,10 @@ TEST_F(MultiValueGraphTest, FreeGraphKeepsItsViewInTheSettingsFileAndComesBackAs
     ASSERT_EQ(keys.count("MultiGraph"), 1u);
     std::vector<std::string> stored = keys.at("MultiGraph");
     std::sort(stored.begin(), stored.end());
-    EXPECT_EQ(stored, (std::vector<std::string>{"cursoridx", "magnifyratio", "refreshgauges", "resolution",
-                                                "scrollbarpos", "showstaticmarker", "showtoolbar", "showusermarker"}));
+    // "followlive": whether a live view went on with the ECU, so that one built anew does too.
+    EXPECT_EQ(stored, (std::vector<std::string>{"cursoridx", "followlive", "magnifyratio", "refreshgauges",
+                                                "resolution", "scrollbarpos", "showstaticmarker", "showtoolbar",
+                                                "showusermarker"}));
 
     MultiValueGraph* again = makeGraph();
     EXPECT_FALSE(again->getToolbar()->IsShown());
