@@ -7,6 +7,7 @@
 #include "config/SymbolMgr.h"
 #include "description/QuorTableDesc.h"
 #include "events/TableEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "rtdatastat/RTCellStatGrid.h"
 #include "rtdatastat/RTLiveAnalyzerControlPanel.h"
@@ -651,18 +652,23 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
     if (!wxThread::IsMain() || m_detached || !m_usable || values == nullptr || m_controlPanel == nullptr ||
         !m_controlPanel->m_liveAnalyzerToggle->GetValue())
         return;
+    // Without the ECU there is no operating point to show, and no sample to count.
+    double x = 0.0;
+    double y = 0.0;
+    const bool withdrawn = (LiveReading::read(values, m_xValueSymbol->m_name, x) && !LiveValue::isLive(x)) ||
+                           (LiveReading::read(values, m_yValueSymbol->m_name, y) && !LiveValue::isLive(y));
+    if (withdrawn)
+    {
+        m_vePanel->clearOperatingPoint();
+        m_zoomPanel->clearOperatingPoint();
+        return;
+    }
     ++m_totalCount;
     m_countersShown = false;
 
-    const auto live = [values](const Symbol* symbol, bool& finite) {
-        const auto it = values->find(symbol->m_name);
-        const double v = it == values->end() ? 0.0 : it->second;
-        finite = finite && std::isfinite(v);
-        return liveTruncToInt(v);
-    };
-    bool finite = true;
-    const int Q = live(m_xValueSymbol, finite);
-    const int P = live(m_yValueSymbol, finite);
+    const bool finite = std::isfinite(x) && std::isfinite(y);
+    const int Q = liveTruncToInt(x);
+    const int P = liveTruncToInt(y);
 
     if (m_stopWatch.Time() > kOperatingPointMs)
     {
@@ -721,6 +727,14 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         return;
     }
     addSample(O, L, value);
+}
+
+void RTLiveAnalyzer::withdrawValues()
+{
+    if (!wxThread::IsMain() || m_detached || !m_usable)
+        return;
+    m_vePanel->clearOperatingPoint();
+    m_zoomPanel->clearOperatingPoint();
 }
 
 void RTLiveAnalyzer::addSample(int column, int row, double value)

@@ -77,6 +77,8 @@ public:
     wxString getName() override { return "RTLiveAnalyzer"; }
 
     void analyze(DoubleHash* values) override;
+    // The ECU lost: its operating point goes from both panels.
+    void withdrawValues() override;
 
     void buildAxisBounds(wxArrayInt& colBins, wxArrayInt& rowBins);
     void addSample(int column, int row, double value);

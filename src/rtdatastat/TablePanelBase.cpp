@@ -365,6 +365,22 @@ void TablePanelBase<T>::setOperatingPoint(int x, int y)
 }
 
 template <typename T>
+void TablePanelBase<T>::clearOperatingPoint()
+{
+    if (!hasOperatingPoint())
+        return;
+    CellIndexSet cells;
+    for (TableCell& cell : m_cursorCells)
+    {
+        cells.insert(panelCellIndex(cell.x, cell.y, m_columnCount));
+        cell = NO_TABLE_CELL;
+    }
+    m_cursorColumnPos = -1.0;
+    m_cursorRowPos = -1.0;
+    refreshCells(cells);
+}
+
+template <typename T>
 void TablePanelBase<T>::refreshCells(const CellIndexSet& cells)
 {
     if (cells.empty())

@@ -74,6 +74,9 @@ public:
     void locateOperatingPoint(int x, int y, unsigned& row, unsigned& column);
     void setCursorPosition(int x, int y);
     void setOperatingPoint(int x, int y);
+    // No operating point drawn: its source is not live.
+    void clearOperatingPoint();
+    bool hasOperatingPoint() const { return m_cursorColumnPos >= 0 && m_cursorRowPos >= 0; }
 
     void refreshCells(const CellIndexSet& cells);
     void refreshCell(unsigned row, unsigned column);

@@ -9,7 +9,11 @@
 #include "gpsgauges/GPSCompassGauge.h"
 #include "gpsgauges/GPSRouteGauge.h"
 #include "loggraph/MultiValueGraph.h"
+#include "locks/IgnitionLockFrame.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+#include "rtdatastat/RTLiveAnalyzerControlPanel.h"
+#include "rtdatastat/TablePanel.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor3D.h"
 #include "toolbars/FrameLayoutHandler.h"
@@ -22,6 +26,7 @@
 #include "support/GaugeAddedByTheMenu.h"
 #include "support/PixelColour.h"
 #include "support/PtyPair.h"
+#include "support/ScreenInput.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/ToolkitComplaints.h"
@@ -29,12 +34,16 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +241,139 @@ protected:
     }
     bool gpsReceiving() const { return frame->getController()->getGpsState() == GpsCommClient::GPS_DATA_RECEIVING; }
 
+    // The ECU over TCP and the receiver on its pty, both streaming, the Engine page shown.
+    void startWithBothSources()
+    {
+        ASSERT_TRUE(gpsLine.ok());
+        receiver = std::make_unique<GpsReceiverPersona>(
+            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+            [this] { return gpsLine.lineBaudRate(); }, 4800, 1000);
+        receiver->setCycle(cycleAt(step));
+        drive.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { receiver->setCycle(cycleAt(++step)); });
+        drive.Start(1000);
+        ASSERT_TRUE(server.listenTcp()) << server.error();
+        port = server.tcpPort();
+        startWithSettings("port=COM2\n[gps]\nport=" + gpsLine.path() +
+                          "\nbaudrate=4800\nenabled=1\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                          std::to_string(port) + "\ntimeout=200\n");
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online";
+        ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+        frame->SetSize(wxRect(0, 0, 1280, 800));
+        EventPump::forMs(500);
+    }
+    // The receiver silent, and its silence seen by the reading client.
+    void silenceTheReceiver()
+    {
+        receiverStreams = false;
+        receiver->silentAt(4800);
+        ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
+        EventPump::forMs(500);
+    }
+
+    // A window of the Tools menu and what it shows of the ECU's channels: its gauges, the
+    // analyser's operating point; every other text of it is the user's or fixed.
+    enum ToolShows
+    {
+        GAUGE,
+        OPERATING_POINT,
+        NO_READING,
+    };
+    struct ToolWindow
+    {
+        const char* label;
+        ToolShows shows;
+        wxTopLevelWindow* window;
+        std::map<wxWindow*, wxString> texts;
+    };
+    static std::map<wxWindow*, wxString> textsOf(wxWindow* window)
+    {
+        std::map<wxWindow*, wxString> texts;
+        std::vector<wxStaticText*> labels;
+        std::vector<wxTextCtrl*> fields;
+        WindowLookup::collect(window, labels);
+        WindowLookup::collect(window, fields);
+        for (wxStaticText* label : labels)
+            texts[label] = label->GetLabel();
+        for (wxTextCtrl* field : fields)
+            texts[field] = field->GetValue();
+        return texts;
+    }
+    // The Tools menu's row opened: the one top-level window it added.
+    wxTopLevelWindow* openTool(const char* label)
+    {
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem("Tools", label)) != wxNOT_FOUND; }, 10000))
+            return nullptr;
+        const wxWindowList before = wxTopLevelWindows;
+        command(item);
+        wxTopLevelWindow* opened = nullptr;
+        EventPump::until(
+            [&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (!before.Member(window) && window->IsShown() && !window->IsBeingDeleted())
+                        opened = dynamic_cast<wxTopLevelWindow*>(window);
+                return opened != nullptr;
+            },
+            10000);
+        return opened;
+    }
+    // What the tool windows show that is wrong for the ECU's state, or nothing.
+    std::string wrongTools(bool ecuLive) const
+    {
+        std::string wrong;
+        for (const ToolWindow& tool : tools)
+        {
+            const std::string where = std::string(" ") + tool.label + ": ";
+            if (tool.shows == OPERATING_POINT)
+            {
+                auto* analyzer = dynamic_cast<RTLiveAnalyzer*>(tool.window);
+                if (analyzer->m_vePanel->hasOperatingPoint() != ecuLive)
+                    wrong += where + (ecuLive ? "no operating point;" : "an operating point;");
+                if (analyzer->m_zoomPanel->hasOperatingPoint() && !ecuLive)
+                    wrong += where + "an operating point in the zoom;";
+                continue;
+            }
+            std::vector<QuorWidgetBase*> gauges;
+            WindowLookup::collect(tool.window, gauges);
+            if (tool.shows == GAUGE && gauges.empty())
+                wrong += where + "no gauge;";
+            for (QuorWidgetBase* gauge : gauges)
+                if (gauge->isValueValid() != ecuLive)
+                    wrong += where + "gauge " + gauge->getSymbolName().ToStdString() +
+                             (ecuLive ? " shows none;" : " shows a value;");
+            // A text that changed to a number is a reading.
+            for (const auto& shown : textsOf(tool.window))
+            {
+                const auto then = tool.texts.find(shown.first);
+                if ((then == tool.texts.end() || then->second != shown.second) && hasDigit(shown.second))
+                    wrong += where + "\"" + shown.second.ToStdString() + "\";";
+            }
+        }
+        return wrong;
+    }
+    std::string sweepTools(bool ecuLive)
+    {
+        int bad = 0;
+        std::string first;
+        for (int sample = 0; sample < 100; ++sample)
+        {
+            const std::string now = wrongTools(ecuLive);
+            if (!now.empty() && bad++ == 0)
+                first = "at sample " + std::to_string(sample) + ":" + now;
+            EventPump::forMs(100);
+        }
+        return bad == 0 ? std::string() : std::to_string(bad) + " of 100 samples wrong, first " + first;
+    }
+    std::string toolsLiveAgain()
+    {
+        std::string wrong;
+        if (!EventPump::until([&] { return (wrong = wrongTools(true)).empty(); }, 3000))
+            return "not live within 3 s:" + wrong;
+        return std::string();
+    }
+
+    std::vector<ToolWindow> tools;
+    int port = 0;
     NameTheEcuHook dialogs;
     CanvasProbes::PointerLock pointer;
     PtyPair gpsLine;
@@ -248,6 +390,11 @@ protected:
     GPSCompassGauge* compass = nullptr;
     GPSRouteGauge* route = nullptr;
 };
+
+// The menus' tool windows, a suite of its own to keep each one short.
+class MainFrameToolWindowsOutageTest : public MainFrameOutageSweepTest
+{
+};
 } // namespace
 
 // The ECU lost, the receiver lost (silent, and switched off), and both: sampled every 100 ms for 10 s once the loss is
@@ -258,24 +405,8 @@ protected:
 TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack)
 {
     ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(gpsLine.ok());
     auto errors = std::make_unique<StderrToFile>(writable.file("stderr.txt"));
-    receiver = std::make_unique<GpsReceiverPersona>(
-        [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
-        [this] { return gpsLine.lineBaudRate(); }, 4800, 1000);
-    receiver->setCycle(cycleAt(step));
-    drive.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { receiver->setCycle(cycleAt(++step)); });
-    drive.Start(1000);
-    ASSERT_TRUE(server.listenTcp()) << server.error();
-    const int port = server.tcpPort();
-    startWithSettings("port=COM2\n[gps]\nport=" + gpsLine.path() +
-                      "\nbaudrate=4800\nenabled=1\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
-                      std::to_string(port) + "\ntimeout=200\n");
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online";
-    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
-    frame->SetSize(wxRect(0, 0, 1280, 800));
-    EventPump::forMs(500);
-
+    ASSERT_NO_FATAL_FAILURE(startWithBothSources());
     // The compass and the route gauge added to the Engine page, as a user adds them.
     GaugeCarrierAuiMDIChildFrame* engine = page("Engine");
     GaugeAddedByTheMenu::toggleEditMode(frame.get());
@@ -325,10 +456,7 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     EXPECT_EQ(liveAgain(), "") << "the ECU back";
 
     // The receiver silent: its loss is seen once the reading client's silence runs out.
-    receiverStreams = false;
-    receiver->silentAt(4800);
-    ASSERT_TRUE(EventPump::until([&] { return !gpsReceiving(); }, 10000)) << "the receiver's silence not seen";
-    EventPump::forMs(500);
+    ASSERT_NO_FATAL_FAILURE(silenceTheReceiver());
     EXPECT_EQ(sweep(true, false), "") << "the receiver lost";
     receiver->silentAt(-1);
     ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "the receiver not heard again";
@@ -360,6 +488,70 @@ TEST_F(MainFrameOutageSweepTest, NoViewerShowsANumberOfALostSourceAndAllComeBack
     ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
     EXPECT_EQ(liveAgain(), "") << "both back";
     EXPECT_EQ(compassMadeUp, "") << "a heading the receiver never gave";
+    errors.reset();
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The windows of the Tools menu that show the ECU's channels, open together: the TPS and the
+// WBO2 calibration with their gauges, the ignition and idle valve locks with theirs, the idle
+// control and the tachometer lock (no reading of their own), and the live VE analyser running.
+// The ECU lost, and both it and the receiver, sampled every 100 ms for 10 s: none shows a number
+// of the ECU, nor counts a sample; the receiver alone lost, they all stay live; each live again
+// within 3 s of the return.
+TEST_F(MainFrameToolWindowsOutageTest, NoToolWindowShowsANumberOfALostEcu)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    auto errors = std::make_unique<StderrToFile>(writable.file("stderr.txt"));
+    ASSERT_NO_FATAL_FAILURE(startWithBothSources());
+    const struct
+    {
+        const char* label;
+        ToolShows shows;
+    } rows[] = {
+        {"TPS Calibration", GAUGE},   {"WBO2 Calibration", GAUGE}, {"Ignition Lock", GAUGE},
+        {"IAC Lock", GAUGE},          {"IAC Control", NO_READING}, {"Tachometer Lock", NO_READING},
+        {"Live VE analyzer", OPERATING_POINT},
+    };
+    for (const auto& row : rows)
+    {
+        wxTopLevelWindow* window = openTool(row.label);
+        ASSERT_NE(window, nullptr) << row.label;
+        EventPump::forMs(300);
+        tools.push_back({row.label, row.shows, window, textsOf(window)});
+    }
+    auto* analyzer = dynamic_cast<RTLiveAnalyzer*>(tools.back().window);
+    ASSERT_NE(analyzer, nullptr);
+    ASSERT_TRUE(ScreenInput::clickOn(analyzer->m_controlPanel->m_liveAnalyzerToggle));
+    ASSERT_TRUE(EventPump::until([&] { return analyzer->m_controlPanel->m_liveAnalyzerToggle->GetValue(); }, 5000))
+        << "the analysis not started";
+    // The analyser's counters and message are its own: only its operating point is a reading.
+    std::string wrong;
+    ASSERT_TRUE(EventPump::until([&] { return (wrong = wrongTools(true)).empty(); }, 15000)) << wrong;
+
+    server.stop();
+    EventPump::forMs(1000);
+    const int counted = analyzer->m_totalCount;
+    EXPECT_EQ(sweepTools(false), "") << "the ECU lost";
+    EXPECT_EQ(analyzer->m_totalCount, counted) << "no sample without the ECU";
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+    EXPECT_EQ(toolsLiveAgain(), "") << "the ECU back";
+
+    ASSERT_NO_FATAL_FAILURE(silenceTheReceiver());
+    EXPECT_EQ(sweepTools(true), "") << "the receiver lost";
+    receiver->silentAt(-1);
+    ASSERT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "the receiver not heard again";
+    EXPECT_EQ(toolsLiveAgain(), "") << "the receiver back";
+
+    server.stop();
+    ASSERT_NO_FATAL_FAILURE(silenceTheReceiver());
+    EXPECT_EQ(sweepTools(false), "") << "both lost";
+    receiver->silentAt(-1);
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
+    EXPECT_EQ(toolsLiveAgain(), "") << "both back";
+
     errors.reset();
     EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
