@@ -93,6 +93,12 @@ TEST(LiveReadingTest, AReadingIsLiveOrTheMarkAndAnAbsentNameLeavesWhatTheViewerH
         EXPECT_EQ(LiveReading::value(&values, c.name), c.carried ? c.reading : kNone);
         EXPECT_EQ(LiveReading::isLive(&values, c.name), c.carried && c.reading > kNone);
 
+        // A name the push lacks is left in it with 0 for the viewers after; a present one stays.
+        DoubleHash added = values;
+        EXPECT_EQ(LiveReading::valueOrAdded(&added, c.name), c.carried ? c.reading : 0.0);
+        EXPECT_EQ(added.count(c.name), 1u);
+        EXPECT_EQ(added[c.name], c.carried ? values[c.name] : 0.0);
+
         LiveReading::Slot slot;
         double slotHeld = 12.5;
         EXPECT_EQ(slot.read(values, c.name, slotHeld), c.carried);
@@ -135,9 +141,7 @@ TEST(LiveReadingTest, EveryViewerReadsThePushedValuesThroughTheOnePlace)
         // The IAC control window.
         "IACControl",
         // The dash's link sends what it gets to the display.
-        "AIMDisplayPanel",
-        // The spark test's windows and file.
-        "Quor2DHistogramWidget", "GridByTime", "WriteInFileByTime"};
+        "AIMDisplayPanel"};
     for (const auto& viewer : viewers)
     {
         SCOPED_TRACE(viewer.first);
