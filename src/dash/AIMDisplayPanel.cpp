@@ -13,6 +13,7 @@
 #include "eculink/InputEvent.h"
 #include "editors/StaticControlPanel.h"
 #include "events/GeneralEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "settings/AIMCustomValuesEditorPanel.h"
 #include "settings/AIMTestButtonPanel.h"
@@ -929,6 +930,22 @@ void AIMDisplayPanel::OnBottomModeSelected(wxCommandEvent&)
     commitValues();
 }
 
+// A value of a lost source is no number to preview: the row shows only its dot, as the
+// display shows a row with no value.
+wxString AIMDisplayPanel::segmentTextOf(double value, bool top, int dotPosition)
+{
+    return LiveValue::isLive(value) ? formatSegmentValue(value, top, dotPosition)
+                                    : AimDisplayVocabulary::dotPattern(top, dotPosition);
+}
+
+wxString AIMDisplayPanel::noValueText(bool top, const wxString& format)
+{
+    for (int position = 0; position <= 3; ++position)
+        if (AimDisplayVocabulary::dotFormat(top, position) == format)
+            return AimDisplayVocabulary::dotPattern(top, position);
+    return AimDisplayVocabulary::dotPattern(top, -1);
+}
+
 wxString AIMDisplayPanel::customRowText(DoubleHash* values, bool top, int channel, const wxString& suffix)
 {
     if (channel < 0 || channel >= CUSTOM_COUNT)
@@ -938,9 +955,7 @@ wxString AIMDisplayPanel::customRowText(DoubleHash* values, bool top, int channe
     if (!m_aimRunning)
         return top ? "---" : "----";
     const wxString name = AimDisplayVocabulary::customSymbolName(m_customChannel[channel], suffix);
-    if (values->find(name) == values->end())
-        (*values)[name] = 0.0;
-    return formatSegmentValue((*values)[name], top, m_customDot[channel]);
+    return segmentTextOf(LiveReading::valueOrAdded(values, name), top, m_customDot[channel]);
 }
 
 wxString AIMDisplayPanel::kindRowText(DoubleHash* values, bool top, int index, const wxString& suffix)
@@ -954,9 +969,7 @@ wxString AIMDisplayPanel::kindRowText(DoubleHash* values, bool top, int index, c
     if (!kind.channel.ToLong(&id))
         return top ? "---" : "----";
     const wxString name = "aim_custom_c" + kind.channel + "_" + suffix;
-    if (values->find(name) == values->end())
-        (*values)[name] = 0.0;
-    return formatSegmentValue((*values)[name], top, kind.dot);
+    return segmentTextOf(LiveReading::valueOrAdded(values, name), top, kind.dot);
 }
 
 void AIMDisplayPanel::showPreviewValues(DoubleHash* values, int t, int b, bool displayed)
@@ -973,27 +986,33 @@ void AIMDisplayPanel::showPreviewValues(DoubleHash* values, int t, int b, bool d
     else
     {
         const wxString symbol = displayed ? m_displayedTopSymbol : standardSymbolOf(m_topModeName);
-        if (!symbol.empty() && values->find(symbol) != values->end())
+        double value = 0.0;
+        if (!symbol.empty() && LiveReading::read(values, symbol, value))
         {
             m_valuesPanel->setTopFormat(m_channelDotFormat[symbol], displayed);
-            m_valuesPanel->setTopValue((*values)[symbol], displayed);
+            if (LiveValue::isLive(value))
+                m_valuesPanel->setTopValue(value, displayed);
+            else
+                m_valuesPanel->setTopText(noValueText(true, m_channelDotFormat[symbol]), displayed);
         }
     }
     if (isFixedVar(false, b))
     {
         const wxString symbol = displayed ? m_displayedBottomSymbol : standardSymbolOf(m_bottomModeName);
-        if (symbol.empty() || values->find(symbol) == values->end())
+        double value = 0.0;
+        if (symbol.empty() || !LiveReading::read(values, symbol, value))
             return;
-        m_valuesPanel->setBottomFormat(m_channelDotFormat[symbol], displayed);
+        const wxString format = m_channelDotFormat[symbol];
+        m_valuesPanel->setBottomFormat(format, displayed);
         if (symbol == "egt")
         {
-            const wxString source = m_egtUnitC ? "egt" : "egtf";
-            if (values->find(source) == values->end())
-                (*values)[source] = 0.0;
-            m_valuesPanel->setBottomText(formatEgt((*values)[source]), displayed);
+            const double egt = LiveReading::valueOrAdded(values, m_egtUnitC ? "egt" : "egtf");
+            m_valuesPanel->setBottomText(LiveValue::isLive(egt) ? formatEgt(egt) : noValueText(false, format), displayed);
         }
+        else if (LiveValue::isLive(value))
+            m_valuesPanel->setBottomValue(value, displayed);
         else
-            m_valuesPanel->setBottomValue((*values)[symbol], displayed);
+            m_valuesPanel->setBottomText(noValueText(false, format), displayed);
         return;
     }
     const wxString text = isBottomCustom(b)
@@ -1006,9 +1025,11 @@ void AIMDisplayPanel::refresh(DoubleHash* values)
 {
     if (!values)
         return;
-    if (m_connectedAtStart && values->find("slotNumber") != values->end())
+    double slot = 0.0;
+    // A withdrawn slot number names no slot: the display's slot is kept.
+    if (m_connectedAtStart && LiveReading::read(values, "slotNumber", slot) && LiveValue::isLive(slot))
     {
-        const int n = aimCellInt((*values)["slotNumber"]);
+        const int n = aimCellInt(slot);
         // A number the display cannot show names no slot.
         if (n >= 0 && n < SLOT_COUNT && n != m_displayedSlot)
         {

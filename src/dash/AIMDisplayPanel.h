@@ -153,6 +153,8 @@ private:
     void releaseCustomSymbols();
     void enableCustomEditors();
     void showPreviewValues(DoubleHash* values, int topIndex, int bottomIndex, bool displayed);
+    static wxString segmentTextOf(double value, bool top, int dotPosition);
+    static wxString noValueText(bool top, const wxString& format);
     wxString customRowText(DoubleHash* values, bool top, int channel, const wxString& suffix);
     wxString kindRowText(DoubleHash* values, bool top, int index, const wxString& suffix);
     void setLinkStopped();

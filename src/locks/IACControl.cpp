@@ -1,10 +1,10 @@
 #include "locks/IACControl.h"
 
-#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "eculink/CommandRequestBase.h"
 #include "eculink/StringCommand.h"
 #include "locks/LockCommandBuilder.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <cmath>
@@ -78,8 +78,9 @@ void IACControl::refresh(DoubleHash* values)
     if (values == nullptr)
         return;
     wxString missing;
+    double reading = 0.0;
     for (const wxString& name : m_symbols)
-        if (values->find(name) == values->end())
+        if (!LiveReading::read(values, name, reading))
         {
             Logger::logMessage(0, "symbol not found: %s", name);
             missing += (missing.empty() ? "" : ", ") + name;
@@ -98,7 +99,7 @@ void IACControl::refresh(DoubleHash* values)
     // source's frames come) are no reading of the engine: kept as speeds, they would give a
     // rate of millions of rpm a second across the gap.
     for (const wxString& name : m_symbols)
-        if (!LiveValue::isLive(values->find(name)->second))
+        if (!LiveReading::isLive(values, name))
         {
             if (m_live)
                 Logger::logMessage(0, "IACControl::refresh() %s is not live", name);
@@ -106,11 +107,11 @@ void IACControl::refresh(DoubleHash* values)
             return;
         }
     m_live = true;
-    const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
-    const double throttle = values->find(kThrottle)->second;
-    const auto found = values->find(kMap);
-    const double map = found != values->end() ? found->second : 0.0;
-    const int position = LockCommandBuilder::saturated(values->find(kIacPos)->second);
+    const int rpm = LockCommandBuilder::saturated(LiveReading::value(values, kRpm));
+    const double throttle = LiveReading::value(values, kThrottle);
+    double map = 0.0;
+    LiveReading::read(values, kMap, map);
+    const int position = LockCommandBuilder::saturated(LiveReading::value(values, kIacPos));
     m_rpmHistory.push(rpm);
     if (rpm < kMinRpm)
     {

@@ -5,6 +5,7 @@
 #include "events/GeneralEvent.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
+#include "realtime/LiveReading.h"
 
 #include <wx/thread.h>
 #include <wx/time.h>
@@ -524,10 +525,11 @@ void MultiValueGraph::refresh(DoubleHash* values)
     }
     if (!m_initialized)
         return;
-    const auto found = values->find("rtidx");
-    if (found == values->end())
+    // A withdrawn index names no record: the cursor stays where it is.
+    double reading = 0.0;
+    if (!LiveReading::read(values, "rtidx", reading) || !LiveValue::isLive(reading))
         return;
-    const int index = static_cast<int>(found->second);
+    const int index = static_cast<int>(reading);
     // Moving the cursor here leaves the value; only a replayed record changes it. What it
     // holds when the graph starts may be left from an earlier input.
     const bool known = m_liveIndexKnown;

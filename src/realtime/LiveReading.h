@@ -35,6 +35,15 @@ public:
         read(values, name, into);
         return into;
     }
+    // For a viewer that leaves the names it reads in the map for the viewers served after it:
+    // a name the push lacks is added with 0 and reads 0.
+    static double valueOrAdded(DoubleHash* values, const wxString& name)
+    {
+        double into = 0.0;
+        if (values != nullptr && !read(values, name, into))
+            (*values)[name] = 0.0;
+        return into;
+    }
     static bool isLive(const DoubleHash* values, const wxString& name)
     {
         return LiveValue::isLive(value(values, name));

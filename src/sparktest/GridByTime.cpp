@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "events/UpdateViewerEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/colour.h>
@@ -59,7 +60,13 @@ void GridByTime::refresh(DoubleHash* table)
     UpdateViewerEvent event(0);
     wxVariantHash& values = event.getValues();
     for (const wxString& name : kGridNames)
-        values[name] = (*table)[name];
+    {
+        const double value = LiveReading::valueOrAdded(table, name);
+        // A set of a lost input is no spark: it gets no row.
+        if (!LiveValue::isLive(value))
+            return;
+        values[name] = value;
+    }
     GetEventHandler()->AddPendingEvent(event);
 }
 

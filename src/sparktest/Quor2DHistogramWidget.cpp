@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/dcclient.h>
@@ -59,9 +60,12 @@ Quor2DHistogramWidget::~Quor2DHistogramWidget()
 
 void Quor2DHistogramWidget::refresh(DoubleHash* table)
 {
+    const double phase = LiveReading::valueOrAdded(table, kPhase);
+    const double amplitude = LiveReading::valueOrAdded(table, kAmplitude);
+    // A sample of a lost input is no spark: its mark would land on the last column.
+    if (!LiveValue::isLive(phase) || !LiveValue::isLive(amplitude))
+        return;
     UpdateViewerEvent update(0);
-    const double phase = (*table)[kPhase];
-    const double amplitude = (*table)[kAmplitude];
     wxVariantHash& values = update.getValues();
     values[kPhase] = phase;
     values[kAmplitude] = amplitude;

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "events/UpdateViewerEvent.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/filename.h>
@@ -175,10 +176,17 @@ void WriteInFileByTime::refresh(DoubleHash* table)
     UpdateViewerEvent event(0);
     wxVariantHash& values = event.getValues();
     for (const Carried& carried : kCarried)
-        values[carried.event] = (*table)[carried.table];
+    {
+        const double value = LiveReading::valueOrAdded(table, carried.table);
+        // A set of a lost input is no sample: no line, and the missing-spark share keeps to
+        // real sparks.
+        if (!LiveValue::isLive(value))
+            return;
+        values[carried.event] = value;
+    }
 
-    m_missingRing[m_ringPos] = ringByte((*table)["missing"]);
-    m_missingRing2[m_ringPos] = ringByte((*table)["missing2"]);
+    m_missingRing[m_ringPos] = ringByte(values[kCarried[MISSING].event].GetDouble());
+    m_missingRing2[m_ringPos] = ringByte(values[kCarried[MISSING2].event].GetDouble());
     m_ringPos = static_cast<uint16_t>(m_ringPos + 1 == kRingSize ? 0 : m_ringPos + 1);
     m_missingRatio = ratioOf(m_missingRing);
     m_missingRatio2 = ratioOf(m_missingRing2);

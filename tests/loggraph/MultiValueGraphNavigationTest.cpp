@@ -938,6 +938,17 @@ TEST_F(GraphNavigationTest, AReplayedRecordMovesTheCursorOnlyWhenItChangesInALoa
     graph->jumpCursorTo(1200);
     played(2);
     EXPECT_EQ(graph->m_cursorIdx, 1200);
+    // A withdrawn index names no record: the cursor stays, and the next record moves it.
+    const auto withdrawn = [&] {
+        DoubleHash values;
+        values["rtidx"] = LiveValue::kNone;
+        graph->refresh(&values);
+    };
+    withdrawn();
+    EXPECT_EQ(graph->m_cursorIdx, 1200);
+    played(1300);
+    EXPECT_EQ(graph->m_cursorIdx, 1300);
+    graph->jumpCursorTo(1200);
     // Live data: no file, nothing followed.
     m_log.fileName.clear();
     played(3000);

@@ -12,7 +12,6 @@
 
 #include <map>
 #include <regex>
-#include <set>
 #include <string>
 
 namespace
@@ -93,6 +92,12 @@ TEST(LiveReadingTest, AReadingIsLiveOrTheMarkAndAnAbsentNameLeavesWhatTheViewerH
         EXPECT_EQ(LiveReading::value(&values, c.name), c.carried ? c.reading : kNone);
         EXPECT_EQ(LiveReading::isLive(&values, c.name), c.carried && c.reading > kNone);
 
+        // A name the push lacks is left in it with 0 for the viewers after; a present one stays.
+        DoubleHash added = values;
+        EXPECT_EQ(LiveReading::valueOrAdded(&added, c.name), c.carried ? c.reading : 0.0);
+        EXPECT_EQ(added.count(c.name), 1u);
+        EXPECT_EQ(added[c.name], c.carried ? values[c.name] : 0.0);
+
         LiveReading::Slot slot;
         double slotHeld = 12.5;
         EXPECT_EQ(slot.read(values, c.name, slotHeld), c.carried);
@@ -120,32 +125,18 @@ TEST(LiveReadingTest, ASlotFollowsTheEntryItHolds)
 }
 
 // Every viewer of the program reads the values pushed to it through LiveReading, so that a
-// new viewer cannot show a lost source's value as live by reading the map its own way. The
-// ones left are named with why, and the list stays true: one routed since must leave it.
+// new viewer cannot show a lost source's value as live by reading the map its own way.
 TEST(LiveReadingTest, EveryViewerReadsThePushedValuesThroughTheOnePlace)
 {
     const std::map<std::string, bool> viewers = viewerReads();
     ASSERT_GT(viewers.size(), 20u) << "the viewers of " << TestPaths::source("/src") << " were not found";
-    for (const char* routed : {"QuorWidgetBase", "TableEditor", "CurveEditor", "InterpolationWidget",
-                               "GPSRouteGauge", "TPSCalibrationWizard", "WBO2CalibrationDialog"})
+    for (const char* routed : {"QuorWidgetBase", "TableEditor", "CurveEditor", "InterpolationWidget", "GPSRouteGauge",
+                               "TPSCalibrationWizard", "WBO2CalibrationDialog", "MultiValueGraph", "IACControl",
+                               "AIMDisplayPanel", "Quor2DHistogramWidget", "GridByTime", "WriteInFileByTime"})
         EXPECT_EQ(viewers.count(routed), 1u) << routed << " not found among the viewers";
-    const std::set<std::string> notYet = {
-        // The log graph's live side keeps records of its own.
-        "MultiValueGraph",
-        // The IAC control window.
-        "IACControl",
-        // The dash's link sends what it gets to the display.
-        "AIMDisplayPanel",
-        // The spark test's windows and file.
-        "Quor2DHistogramWidget", "GridByTime", "WriteInFileByTime"};
     for (const auto& viewer : viewers)
     {
         SCOPED_TRACE(viewer.first);
-        if (notYet.count(viewer.first) != 0)
-            EXPECT_TRUE(viewer.second) << "reads through LiveReading now: take it off the list";
-        else
-            EXPECT_FALSE(viewer.second) << "reads the pushed map by itself, not through LiveReading";
+        EXPECT_FALSE(viewer.second) << "reads the pushed map by itself, not through LiveReading";
     }
-    for (const std::string& left : notYet)
-        EXPECT_EQ(viewers.count(left), 1u) << left << " is no viewer any more: take it off the list";
 }

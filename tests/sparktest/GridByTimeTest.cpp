@@ -1,5 +1,6 @@
 #include "sparktest/GridByTime.h"
 
+#include "common/LiveValue.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 
@@ -136,6 +137,29 @@ TEST_F(GridByTimeTest, ValuesAreTruncatedTowardZeroAndAbsentOnesReadZero)
     ASSERT_EQ(table.count("dwell"), 1u);
     EXPECT_EQ(table["dwell"], 0.0);
     EXPECT_EQ(table.count("missing"), 1u);
+}
+
+// A set with a lost input's mark is no spark: it gets no row, and the next one compares with
+// the spark before it.
+TEST_F(GridByTimeTest, ASetOfALostInputGetsNoRow)
+{
+    ASSERT_NO_FATAL_FAILURE(feed({{{"phase", 100}, {"rpm", 900}, {"dwell", 3}}}));
+    for (const char* lost : {"phase", "rpm", "dwell", "missing"})
+    {
+        SCOPED_TRACE(lost);
+        table.clear();
+        table["phase"] = 101;
+        table["rpm"] = 900;
+        table["dwell"] = 3;
+        table[lost] = LiveValue::kNone;
+        grid->refresh(&table);
+    }
+    ASSERT_NO_FATAL_FAILURE(feed({{{"phase", 101}, {"rpm", 910}, {"dwell", 3}}}));
+    EventPump::forMs(50);
+    ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(cell(2, 0), "101");
+    EXPECT_EQ(cell(2, 1), "910");
+    EXPECT_TRUE(plain(2));
 }
 
 TEST_F(GridByTimeTest, EverySetAddsARowLabelledWithTheTimeOfDayAndRowZeroStaysEmpty)

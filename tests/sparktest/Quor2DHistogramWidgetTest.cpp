@@ -1,5 +1,6 @@
 #include "sparktest/Quor2DHistogramWidget.h"
 
+#include "common/LiveValue.h"
 #include "events/UpdateViewerEvent.h"
 #include "realtime/Histogram.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -290,6 +291,26 @@ TEST_F(Quor2DHistogramWidgetTest, AnAbsentAmplitudeReadsAsRowZeroAndIsAddedToThe
     EXPECT_EQ(table["ampl"], 0.0);
     paint();
     EXPECT_EQ(pixel(view->getCanvasImage(), 235, 265), kBlack);
+}
+
+// A lost input's mark is no phase: read as one it would land on the last column.
+TEST_F(Quor2DHistogramWidgetTest, ASampleOfALostInputIsNotPlaced)
+{
+    view->setHistogram(histogram.get());
+    paint();
+    // Counted after the paint: only a sample placed on the last column shows it.
+    count(5, 719, 3);
+    const wxImage before = view->getCanvasImage();
+    const struct
+    {
+        double phase, amplitude;
+    } cases[] = {{LiveValue::kNone, 5}, {100, LiveValue::kNone}, {LiveValue::kNone - 7, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", ampl " << c.amplitude);
+        sample(c.phase, c.amplitude);
+        EXPECT_TRUE(sameImage(view->getCanvasImage(), before));
+    }
 }
 
 TEST_F(Quor2DHistogramWidgetTest, APlacedCellKeepsItsColourWhenTheLargestCountGrows)

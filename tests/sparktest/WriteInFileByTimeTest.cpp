@@ -1,6 +1,7 @@
 #include "sparktest/WriteInFileByTime.h"
 
 #include "common/DirHelper.h"
+#include "common/LiveValue.h"
 #include "common/UserLog.h"
 
 #include "support/EventPump.h"
@@ -208,6 +209,35 @@ TEST_F(WriteInFileByTimeTest, AbsentValuesAreZeroAndJoinTheValueSet)
         ASSERT_EQ(table.count(name), 1u) << name;
         EXPECT_EQ(table[name], 0.0) << name;
     }
+}
+
+// A set with a lost input's mark is no sample: no line, and no missing spark counted from it.
+TEST_F(WriteInFileByTimeTest, ASetOfALostInputWritesNoLine)
+{
+    const auto recorder = makeRecorder();
+    warmUp(*recorder);
+    record(*recorder, {{"phase", 200}, {"rpm", 900}});
+    const size_t before = lines(*recorder).size();
+    for (const char* lost : {"phase", "rpm", "missing", "missing2", "Dphase2"})
+    {
+        SCOPED_TRACE(lost);
+        table.clear();
+        table["phase"] = 201;
+        table["rpm"] = 900;
+        table[lost] = LiveValue::kNone;
+        recorder->refresh(&table);
+        EventPump::forMs(5);
+        EXPECT_EQ(lines(*recorder).size(), before);
+    }
+    record(*recorder, {{"phase", 202}, {"rpm", 910}});
+    ASSERT_EQ(lines(*recorder).size(), before + 1);
+    const Fields fields = lastLine(*recorder);
+    EXPECT_EQ(fields[SPARK], "202");
+    EXPECT_EQ(fields[RPM], "910");
+    EXPECT_EQ(fields[MISSING], "0");
+    EXPECT_EQ(fields[MISSING_RATIO], "0");
+    EXPECT_EQ(fields[MISSING2], "0");
+    EXPECT_EQ(fields[MISSING_RATIO2], "0");
 }
 
 TEST_F(WriteInFileByTimeTest, PhasesFoldIntoTheSparkWBand)

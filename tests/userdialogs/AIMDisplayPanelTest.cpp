@@ -6,6 +6,7 @@
 #include "eculink/SerialPorts.h"
 
 #include "aim/aimChannelFilter.h"
+#include "common/LiveValue.h"
 #include "dash/AIMValuesPanel.h"
 #include "device/AIMCommunicationThread.h"
 #include "eculink/CommunicationEvent.h"
@@ -429,7 +430,11 @@ TEST_F(AIMDisplayPanelTest, PreviewsShowDashesUntilTheLinkRunsThenTheDashValues)
         double rpm;
         bool present;
         const char* top;
-    } rows[] = {{345.6, true, "345"}, {3456.7, true, "FFU"}, {0, false, "000"}};
+    } rows[] = {{345.6, true, "345"},
+                {3456.7, true, "FFU"},
+                {0, false, "000"},
+                // The dash's value withdrawn: no number, only the row's dot (none for rpm).
+                {LiveValue::kNone, true, " "}};
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.top);
@@ -465,6 +470,12 @@ TEST_F(AIMDisplayPanelTest, EgtShowsInTheUnitTheEcuUses)
         panel->refresh(&values);
         EXPECT_EQ(row(false, 1), r.text);
     }
+    // A lost ECU's egt is no temperature: the row shows no digits.
+    DoubleHash lost;
+    lost["egt"] = LiveValue::kNone;
+    lost["egtf"] = LiveValue::kNone;
+    panel->refresh(&lost);
+    EXPECT_EQ(row(false, 1), " ");
     const struct
     {
         double value;
