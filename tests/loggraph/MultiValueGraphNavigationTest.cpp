@@ -1037,6 +1037,18 @@ TEST_F(GraphNavigationTest, NewLiveRecordsMoveTheScrollBarWithoutLayingTheWindow
 // Each new live record reaches the value boxes with the push that brings it, as it reaches the
 // gauges: at one record a column, and in a view of the whole session, where a column stands for
 // several records and the newest may have none yet.
+namespace
+{
+// A frame of a link at 18 frames a second. A take costs the sanitized tree several times what it
+// costs the plain one, and the graph spaces its takes by their cost (up to a second apart):
+// there the box is only held to come.
+#ifdef TUNEBENCH_SANITIZED
+constexpr int kFrameMs = 1100;
+#else
+constexpr int kFrameMs = 55;
+#endif
+} // namespace
+
 TEST_F(GraphNavigationTest, EachNewLiveRecordReachesTheValueBoxes)
 {
     m_store->fields[{"rpm", "numformat"}] = wxString("%.0f");
@@ -1067,12 +1079,18 @@ TEST_F(GraphNavigationTest, EachNewLiveRecordReachesTheValueBoxes)
             m_log.fill(count);
             DoubleHash pushed;
             graph->refresh(&pushed);
-            EventPump::forMs(55);
-            ASSERT_EQ(graph->recordCount(), count);
             // The fixture's rpm is the record's index.
             const auto found = graph->m_valueBoxes.find("rpm");
+            const wxString expected = wxString::Format("(%d rpm)", count - 1);
+            EventPump::until(
+                [&] {
+                    return graph->recordCount() == count && found != graph->m_valueBoxes.end() &&
+                           found->second->text == expected;
+                },
+                kFrameMs);
+            ASSERT_EQ(graph->recordCount(), count);
             ASSERT_NE(found, graph->m_valueBoxes.end());
-            EXPECT_EQ(found->second->text, wxString::Format("(%d rpm)", count - 1));
+            EXPECT_EQ(found->second->text, expected);
             EXPECT_EQ(graph->pausedNotice(), wxString()) << "the view stopped following";
         }
         closeLiveGraph(graph);

@@ -269,6 +269,9 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsNoLiveValueWithinASecondOfTheEcuGoingAn
     };
     ASSERT_TRUE(EventPump::until(noneLive, 5000)) << said(graph());
     EXPECT_LE((wxGetLocalTimeMillis() - killed).GetValue(), 1000) << "not within a second";
+    // A take of records that came before the loss may still be due: takes are spaced by their
+    // cost, up to a second apart.
+    EventPump::forMs(1100);
     MultiValueGraph* shown = graph();
     const int last = lastShownRecord(shown);
     const int count = shown->recordCount();
