@@ -1,5 +1,6 @@
 #include "expressions/CustomValueTextFormat.h"
 
+#include "common/LiveValue.h"
 #include "expressions/ExpressionException.h"
 #include "expressions/ExpressionParser.h"
 #include "expressions/VariableList.h"
@@ -295,6 +296,17 @@ void CustomValueTextFormat::collectSymbolNames(const wxString& expression)
     m_readNames.emplace_back(read.begin(), read.end());
 }
 
+bool CustomValueTextFormat::readsLostChannel(size_t index, const DoubleHash& values) const
+{
+    for (const wxString& name : m_readNames[index])
+    {
+        const DoubleHash::const_iterator found = values.find(name);
+        if (found != values.end() && !LiveValue::isLive(found->second))
+            return true;
+    }
+    return false;
+}
+
 double CustomValueTextFormat::evaluate(size_t index, const DoubleHash& values, ExpressionParser& parser,
                                        const VariableList& constants) const
 {
@@ -338,7 +350,9 @@ wxString CustomValueTextFormat::compose(const DoubleHash& values) const
             result += piece;
             continue;
         }
-        if (next < m_expressions.size())
+        if (next < m_expressions.size() && readsLostChannel(next, values))
+            result += wxS("N/A");
+        else if (next < m_expressions.size())
         {
             try
             {

@@ -49,6 +49,8 @@ private:
     void fail(const wxString& message);
     bool splitFormat(const wxString& format);
     void collectSymbolNames(const wxString& expression);
+    // Whether the expression reads a channel whose source is lost: its piece shows "N/A".
+    bool readsLostChannel(size_t index, const DoubleHash& values) const;
     double evaluate(size_t index, const DoubleHash& values, ExpressionParser& parser,
                     const VariableList& constants) const;
 

@@ -12,6 +12,7 @@
 #include "gaugestores/MultiSymbolGaugeDesc.h"
 #include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "geometry/RealRectArray.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -247,7 +248,7 @@ void ColumnsGauge::takeValues(const DoubleHash& values)
         const DoubleHash::const_iterator found = values.find(name);
         if (found == values.end())
             continue;
-        const double value = found->second;
+        const double value = LiveReading::settled(found->second);
         SymbolState& state = symbolState(name);
         if (state.current == nullptr)
             state.current = &m_currentValues[name];
@@ -270,7 +271,8 @@ void ColumnsGauge::takeValues(const DoubleHash& values)
             state.attributes = &m_symbolAttributes[name];
         bool changed = textChanged;
         // A moving average must not hide a changed text, nor a changed text a moving average.
-        if (m_avgHistoryLength != 0)
+        // A lost channel's mark is no reading for the average.
+        if (m_avgHistoryLength != 0 && LiveValue::isLive(value))
         {
             if (state.history == nullptr)
                 state.history = &m_history[name];

@@ -8,6 +8,7 @@
 #include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "hotkeymanager/wxHotKeyManager.h"
 #include "platform/wxKeyBind.h"
+#include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -198,7 +199,7 @@ void DifferentialGauge::takeValues(const DoubleHash& values)
         const DoubleHash::const_iterator found = values.find(name);
         if (found == values.end())
             continue;
-        const double value = found->second;
+        const double value = LiveReading::settled(found->second);
         double& stored = m_values[name];
         const DoubleHash::iterator requested = m_requested.find(name);
         // A name not requested (yet) is compared with its last value and stays out of the
@@ -407,7 +408,8 @@ void DifferentialGauge::render(wxDC& dc)
         const wxString& name = names[j];
         const double value = m_values[name];
         const int row = static_cast<int>(j);
-        if (scale && !std::isnan(value))
+        // A lost channel has no place on the scale: its mark would be pinned as a danger.
+        if (scale && !std::isnan(value) && LiveValue::isLive(value))
         {
             double p = x0 + W * (value - minValue) / range;
             wxColour fill = valueColour;

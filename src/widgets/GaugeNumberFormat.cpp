@@ -1,9 +1,12 @@
 #include "widgets/GaugeNumberFormat.h"
 
+#include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "filereaders/CSVConverter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 GaugeNumberFormat::GaugeNumberFormat(const wxVariant& format, const wxString& symbolName)
 {
@@ -31,6 +34,12 @@ size_t GaugeNumberFormat::print(double value, char* buffer, size_t size) const
     buffer[0] = '\0';
     if (m_checked.empty())
         return 0;
+    // The missing-value mark is no number: printed, a lost channel would read "-1000000".
+    if (!LiveValue::isLive(value))
+    {
+        std::snprintf(buffer, size, "%s", "N/A");
+        return std::min(std::strlen(buffer), size - 1);
+    }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     // Checked above: one floating conversion and nothing else that reads an argument.

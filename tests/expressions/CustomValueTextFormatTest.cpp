@@ -1,5 +1,7 @@
 #include "expressions/CustomValueTextFormat.h"
 
+#include "common/LiveValue.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,6 +152,10 @@ const ComposeCase kComposeCases[] = {
     {"\"%d %d\", 1+1, result", {{"result", 9}}, "2 9"},
     {"\"\"", {{"a", 1}}, ""},
     {"\"%q\", a", {{"a", 1}}, ""},
+    // A lost channel's mark is no number: the piece that reads it says so, the others go on.
+    {"\"%d rpm\", rpm", {{"rpm", LiveValue::kNone}}, "N/A rpm"},
+    {"\"%d\", 2*rpm+1", {{"rpm", LiveValue::kNone}}, "N/A"},
+    {"\"%d|%d\", a, b", {{"a", 1}, {"b", -2e6}}, "1|N/A"},
 };
 
 class ComposeTest : public ::testing::TestWithParam<ComposeCase>

@@ -1,6 +1,7 @@
 #include "gauges/ColumnsGauge.h"
 
 #include "common/GroupManagerException.h"
+#include "common/LiveValue.h"
 #include "gaugestores/MultiSymbolGaugeDesc.h"
 #include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "widgets/ColoredArea.h"
@@ -203,6 +204,20 @@ TEST_F(ColumnsGaugeTest, AMapWithoutAProfileSymbolLeavesItsColumnValueAndHistory
     EXPECT_EQ(entryOf(gauge->getCurrentValues(), "rpm"), 600);
     // A name the profile lacks is not taken.
     EXPECT_FALSE(hasEntry(gauge->getCurrentValues(), "map"));
+}
+
+// A lost channel's mark is no reading: it enters no average.
+TEST_F(ColumnsGaugeTest, ALostChannelEntersNoHistory)
+{
+    ColumnsGauge* gauge = make();
+    feed(gauge, {{"rpm", 500}, {"throttle", 50}});
+    feed(gauge, {{"rpm", LiveValue::kNone}, {"throttle", 60}});
+    ASSERT_NE(gauge->getHistory("rpm"), nullptr);
+    EXPECT_EQ(gauge->getHistory("rpm")->GetCount(), 1u);
+    EXPECT_EQ(gauge->getHistory("throttle")->GetCount(), 2u);
+    EXPECT_FALSE(LiveValue::isLive(entryOf(gauge->getCurrentValues(), "rpm")));
+    feed(gauge, {{"rpm", 700}});
+    EXPECT_EQ(gauge->getHistory("rpm")->GetCount(), 2u);
 }
 
 TEST_F(ColumnsGaugeTest, TheHistoryKeepsTheNewestValuesAndAveragesWhatItHolds)

@@ -1,6 +1,7 @@
 #include "gauges/DifferentialGauge.h"
 
 #include "common/GroupManagerException.h"
+#include "common/LiveValue.h"
 #include "gaugestores/MultiSymbolGaugeDesc.h"
 #include "gaugestores/MultiSymbolGaugeDescMgr.h"
 #include "hotkeymanager/wxHotKeyManager.h"
@@ -200,7 +201,7 @@ TEST_F(DifferentialGaugeTest, MarkersPastTheScaleArePinnedInsideTheFrameInDanger
         bool pinned;
     } cases[] = {{-50, low, true},
                  {0, low, true},
-                 {std::numeric_limits<double>::lowest(), low, true},
+                 {LiveValue::kNone + 1, low, true},
                  {static_cast<double>(s.half), low, false},
                  {s.W - 1.0 - s.half, high, false},
                  {static_cast<double>(s.W), high, true},
@@ -222,11 +223,16 @@ TEST_F(DifferentialGaugeTest, MarkersPastTheScaleArePinnedInsideTheFrameInDanger
             EXPECT_TRUE(at(image, static_cast<int>(c.centre), y, m_value)) << c.value;
         }
     }
-    // A value that is no number has no place on the scale.
-    feed(gauge, {{"lam2", std::numeric_limits<double>::quiet_NaN()}});
-    const wxImage image = paint(gauge);
-    for (int x = 5; x < s.W - 1; ++x)
-        EXPECT_TRUE(at(image, x, y, m_background, 4)) << x;
+    // A value that is no number, and a lost channel's mark or anything below it, has no place
+    // on the scale: no marker, pinned or not.
+    for (const double none :
+         {std::numeric_limits<double>::quiet_NaN(), LiveValue::kNone, std::numeric_limits<double>::lowest()})
+    {
+        feed(gauge, {{"lam2", none}});
+        const wxImage image = paint(gauge);
+        for (int x = 5; x < s.W - 1; ++x)
+            EXPECT_TRUE(at(image, x, y, m_background, 4)) << none << " at " << x;
+    }
 }
 
 TEST_F(DifferentialGaugeTest, EqualValuesShareTheirPlaceAndOnlyTheFirstRowHasThePin)

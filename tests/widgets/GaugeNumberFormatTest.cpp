@@ -1,5 +1,6 @@
 #include "widgets/GaugeNumberFormat.h"
 
+#include "common/LiveValue.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,24 @@ TEST(GaugeNumberFormatTest, PrintingStaysInsideTheBufferAndTellsTheLengthWritten
     char none[1] = {'x'};
     EXPECT_EQ(format.print(1, none, 0), 0u);
     EXPECT_EQ(none[0], 'x');
-    // The widest a checked format can ask for still comes back whole.
+    // The widest a checked format can ask for still comes back whole (a value below the
+    // missing-value mark is no reading, so the widest is positive).
     const GaugeNumberFormat wide(wxVariant("%99.99f"), "rpm");
-    EXPECT_EQ(wide.format(-1e300).length(), 402u);
+    EXPECT_EQ(wide.format(1e300).length(), 401u);
+}
+
+// A lost channel reads "N/A" in every format, never the mark as a number; a value just above
+// the mark is a reading.
+TEST(GaugeNumberFormatTest, AValueThatIsNotLiveReadsNotAvailable)
+{
+    for (const char* text : {"%.2f", "%5.0f rpm", "%e"})
+    {
+        const GaugeNumberFormat format(wxVariant(text), "rpm");
+        EXPECT_EQ(format.format(LiveValue::kNone), "N/A") << text;
+        EXPECT_EQ(format.format(-2e6), "N/A") << text;
+        EXPECT_NE(format.format(LiveValue::kNone + 1), "N/A") << text;
+        char two[2];
+        EXPECT_EQ(format.print(LiveValue::kNone, two, sizeof two), 1u);
+        EXPECT_STREQ(two, "N");
+    }
 }
