@@ -129,7 +129,8 @@ const ComposeCase kComposeCases[] = {
     {"\"%c\", v", {{"v", 65}}, "A"},
     {"\"%X%o\", v, v", {{"v", 8}}, "(ERR)(ERR)"},
     {"\"%d\", v", {{"v", 3e10}}, "-2147483648"},
-    {"\"%d\", v", {{"v", -3e10}}, "-2147483648"},
+    // Far below the missing-value mark: no reading of a live channel.
+    {"\"%d\", v", {{"v", -3e10}}, "N/A"},
     {"\"%d\", v", {{"v", kNaN}}, "-2147483648"},
     {"\"%d%d\", a, b", {{"a", 1}, {"b", 2}}, "12"},
     {"\"%5.%d\", a, b", {{"a", 1}, {"b", 7}}, "(ERR)7"},
