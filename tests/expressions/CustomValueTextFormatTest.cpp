@@ -131,7 +131,8 @@ const ComposeCase kComposeCases[] = {
     {"\"%d\", v", {{"v", 3e10}}, "-2147483648"},
     // Far below the missing-value mark: no reading of a live channel.
     {"\"%d\", v", {{"v", -3e10}}, "N/A"},
-    {"\"%d\", v", {{"v", kNaN}}, "-2147483648"},
+    // No number is no live reading either.
+    {"\"%d\", v", {{"v", kNaN}}, "N/A"},
     {"\"%d%d\", a, b", {{"a", 1}, {"b", 2}}, "12"},
     {"\"%5.%d\", a, b", {{"a", 1}, {"b", 7}}, "(ERR)7"},
     {"\"%d %d\", a", {{"a", 4}}, "4 -N/A-"},
