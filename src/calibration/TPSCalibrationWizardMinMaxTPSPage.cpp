@@ -60,8 +60,9 @@ void TPSCalibrationWizardMinMaxTPSPage::refresh(DoubleHash* values)
     double reading = LiveValue::kNone;
     if (!LiveReading::read(values, "tpsADC", reading))
         return;
-    // Truncated toward zero; a value no integer holds keeps the last reading.
-    if (std::isfinite(reading) && reading > std::numeric_limits<int>::min() &&
+    // Truncated toward zero; a lost ECU's mark, or a value no integer holds, keeps the last
+    // reading the sensor gave: Next takes it as the limit.
+    if (LiveValue::isLive(reading) && std::isfinite(reading) && reading > std::numeric_limits<int>::min() &&
         reading < std::numeric_limits<int>::max())
         m_value = static_cast<int>(reading);
 }

@@ -2,6 +2,7 @@
 
 #include "calibration/TPSCalibrationWizardFinishedPage.h"
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "common/LiveValue.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include "editors/ConfigImageFixture.h"
@@ -171,6 +172,9 @@ TEST_F(TPSCalibrationWizardTest, EachReadingIsTheLastOneBeforeNext)
         {"last frame of each page", {180, 233.9}, {20, 12.7}, "233", "12"},
         {"no frames", {}, {}, "255", "0"},
         {"maximum below minimum, used as it is", {40}, {90}, "40", "90"},
+        // The lost ECU's mark is no reading: the last one the sensor gave stands.
+        {"the ECU lost after a reading", {180, LiveValue::kNone}, {20, LiveValue::kNone}, "180", "20"},
+        {"the ECU lost before any", {LiveValue::kNone}, {LiveValue::kNone}, "255", "0"},
     };
     describe(true);
     for (const auto& c : cases)

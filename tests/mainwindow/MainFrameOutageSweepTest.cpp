@@ -3,6 +3,10 @@
 // gauge added to the Engine page in edit mode, against the simulated K5 over TCP (stopped and
 // started again on its port) and a GPS receiver on a pty driving due east, reporting 90.0.
 #include "app/QuorTuneController.h"
+#include "common/BuildVariant.h"
+#include "calibration/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "calibration/WBO2CalibrationDialog.h"
 #include "curves/AggGraphControl.h"
 #include "curves/CurveEditor.h"
 #include "gps/GpsCommClient.h"
@@ -11,6 +15,7 @@
 #include "loggraph/MultiValueGraph.h"
 #include "locks/IgnitionLockFrame.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "rtdatastat/RTDataAquisition.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "rtdatastat/RTLiveAnalyzerControlPanel.h"
 #include "rtdatastat/TablePanel.h"
@@ -22,6 +27,8 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "ecusim/GpsReceiverPersona.h"
+#include "support/DialogTestSupport.h"
+#include "support/EngineRunningYesHook.h"
 #include "support/EventPump.h"
 #include "support/GaugeAddedByTheMenu.h"
 #include "support/PixelColour.h"
@@ -34,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -277,6 +285,10 @@ protected:
         GAUGE,
         OPERATING_POINT,
         NO_READING,
+        // The acquisition's counts per cell, which only the ECU's samples raise.
+        SAMPLE_COUNTS,
+        // The TPS wizard's reading page: its gauge, and the reading Next takes.
+        TPS_READING,
     };
     struct ToolWindow
     {
@@ -284,7 +296,17 @@ protected:
         ToolShows shows;
         wxTopLevelWindow* window;
         std::map<wxWindow*, wxString> texts;
+        unsigned counted = 0;
     };
+    static unsigned samplesOf(const ToolWindow& tool)
+    {
+        auto* acquisition = dynamic_cast<RTDataAquisition*>(tool.window);
+        unsigned total = 0;
+        for (int row = 0; row < acquisition->getGrid()->GetNumberRows(); ++row)
+            for (int column = 0; column < acquisition->getGrid()->GetNumberCols(); ++column)
+                total += acquisition->getCount(row, column);
+        return total;
+    }
     static std::map<wxWindow*, wxString> textsOf(wxWindow* window)
     {
         std::map<wxWindow*, wxString> texts;
@@ -333,6 +355,19 @@ protected:
                     wrong += where + "an operating point in the zoom;";
                 continue;
             }
+            if (tool.shows == SAMPLE_COUNTS)
+            {
+                if (!ecuLive && samplesOf(tool) != tool.counted)
+                    wrong += where + std::to_string(samplesOf(tool) - tool.counted) + " samples counted;";
+                continue;
+            }
+            if (tool.shows == TPS_READING)
+            {
+                // An 8-bit converter's reading.
+                const int reading = dynamic_cast<TPSCalibrationWizard*>(tool.window)->getReadingPage(true)->getValue();
+                if (reading < 0 || reading > 255)
+                    wrong += where + "the reading taken is " + std::to_string(reading) + ";";
+            }
             std::vector<QuorWidgetBase*> gauges;
             WindowLookup::collect(tool.window, gauges);
             if (tool.shows == GAUGE && gauges.empty())
@@ -353,6 +388,9 @@ protected:
     }
     std::string sweepTools(bool ecuLive)
     {
+        for (ToolWindow& tool : tools)
+            if (tool.shows == SAMPLE_COUNTS)
+                tool.counted = samplesOf(tool);
         int bad = 0;
         std::string first;
         for (int sample = 0; sample < 100; ++sample)
@@ -367,14 +405,42 @@ protected:
     std::string toolsLiveAgain()
     {
         std::string wrong;
-        if (!EventPump::until([&] { return (wrong = wrongTools(true)).empty(); }, 3000))
+        for (ToolWindow& tool : tools)
+            if (tool.shows == SAMPLE_COUNTS)
+                tool.counted = samplesOf(tool);
+        const auto counting = [&] {
+            for (const ToolWindow& tool : tools)
+                if (tool.shows == SAMPLE_COUNTS && samplesOf(tool) == tool.counted)
+                {
+                    wrong += std::string(" ") + tool.label + ": no sample counted;";
+                    return false;
+                }
+            return true;
+        };
+        if (!EventPump::until([&] { return (wrong = wrongTools(true)).empty() && counting(); }, 3000))
             return "not live within 3 s:" + wrong;
         return std::string();
     }
 
     std::vector<ToolWindow> tools;
     int port = 0;
-    NameTheEcuHook dialogs;
+    // The wizards run as the user sees them; the question of the changes on a return is
+    // answered by Cancel where a test expects it.
+    struct Answers : EngineRunningYesHook<TPSCalibrationWizard, WBO2CalibrationDialog>
+    {
+        bool changesAsked = false;
+        int changesQuestions = 0;
+        int answer(wxDialog* dialog) override
+        {
+            if (changesAsked && dialog->GetTitle() == "Config")
+            {
+                ++changesQuestions;
+                return wxID_CANCEL;
+            }
+            return EngineRunningYesHook::answer(dialog);
+        }
+    };
+    Answers dialogs;
     CanvasProbes::PointerLock pointer;
     PtyPair gpsLine;
     std::unique_ptr<GpsReceiverPersona> receiver;
@@ -394,6 +460,25 @@ protected:
 // The menus' tool windows, a suite of its own to keep each one short.
 class MainFrameToolWindowsOutageTest : public MainFrameOutageSweepTest
 {
+};
+// Dev > "Data aquisition" (of the console build's menu) and the Tools menu's two modal wizards.
+class MainFrameMenuWindowsOutageTest : public MainFrameOutageSweepTest
+{
+protected:
+    MainFrameMenuWindowsOutageTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
+    ~MainFrameMenuWindowsOutageTest() override { BuildVariant::setConsole(wasConsole); }
+    const bool wasConsole;
+
+    // The ECU lost and back.
+    void loseTheEcu()
+    {
+        server.stop();
+        EventPump::forMs(1000);
+        EXPECT_EQ(sweepTools(false), "") << "the ECU lost";
+        ASSERT_TRUE(server.listenTcp(port)) << server.error();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
+        EXPECT_EQ(toolsLiveAgain(), "") << "the ECU back";
+    }
 };
 } // namespace
 
@@ -551,6 +636,101 @@ TEST_F(MainFrameToolWindowsOutageTest, NoToolWindowShowsANumberOfALostEcu)
     ASSERT_TRUE(server.listenTcp(port)) << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
     EXPECT_EQ(toolsLiveAgain(), "") << "both back";
+
+    errors.reset();
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The acquisition counting, with the TPS wizard on its open-throttle reading page over it: the
+// ECU lost, the receiver lost, and both, sampled every 100 ms for 10 s: no sample counted nor
+// gauge reading of a lost ECU, and the reading Next would take stays one the sensor gave; then
+// the WBO2 wizard through the ECU's loss. Each live again within 3 s of the return.
+TEST_F(MainFrameMenuWindowsOutageTest, NoMenuWindowShowsANumberOfALostEcu)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    auto errors = std::make_unique<StderrToFile>(writable.file("stderr.txt"));
+    ASSERT_NO_FATAL_FAILURE(startWithBothSources());
+    int item = wxNOT_FOUND;
+    ASSERT_TRUE(EventPump::until([&] { return (item = menuItem("Dev", "Data aquisition")) != wxNOT_FOUND; }, 10000));
+    wxTopLevelWindow* opened = nullptr;
+    {
+        const wxWindowList before = wxTopLevelWindows;
+        command(item);
+        EventPump::until(
+            [&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (!before.Member(window) && window->IsShown() && dynamic_cast<RTDataAquisition*>(window))
+                        opened = static_cast<wxTopLevelWindow*>(window);
+                return opened != nullptr;
+            },
+            10000);
+    }
+    auto* acquisition = dynamic_cast<RTDataAquisition*>(opened);
+    ASSERT_NE(acquisition, nullptr) << "no acquisition window";
+    ASSERT_TRUE(ScreenInput::clickOn(acquisition->getStartButton()));
+    ASSERT_TRUE(EventPump::until([&] { return acquisition->isAcquiring(); }, 5000)) << "the acquisition not started";
+    tools.push_back({"Data aquisition", SAMPLE_COUNTS, acquisition, {}});
+    ASSERT_TRUE(EventPump::until([&] { return samplesOf(tools.back()) > 0; }, 10000)) << "no sample counted";
+
+    bool tpsRan = false;
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> driving([&](TPSCalibrationWizard* wizard) {
+            tpsRan = true;
+            DialogTestSupport::ModalGuard guard(*wizard, 80000);
+            EXPECT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)));
+            EXPECT_TRUE(EventPump::until([&] { return wizard->getPageIndex() == 1; }, 5000)) << "no reading page";
+            EventPump::forMs(300);
+            tools.push_back({"TPS Calibration Wizard", TPS_READING, wizard, textsOf(wizard)});
+            // The wizard's open limits are changes of the ECU's image: each return of the ECU asks
+            // of them.
+            dialogs.changesAsked = true;
+            std::string wrong;
+            EXPECT_TRUE(EventPump::until([&] { return (wrong = wrongTools(true)).empty(); }, 15000)) << wrong;
+            loseTheEcu();
+            if (!HasFatalFailure())
+            {
+                silenceTheReceiver();
+                EXPECT_EQ(sweepTools(true), "") << "the receiver lost";
+                receiver->silentAt(-1);
+                EXPECT_TRUE(EventPump::until([&] { return gpsReceiving(); }, 10000)) << "the receiver not heard again";
+                EXPECT_EQ(toolsLiveAgain(), "") << "the receiver back";
+                server.stop();
+                silenceTheReceiver();
+                EXPECT_EQ(sweepTools(false), "") << "both lost";
+                receiver->silentAt(-1);
+                EXPECT_TRUE(server.listenTcp(port)) << server.error();
+                EXPECT_TRUE(EventPump::until([&] { return online() && gpsReceiving(); }, 30000)) << "not back";
+                EXPECT_EQ(toolsLiveAgain(), "") << "both back";
+            }
+            tools.pop_back();
+            EXPECT_EQ(dialogs.changesQuestions, 2) << "the changes asked of on each return of the ECU";
+            wizard->Close();
+        });
+        command(menuItem("Tools", "TPS Calibration Wizard"));
+    }
+    EXPECT_TRUE(tpsRan) << "the TPS wizard not shown";
+    ASSERT_FALSE(HasFatalFailure());
+
+    bool wbo2Ran = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> driving([&](WBO2CalibrationDialog* dialog) {
+            wbo2Ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EventPump::forMs(300);
+            tools.push_back({"WBO2 Calibration (new)", GAUGE, dialog, textsOf(dialog)});
+            std::string wrong;
+            EXPECT_TRUE(EventPump::until([&] { return (wrong = wrongTools(true)).empty(); }, 15000)) << wrong;
+            loseTheEcu();
+            // The changes the TPS wizard left, the question being cancelled, are asked of again.
+            EXPECT_EQ(dialogs.changesQuestions, 3) << "the changes asked of on the return";
+            dialogs.changesAsked = false;
+            tools.pop_back();
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_TRUE(wbo2Ran) << "the WBO2 wizard not shown";
 
     errors.reset();
     EXPECT_EQ(toolkitComplaints(TempDir::readText(writable.file("stderr.txt"))), "");
