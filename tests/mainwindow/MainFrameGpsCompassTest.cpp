@@ -15,6 +15,7 @@
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
 #include "support/GaugeAddedByTheMenu.h"
+#include "support/GroupPage.h"
 #include "support/LiveSymbolReadings.h"
 #include "support/PixelColour.h"
 #include "support/PtyPair.h"
@@ -69,11 +70,7 @@ protected:
 
     GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
     {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
+        return groupPage(frame, title);
     }
     GPSCompassGauge* compass() const
     {

@@ -31,6 +31,7 @@
 #include "support/EngineRunningYesHook.h"
 #include "support/EventPump.h"
 #include "support/GaugeAddedByTheMenu.h"
+#include "support/GroupPage.h"
 #include "support/PixelColour.h"
 #include "support/PtyPair.h"
 #include "support/ScreenInput.h"
@@ -100,11 +101,7 @@ protected:
 
     GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
     {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
+        return groupPage(frame, title);
     }
     template <typename Viewer> std::vector<Viewer*> all() const
     {

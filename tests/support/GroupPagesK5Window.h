@@ -10,6 +10,7 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include "support/EventPump.h"
+#include "support/GroupPage.h"
 #include "support/MenuClicks.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/TestPaths.h"
@@ -34,11 +35,7 @@ protected:
     // The docked page of the group of that title; null while it is not there.
     GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
     {
-        wxAuiNotebook* notebook = frame ? frame->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
+        return groupPage(frame, title);
     }
     // Every gauge of the group's page, hidden ones too.
     std::vector<QuorWidgetBase*> gaugesOf(const wxString& group) const

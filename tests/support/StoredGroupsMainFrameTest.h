@@ -6,6 +6,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "support/GroupPage.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredGroupFiles.h"
@@ -50,11 +51,7 @@ protected:
     // The docked page of the group of that title.
     GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
     {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
+        return groupPage(frame, title);
     }
 
     SettingsDir settings;
