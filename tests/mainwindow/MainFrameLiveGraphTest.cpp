@@ -496,8 +496,16 @@ TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
         }
         readings.push_back({wxGetLocalTimeMillis().GetValue(), gauge != nullptr ? gauge->getValue() : none, box});
     }
-    // A frame at the simulator's pace is well under 100 ms.
+    // A frame at the simulator's pace is well under 100 ms. The sanitized tree spaces its takes
+    // by their cost, several times the plain tree's, up to a second apart, and skips more pushes
+    // to the gauges: there most readings are held to follow the gauge within a take.
+#ifdef TUNEBENCH_SANITIZED
+    const long long frameMs = 1100;
+    const int share = 60;
+#else
     const long long frameMs = 100;
+    const int share = 90;
+#endif
     int changes = 0;
     int matched = 0;
     std::string missed;
@@ -515,13 +523,6 @@ TEST_F(MainFrameLiveGraphTest, GraphValueBoxReadsWhatTheGaugeReadsWithinAFrame)
             missed += " [box " + std::to_string(readings[i].box) + ", gauge " + std::to_string(readings[i].gauge) + "]";
     }
     EXPECT_GE(changes, 20) << "the rpm hardly changed: no fast change to follow";
-    // The sanitized tree spaces its takes by their cost, several times the plain tree's: there
-    // most readings, not nine in ten, are held to come within a frame.
-#ifdef TUNEBENCH_SANITIZED
-    const int share = 60;
-#else
-    const int share = 90;
-#endif
     EXPECT_GE(matched * 100, static_cast<int>(readings.size()) * share)
         << matched << " of " << readings.size() << " readings within a frame:" << missed;
     EXPECT_TRUE(dialogs.unexpected.empty());
