@@ -420,15 +420,7 @@ void GaugeGroupManagerSQL::restoreGroups()
     }
     m_focusCarrier = focusCarrier;
     m_focusWidgetId = focusWidget;
-    auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
-    wxAuiNotebook* notebook = docking != nullptr ? docking->GetNotebook() : nullptr;
-    for (size_t page = 0; notebook != nullptr && page < notebook->GetPageCount(); ++page)
-        if (notebook->GetPageText(page) == front)
-        {
-            if (notebook->GetSelection() != static_cast<int>(page))
-                notebook->SetSelection(page);
-            return;
-        }
+    bringPageForward(front);
 }
 
 int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
