@@ -153,6 +153,8 @@ public:
         int record;
         double seconds;
     };
+    // The breaks kept: the newest ones.
+    static constexpr size_t kMaxLiveBreaks = 64;
     const std::vector<LiveBreak>& liveBreaks() const { return m_liveBreaks; }
     // The colour of that mark.
     static const wxColour& liveBreakColour();

@@ -625,6 +625,10 @@ void MultiValueGraph::takeLiveLength()
         {
             const long long away = wxGetLocalTimeMillis().GetValue() - m_withdrawnAtMs;
             m_liveBreaks.push_back({m_withdrawnRecords, static_cast<double>(away) / 1000.0});
+            // A line that drops now and then for hours keeps the newest breaks only: the
+            // ruler walks them at every draw.
+            if (m_liveBreaks.size() > kMaxLiveBreaks)
+                m_liveBreaks.erase(m_liveBreaks.begin());
         }
         m_liveWithdrawn = false;
     }

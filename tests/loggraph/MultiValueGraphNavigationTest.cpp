@@ -1097,6 +1097,30 @@ TEST_F(GraphNavigationTest, EachNewLiveRecordReachesTheValueBoxes)
     }
 }
 
+// A line that drops again and again for hours: each break is marked where the records came
+// again, and only the newest breaks are kept, however many came.
+TEST_F(GraphNavigationTest, TheLiveGraphKeepsTheNewestBreaksOnly)
+{
+    m_log.fileName.clear();
+    MultiValueGraph* graph = graphOver(5000);
+    m_manager.registerViewer(graph);
+    graph->setMagnifyZoom(1, 1, true);
+    ASSERT_TRUE(graph->runKeyCommand("MG_MOVE_CURSOR_GRAPH_END", false));
+    const int breaks = static_cast<int>(MultiValueGraph::kMaxLiveBreaks) + 20;
+    for (int i = 1; i <= breaks; ++i)
+    {
+        m_manager.withdrawValues();
+        m_log.fill(5000 + i);
+        DoubleHash pushed;
+        graph->refresh(&pushed);
+        ASSERT_TRUE(EventPump::until([&] { return graph->recordCount() == 5000 + i; }, 2000)) << i;
+    }
+    ASSERT_EQ(graph->liveBreaks().size(), MultiValueGraph::kMaxLiveBreaks);
+    EXPECT_EQ(graph->liveBreaks().back().record, 5000 + breaks - 1);
+    EXPECT_EQ(graph->liveBreaks().front().record, 5000 + breaks - static_cast<int>(MultiValueGraph::kMaxLiveBreaks));
+    closeLiveGraph(graph);
+}
+
 // The link that fed the live history went: the value boxes say "N/A", as the gauges do, where
 // the cursor stood and at the newest record, and no record is made up; a record the user moves
 // to keeps its values, and the next records bring the values back. A log's records never turn
