@@ -22,7 +22,8 @@ struct RefusedHeader
 };
 
 const char* const kTooSmall = "The BlockSize of its header is smaller than a record.";
-const char* const kTooLarge = "The BlockSize of its header is larger than 1048576 bytes: no recorder writes such blocks.";
+const char* const kTooLarge =
+    "The BlockSize of its header is larger than 1048576 bytes: no recorder writes such blocks.";
 
 const RefusedHeader kHeaders[] = {
     {"One", "1", kTooSmall},
@@ -70,7 +71,8 @@ TEST_P(MainFramePlayRefusedLogTest, TheRefusalShowsInANoticeThatOutlivesTheSplas
     frame->windowIsUp();
 
     const wxString text = "Cannot open log file: " + log + "\n" + c.reason;
-    ASSERT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(text, INFO_WINDOW_ERROR_NOTICE) != nullptr; }, 15000))
+    ASSERT_TRUE(
+        EventPump::until([&] { return InfoWindow::findOpen(text, INFO_WINDOW_ERROR_NOTICE) != nullptr; }, 15000))
         << text;
     delete splash;
     EventPump::forMs(500);
@@ -84,4 +86,6 @@ TEST_P(MainFramePlayRefusedLogTest, TheRefusalShowsInANoticeThatOutlivesTheSplas
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, MainFramePlayRefusedLogTest, ::testing::ValuesIn(kHeaders),
-                         [](const ::testing::TestParamInfo<RefusedHeader>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusedHeader>& info) {
+                             return std::string(info.param.name);
+                         });
