@@ -189,7 +189,9 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
             text += "\n" + m_quorTuneController->getLoadRefusal();
         Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
         UserLog::log(UserLog::KIND_ERROR, text);
-        InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
+        // On this window: a log of the command line is refused while the splash may still be
+        // the first window, and a notice of the splash goes with it.
+        InfoWindow::showInfo(this, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
         return;
     }
     // Hidden only once the log is there: a log that cannot be read leaves the groups shown.

@@ -75,8 +75,9 @@ wxWindowID QTPreferencesDialog::getCloseId()
 
 wxString QTPreferencesDialog::getDefinitionPath()
 {
-    return DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "preferences" + DirHelper::getSeparator() +
-           "preferences.xml";
+    // An update of the shipped definitions is read in their place.
+    return DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "preferences" +
+                                  DirHelper::getSeparator() + "preferences.xml");
 }
 
 void QTPreferencesDialog::registerLinkDialog(const wxString& target, LinkDialogFactory factory)
