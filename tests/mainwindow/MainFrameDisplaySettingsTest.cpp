@@ -1,0 +1,148 @@
+// Display > Display settings of the running main window on the shipped sample and the simulator
+// as a program of its own: the window shows the slots the ECU holds, a slot chosen and burned
+// is in the simulator's state file, and after both the program and the simulator are started
+// again the window shows it.
+#include "mainwindow/MainFrame.h"
+
+#include "config/Symbol.h"
+#include "dash/AIMDisplayPanel.h"
+#include "description/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include "ecusim/EcuSimStateFile.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/SimulatorProgram.h"
+#include "support/SimulatorProgramWindow.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/toplevel.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The sample's slots, as places in the display's mode lists: lambda over rpm, AFR over rpm,
+// lambda over EGT, then blank.
+const int kTopModes[AIMDisplayPanel::SLOT_COUNT] = {0, 1, 0, 5, 5, 5, 5, 5};
+const int kBottomModes[AIMDisplayPanel::SLOT_COUNT] = {0, 0, 1, 5, 5, 5, 5, 5};
+// "EGT" is third in the top list of the Orbel display.
+const int kTopEgt = 2;
+
+class MainFrameDisplaySettingsTest : public SimulatorProgramWindow
+{
+protected:
+    void startBoth()
+    {
+        simulator = startSimulator(port, {});
+        const int given = simulator->waitForTcpPort();
+        if (port != 0)
+        {
+            ASSERT_EQ(given, port) << simulator->output();
+        }
+        port = given;
+        ASSERT_TRUE(startedOnline(port)) << simulator->output();
+    }
+    // Both programs ended, as a user quits the program and the ECU is switched off.
+    void stopBoth()
+    {
+        destroyMainFrame(frame);
+        frame = nullptr;
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        MTConfigData::destroyGlobal();
+        simulator->stop();
+    }
+
+    AIMDisplayPanel* openDisplaySettings()
+    {
+        if (!MenuClicks::choose(frame, {"Display", "Display settings"}).empty())
+            return nullptr;
+        AIMDisplayPanel* panel = nullptr;
+        EventPump::until(
+            [&] {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if ((panel = WindowLookup::childOf<AIMDisplayPanel>(top)) != nullptr)
+                        return panel->IsShownOnScreen();
+                return false;
+            },
+            10000);
+        // The first look at the ECU's slot picks the slot the display shows.
+        EventPump::forMs(300);
+        return panel;
+    }
+
+    // The byte the simulator's state file keeps for the symbol; -1 without one.
+    int keptByte(const char* name)
+    {
+        const Symbol* s = MTConfigData::getGlobal()->getSymbol(name);
+        EcuSimStateFile state(statePath());
+        EcuSimStateFile::Pages pages;
+        if (!s || state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
+            return -1;
+        return pages.at(s->m_pageNo).at(static_cast<size_t>(s->m_offset));
+    }
+    int ecuValue(const char* name) const
+    {
+        const Symbol* s = MTConfigData::getGlobal()->getSymbol(name);
+        return s ? static_cast<int>(data()->getEcuModel()->getCellValue(*s, 0, 0)) : -1;
+    }
+
+    std::unique_ptr<SimulatorProgram> simulator;
+    int port = 0;
+    // Names the ECU at its first connection; any other box is cancelled and fails the test.
+    NameTheEcuHook dialogs;
+};
+} // namespace
+
+TEST_F(MainFrameDisplaySettingsTest, TheSlotsAreTheEcusAndASlotBurnedIsThereAfterARestartOfBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    AIMDisplayPanel* panel = openDisplaySettings();
+    ASSERT_NE(panel, nullptr) << "no display settings came up";
+    EXPECT_EQ(panel->getMissingNotice(), nullptr);
+    EXPECT_FALSE(panel->isAim());
+    for (int slot = 0; slot < AIMDisplayPanel::SLOT_COUNT; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(panel->getSlotTopCombo(slot)->GetSelection(), kTopModes[slot]);
+        EXPECT_EQ(panel->getSlotBottomCombo(slot)->GetSelection(), kBottomModes[slot]);
+    }
+    // The display shows slot 0 (disp_state), and it is the one selected.
+    EXPECT_EQ(panel->getDisplayedSlot(), 0);
+    EXPECT_EQ(panel->getSelectedSlot(), 0);
+    EXPECT_EQ(panel->getTopModeCombo()->GetValue(), "Lambda");
+    EXPECT_EQ(panel->getBottomModeCombo()->GetValue(), "RPM");
+
+    ScreenInput::choose(panel->getSlotTopCombo(1), "EGT");
+    ASSERT_TRUE(EventPump::until([&] { return ecuValue("disp_mode_t1") == kTopEgt; }, 10000))
+        << "the ECU holds " << ecuValue("disp_mode_t1");
+    wxWindow* window = wxGetTopLevelParent(panel);
+    wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
+    ASSERT_NE(burn, nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::clickOn(burn));
+    EXPECT_TRUE(EventPump::until([&] { return keptByte("disp_mode_t1") == kTopEgt; }, 10000))
+        << "the simulator keeps " << keptByte("disp_mode_t1");
+    // The other slots are as they were.
+    EXPECT_EQ(keptByte("disp_mode_t0"), kTopModes[0]);
+    EXPECT_EQ(keptByte("disp_mode_b1"), kBottomModes[1]);
+
+    ASSERT_NO_FATAL_FAILURE(stopBoth());
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    panel = openDisplaySettings();
+    ASSERT_NE(panel, nullptr) << "no display settings came up after the restart";
+    EXPECT_EQ(panel->getSlotTopCombo(1)->GetSelection(), kTopEgt);
+    EXPECT_EQ(panel->getSlotTopCombo(1)->GetValue(), "EGT");
+    EXPECT_EQ(panel->getSlotTopCombo(0)->GetSelection(), kTopModes[0]);
+    EXPECT_EQ(panel->getSlotBottomCombo(1)->GetSelection(), kBottomModes[1]);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected[0];
+}
