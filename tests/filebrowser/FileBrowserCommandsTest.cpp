@@ -24,6 +24,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/ToolBarClicks.h"
 #include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -570,8 +571,8 @@ TEST_F(FileBrowserCommandsTest, TheRenameToolAsksFirstAndRunsTheWindowOnTheShown
     EXPECT_TRUE(shown);
     EXPECT_TRUE(wxFileExists(folder + kNewStamp + ".quorlog"));
     const wxArrayString names = dialog.getFileNames();
-    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{kOldStamp})
-        << "listed again only at the next listing";
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{wxString(kNewStamp) + ".quorlog"})
+        << "listed under its new name once the window closes";
 }
 
 namespace
@@ -853,4 +854,50 @@ TEST_F(FileBrowserCommandsTest, CleanUpPulsesPerRowAndClosesItsWindowAtTheEnd)
                                               "CLEANDB_D shown"}));
     EXPECT_EQ(dialog.getCleanProgress(), nullptr);
     EXPECT_EQ(details("SELECT fname FROM files"), std::vector<std::string>{"kept.quorlog"});
+}
+
+TEST_F(FileBrowserCommandsTest, RenamingByGpsListsTheNewNamesTakesTheTriggerLogAlongAndRecordsTheGps)
+{
+    const std::string stem = "x-003-SDCard-2011.05.20-13.45.12";
+    const wxString log = sdCardLog(stem + ".quorlog", "rt:3 " + std::string(kGpsDate));
+    // The trigger log of the same recording: a log's header, no GPS of its own.
+    TempDir::writeText(folder + stem + ".triggerlog", TempDir::readText(log).substr(0, 512));
+    // Another card log of another recording, with no trigger log.
+    sdCardLog("y-004-SDCard-2011.05.20-14.00.00.quorlog", "rt:2 gps:2011.06.02-08.00.00");
+
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    dialog.Show();
+    const wxArrayString before = dialog.getFileNames();
+    ASSERT_EQ(std::vector<wxString>(before.begin(), before.end()),
+              (std::vector<wxString>{stem + ".quorlog", stem + ".triggerlog", "y-004-SDCard-2011.05.20-14.00.00.quorlog"}));
+    ASSERT_TRUE(dialog.selectFile(stem + ".quorlog"));
+
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
+    bool ran = false;
+    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
+        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
+        [&](FileOpenDlg_GPSSearch* search) {
+            ran = runToEnd(*search, 20000);
+            click(search, FileOpenDlg_GPSSearch::ID_OK);
+        },
+        30000));
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(yes.shown.size(), 1u);
+
+    const std::string n(kNewStamp);
+    const std::vector<std::string> renamed = {n + ".quorlog", n + ".triggerlog", "y-004-SDCard-2011.06.02-08.00.00.quorlog"};
+    for (const std::string& name : renamed)
+        EXPECT_TRUE(wxFileExists(folder + name)) << name;
+    for (const wxString& name : before)
+        EXPECT_FALSE(wxFileExists(folder + name)) << name;
+    // The list shows the files under the names they have now, and the name chosen before is
+    // gone with its file.
+    const wxArrayString after = dialog.getFileNames();
+    EXPECT_EQ(std::vector<wxString>(after.begin(), after.end()), std::vector<wxString>(renamed.begin(), renamed.end()));
+    EXPECT_EQ(dialog.getFileNameField()->GetValue(), "");
+    // The database holds the new names; a log whose GPS date was read holds GPS data.
+    EXPECT_EQ(details("SELECT fname, fdate, hasGPS, isgpsdatechk FROM files ORDER BY fname"),
+              (std::vector<std::string>{n + ".quorlog|" + std::to_string(kGpsSeconds) + "|1|1",
+                                        n + ".triggerlog|" + std::to_string(kGpsSeconds) + "|NULL|1",
+                                        "y-004-SDCard-2011.06.02-08.00.00.quorlog|1307001600|1|1"}));
 }
