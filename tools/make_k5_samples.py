@@ -268,9 +268,9 @@ def description():
     ] + [
         "; The main display: its kind, the EGT calibration and unit, the slots' modes, the custom",
         "; AiM channels.",
-        'isAimType = scalar, U08, %d, "", 1, 0, 0, 1, 0' % e["isAimType"],
+        'isAimType = bits, U08, %d, [0:0], "Orbel display", "AiM dash"' % e["isAimType"],
         'egt_cal = scalar, U08, %d, "%%", 1, 0, 50, 150, 0' % e["egt_cal"],
-        'celsius = scalar, U08, %d, "", 1, 0, 0, 1, 0' % e["celsius"],
+        'celsius = bits, U08, %d, [0:0], "Celsius", "Fahrenheit"' % e["celsius"],
     ] + [
         'disp_mode_%s%d = scalar, U08, %d, "", 1, 0, 0, 7, 0' % (row, i, e["disp_mode_%s%d" % (row, i)])
         for row in "tb" for i in range(8)
@@ -310,6 +310,7 @@ def description():
         "menu = Display",
         'subMenu = orbelMainDisplay, "Display settings", 0',
         'subMenu = ledDisplayDemo, "Display demo mode", 0',
+        'subMenu = displayKind, "Display kind", 0',
         "menu = Tuning",
         'subMenu = veTableTbl, "Fuel table (VE)", 0',
         'subMenu = ignTbl, "Ignition advance", 0',
@@ -356,6 +357,11 @@ def description():
         'dialog = ignitionOutputsVisual, "Ignition outputs", 0',
         'dialog = orbelMainDisplay, "Display settings", 0',
         'dialog = ledDisplayDemo, "Display demo mode", 0',
+        "; The kind of display on the ECU's display port: the AiM dash brings its link's settings.",
+        'dialog = displayKind, "Display kind", 0',
+        'field = "Display", isAimType',
+        'field = "EGT unit", celsius',
+        'field = "EGT calibration", egt_cal',
         'dialog = idleDialog, "Idle control", 0',
         'field = "Valve", iac_type',
         'field = "Idle speed", idleRpm',

@@ -1,7 +1,8 @@
 // Display > Display settings of the running main window on the shipped sample and the simulator
 // as a program of its own: the window shows the slots the ECU holds, a slot chosen and burned
 // is in the simulator's state file, and after both the program and the simulator are started
-// again the window shows it.
+// again the window shows it. The same for the AiM dash: the display kind burned brings the AiM
+// link's buttons, and the link's settings saved there are the ones shown after a restart.
 #include "mainwindow/MainFrame.h"
 
 #include "config/Symbol.h"
@@ -9,6 +10,13 @@
 #include "description/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
+#include "config/ConfigFile.h"
+#include "eculink/SerialConfig.h"
+#include "eculink/SerialConfigMgr.h"
+#include "settings/AIMCommunicationConfig.h"
+#include "settings/AIMTestButtonPanel.h"
+
+#include "../bitmapcanvas/CanvasProbes.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
@@ -48,8 +56,10 @@ protected:
         {
             ASSERT_EQ(given, port) << simulator->output();
         }
+        // Started again, the program keeps its settings file, as it does for a user.
+        const bool again = port != 0;
         port = given;
-        ASSERT_TRUE(startedOnline(port)) << simulator->output();
+        ASSERT_TRUE(startedOnline(port, again)) << simulator->output();
     }
     // Both programs ended, as a user quits the program and the ECU is switched off.
     void stopBoth()
@@ -94,6 +104,43 @@ protected:
     {
         const Symbol* s = MTConfigData::getGlobal()->getSymbol(name);
         return s ? static_cast<int>(data()->getEcuModel()->getCellValue(*s, 0, 0)) : -1;
+    }
+
+    // The top-level window holding the panel.
+    static wxWindow* windowOf(wxWindow* panel) { return wxGetTopLevelParent(panel); }
+    static wxComboBox* comboListing(wxWindow* window, const wxString& item)
+    {
+        std::vector<wxComboBox*> combos;
+        WindowLookup::collect(window, combos);
+        for (wxComboBox* combo : combos)
+            if (combo->FindString(item, true) != wxNOT_FOUND)
+                return combo;
+        return nullptr;
+    }
+    // The AiM link's settings window, opened by a click on the drawn "AIM Port" button.
+    AIMCommunicationConfig* openAimPort(AIMDisplayPanel* panel)
+    {
+        AIMTestButtonPanel* strip = panel->getTestButtons();
+        if (!strip || !strip->IsShownOnScreen())
+            return nullptr;
+        windowOf(panel)->Raise();
+        EventPump::forMs(150);
+        CanvasProbes::clickAt(strip, wxPoint(40, 162));
+        AIMCommunicationConfig* shown = nullptr;
+        EventPump::until(
+            [&] {
+                shown = WindowLookup::firstTopLevelOf<AIMCommunicationConfig>();
+                return shown && shown->IsShownOnScreen();
+            },
+            5000);
+        EventPump::forMs(150);
+        return shown;
+    }
+    static SerialConfig savedAimSettings()
+    {
+        SerialConfig config;
+        SerialConfigMgr(getConfigFile(SETTINGS_PROGRAM), "/aimsettings").load(&config);
+        return config;
     }
 
     std::unique_ptr<SimulatorProgram> simulator;
@@ -144,5 +191,75 @@ TEST_F(MainFrameDisplaySettingsTest, TheSlotsAreTheEcusAndASlotBurnedIsThereAfte
     EXPECT_EQ(panel->getSlotTopCombo(1)->GetValue(), "EGT");
     EXPECT_EQ(panel->getSlotTopCombo(0)->GetSelection(), kTopModes[0]);
     EXPECT_EQ(panel->getSlotBottomCombo(1)->GetSelection(), kBottomModes[1]);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected[0];
+}
+
+TEST_F(MainFrameDisplaySettingsTest, AnAimDashBurnedBringsItsLinkSettingsAndTheyStayAfterARestartOfBoth)
+{
+    CanvasProbes::PointerLock lock;
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    {
+        AIMDisplayPanel* panel = openDisplaySettings();
+        ASSERT_NE(panel, nullptr);
+        // The sample's ECU drives an Orbel display: no AiM link.
+        EXPECT_FALSE(panel->isAim());
+        EXPECT_EQ(panel->getTestButtons(), nullptr);
+        windowOf(panel)->Close();
+        EventPump::forMs(200);
+    }
+
+    ASSERT_EQ(MenuClicks::choose(frame, {"Display", "Display kind"}), "");
+    wxTopLevelWindow* kind = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (kind = WindowLookup::windowTitled("Display kind")) != nullptr; }, 10000))
+        << WindowLookup::windowTitles();
+    ASSERT_TRUE(EventPump::until([&] { return kind->IsShownOnScreen(); }, 5000));
+    wxComboBox* display = comboListing(kind, "AiM dash");
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetValue(), "Orbel display");
+    ScreenInput::choose(display, "AiM dash");
+    wxButton* send = WindowLookup::buttonLabelled(kind, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(kind, "Burn");
+    ASSERT_TRUE(send && burn);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::clickOn(send));
+    ASSERT_TRUE(EventPump::until([&] { return ecuValue("isAimType") == 1; }, 10000));
+    ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
+    ASSERT_TRUE(ScreenInput::clickOn(burn));
+    ASSERT_TRUE(EventPump::until([&] { return keptByte("isAimType") == 1; }, 10000))
+        << "the simulator keeps " << keptByte("isAimType");
+    kind->Close();
+    EventPump::forMs(200);
+
+    AIMDisplayPanel* panel = openDisplaySettings();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isAim());
+    ASSERT_NE(panel->getTestButtons(), nullptr);
+    AIMCommunicationConfig* settings = openAimPort(panel);
+    ASSERT_NE(settings, nullptr) << "no AiM link settings came up";
+    wxComboBox* enabled = comboListing(settings, "yes");
+    wxComboBox* baud = comboListing(settings, "19200");
+    ASSERT_TRUE(enabled && baud);
+    ScreenInput::choose(enabled, "yes");
+    ScreenInput::choose(baud, "19200");
+    wxButton* save = WindowLookup::buttonLabelled(settings, "Save && Close");
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(ScreenInput::clickOn(save));
+    ASSERT_TRUE(EventPump::until([&] { return WindowLookup::firstTopLevelOf<AIMCommunicationConfig>() == nullptr; }, 5000));
+    EXPECT_EQ(savedAimSettings().getBaudRate(), 19200);
+    EXPECT_TRUE(savedAimSettings().m_enabled);
+    EXPECT_TRUE(EventPump::until([&] { return panel->getTestButtons()->getTestState() == AIMTestButtonPanel::STATE_START; },
+                                 5000));
+
+    ASSERT_NO_FATAL_FAILURE(stopBoth());
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    panel = openDisplaySettings();
+    ASSERT_NE(panel, nullptr) << "no display settings came up after the restart";
+    EXPECT_TRUE(panel->isAim());
+    ASSERT_NE(panel->getTestButtons(), nullptr);
+    EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_START);
+    settings = openAimPort(panel);
+    ASSERT_NE(settings, nullptr) << "no AiM link settings came up after the restart";
+    EXPECT_EQ(comboListing(settings, "yes")->GetValue(), "yes");
+    EXPECT_EQ(comboListing(settings, "19200")->GetValue(), "19200");
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected[0];
 }
