@@ -9,6 +9,7 @@
 #include "common/DirHelper.h"
 #include "common/ObserverBase.h"
 #include "common/QuorContext.h"
+#include "config/FirmwareInfo.h"
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileInfo.h"
 #include "events/GeneralEvent.h"
@@ -19,8 +20,10 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "sqlite/FileDialogSettingsSQL.h"
 #include "sqlite/RecentQuorFiles.h"
+#include "staticdata/SDCardLogFileWriter.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "FileBrowserFixture.h"
+#include "ecusim/SdCardPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -900,4 +903,54 @@ TEST_F(FileBrowserCommandsTest, RenamingByGpsListsTheNewNamesTakesTheTriggerLogA
               (std::vector<std::string>{n + ".quorlog|" + std::to_string(kGpsSeconds) + "|1|1",
                                         n + ".triggerlog|" + std::to_string(kGpsSeconds) + "|NULL|1",
                                         "y-004-SDCard-2011.06.02-08.00.00.quorlog|1307001600|1|1"}));
+}
+
+TEST_F(FileBrowserCommandsTest, ACardLogOfTheSimulatedK5AndItsTriggerLogTakeTheirGpsDateTogether)
+{
+    // The simulated K5's card log with GPS frames, saved as the card window saves it: the log
+    // and its trigger log under one stem that ends with the time of the save.
+    const SdCardPersona::Bytes card = SdCardPersona::sampleImage(10400);
+    const SdCardPersona::SampleLog& framed = SdCardPersona::sampleLogs().back();
+    ASSERT_EQ(framed.kind, 2);
+    FirmwareInfo ecu;
+    ecu.setDevice(1);
+    ecu.setVersionString("1.4.0");
+    ecu.setSerialNumber("v2.1_u014000");
+    SDCardLogFileWriter writer(ecu, nullptr, nullptr);
+    writer.setFilePosition(2);
+    const size_t from = framed.firstBlock * 512u;
+    ASSERT_TRUE(writer.saveFramedLog(card.data() + from, (framed.lastBlock + 1) * 512u - from)) << writer.getError();
+    const wxFileName log(writer.getLogPath());
+    const wxFileName trigger(writer.getTriggerLogPath());
+    ASSERT_TRUE(log.FileExists() && trigger.FileExists());
+    ASSERT_EQ(log.GetName(), trigger.GetName());
+
+    folder = log.GetPath() + "/";
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    dialog.Show();
+    ASSERT_EQ(dialog.getFileNames().size(), 2u);
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
+    bool ran = false;
+    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
+        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
+        [&](FileOpenDlg_GPSSearch* search) {
+            ran = runToEnd(*search, 20000);
+            click(search, FileOpenDlg_GPSSearch::ID_OK);
+        },
+        30000));
+    ASSERT_TRUE(ran);
+
+    // The card's first GPS fix: 2 January 2027, 14:30:00, in place of the save's stamp.
+    const wxString stem = log.GetName().Left(log.GetName().size() - 19) + "2027.01.02-14.30.00";
+    const std::vector<wxString> renamed = {stem + ".quorlog", stem + ".triggerlog"};
+    const wxArrayString listed = dialog.getFileNames();
+    EXPECT_EQ(std::vector<wxString>(listed.begin(), listed.end()), renamed);
+    for (const wxString& name : renamed)
+        EXPECT_TRUE(wxFileExists(folder + name)) << name;
+    EXPECT_FALSE(log.FileExists());
+    EXPECT_FALSE(trigger.FileExists());
+    const std::string when = std::to_string(wxDateTime(2, wxDateTime::Jan, 2027, 14, 30, 0).GetTicks());
+    EXPECT_EQ(details("SELECT fname, fdate, hasGPS, isgpsdatechk FROM files ORDER BY fname"),
+              (std::vector<std::string>{(stem + ".quorlog|").ToStdString() + when + "|1|1",
+                                        (stem + ".triggerlog|").ToStdString() + when + "|NULL|1"}));
 }
