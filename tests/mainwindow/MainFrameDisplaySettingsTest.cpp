@@ -74,8 +74,12 @@ protected:
 
     AIMDisplayPanel* openDisplaySettings()
     {
-        if (!MenuClicks::choose(frame, {"Display", "Display settings"}).empty())
+        const wxString refused = MenuClicks::choose(frame, {"Display", "Display settings"});
+        if (!refused.empty())
+        {
+            ADD_FAILURE() << "Display > Display settings: " << refused;
             return nullptr;
+        }
         AIMDisplayPanel* panel = nullptr;
         EventPump::until(
             [&] {
@@ -85,6 +89,8 @@ protected:
                 return false;
             },
             10000);
+        if (!panel)
+            ADD_FAILURE() << "no display settings among " << WindowLookup::windowTitles();
         // The first look at the ECU's slot picks the slot the display shows.
         EventPump::forMs(300);
         return panel;
