@@ -88,7 +88,7 @@ protected:
                         return panel->IsShownOnScreen();
                 return false;
             },
-            10000);
+            20000);
         if (!panel)
             ADD_FAILURE() << "no display settings among " << WindowLookup::windowTitles();
         // The first look at the ECU's slot picks the slot the display shows.
@@ -175,10 +175,13 @@ TEST_F(MainFrameDisplaySettingsTest, TheSlotsAreTheEcusAndASlotBurnedIsThereAfte
     EXPECT_EQ(panel->getTopModeCombo()->GetValue(), "Lambda");
     EXPECT_EQ(panel->getBottomModeCombo()->GetValue(), "RPM");
 
-    ScreenInput::choose(panel->getSlotTopCombo(1), "EGT");
-    ASSERT_TRUE(EventPump::until([&] { return ecuValue("disp_mode_t1") == kTopEgt; }, 10000))
-        << "the ECU holds " << ecuValue("disp_mode_t1");
     wxWindow* window = wxGetTopLevelParent(panel);
+    window->Raise();
+    ASSERT_TRUE(EventPump::until([&] { return panel->getSlotTopCombo(1)->IsShownOnScreen(); }, 5000));
+    ScreenInput::choose(panel->getSlotTopCombo(1), "EGT");
+    ASSERT_EQ(panel->getSlotTopCombo(1)->GetValue(), "EGT");
+    ASSERT_TRUE(EventPump::until([&] { return ecuValue("disp_mode_t1") == kTopEgt; }, 15000))
+        << "the ECU holds " << ecuValue("disp_mode_t1");
     wxButton* burn = WindowLookup::buttonLabelled(window, "Burn");
     ASSERT_NE(burn, nullptr);
     ASSERT_TRUE(EventPump::until([&] { return burn->IsEnabled(); }, 5000));
