@@ -7,6 +7,7 @@
 
 #include "config/Symbol.h"
 #include "dash/AIMDisplayPanel.h"
+#include "dash/AIMFlagsPanel.h"
 #include "description/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
@@ -174,6 +175,11 @@ TEST_F(MainFrameDisplaySettingsTest, TheSlotsAreTheEcusAndASlotBurnedIsThereAfte
     EXPECT_EQ(panel->getSelectedSlot(), 0);
     EXPECT_EQ(panel->getTopModeCombo()->GetValue(), "Lambda");
     EXPECT_EQ(panel->getBottomModeCombo()->GetValue(), "RPM");
+    // The ECU's display_mask 0x07 lets digits 0 to 2 show their values and forces 3 to 6.
+    const int mask = panel->getFlagsPanel()->getFlag(AIMFlagsPanel::AIM_FLAG_DISPLAY_MASK);
+    EXPECT_EQ(mask, 0x07);
+    EXPECT_EQ(AIMFlagsPanel::demoCaption(mask), "Demo mode ON (forcing segments: 3,4,5,6)");
+    EXPECT_EQ(panel->getFlagsPanel()->getFlag(AIMFlagsPanel::AIM_FLAG_VERSION), 0);
 
     wxWindow* window = wxGetTopLevelParent(panel);
     window->Raise();
