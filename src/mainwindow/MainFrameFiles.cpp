@@ -34,6 +34,7 @@
 #include "rtdatastat/RTDataStat.h"
 #include "settings/GPSConfigDialog2.h"
 #include "sqlite/RecentQuorFiles.h"
+#include "staticdata/FirmwareConfigLoader.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
@@ -391,8 +392,11 @@ bool MainFrame::configFileAccepted(const wxString& path)
         return false;
     }
     // Read whole or not at all: a damaged file must not half replace the configuration.
+    // A file cut at a line end reads cleanly line by line: only its firmware's own tables and
+    // settings tell that the rest of it is missing.
     wxString problem;
-    if (!FirmwareConfigParser::checkFile(path, problem))
+    if (!FirmwareConfigParser::checkFile(path, problem) ||
+        !(problem = FirmwareConfigLoader::checkWholeConfig(path)).empty())
     {
         const bool readable = wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
         Logger::logMessage(0, "%s", wxString(readable ? "MainFrame::openQuorCfg() - refused " :

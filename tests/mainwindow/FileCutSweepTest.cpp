@@ -1,0 +1,186 @@
+// Every file the tuner opens, cut short anywhere: at each line end and at many places inside
+// lines. Each cut is opened the way the program opens the file, and is either refused with a
+// message that names the line where the file now ends, or it changes nothing a user sees: the
+// window never names a cut file as the one loaded, and the configuration in memory stays.
+#include "mainwindow/MainFrameCommands.h"
+
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include "support/FileChooserAnswer.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/filedlg.h>
+#include <wx/regex.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+// Answers the file dialog with the file the test chose and every message box with OK, keeping
+// what the boxes said.
+class CutFileDialogs : public NameTheEcuHook
+{
+public:
+    wxString nextFile;
+    std::vector<wxString> messages;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            const wxString file = nextFile;
+            nextFile.clear();
+            return answerFileChooser(files, file);
+        }
+        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
+        {
+            messages.push_back(box->GetTitle() + ": " + box->getMessage());
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+};
+
+// Where a text file is cut: after each line end but the last, and at 50 places inside lines
+// spread over the file (never only the last line end away, which loses nothing).
+std::vector<size_t> textCuts(const std::string& text)
+{
+    std::set<size_t> cuts;
+    std::vector<size_t> inside;
+    for (size_t at = 1; at + 1 < text.size(); ++at)
+    {
+        if (text[at - 1] == '\n')
+            cuts.insert(at);
+        else if (text[at] != '\n' && text[at] != '\r')
+            inside.push_back(at);
+    }
+    const size_t wanted = std::min<size_t>(50, inside.size());
+    for (size_t i = 0; i < wanted; ++i)
+        cuts.insert(inside[i * inside.size() / wanted]);
+    return std::vector<size_t>(cuts.begin(), cuts.end());
+}
+
+// The line the cut file ends with, counted from 1 as the messages count.
+size_t lastLineOf(const std::string& cut)
+{
+    const size_t ends = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+    return cut.empty() || cut.back() == '\n' ? ends : ends + 1;
+}
+
+// The message names that line ("line 12", "Line 12", never only "line 123").
+bool namesLine(const wxString& message, size_t line)
+{
+    wxRegEx pattern(wxString::Format("[Ll]ine %llu([^0-9]|$)", static_cast<unsigned long long>(line)));
+    return pattern.IsValid() && pattern.Matches(message);
+}
+
+std::vector<std::vector<uint8_t>> pagesOf(STDataModelSerial& model)
+{
+    std::vector<std::vector<uint8_t>> pages;
+    for (int page = 0; page < model.getPageCount(); ++page)
+    {
+        const uint8_t* bytes = model.getPage(page);
+        pages.push_back(bytes ? std::vector<uint8_t>(bytes, bytes + 512) : std::vector<uint8_t>());
+    }
+    return pages;
+}
+
+class FileCutSweepTest : public SampleK5Window
+{
+protected:
+    void startOffline()
+    {
+        startWithSettings("port=" + writable.file("no-ecu").ToStdString() + "\ntimeout=200\n[gps]\nenabled=0\n");
+    }
+    wxString statusText() const { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); }
+    wxString shippedConfig() const
+    {
+        return wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    }
+
+    // The row clicked through the X server; a window still settling after its start may not
+    // show the menu at the first click.
+    std::string chooseOpenConfig(const wxString& path)
+    {
+        std::string problem;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            dialogs.nextFile = path;
+            problem = MenuClicks::choose(frame.get(), {"File", "Open Config file"});
+            if (problem.empty())
+                return problem;
+            MenuClicks::closeOpenMenus();
+            EventPump::forMs(500);
+        }
+        return problem;
+    }
+
+    CutFileDialogs dialogs;
+};
+} // namespace
+
+// The configuration text, cut anywhere and opened by File > Open Config file over the shipped
+// sample already open: refused, naming the line it ends at, and the sample stays as it was.
+TEST_F(FileCutSweepTest, AConfigurationTextCutAnywhereIsRefusedAndTheOpenOneStays)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    startOffline();
+    ASSERT_EQ(chooseOpenConfig(shippedConfig()), "");
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == " Config: config_1.4.0"; }, 15000)) << statusText();
+    EventPump::forMs(300);
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    const auto ecuPages = pagesOf(*frame->getController()->getEcuModel());
+    const auto workingPages = pagesOf(*frame->getController()->getWorkingModel());
+
+    const std::string whole = TempDir::readText(shippedConfig());
+    const std::vector<size_t> cuts = textCuts(whole);
+    ASSERT_GT(cuts.size(), 150u);
+    // The tester's two: at the end of line 60 and in the first row of a table after a value.
+    const size_t line60 = [&] {
+        size_t at = 0;
+        for (int line = 0; line < 60; ++line)
+            at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    const size_t firstRow = whole.find("g[0]=") + 7;
+    ASSERT_TRUE(std::count(cuts.begin(), cuts.end(), line60) == 1);
+
+    // A handful through the menu row, the rest through the function it calls.
+    const std::set<size_t> byMenu = {line60, cuts[cuts.size() / 3], cuts.back()};
+    std::vector<size_t> sweep(cuts);
+    sweep.push_back(firstRow);
+    const wxString path = writable.file("cut.quorcfg");
+    for (size_t cut : sweep)
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        dialogs.messages.clear();
+        if (byMenu.count(cut) != 0)
+        {
+            ASSERT_EQ(chooseOpenConfig(path), "");
+        }
+        else
+            frame->openQuorCfg(path);
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.messages.empty(); }, 10000)) << "opened without a word";
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const wxString& message = dialogs.messages[0];
+        EXPECT_TRUE(message.StartsWith("Error: ")) << message;
+        EXPECT_TRUE(message.Contains("was not opened")) << message;
+        EXPECT_TRUE(namesLine(message, last)) << message;
+        EXPECT_EQ(statusText(), " Config: config_1.4.0");
+        EXPECT_EQ(frame->getController()->getConfigSourceName(), shippedConfig());
+        EXPECT_TRUE(pagesOf(*frame->getController()->getEcuModel()) == ecuPages);
+        EXPECT_TRUE(pagesOf(*frame->getController()->getWorkingModel()) == workingPages);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(changedCells(), "");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
