@@ -6,6 +6,8 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "filereaders/IHexParser.h"
+#include "filereaders/FirmwareData.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/FileChooserAnswer.h"
@@ -16,6 +18,7 @@
 #include <wx/regex.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace
@@ -77,6 +80,27 @@ bool namesLine(const wxString& message, size_t line)
 {
     wxRegEx pattern(wxString::Format("[Ll]ine %llu([^0-9]|$)", static_cast<unsigned long long>(line)));
     return pattern.IsValid() && pattern.Matches(message);
+}
+
+// Every cut of a sample through read(path), which gives what the user is told of the file
+// (empty when it was taken): each is refused naming the line the cut file ends at. The whole
+// sample is taken.
+template <class Read>
+void expectEveryCutRefused(const std::string& whole, const wxString& path, Read read)
+{
+    TempDir::writeText(path, whole);
+    ASSERT_EQ(read(path), "") << "the whole sample is refused";
+    for (size_t cut : textCuts(whole))
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        const wxString told = read(path);
+        EXPECT_TRUE(namesLine(told, last)) << (told.empty() ? wxString("taken as whole") : told);
+        if (testing::Test::HasFailure())
+            return;
+    }
 }
 
 std::vector<std::vector<uint8_t>> pagesOf(STDataModelSerial& model)
@@ -183,4 +207,33 @@ TEST_F(FileCutSweepTest, AConfigurationTextCutAnywhereIsRefusedAndTheOpenOneStay
     }
     EXPECT_EQ(changedCells(), "");
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Firmware images, cut anywhere, as the firmware upload and verification read them: each is
+// damaged at the line it ends at, so no half image reaches the flash.
+TEST(FirmwareImageCutSweep, AnImageCutAnywhereIsDamagedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.hex");
+    const std::string samples[] = {
+        TestPaths::program("/quorprojects/firmware_1.4.0/quor.uhex"),
+        TestPaths::program("/config/fw/markerword_erase.uhex"),
+        TestPaths::data("/parsers/hex/segment.hex"),
+        TestPaths::data("/parsers/firmware/high.hex"),
+    };
+    for (const std::string& sample : samples)
+    {
+        SCOPED_TRACE(sample);
+        const std::string whole = TempDir::readText(sample);
+        ASSERT_FALSE(whole.empty());
+        expectEveryCutRefused(whole, path, [](const wxString& file) {
+            IHexParser parser(1);
+            if (parser.parseFile(file, true) != 0)
+                return wxString("cannot be read");
+            std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+            return parser.describeErrors();
+        });
+        if (HasFailure())
+            return;
+    }
 }
