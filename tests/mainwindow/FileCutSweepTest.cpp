@@ -8,6 +8,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "filereaders/IHexParser.h"
 #include "filereaders/FirmwareData.h"
+#include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/FileChooserAnswer.h"
@@ -89,7 +90,7 @@ template <class Read>
 void expectEveryCutRefused(const std::string& whole, const wxString& path, Read read)
 {
     TempDir::writeText(path, whole);
-    ASSERT_EQ(read(path), "") << "the whole sample is refused";
+    ASSERT_EQ(read(path).ToStdString(), "") << "the whole sample is refused";
     for (size_t cut : textCuts(whole))
     {
         const std::string bytes = whole.substr(0, cut);
@@ -232,6 +233,28 @@ TEST(FirmwareImageCutSweep, AnImageCutAnywhereIsDamagedAtTheLineItEndsAt)
                 return wxString("cannot be read");
             std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
             return parser.describeErrors();
+        });
+        if (HasFailure())
+            return;
+    }
+}
+
+// MSQ files, cut anywhere, as the fuel table's import and the upload read them: refused naming
+// the line the file ends at, so no table half read reaches the image.
+TEST(MsqCutSweep, AnMsqFileCutAnywhereIsRefusedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.msq");
+    for (const std::string& sample : {TestPaths::data("/staticdata/fuel_tables.msq")})
+    {
+        SCOPED_TRACE(sample);
+        const std::string whole = TempDir::readText(sample);
+        ASSERT_FALSE(whole.empty());
+        expectEveryCutRefused(whole, path, [](const wxString& file) {
+            FirmwareConfigLoader loader;
+            wxArrayString paths;
+            paths.Add(file);
+            return loader.parseMSQ(paths) ? wxString() : loader.getRefusal();
         });
         if (HasFailure())
             return;
