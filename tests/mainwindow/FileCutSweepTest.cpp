@@ -8,6 +8,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "filereaders/IHexParser.h"
 #include "filereaders/FirmwareData.h"
+#include "projectfiles/Project.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 
@@ -259,4 +260,20 @@ TEST(MsqCutSweep, AnMsqFileCutAnywhereIsRefusedAtTheLineItEndsAt)
         if (HasFailure())
             return;
     }
+}
+
+// The project file, cut anywhere, as the project windows open it: refused, with the reason the
+// user's log shows naming the line it ends at.
+TEST(ProjectCutSweep, AProjectFileCutAnywhereIsRefusedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.quorprj");
+    const std::string whole = TempDir::readText(TestPaths::program("/quorprojects/sample-k5-1.4.0.quorprj"));
+    ASSERT_FALSE(whole.empty());
+    expectEveryCutRefused(whole, path, [](const wxString& file) {
+        if (Project::open(file))
+            return wxString();
+        const wxString reason = Project::checkFile(file);
+        return reason.empty() ? wxString("refused without a reason") : reason;
+    });
 }
