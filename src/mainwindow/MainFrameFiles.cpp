@@ -193,6 +193,14 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
         return;
     }
+    if (m_quorTuneController && !m_quorTuneController->getLoadNotice().empty())
+    {
+        const wxString text = "The log file " + path + " was opened without its end.\n" +
+                              m_quorTuneController->getLoadNotice();
+        Logger::logMessage(0, "%s", text);
+        UserLog::log(UserLog::KIND_WARNING, text);
+        InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING_NOTICE, 5000, 1);
+    }
     // Hidden only once the log is there: a log that cannot be read leaves the groups shown.
     if (m_gaugeGroupManager)
         m_gaugeGroupManager->hideAllGroups();

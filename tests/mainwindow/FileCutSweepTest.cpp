@@ -4,8 +4,10 @@
 // window never names a cut file as the one loaded, and the configuration in memory stays.
 #include "mainwindow/MainFrameCommands.h"
 
+#include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "device/QuorLogReader.h"
 #include "filereaders/IHexParser.h"
 #include "filereaders/FirmwareData.h"
 #include "projectfiles/Project.h"
@@ -15,8 +17,10 @@
 #include "support/FileChooserAnswer.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
+#include "support/UserLogLines.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/regex.h>
 
 #include <algorithm>
@@ -129,6 +133,23 @@ protected:
         return wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
     }
 
+    // The row of the File menu clicked through the X server, the file dialog answered with
+    // the path; a window still settling after its start may not show the menu at the first
+    // click.
+    std::string chooseFile(const char* row, const wxString& path)
+    {
+        std::string problem;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            dialogs.nextFile = path;
+            problem = MenuClicks::choose(frame.get(), {"File", row});
+            if (problem.empty())
+                return problem;
+            MenuClicks::closeOpenMenus();
+            EventPump::forMs(500);
+        }
+        return problem;
+    }
     // The row clicked through the X server; a window still settling after its start may not
     // show the menu at the first click.
     std::string chooseOpenConfig(const wxString& path)
@@ -276,4 +297,111 @@ TEST(ProjectCutSweep, AProjectFileCutAnywhereIsRefusedAtTheLineItEndsAt)
         const wxString reason = Project::checkFile(file);
         return reason.empty() ? wxString("refused without a reason") : reason;
     });
+}
+
+// Logs of both versions, cut anywhere. A log cut inside its header is refused; one cut inside
+// a block opens with its whole blocks and a notice of where it ends and what was not read; one
+// cut at a block boundary holds whole records only and opens as the shorter log it is.
+TEST_F(FileCutSweepTest, ALogOfEitherVersionCutAnywhereTellsWhereItEnds)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    startOffline();
+    EventPump::forMs(500);
+    UserLogLines userLog;
+    const int block = QuorLogReader::kHeaderSize;
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } samples[] = {
+        {"version 2", TestPaths::program("/defaultfirmwareconfigs/k5-1.4.0-example.quorlog")},
+        {"version 1", TestPaths::data("/device/v1_b512_r30_g14.quorlog")},
+    };
+    const auto userLogLine = [&](const wxString& start) {
+        for (const wxString& line : userLog.lines)
+            if (line.StartsWith(start))
+                return line;
+        return wxString();
+    };
+    const auto namesByte = [](const wxString& text, size_t byte) {
+        wxRegEx pattern(wxString::Format("byte %llu([^0-9]|$)", static_cast<unsigned long long>(byte)));
+        return pattern.IsValid() && pattern.Matches(text);
+    };
+
+    for (const auto& sample : samples)
+    {
+        SCOPED_TRACE(sample.what);
+        const std::string whole = TempDir::readText(sample.path);
+        ASSERT_NE(whole.substr(0, block).find("BlockSize=512\n"), std::string::npos);
+        ASSERT_EQ((whole.size() - block) % 512, 0u);
+        ASSERT_GE(whole.size(), size_t(3 * 512));
+
+        // Through the menu row: one cut inside a block, one inside the header.
+        const size_t inBlock = whole.size() - 512 + 77;
+        const wxString cutLog = writable.file(wxString("cut-") + sample.what[8] + ".quorlog");
+        TempDir::writeText(cutLog, whole.substr(0, inBlock));
+        userLog.lines.clear();
+        ASSERT_EQ(chooseFile("Open Log file", cutLog), "");
+        const wxString opened = "The log file " + cutLog + " was opened without its end.";
+        ASSERT_TRUE(EventPump::until([&] { return !userLogLine(opened).empty(); }, 15000)) << "no notice";
+        EXPECT_TRUE(namesByte(userLogLine(opened), inBlock)) << userLogLine(opened);
+        EXPECT_TRUE(userLogLine(opened).Contains("the last 77 bytes")) << userLogLine(opened);
+        EXPECT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(userLogLine(opened), INFO_WINDOW_WARNING_NOTICE) != nullptr; }, 3000));
+        EXPECT_TRUE(EventPump::until([&] { return statusText() == " Log: " + wxFileName(cutLog).GetName(); }, 15000))
+            << statusText();
+
+        const wxString cutHeader = writable.file(wxString("header-") + sample.what[8] + ".quorlog");
+        TempDir::writeText(cutHeader, whole.substr(0, 300));
+        userLog.lines.clear();
+        ASSERT_EQ(chooseFile("Open Log file", cutHeader), "");
+        const wxString refused = "Cannot open log file: " + cutHeader;
+        ASSERT_TRUE(EventPump::until([&] { return !userLogLine(refused).empty(); }, 15000)) << "not refused";
+        EXPECT_TRUE(namesByte(userLogLine(refused), 300)) << userLogLine(refused);
+        EventPump::forMs(300);
+        EXPECT_EQ(statusText(), " Log: " + wxFileName(cutLog).GetName());
+
+        // The rest through the function the row calls: each block boundary, and 50 places
+        // spread over the file.
+        std::set<size_t> cuts;
+        for (size_t at = block + 512; at < whole.size(); at += 512)
+            cuts.insert(at);
+        for (size_t i = 1; i <= 50; ++i)
+            cuts.insert(i * (whole.size() - 1) / 51);
+        const wxString path = writable.file("cut.quorlog");
+        for (size_t cut : cuts)
+        {
+            SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+            TempDir::writeText(path, whole.substr(0, cut));
+            bool done = false;
+            bool read = false;
+            frame->getController()->selectInputFile(path, [&](bool taken) {
+                done = true;
+                read = taken;
+            });
+            ASSERT_TRUE(EventPump::until([&] { return done; }, 15000));
+            const wxString& refusal = frame->getController()->getLoadRefusal();
+            const wxString& notice = frame->getController()->getLoadNotice();
+            if (cut < size_t(block))
+            {
+                EXPECT_FALSE(read);
+                EXPECT_TRUE(namesByte(refusal, cut)) << refusal;
+            }
+            else if ((cut - block) % 512 != 0)
+            {
+                EXPECT_TRUE(read) << refusal;
+                EXPECT_TRUE(namesByte(notice, cut)) << notice;
+                EXPECT_TRUE(notice.Contains(wxString::Format("the last %llu bytes",
+                                                             static_cast<unsigned long long>((cut - block) % 512))))
+                    << notice;
+            }
+            else
+            {
+                EXPECT_TRUE(read) << refusal;
+                EXPECT_EQ(notice, "");
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
