@@ -13,13 +13,16 @@
 #include "projectfiles/Project.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
+#include "web/FirmwarePackageUnpacker.h"
 
 #include "support/FileChooserAnswer.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 #include "support/UserLogLines.h"
+#include "web/PackageZip.h"
 
 #include <wx/filedlg.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/regex.h>
 
@@ -404,4 +407,44 @@ TEST_F(FileCutSweepTest, ALogOfEitherVersionCutAnywhereTellsWhereItEnds)
         }
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A firmware package, cut anywhere (inside its entries, at each entry's start and inside its
+// central directory), as the firmware download unpacks it: refused naming the byte it ends at,
+// and nothing of it is left in the folder.
+TEST(FirmwarePackageCutSweep, APackageCutAnywhereIsRefusedAndLeavesNothing)
+{
+    TempDir files;
+    const std::string set = TestPaths::program("/quorprojects/firmware_1.4.0/");
+    const std::string whole = PackageZip::bytesOf({{"quor.hex", TempDir::readText(set + "quor.uhex")},
+                                                   {"quorTune-k5-1.4.0.ini", TempDir::readText(set + "quorTune-k5-1.4.0.ini")},
+                                                   {"global.h", TempDir::readText(set + "global.h")}});
+    ASSERT_GT(whole.size(), 1000u);
+    const wxString path = files.file("k5_fw.zip");
+    const wxString folder = files.file("unpacked") + "/";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+    TempDir::writeText(path, whole);
+    wxString why;
+    ASSERT_EQ(FirmwarePackageUnpacker::unpack(path, folder, FirmwarePackageUnpacker::kMaxTotalBytes, &why), 3) << why;
+    for (const char* name : {"quor.hex", "quorTune-k5-1.4.0.ini", "global.h"})
+        ASSERT_TRUE(wxRemoveFile(folder + name)) << name;
+
+    std::set<size_t> cuts;
+    for (const char* mark : {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06"})
+        for (size_t at = whole.find(mark, 1); at != std::string::npos; at = whole.find(mark, at + 1))
+            cuts.insert(at);
+    ASSERT_EQ(cuts.size(), 6u) << "the second and third entry, three directory records and the end record";
+    for (size_t i = 1; i <= 50; ++i)
+        cuts.insert(i * (whole.size() - 1) / 51);
+    for (size_t cut : cuts)
+    {
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+        TempDir::writeText(path, whole.substr(0, cut));
+        why.clear();
+        EXPECT_EQ(FirmwarePackageUnpacker::unpack(path, folder, FirmwarePackageUnpacker::kMaxTotalBytes, &why), -1);
+        EXPECT_TRUE(why.Contains(wxString::Format("byte %llu ", static_cast<unsigned long long>(cut)))) << why;
+        EXPECT_FALSE(wxDir(folder).HasFiles()) << "something of it was left";
+        if (HasFailure())
+            return;
+    }
 }
