@@ -1,15 +1,16 @@
-// Every file the tuner opens, cut short anywhere: at each line end and at many places inside
-// lines. Each cut is opened the way the program opens the file, and is either refused with a
-// message that names the line where the file now ends, or it changes nothing a user sees: the
-// window never names a cut file as the one loaded, and the configuration in memory stays.
+// Every file the tuner opens, cut short anywhere: text at each line end and at many places
+// inside lines, binary files at each block or entry boundary and at many places across them.
+// Each cut is opened the way the program opens the file, and is refused with a message that
+// names where the file now ends, or (a log) read with a notice of what was not read: the
+// window never names a refused file as the one loaded, and the configuration in memory stays.
 #include "mainwindow/MainFrameCommands.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "device/QuorLogReader.h"
-#include "filereaders/IHexParser.h"
 #include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
 #include "projectfiles/Project.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
@@ -21,8 +22,8 @@
 #include "support/UserLogLines.h"
 #include "web/PackageZip.h"
 
-#include <wx/filedlg.h>
 #include <wx/dir.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/regex.h>
 
