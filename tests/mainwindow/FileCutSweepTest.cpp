@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -225,6 +226,19 @@ TEST_F(FileCutSweepTest, AConfigurationTextCutAnywhereIsRefusedAndTheOpenOneStay
         EXPECT_TRUE(message.StartsWith("Error: ")) << message;
         EXPECT_TRUE(message.Contains("was not opened")) << message;
         EXPECT_TRUE(namesLine(message, last)) << message;
+        if (cut == line60)
+        {
+            // Every table follows the settings in the file, and each setting is one line of it.
+            size_t settings = 0;
+            std::istringstream rest(whole.substr(cut));
+            for (std::string line; std::getline(rest, line);)
+                if (line.find('=') != std::string::npos && line.find('[') != 1)
+                    ++settings;
+            EXPECT_TRUE(message.Contains(wxString::Format(
+                "The file ends at line 60 without the tables g, j, t, v, w and %llu settings of firmware 1.4.0",
+                static_cast<unsigned long long>(settings))))
+                << message;
+        }
         EXPECT_EQ(statusText(), " Config: config_1.4.0");
         EXPECT_EQ(frame->getController()->getConfigSourceName(), shippedConfig());
         EXPECT_TRUE(pagesOf(*frame->getController()->getEcuModel()) == ecuPages);
