@@ -131,9 +131,11 @@ int IHexParser::parseFile(const wxString& path, bool parseLines)
     m_recordsSeen = false;
     m_endSeen = false;
     const int result = ParserBase::parseFile(path, parseLines);
-    // Every writer of an image ends it with its end-of-file record; bytes of the image that
-    // a cut took away would be missing unseen, and the flash would hold half a firmware.
-    if (result == 0 && parseLines && m_recordsSeen && !m_endSeen)
+    // Every writer of an Intel HEX image ends it with its end-of-file record; bytes of the
+    // image that a cut took away would be missing unseen, and the flash would hold half a
+    // firmware. Crypto CHEX images are taken as their server writes them, end record or not.
+    if (result == 0 && parseLines && m_recordsSeen && !m_endSeen &&
+        m_firmwareData->getFormatKind() != FirmwareData::FORMAT_CRYPTO_CHEX)
     {
         const wxString reason = "the file ends here without its end-of-file record: it looks cut off";
         noteRefused(m_lineCount, reason);

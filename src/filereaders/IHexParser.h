@@ -22,7 +22,7 @@ public:
     // The image is not deleted here: whoever took it with getFirmwareData owns it.
     ~IHexParser() override;
 
-    // As the base's; a file read whole that has records but no end-of-file record
+    // As the base's; an Intel HEX file read whole that has records but no end-of-file record
     // was cut (at a line end, or inside its last record) and counts as damaged at its last line.
     int parseFile(const wxString& path, bool parseLines);
     void parseLine() override;

@@ -392,3 +392,33 @@ TEST(IHexParserTest, RecordsAtLyingAddressesAreRefusedByLineAndAddress)
         EXPECT_EQ(parser.describeErrors(), c.described);
     }
 }
+
+// An Intel HEX image ends with its end-of-file record: one without it was cut short and is
+// damaged at its last line, whatever else it holds. A Crypto CHEX image is read as ever.
+TEST(IHexParserTest, AnImageWithoutItsEndRecordIsDamagedAtItsLastLine)
+{
+    const std::string two = record16(0) + "\n" + record16(0x10) + "\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* described;
+    } cases[] = {
+        {"ended", two + ":00000001FF\n", ""},
+        {"ended, blank lines after", two + ":00000001FF\n\n\n", ""},
+        {"cut at a line end", two, "line 2 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"cut without its last line end", two.substr(0, two.size() - 1),
+         "line 2 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"cut inside its last record", two.substr(0, two.size() - 9), "line 2 (truncated), and 1 more bad line"},
+        {"a colon alone", ":", "line 1 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"comments only", "# nothing yet\n", ""},
+        {"crypto records", "C" + record16(0) + "\nC" + record16(0x10) + "\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString described;
+        parseText(c.text, 1, nullptr, &described);
+        EXPECT_EQ(described.ToStdString(), c.described);
+    }
+}
