@@ -80,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     loader.setConfigData(g_description);
     wxArrayString paths;
     paths.push_back(path);
+    if (!msq)
+        (void)FirmwareConfigLoader::checkWholeConfig(path);
     if (!loader.parse(paths))
         return 0;
     loader.isAlienConfig();

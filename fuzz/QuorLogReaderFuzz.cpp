@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuorLogReader reader;
     reader.open(path);
     const int header = reader.ParseHeader();
+    // Where a cut file ends is said only of a file whose header was read whole.
+    const wxString cutHeader = QuorLogReader::describeCutHeader(path);
+    fuzzCheck(cutHeader.empty() || header < 0);
     VORUPacket packet;
     if (header != 0)
     {
@@ -56,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     fuzzCheck(reader.getVersion() >= 1 && reader.getVersion() <= 3);
+    const wxString partialEnd = reader.describePartialEnd();
+    fuzzCheck(partialEnd.empty() || partialEnd.StartsWith("It ends at byte "));
     // A version 1 record takes at least one byte and brings at most one fix; a frame takes
     // six. Each seek below may hand out the data once more.
     const size_t bound = 2 * file.size() + 2;

@@ -465,6 +465,9 @@ void QuorTuneController::clearHistory()
 
 wxString QuorTuneController::unreadableLog(const wxString& path) const
 {
+    const wxString cutHeader = QuorLogReader::describeCutHeader(path);
+    if (!cutHeader.empty())
+        return cutHeader;
     QuorLogReader reader;
     reader.open(path);
     const int result = reader.ParseHeader();
@@ -596,6 +599,15 @@ void QuorTuneController::leaveEcuInput()
 
 bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, const wxStringToStringHashMap& header)
 {
+    // A log cut inside a block opens with its whole blocks; the user is told what was left.
+    m_loadNotice.clear();
+    if (loaded)
+    {
+        QuorLogReader reader;
+        reader.open(path);
+        if (reader.ParseHeader() >= 0)
+            m_loadNotice = reader.describePartialEnd();
+    }
     if (!loaded)
     {
         Logger::logMessage(0, "QuorTuneController::selectInputFile() - cannot load " + path);

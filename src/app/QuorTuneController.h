@@ -136,6 +136,8 @@ public:
     // Why the last log of the callback form was refused unread, too large for the memory
     // free (the input and the history then stay as they were); empty when it was not.
     const wxString& getLoadRefusal() const { return m_loadRefusal; }
+    // What of the log last opened was not read (it ends inside a block); empty when all was.
+    const wxString& getLoadNotice() const { return m_loadNotice; }
     bool isLoadingFile() const;
     // The worker reading of the callback form, made at the first call.
     LogFileLoader& getLogLoader();
@@ -272,6 +274,7 @@ private:
     // Made by the first reading on a worker.
     std::unique_ptr<LogFileLoader> m_logLoader;
     wxString m_loadRefusal;
+    wxString m_loadNotice;
     // Registered as "GaugeDescManager".
     std::unique_ptr<GaugeDescManager> m_gaugeDescManager;
     CommunicationConfig m_commConfig;

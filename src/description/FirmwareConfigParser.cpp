@@ -445,7 +445,9 @@ bool FirmwareConfigParser::checkText(const std::string& bytes, wxString& problem
     }
     if (!values)
     {
-        problem = "The file holds no configuration values.";
+        // A file cut inside its header reads as one without values: where it ends tells which.
+        problem = wxString::Format("The file holds no configuration values. It ends at line %llu.",
+                                   static_cast<unsigned long long>(lastLine));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "eculink/Voru.h"
 #include "platform/FileDataRegions.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -117,6 +118,28 @@ wxString QuorLogReader::describeRefusal(int result)
     default:
         return result < 0 ? wxString::Format("Its header cannot be read (%d).", result) : wxString();
     }
+}
+
+wxString QuorLogReader::describePartialEnd() const
+{
+    if (m_blockSize <= 0 || m_fileLength <= kHeaderSize)
+        return wxString();
+    const int64_t tail = (m_fileLength - kHeaderSize) % m_blockSize;
+    if (tail == 0)
+        return wxString();
+    return wxString::Format("It ends at byte %lld, inside block %lld: the last %lld bytes, less than a block of %d, "
+                            "were not read.",
+                            static_cast<long long>(m_fileLength), static_cast<long long>(wholeBlocks() + 1),
+                            static_cast<long long>(tail), m_blockSize);
+}
+
+wxString QuorLogReader::describeCutHeader(const wxString& fileName)
+{
+    const wxULongLong size = wxFileName::FileExists(fileName) ? wxFileName::GetSize(fileName) : wxInvalidSize;
+    if (size == wxInvalidSize || size.GetValue() == 0 || size.GetValue() >= static_cast<wxULongLong_t>(kHeaderSize))
+        return wxString();
+    return wxString::Format("It ends at byte %llu, inside its header of %d bytes: it looks cut off.",
+                            static_cast<unsigned long long>(size.GetValue()), kHeaderSize);
 }
 
 int QuorLogReader::toNumber(const wxString& value)

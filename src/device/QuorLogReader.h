@@ -107,6 +107,11 @@ public:
     static int toNumber(const wxString& value);
     // What a ParseHeader result below 0 means, for the user; empty for another result.
     static wxString describeRefusal(int result);
+    // After ParseHeader: for a log that ends inside a block (cut while it was written or
+    // copied), where it ends and what of it is not read, for the user; empty for whole blocks.
+    wxString describePartialEnd() const;
+    // For a file that ends inside its header: where, for the user; empty otherwise.
+    static wxString describeCutHeader(const wxString& fileName);
 
 private:
     // Data blocks first .. first + count - 1 (0 is the block at byte 512) hold data.

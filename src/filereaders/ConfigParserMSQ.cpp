@@ -130,6 +130,7 @@ wxString ConfigParserMSQ::checkDocument(const wxString& path, uint64_t maxBytes,
     XML_SetUnknownEncodingHandler(parser.get(), &onUnknownEncoding, nullptr);
 
     LineMeter lines(kMaxLineBytes);
+    bool endsWithBreak = false;
     const size_t kChunk = 64 * 1024;
     std::unique_ptr<char[]> chunk(new char[kChunk]);
     for (;;)
@@ -147,8 +148,17 @@ wxString ConfigParserMSQ::checkDocument(const wxString& path, uint64_t maxBytes,
                                     "takes",
                                     lines.line(), kMaxLineBytes);
         const bool last = got == 0;
+        if (got > 0)
+            endsWithBreak = chunk[static_cast<size_t>(got) - 1] == '\n' || chunk[static_cast<size_t>(got) - 1] == '\r';
         if (XML_Parse(parser.get(), chunk.get(), static_cast<int>(got), last ? 1 : 0) != XML_STATUS_OK)
+        {
+            // Every byte was taken and the document is still open: the file was cut short.
+            if (last)
+                return wxString::Format("it is not well-formed XML: it ends at line %zu before its document is "
+                                        "closed, so it looks cut off",
+                                        lines.line() - (endsWithBreak && lines.line() > 1 ? 1 : 0));
             return "it is not well-formed XML";
+        }
         if (last)
             break;
     }

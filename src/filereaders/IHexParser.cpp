@@ -126,9 +126,29 @@ bool IHexParser::checkAddresses()
     return good;
 }
 
+int IHexParser::parseFile(const wxString& path, bool parseLines)
+{
+    m_recordsSeen = false;
+    m_endSeen = false;
+    const int result = ParserBase::parseFile(path, parseLines);
+    // Every writer of an Intel HEX image ends it with its end-of-file record; bytes of the
+    // image that a cut took away would be missing unseen, and the flash would hold half a
+    // firmware. Crypto CHEX images are taken as their server writes them, end record or not.
+    if (result == 0 && parseLines && m_recordsSeen && !m_endSeen &&
+        m_firmwareData->getFormatKind() != FirmwareData::FORMAT_CRYPTO_CHEX)
+    {
+        const wxString reason = "the file ends here without its end-of-file record: it looks cut off";
+        noteRefused(m_lineCount, reason);
+        Logger::logMessage(0, "%s", wxString::Format("IHexParser() hexfile line %u refused (", m_lineCount) + reason + ")");
+    }
+    return result;
+}
+
 void IHexParser::parseLine()
 {
     const wxString line = m_currentLine.Clone().Trim(false);
+    if (!line.empty() && line[0] != '#' && line[0] != '\n' && line[0] != '\r')
+        m_recordsSeen = true;
     if (line.length() < 2 || line[0] == '#' || line[0] == '\n' || line[0] == '\r')
         return;
     if (line[0] == ':')
@@ -232,6 +252,8 @@ void IHexParser::placeRecord(const wxArrayString& fields)
         break;
     }
     case 0x01:
+        m_endSeen = true;
+        [[fallthrough]];
     case 0x03:
     case 0x05:
         // End of file and start addresses place no bytes.

@@ -22,6 +22,9 @@ public:
     // The image is not deleted here: whoever took it with getFirmwareData owns it.
     ~IHexParser() override;
 
+    // As the base's; an Intel HEX file read whole that has records but no end-of-file record
+    // was cut (at a line end, or inside its last record) and counts as damaged at its last line.
+    int parseFile(const wxString& path, bool parseLines);
     void parseLine() override;
 
     // Lays the current data record into the image; the page of its first byte goes to page.
@@ -66,6 +69,9 @@ private:
     uint32_t m_byteCount;
     unsigned int m_errorCount;
     unsigned int m_firstErrorLine;
+    // A line that is not blank or a comment was read; the end-of-file record was read.
+    bool m_recordsSeen = false;
+    bool m_endSeen = false;
     wxString m_firstErrorReason;
 
     // The bytes each accepted data record gives: first address to (end address, line).

@@ -34,6 +34,7 @@
 #include "rtdatastat/RTDataStat.h"
 #include "settings/GPSConfigDialog2.h"
 #include "sqlite/RecentQuorFiles.h"
+#include "staticdata/FirmwareConfigLoader.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
@@ -193,6 +194,14 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         // the first window, and a notice of the splash goes with it.
         InfoWindow::showInfo(this, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
         return;
+    }
+    if (m_quorTuneController && !m_quorTuneController->getLoadNotice().empty())
+    {
+        const wxString text = "The log file " + path + " was opened without its end.\n" +
+                              m_quorTuneController->getLoadNotice();
+        Logger::logMessage(0, "%s", text);
+        UserLog::log(UserLog::KIND_WARNING, text);
+        InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING_NOTICE, 5000, 1);
     }
     // Hidden only once the log is there: a log that cannot be read leaves the groups shown.
     if (m_gaugeGroupManager)
@@ -393,8 +402,11 @@ bool MainFrame::configFileAccepted(const wxString& path)
         return false;
     }
     // Read whole or not at all: a damaged file must not half replace the configuration.
+    // A file cut at a line end reads cleanly line by line: only its firmware's own tables and
+    // settings tell that the rest of it is missing.
     wxString problem;
-    if (!FirmwareConfigParser::checkFile(path, problem))
+    if (!FirmwareConfigParser::checkFile(path, problem) ||
+        !(problem = FirmwareConfigLoader::checkWholeConfig(path)).empty())
     {
         const bool readable = wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
         Logger::logMessage(0, "%s", wxString(readable ? "MainFrame::openQuorCfg() - refused " :

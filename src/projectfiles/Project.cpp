@@ -102,6 +102,9 @@ wxString Project::checkFile(const wxString& path)
     size_t textLength = 0;
     size_t textLine = 1;
     bool afterCr = false;
+    // The last byte read ends a line; the root element was closed.
+    bool afterBreak = false;
+    bool rootClosed = false;
     size_t taken = 0;
     const size_t kChunk = 64 * 1024;
     std::unique_ptr<char[]> chunk(new char[kChunk]);
@@ -123,6 +126,7 @@ wxString Project::checkFile(const wxString& path)
             const char c = chunk[i];
             std::memmove(previous, previous + 1, sizeof previous - 1);
             previous[sizeof previous - 1] = c;
+            afterBreak = c == '\n' || c == '\r';
             if (c == '\n' || c == '\r')
             {
                 if (c == '\r' || !afterCr)
@@ -190,6 +194,8 @@ wxString Project::checkFile(const wxString& path)
                     else if (elementTag && previous[sizeof previous - 2] != '/' && ++depth > kMaxDepth)
                         return wxString::Format("its elements nest deeper than %zu levels from line %zu on", kMaxDepth,
                                                 line);
+                    if ((closingTag || elementTag) && depth == 0)
+                        rootClosed = true;
                 }
                 break;
             case COMMENT:
@@ -206,6 +212,11 @@ wxString Project::checkFile(const wxString& path)
             }
         }
     }
+    // The writer closes every element it opens: a file that ends before its root element is
+    // closed was cut, and the tree reader would refuse it without a word.
+    if (!rootClosed || depth > 0 || place != TEXT)
+        return wxString::Format("it ends at line %zu before its root element is closed, so it looks cut off",
+                                afterBreak && line > 1 ? line - 1 : line);
     return wxString();
 }
 

@@ -11,8 +11,10 @@
 #include "lineparsers/ParseHeader.h"
 #include "staticdata/STDataModelBase.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/hashmap.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <memory>
@@ -594,6 +596,74 @@ void FirmwareConfigLoader::calculateTables()
             convertSmallTable(index, name, symbol, table, needed, found, where);
     }
     m_unconvertedTables.Sort();
+}
+
+wxArrayString FirmwareConfigLoader::missingTables()
+{
+    wxArrayString missing;
+    calculateTables();
+    const SymbolTable& index = m_config->getSymbolMgr().rebuildIndex();
+    for (const wxString& name : sortedNames(index))
+        if (name.Find('_') == wxNOT_FOUND && m_configData->getTable(name) == nullptr)
+            missing.push_back(name);
+    // A table whose rows or axes the file lacks does not reach the image either.
+    for (const wxString& name : m_unconvertedTables)
+        if (missing.Index(name) == wxNOT_FOUND)
+            missing.push_back(name);
+    missing.Sort();
+    return missing;
+}
+
+wxArrayString FirmwareConfigLoader::missingScalars() const
+{
+    wxArrayString missing;
+    for (const auto& entry : m_symbols)
+        if (entry.second->getTypeName() == "SCALAR" && !m_configData->hasScalar(entry.first))
+            missing.push_back(entry.first);
+    missing.Sort();
+    return missing;
+}
+
+wxString FirmwareConfigLoader::checkWholeConfig(const wxString& path)
+{
+    FirmwareConfigLoader loader;
+    wxArrayString paths;
+    paths.Add(path);
+    if (!loader.parse(paths) || !loader.getRefusal().empty() || loader.m_headerMissing)
+        return wxString();
+    const wxArrayString tables = loader.missingTables();
+    const wxArrayString scalars = loader.missingScalars();
+    if (tables.empty() && scalars.empty())
+        return wxString();
+
+    // The line the file ends with, as the user counts lines.
+    size_t lines = 0;
+    {
+        wxLogNull quiet;
+        wxFile file;
+        if (file.Open(path) && file.Length() <= static_cast<wxFileOffset>(FirmwareConfigParser::kMaxFileBytes))
+        {
+            std::string bytes(static_cast<size_t>(file.Length()), '\0');
+            if (bytes.empty() || file.Read(&bytes[0], bytes.size()) == static_cast<ssize_t>(bytes.size()))
+            {
+                lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+                if (!bytes.empty() && bytes.back() != '\n')
+                    ++lines;
+            }
+        }
+    }
+    wxString what;
+    for (size_t i = 0; i < tables.size(); ++i)
+        what += (i == 0 ? (tables.size() == 1 ? "the table " : "the tables ") : ", ") + tables[i];
+    if (!scalars.empty())
+    {
+        if (!what.empty())
+            what += " and ";
+        what += scalars.size() == 1 ? "the setting " + scalars[0]
+                                    : wxString::Format("%llu settings", static_cast<unsigned long long>(scalars.size()));
+    }
+    return wxString::Format("The file ends at line %llu without ", static_cast<unsigned long long>(lines)) + what +
+           " of firmware " + loader.m_fileInfo.getVersionString() + ": it looks cut off.";
 }
 
 QuorMatrix<double>* FirmwareConfigLoader::getPhysicalTable(const wxString& name)

@@ -84,6 +84,16 @@ public:
     // Only digits and dots may pick the header and description files.
     static bool isPlainVersion(const wxString& version);
 
+    // Why a configuration text file that the reader takes line by line still is no whole
+    // configuration of the firmware it names: a file cut at a line end reads cleanly but lacks
+    // tables and settings that its own firmware holds. Read against a description of its own,
+    // so the program's stays as it is. Empty when nothing is missing, or when the file names
+    // no firmware whose header and description are here (others judge that).
+    static wxString checkWholeConfig(const wxString& path);
+    // After parse: what the file lacks of its destination firmware, in name order.
+    wxArrayString missingTables();
+    wxArrayString missingScalars() const;
+
 private:
     void clearSymbols();
     // Logged and listed for the caller.

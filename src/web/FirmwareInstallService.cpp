@@ -14,6 +14,8 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +85,34 @@ bool FirmwareInstallService::readStoredEntryName(const wxString& packagePath, wx
     return true;
 }
 
+wxString FirmwareInstallService::archiveCutShort(const wxString& packagePath)
+{
+    wxLogNull quiet;
+    wxFFile file;
+    if (!file.Open(packagePath, "rb"))
+        return wxString();
+    const wxFileOffset size = file.Length();
+    unsigned char start[4] = {};
+    if (size < 4 || file.Read(start, 4) != 4 || std::memcmp(start, "PK\x03\x04", 4) != 0)
+        return wxString();
+    // The end record takes 22 bytes and its comment at most 65535 more.
+    const size_t kEndRecord = 22;
+    const wxFileOffset tail = std::min<wxFileOffset>(size, static_cast<wxFileOffset>(kEndRecord + 65535));
+    std::vector<unsigned char> bytes(static_cast<size_t>(tail));
+    if (!file.Seek(size - tail) || file.Read(bytes.data(), bytes.size()) != bytes.size())
+        return wxString();
+    for (size_t at = bytes.size() >= kEndRecord ? bytes.size() - kEndRecord + 1 : 0; at-- > 0;)
+    {
+        if (std::memcmp(&bytes[at], "PK\x05\x06", 4) != 0)
+            continue;
+        const size_t comment = bytes[at + 20] | (bytes[at + 21] << 8);
+        if (at + kEndRecord + comment == bytes.size())
+            return wxString();
+    }
+    return wxString::Format("it ends at byte %lld without the end record of its archive, so it looks cut off",
+                            static_cast<long long>(size));
+}
+
 int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc& desc)
 {
     m_lastRefusal.clear();
@@ -100,6 +130,9 @@ int FirmwareInstallService::installQuietly(const wxString& fileName, const WebPa
         return -1;
     const wxString path = desc.packagePath(fileName);
     if (!wxFileExists(path))
+        return -1;
+    m_lastRefusal = archiveCutShort(path);
+    if (!m_lastRefusal.empty())
         return -1;
     wxFFileInputStream file(path, "rb");
     if (!file.IsOk())

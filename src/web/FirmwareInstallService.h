@@ -17,10 +17,15 @@ public:
     // skipped. An archive past its budget writes nothing; why goes to the log and stays in
     // getLastRefusal().
     int install(const wxString& fileName, const WebPanelDesc& desc) override;
-    // Why the last install was refused for its size, entry count or packing ratio; empty
-    // otherwise.
+    // Why the last install was refused for its size, entry count or packing ratio, or for
+    // an archive cut short; empty otherwise.
     const wxString& getLastRefusal() const { return m_lastRefusal; }
 
+    // Why the zip archive at the path is no whole one: it does not end with the end record
+    // of its central directory, as every zip writer ends one, so it was cut short (at an entry
+    // boundary the entries read so far are whole and the rest would be missing unseen).
+    // Empty for an archive that ends whole, and for a file that is no zip archive at all.
+    static wxString archiveCutShort(const wxString& packagePath);
     // A relative name without ".." steps.
     static bool isSafeEntryName(const wxString& name);
     // The entry name as the archive's local header at that offset spells it; the zip reader

@@ -76,6 +76,14 @@ int FirmwarePackageUnpacker::unpack(const wxString& packagePath, const wxString&
     wxLogNull quiet;
     if (!wxFileExists(packagePath))
         return 0;
+    // A package cut short would unpack its first entries whole and lack the rest unseen.
+    const wxString cut = FirmwareInstallService::archiveCutShort(packagePath);
+    if (!cut.empty())
+    {
+        if (why)
+            *why = cut;
+        return -1;
+    }
     wxFFileInputStream file(packagePath, "rb");
     if (!file.IsOk())
         return 0;

@@ -22,8 +22,8 @@ public:
     // must exist). Entries with an absolute name or a ".." step are skipped, also when the
     // archive spells them with backslashes, and so is a damaged entry. Returns the number of
     // files written; -1 when the archive passes its budget (maxTotalBytes, the entry count or
-    // the packing ratio), in which case every file this call wrote is removed again and why
-    // says which. A file that is no zip archive yields 0.
+    // the packing ratio) or was cut short, in which case every file this call wrote is
+    // removed again and why says which. A file that is no zip archive yields 0.
     static int unpack(const wxString& packagePath, const wxString& folder,
                       wxFileOffset maxTotalBytes = kMaxTotalBytes, wxString* why = nullptr);
 

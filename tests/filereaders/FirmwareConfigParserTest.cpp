@@ -217,7 +217,7 @@ TEST_F(FirmwareConfigParserTest, CheckTakesOnlyFilesTheReaderReadsWhole)
         {"empty", "", "The file is empty."},
         {"blank lines only", "\n \r\n\t\n", "The file is empty."},
         {"a zero byte", header + std::string("req_fuel=5C\n\0\n", 14), "The file is not text: byte 56 is the control character 0x00."},
-        {"a header only", header, "The file holds no configuration values."},
+        {"a header only", header, "The file holds no configuration values. It ends at line 3."},
         {"cut inside a cell", header + "v[0]=22 2", "Line 4 is cut off: the file ends inside it.\nline 4: v[0]=22 2"},
         {"cut between two cells", header + "v[0]=22 23 24\nv[1]=25 26", "Line 5 is cut off: the file ends inside it.\nline 5: v[1]=25 26"},
         {"a shorter last row that ends", header + "v[0]=22 23 24\nv[1]=25 26\n",

@@ -161,7 +161,8 @@ TEST(IHexParserTest, BadLinesAreRefusedWithAnErrorAndChangeNothing)
         LogCapture log;
         unsigned int errors = 0;
         wxString parserFirstError;
-        const auto image = parseText(c.line + "\n" + record16(0x100) + "\n", 1, &errors, &parserFirstError);
+        const auto image =
+            parseText(c.line + "\n" + record16(0x100) + "\n:00000001FF\n", 1, &errors, &parserFirstError);
         EXPECT_EQ(errors, 1u) << c.line;
         EXPECT_EQ(parserFirstError, "line 1 (" + std::string(c.reason) + ")") << c.line;
         EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{1})) << c.line;
@@ -279,7 +280,7 @@ TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
 {
     std::string swollen = record16(0x0000) + "\n:";
     swollen.append(7 * 1024 * 1024, 'A');
-    swollen += "\n" + record16(0x0010);
+    swollen += "\n" + record16(0x0010) + "\n:00000001FF\n";
     std::string records = ":020000040000FA\n";
     for (unsigned int i = 0; records.size() < 8u * 1024 * 1024; ++i)
     {
@@ -293,6 +294,7 @@ TEST(IHexParserTest, AMegabyteLineIsRefusedAtOnceAndMegabytesOfRecordsAreRead)
         }
         records += record16((i % 4096) * 16) + "\n";
     }
+    records += ":00000001FF\n";
     struct Case
     {
         const char* what;
@@ -379,7 +381,8 @@ TEST(IHexParserTest, RecordsAtLyingAddressesAreRefusedByLineAndAddress)
     {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        TempDir::writeText(dir.file("image.hex"), c.text);
+        // Ended as every image is: the lies are the only damage.
+        TempDir::writeText(dir.file("image.hex"), c.text + ":00000001FF\n");
         IHexParser parser(c.deviceType);
         ASSERT_EQ(parser.parseFile(dir.file("image.hex"), true), 0);
         std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
@@ -387,5 +390,35 @@ TEST(IHexParserTest, RecordsAtLyingAddressesAreRefusedByLineAndAddress)
         EXPECT_EQ(inFlash, std::string(c.described).find("outside the flash") == std::string::npos);
         EXPECT_EQ(parser.isDamaged(), *c.described != '\0');
         EXPECT_EQ(parser.describeErrors(), c.described);
+    }
+}
+
+// An Intel HEX image ends with its end-of-file record: one without it was cut short and is
+// damaged at its last line, whatever else it holds. A Crypto CHEX image is read as ever.
+TEST(IHexParserTest, AnImageWithoutItsEndRecordIsDamagedAtItsLastLine)
+{
+    const std::string two = record16(0) + "\n" + record16(0x10) + "\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* described;
+    } cases[] = {
+        {"ended", two + ":00000001FF\n", ""},
+        {"ended, blank lines after", two + ":00000001FF\n\n\n", ""},
+        {"cut at a line end", two, "line 2 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"cut without its last line end", two.substr(0, two.size() - 1),
+         "line 2 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"cut inside its last record", two.substr(0, two.size() - 9), "line 2 (truncated), and 1 more bad line"},
+        {"a colon alone", ":", "line 1 (the file ends here without its end-of-file record: it looks cut off)"},
+        {"comments only", "# nothing yet\n", ""},
+        {"crypto records", "C" + record16(0) + "\nC" + record16(0x10) + "\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString described;
+        parseText(c.text, 1, nullptr, &described);
+        EXPECT_EQ(described.ToStdString(), c.described);
     }
 }

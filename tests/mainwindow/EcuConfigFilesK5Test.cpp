@@ -8,6 +8,7 @@
 #include "firmware/SimpleFwDlg.h"
 #include "firmware/SimpleFwPanel.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "staticdata/FirmwareConfigLoader.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/SampleEcuTools.h"
@@ -490,6 +491,11 @@ TEST_F(EcuConfigFilesK5Test, SaveConfigWritesWhatTheEcuHoldsAsNamedLines)
     EXPECT_TRUE(onlyNamedLines(text));
     EXPECT_NE(text.find("\nrevLimit=8C\n"), std::string::npos);
     EXPECT_TRUE(holdsThePages(dialogs.file, settingsOfTheHeader(), tuned));
+    // Whole as its firmware knows it: opened again, it is not taken for one cut short.
+    EXPECT_EQ(FirmwareConfigLoader::checkWholeConfig(dialogs.file).ToStdString(), "");
+    const wxString halved = writable.file("halved.quorcfg");
+    TempDir::writeText(halved, text.substr(0, text.find('\n', text.size() / 2) + 1));
+    EXPECT_TRUE(FirmwareConfigLoader::checkWholeConfig(halved).StartsWith("The file ends at line "));
     EXPECT_TRUE(liveFramesResume());
     EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
 }

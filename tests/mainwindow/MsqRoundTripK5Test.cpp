@@ -315,7 +315,7 @@ TEST_F(MsqRoundTripK5Test, ADamagedMsqIsRefusedByEveryRoadWithItsReasonAndChange
     {
         const char* what;
         std::string text;
-        const char* reason;
+        std::string reason;
     };
     // The file cut in half, and the first row of the table one value short.
     std::string shortRow = text;
@@ -324,9 +324,12 @@ TEST_F(MsqRoundTripK5Test, ADamagedMsqIsRefusedByEveryRoadWithItsReasonAndChange
     const size_t lastValue = shortRow.rfind(' ', rowEnd);
     ASSERT_GT(lastValue, rowStart);
     shortRow.erase(lastValue, rowEnd - lastValue);
+    const std::string half = text.substr(0, text.size() / 2);
     const Case cases[] = {
-        {"cut in half", text.substr(0, text.size() / 2),
-         "is no MSQ file this program can read: it is not well-formed XML."},
+        {"cut in half", half,
+         "is no MSQ file this program can read: it is not well-formed XML: it ends at line " +
+             std::to_string(std::count(half.begin(), half.end(), '\n') + (half.back() == '\n' ? 0 : 1)) +
+             " before its document is closed, so it looks cut off."},
         {"a row short", shortRow,
          "cannot be imported: row 2 of its fuel table (veTable) holds another number of values than the first (11)."},
     };

@@ -1,0 +1,465 @@
+// Every file the tuner opens, cut short anywhere: text at each line end and at many places
+// inside lines, binary files at each block or entry boundary and at many places across them.
+// Each cut is opened the way the program opens the file, and is refused with a message that
+// names where the file now ends, or (a log) read with a notice of what was not read: the
+// window never names a refused file as the one loaded, and the configuration in memory stays.
+#include "mainwindow/MainFrameCommands.h"
+
+#include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "device/QuorLogReader.h"
+#include "filereaders/FirmwareData.h"
+#include "filereaders/IHexParser.h"
+#include "projectfiles/Project.h"
+#include "staticdata/FirmwareConfigLoader.h"
+#include "staticdata/STDataModelSerial.h"
+#include "web/FirmwarePackageUnpacker.h"
+
+#include "support/FileChooserAnswer.h"
+#include "support/MenuClicks.h"
+#include "support/SampleK5Window.h"
+#include "support/UserLogLines.h"
+#include "web/PackageZip.h"
+
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/regex.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace
+{
+// Answers the file dialog with the file the test chose and every message box with OK, keeping
+// what the boxes said.
+class CutFileDialogs : public NameTheEcuHook
+{
+public:
+    wxString nextFile;
+    std::vector<wxString> messages;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            const wxString file = nextFile;
+            nextFile.clear();
+            return answerFileChooser(files, file);
+        }
+        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
+        {
+            messages.push_back(box->GetTitle() + ": " + box->getMessage());
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+};
+
+// Where a text file is cut: after each line end but the last, and at 50 places inside lines
+// spread over the file (never only the last line end away, which loses nothing).
+std::vector<size_t> textCuts(const std::string& text)
+{
+    std::set<size_t> cuts;
+    std::vector<size_t> inside;
+    for (size_t at = 1; at + 1 < text.size(); ++at)
+    {
+        if (text[at - 1] == '\n')
+            cuts.insert(at);
+        else if (text[at] != '\n' && text[at] != '\r')
+            inside.push_back(at);
+    }
+    const size_t wanted = std::min<size_t>(50, inside.size());
+    for (size_t i = 0; i < wanted; ++i)
+        cuts.insert(inside[i * inside.size() / wanted]);
+    return std::vector<size_t>(cuts.begin(), cuts.end());
+}
+
+// The line the cut file ends with, counted from 1 as the messages count.
+size_t lastLineOf(const std::string& cut)
+{
+    const size_t ends = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+    return cut.empty() || cut.back() == '\n' ? ends : ends + 1;
+}
+
+// The message names that line ("line 12", "Line 12", never only "line 123").
+bool namesLine(const wxString& message, size_t line)
+{
+    wxRegEx pattern(wxString::Format("[Ll]ine %llu([^0-9]|$)", static_cast<unsigned long long>(line)));
+    return pattern.IsValid() && pattern.Matches(message);
+}
+
+// Every cut of a sample through read(path), which gives what the user is told of the file
+// (empty when it was taken): each is refused naming the line the cut file ends at. The whole
+// sample is taken.
+template <class Read>
+void expectEveryCutRefused(const std::string& whole, const wxString& path, Read read)
+{
+    TempDir::writeText(path, whole);
+    ASSERT_EQ(read(path).ToStdString(), "") << "the whole sample is refused";
+    for (size_t cut : textCuts(whole))
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        const wxString told = read(path);
+        EXPECT_TRUE(namesLine(told, last)) << (told.empty() ? wxString("taken as whole") : told);
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+std::vector<std::vector<uint8_t>> pagesOf(STDataModelSerial& model)
+{
+    std::vector<std::vector<uint8_t>> pages;
+    for (int page = 0; page < model.getPageCount(); ++page)
+    {
+        const uint8_t* bytes = model.getPage(page);
+        pages.push_back(bytes ? std::vector<uint8_t>(bytes, bytes + 512) : std::vector<uint8_t>());
+    }
+    return pages;
+}
+
+class FileCutSweepTest : public SampleK5Window
+{
+protected:
+    void startOffline()
+    {
+        startWithSettings("port=" + writable.file("no-ecu").ToStdString() + "\ntimeout=200\n[gps]\nenabled=0\n");
+    }
+    wxString statusText() const { return frame->getQuorStatusBar()->GetStatusText(MainFrame::kStatusText); }
+    wxString shippedConfig() const
+    {
+        return wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    }
+
+    // The row of the File menu clicked through the X server, the file dialog answered with
+    // the path; a window still settling after its start may not show the menu at the first
+    // click.
+    std::string chooseFile(const char* row, const wxString& path)
+    {
+        std::string problem;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            dialogs.nextFile = path;
+            problem = MenuClicks::choose(frame.get(), {"File", row});
+            if (problem.empty())
+                return problem;
+            MenuClicks::closeOpenMenus();
+            EventPump::forMs(500);
+        }
+        return problem;
+    }
+    // The row clicked through the X server; a window still settling after its start may not
+    // show the menu at the first click.
+    std::string chooseOpenConfig(const wxString& path)
+    {
+        std::string problem;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            dialogs.nextFile = path;
+            problem = MenuClicks::choose(frame.get(), {"File", "Open Config file"});
+            if (problem.empty())
+                return problem;
+            MenuClicks::closeOpenMenus();
+            EventPump::forMs(500);
+        }
+        return problem;
+    }
+
+    CutFileDialogs dialogs;
+};
+} // namespace
+
+// The configuration text, cut anywhere and opened by File > Open Config file over the shipped
+// sample already open: refused, naming the line it ends at, and the sample stays as it was.
+TEST_F(FileCutSweepTest, AConfigurationTextCutAnywhereIsRefusedAndTheOpenOneStays)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    startOffline();
+    ASSERT_EQ(chooseOpenConfig(shippedConfig()), "");
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == " Config: config_1.4.0"; }, 15000)) << statusText();
+    EventPump::forMs(300);
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    const auto ecuPages = pagesOf(*frame->getController()->getEcuModel());
+    const auto workingPages = pagesOf(*frame->getController()->getWorkingModel());
+
+    const std::string whole = TempDir::readText(shippedConfig());
+    const std::vector<size_t> cuts = textCuts(whole);
+    ASSERT_GT(cuts.size(), 150u);
+    // The tester's two: at the end of line 60 and in the first row of a table after a value.
+    const size_t line60 = [&] {
+        size_t at = 0;
+        for (int line = 0; line < 60; ++line)
+            at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    const size_t firstRow = whole.find("g[0]=") + 7;
+    ASSERT_TRUE(std::count(cuts.begin(), cuts.end(), line60) == 1);
+
+    // A handful through the menu row, the rest through the function it calls.
+    const std::set<size_t> byMenu = {line60, cuts[cuts.size() / 3], cuts.back()};
+    std::vector<size_t> sweep(cuts);
+    sweep.push_back(firstRow);
+    const wxString path = writable.file("cut.quorcfg");
+    for (size_t cut : sweep)
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        dialogs.messages.clear();
+        if (byMenu.count(cut) != 0)
+        {
+            ASSERT_EQ(chooseOpenConfig(path), "");
+        }
+        else
+            frame->openQuorCfg(path);
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.messages.empty(); }, 10000)) << "opened without a word";
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const wxString& message = dialogs.messages[0];
+        EXPECT_TRUE(message.StartsWith("Error: ")) << message;
+        EXPECT_TRUE(message.Contains("was not opened")) << message;
+        EXPECT_TRUE(namesLine(message, last)) << message;
+        if (cut == line60)
+        {
+            // Every table follows the settings in the file, and each setting is one line of it.
+            size_t settings = 0;
+            std::istringstream rest(whole.substr(cut));
+            for (std::string line; std::getline(rest, line);)
+                if (line.find('=') != std::string::npos && line.find('[') != 1)
+                    ++settings;
+            EXPECT_TRUE(message.Contains(wxString::Format(
+                "The file ends at line 60 without the tables g, j, t, v, w and %llu settings of firmware 1.4.0",
+                static_cast<unsigned long long>(settings))))
+                << message;
+        }
+        EXPECT_EQ(statusText(), " Config: config_1.4.0");
+        EXPECT_EQ(frame->getController()->getConfigSourceName(), shippedConfig());
+        EXPECT_TRUE(pagesOf(*frame->getController()->getEcuModel()) == ecuPages);
+        EXPECT_TRUE(pagesOf(*frame->getController()->getWorkingModel()) == workingPages);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(changedCells(), "");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Firmware images, cut anywhere, as the firmware upload and verification read them: each is
+// damaged at the line it ends at, so no half image reaches the flash.
+TEST(FirmwareImageCutSweep, AnImageCutAnywhereIsDamagedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.hex");
+    const std::string samples[] = {
+        TestPaths::program("/quorprojects/firmware_1.4.0/quor.uhex"),
+        TestPaths::program("/config/fw/markerword_erase.uhex"),
+        TestPaths::data("/parsers/hex/segment.hex"),
+        TestPaths::data("/parsers/firmware/high.hex"),
+    };
+    for (const std::string& sample : samples)
+    {
+        SCOPED_TRACE(sample);
+        const std::string whole = TempDir::readText(sample);
+        ASSERT_FALSE(whole.empty());
+        expectEveryCutRefused(whole, path, [](const wxString& file) {
+            IHexParser parser(1);
+            if (parser.parseFile(file, true) != 0)
+                return wxString("cannot be read");
+            std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+            return parser.describeErrors();
+        });
+        if (HasFailure())
+            return;
+    }
+}
+
+// MSQ files, cut anywhere, as the fuel table's import and the upload read them: refused naming
+// the line the file ends at, so no table half read reaches the image.
+TEST(MsqCutSweep, AnMsqFileCutAnywhereIsRefusedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.msq");
+    for (const std::string& sample : {TestPaths::data("/staticdata/fuel_tables.msq")})
+    {
+        SCOPED_TRACE(sample);
+        const std::string whole = TempDir::readText(sample);
+        ASSERT_FALSE(whole.empty());
+        expectEveryCutRefused(whole, path, [](const wxString& file) {
+            FirmwareConfigLoader loader;
+            wxArrayString paths;
+            paths.Add(file);
+            return loader.parseMSQ(paths) ? wxString() : loader.getRefusal();
+        });
+        if (HasFailure())
+            return;
+    }
+}
+
+// The project file, cut anywhere, as the project windows open it: refused, with the reason the
+// user's log shows naming the line it ends at.
+TEST(ProjectCutSweep, AProjectFileCutAnywhereIsRefusedAtTheLineItEndsAt)
+{
+    TempDir files;
+    const wxString path = files.file("cut.quorprj");
+    const std::string whole = TempDir::readText(TestPaths::program("/quorprojects/sample-k5-1.4.0.quorprj"));
+    ASSERT_FALSE(whole.empty());
+    expectEveryCutRefused(whole, path, [](const wxString& file) {
+        if (Project::open(file))
+            return wxString();
+        const wxString reason = Project::checkFile(file);
+        return reason.empty() ? wxString("refused without a reason") : reason;
+    });
+}
+
+// Logs of both versions, cut anywhere. A log cut inside its header is refused; one cut inside
+// a block opens with its whole blocks and a notice of where it ends and what was not read; one
+// cut at a block boundary holds whole records only and opens as the shorter log it is.
+TEST_F(FileCutSweepTest, ALogOfEitherVersionCutAnywhereTellsWhereItEnds)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    startOffline();
+    EventPump::forMs(500);
+    UserLogLines userLog;
+    const int block = QuorLogReader::kHeaderSize;
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } samples[] = {
+        {"version 2", TestPaths::program("/defaultfirmwareconfigs/k5-1.4.0-example.quorlog")},
+        {"version 1", TestPaths::data("/device/v1_b512_r30_g14.quorlog")},
+    };
+    const auto userLogLine = [&](const wxString& start) {
+        for (const wxString& line : userLog.lines)
+            if (line.StartsWith(start))
+                return line;
+        return wxString();
+    };
+    const auto namesByte = [](const wxString& text, size_t byte) {
+        wxRegEx pattern(wxString::Format("byte %llu([^0-9]|$)", static_cast<unsigned long long>(byte)));
+        return pattern.IsValid() && pattern.Matches(text);
+    };
+
+    for (const auto& sample : samples)
+    {
+        SCOPED_TRACE(sample.what);
+        const std::string whole = TempDir::readText(sample.path);
+        ASSERT_NE(whole.substr(0, block).find("BlockSize=512\n"), std::string::npos);
+        ASSERT_EQ((whole.size() - block) % 512, 0u);
+        ASSERT_GE(whole.size(), size_t(3 * 512));
+
+        // Through the menu row: one cut inside a block, one inside the header.
+        const size_t inBlock = whole.size() - 512 + 77;
+        const wxString cutLog = writable.file(wxString("cut-") + sample.what[8] + ".quorlog");
+        TempDir::writeText(cutLog, whole.substr(0, inBlock));
+        userLog.lines.clear();
+        ASSERT_EQ(chooseFile("Open Log file", cutLog), "");
+        const wxString opened = "The log file " + cutLog + " was opened without its end.";
+        ASSERT_TRUE(EventPump::until([&] { return !userLogLine(opened).empty(); }, 15000)) << "no notice";
+        EXPECT_TRUE(namesByte(userLogLine(opened), inBlock)) << userLogLine(opened);
+        EXPECT_TRUE(userLogLine(opened).Contains("the last 77 bytes")) << userLogLine(opened);
+        EXPECT_TRUE(EventPump::until([&] { return InfoWindow::findOpen(userLogLine(opened), INFO_WINDOW_WARNING_NOTICE) != nullptr; }, 3000));
+        EXPECT_TRUE(EventPump::until([&] { return statusText() == " Log: " + wxFileName(cutLog).GetName(); }, 15000))
+            << statusText();
+
+        const wxString cutHeader = writable.file(wxString("header-") + sample.what[8] + ".quorlog");
+        TempDir::writeText(cutHeader, whole.substr(0, 300));
+        userLog.lines.clear();
+        ASSERT_EQ(chooseFile("Open Log file", cutHeader), "");
+        const wxString refused = "Cannot open log file: " + cutHeader;
+        ASSERT_TRUE(EventPump::until([&] { return !userLogLine(refused).empty(); }, 15000)) << "not refused";
+        EXPECT_TRUE(namesByte(userLogLine(refused), 300)) << userLogLine(refused);
+        EventPump::forMs(300);
+        EXPECT_EQ(statusText(), " Log: " + wxFileName(cutLog).GetName());
+
+        // The rest through the function the row calls: each block boundary, and 50 places
+        // spread over the file.
+        std::set<size_t> cuts;
+        for (size_t at = block + 512; at < whole.size(); at += 512)
+            cuts.insert(at);
+        for (size_t i = 1; i <= 50; ++i)
+            cuts.insert(i * (whole.size() - 1) / 51);
+        const wxString path = writable.file("cut.quorlog");
+        for (size_t cut : cuts)
+        {
+            SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+            TempDir::writeText(path, whole.substr(0, cut));
+            bool done = false;
+            bool read = false;
+            frame->getController()->selectInputFile(path, [&](bool taken) {
+                done = true;
+                read = taken;
+            });
+            ASSERT_TRUE(EventPump::until([&] { return done; }, 15000));
+            const wxString& refusal = frame->getController()->getLoadRefusal();
+            const wxString& notice = frame->getController()->getLoadNotice();
+            if (cut < size_t(block))
+            {
+                EXPECT_FALSE(read);
+                EXPECT_TRUE(namesByte(refusal, cut)) << refusal;
+            }
+            else if ((cut - block) % 512 != 0)
+            {
+                EXPECT_TRUE(read) << refusal;
+                EXPECT_TRUE(namesByte(notice, cut)) << notice;
+                EXPECT_TRUE(notice.Contains(wxString::Format("the last %llu bytes",
+                                                             static_cast<unsigned long long>((cut - block) % 512))))
+                    << notice;
+            }
+            else
+            {
+                EXPECT_TRUE(read) << refusal;
+                EXPECT_EQ(notice, "");
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A firmware package, cut anywhere (inside its entries, at each entry's start and inside its
+// central directory), as the firmware download unpacks it: refused naming the byte it ends at,
+// and nothing of it is left in the folder.
+TEST(FirmwarePackageCutSweep, APackageCutAnywhereIsRefusedAndLeavesNothing)
+{
+    TempDir files;
+    const std::string set = TestPaths::program("/quorprojects/firmware_1.4.0/");
+    const std::string whole = PackageZip::bytesOf({{"quor.hex", TempDir::readText(set + "quor.uhex")},
+                                                   {"quorTune-k5-1.4.0.ini", TempDir::readText(set + "quorTune-k5-1.4.0.ini")},
+                                                   {"global.h", TempDir::readText(set + "global.h")}});
+    ASSERT_GT(whole.size(), 1000u);
+    const wxString path = files.file("k5_fw.zip");
+    const wxString folder = files.file("unpacked") + "/";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+    TempDir::writeText(path, whole);
+    wxString why;
+    ASSERT_EQ(FirmwarePackageUnpacker::unpack(path, folder, FirmwarePackageUnpacker::kMaxTotalBytes, &why), 3) << why;
+    for (const char* name : {"quor.hex", "quorTune-k5-1.4.0.ini", "global.h"})
+        ASSERT_TRUE(wxRemoveFile(folder + name)) << name;
+
+    std::set<size_t> cuts;
+    for (const char* mark : {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06"})
+        for (size_t at = whole.find(mark, 1); at != std::string::npos; at = whole.find(mark, at + 1))
+            cuts.insert(at);
+    ASSERT_EQ(cuts.size(), 6u) << "the second and third entry, three directory records and the end record";
+    for (size_t i = 1; i <= 50; ++i)
+        cuts.insert(i * (whole.size() - 1) / 51);
+    for (size_t cut : cuts)
+    {
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+        TempDir::writeText(path, whole.substr(0, cut));
+        why.clear();
+        EXPECT_EQ(FirmwarePackageUnpacker::unpack(path, folder, FirmwarePackageUnpacker::kMaxTotalBytes, &why), -1);
+        EXPECT_TRUE(why.Contains(wxString::Format("byte %llu ", static_cast<unsigned long long>(cut)))) << why;
+        EXPECT_FALSE(wxDir(folder).HasFiles()) << "something of it was left";
+        if (HasFailure())
+            return;
+    }
+}
