@@ -1,7 +1,9 @@
 // The log graph's keys as a user gives them on a desktop: a click on the plot through the X
 // server, then keys typed through it, on every window that shows a graph (the Engine page, the
 // Log review group and a log opened in its own window). The page the graph sits on stays where
-// it was through the clicks, the keys and the live records.
+// it was through the clicks, the keys and the live records. In the main window its own keys (F1,
+// Tab) win over the graph's, and a key added in the hot-key editor acts at once on the graphs
+// already open.
 #include "bitmapcanvas/bcLabel.h"
 #include "drawing/wxAgg2.h"
 #include "gaugestores/MultiGraphProfile.h"
