@@ -91,6 +91,11 @@ QUORTableEditor::QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, w
     m_rowAxisMin = m_rowAxisMax = m_colAxisMin = m_colAxisMax = 0.0;
     // The window's run-time class name is the hot-key target.
     m_hotKeyManager = new wxHotKeyManager(this);
+    // Keys changed in the hot-key editor: the help card shows the new ones.
+    m_hotKeyManager->setReloadListener([this] {
+        m_helpBitmapDirty = true;
+        Refresh(false);
+    });
     // Every pixel comes from the kept image: the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_autoFollowLoad = false;
