@@ -319,7 +319,14 @@ TEST_F(MainFrameSettingsRoundTripTest, ThePageWindowsSavedUnchangedLeaveEverySet
         {{"Preferences", "TableEditor3D Preferences"}, false, "Save", wxID_SAVE, false},
         {{"File", "Firmware Parameters"}, false, "Save"},
         {{"Dev", "Torque config"}, false, "Save"},
-        {{"Preferences", "Hotkey config", "Table editor"}, false, "Close"},
-        {{"Preferences", "Hotkey config", "Log graph"}, false, "Close"},
     });
+}
+
+TEST_F(MainFrameSettingsRoundTripTest, TheHotKeyWindowsClosedUnchangedLeaveEverySettingsFileAsItWas)
+{
+    std::vector<SettingsWindow> windows;
+    for (const char* target :
+         {"3D table view", "Table editor", "Curve editor", "Differential gauge", "GPS route gauge", "Log graph", "Graph"})
+        windows.push_back({{"Preferences", "Hotkey config", target}, false, "Close"});
+    checkRoundTrips(windows);
 }
