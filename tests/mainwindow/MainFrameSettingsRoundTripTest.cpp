@@ -181,8 +181,9 @@ protected:
                "baudrate=19200\n"
                "[environment]\n"
                "ExtLogViewer=$HOME/log viewer/bin/view\n"
+               // A policy none of the choices names: it acts as the first.
                "[updates]\n"
-               "update=1\n"
+               "update=5\n"
                "[table_editor_3d]\n"
                "cursorMovingMode=ABSOLUTE\n"
                "selectedLabelAlign=TOP_LEFT\n"
