@@ -268,6 +268,21 @@ void ECUConfigPanel::createTcpPart(const CommunicationConfig& config)
     auto* tcpColumn = new wxBoxSizer(wxVERTICAL);
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "IP:port"), m_tcpAddressText, 0, true);
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "Timeout"), m_tcpTimeoutText, 52);
+    // A stored time-out that cannot work (0, negative, no number) is shown as the one that
+    // does, and a Save stores that: said here, before it happens.
+    wxString stored;
+    int storedTimeout = 0;
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
+    if (file && file->read("/communication/tcp/timeout", stored) &&
+        (!readNumber(stored, storedTimeout) || storedTimeout <= 0))
+    {
+        auto* note = new wxStaticText(m_tcpPanel, ID_TCP_TIMEOUT_NOTE,
+                                      wxString::Format("The stored timeout \"%s\" cannot work: %d ms is shown, and "
+                                                       "Save stores it.",
+                                                       stored, config.tcpTimeout));
+        note->SetForegroundColour(*wxRED);
+        tcpColumn->Add(note, 0, wxALL, 3);
+    }
     m_tcpPanel->SetSizer(tcpColumn);
 }
 
