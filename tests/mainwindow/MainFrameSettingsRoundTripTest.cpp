@@ -184,11 +184,12 @@ protected:
                // A policy none of the choices names: it acts as the first.
                "[updates]\n"
                "update=5\n"
+               // Spelled by hand: each reads as one of the page's choices.
                "[table_editor_3d]\n"
-               "cursorMovingMode=ABSOLUTE\n"
-               "selectedLabelAlign=TOP_LEFT\n"
-               "markedLabelAlign=TOP_LEFT\n"
-               "labelFontSize=13\n"
+               "cursorMovingMode=absolute\n"
+               "selectedLabelAlign=Bottom-Right\n"
+               "markedLabelAlign=top_right\n"
+               "labelFontSize=013\n"
                // The torque page's defaults and the values stored from them.
                "[defaultTorqueConfig]\n"
                "1=3.1*4.1\n"
