@@ -3,14 +3,19 @@
 // directory stays byte for byte as it was, also where the files hold what a user set by hand
 // (a port no list offers, rates outside the lists, a host name, odd time-outs).
 #include "common/BuildVariant.h"
+#include "eculink/SerialPorts.h"
+#include "settings/GPSConfigDialog2.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/MenuClicks.h"
+#include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/TestPaths.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -151,7 +156,8 @@ protected:
 
     // The program's settings as a user may have set them by hand: the ECU link on the
     // simulator's pty, the rest outside what the windows' lists offer.
-    std::string handSetSettings() const
+    // The GPS group is the one given, or a receiver unplugged at a rate of its own.
+    std::string handSetSettings(const std::string& gpsGroup = "enabled=0\nport=/dev/ttyUSB7\nbaudrate=07200\n") const
     {
         return "; set by hand at the car\n"
                "port=" +
@@ -165,10 +171,8 @@ protected:
                "comm_enabled=1\n"
                "graphics_quality_factor=3\n"
                "\n"
-               "[gps]\n"
-               "enabled=0\n"
-               "port=/dev/ttyUSB7\n"
-               "baudrate=07200\n"
+               "[gps]\n" +
+               gpsGroup +
                "[sdcard]\n"
                "baudrate=230400\n"
                "[communication]\n"
@@ -202,13 +206,13 @@ protected:
                "wheelRadius=0.31\n";
     }
 
-    ::testing::AssertionResult onlineWithHandSetSettings()
+    ::testing::AssertionResult onlineWithHandSetSettings(const std::string& settings = std::string())
     {
         if (!loaded)
             return ::testing::AssertionFailure() << firmware.error();
         if (!opened)
             return ::testing::AssertionFailure() << server.error();
-        startWithSettings(handSetSettings());
+        startWithSettings(settings.empty() ? handSetSettings() : settings);
         if (!EventPump::until([&] { return online(); }, 30000))
             return ::testing::AssertionFailure() << "the window did not come online on " << server.ptyPath();
         return ::testing::AssertionSuccess();
@@ -301,6 +305,14 @@ protected:
 
     bool wasConsole = false;
 };
+
+// Suites of their own, so that each CTest test stays short.
+class MainFrameHotKeyRoundTripTest : public MainFrameSettingsRoundTripTest
+{
+};
+class MainFrameGpsRoundTripTest : public MainFrameSettingsRoundTripTest
+{
+};
 } // namespace
 
 TEST_F(MainFrameSettingsRoundTripTest, TheLinkAndPreferenceWindowsSavedUnchangedLeaveEverySettingsFileAsItWas)
@@ -324,11 +336,63 @@ TEST_F(MainFrameSettingsRoundTripTest, ThePageWindowsSavedUnchangedLeaveEverySet
     });
 }
 
-TEST_F(MainFrameSettingsRoundTripTest, TheHotKeyWindowsClosedUnchangedLeaveEverySettingsFileAsItWas)
+TEST_F(MainFrameHotKeyRoundTripTest, TheHotKeyWindowsClosedUnchangedLeaveEverySettingsFileAsItWas)
 {
     std::vector<SettingsWindow> windows;
     for (const char* target :
          {"3D table view", "Table editor", "Curve editor", "Differential gauge", "GPS route gauge", "Log graph", "Graph"})
         windows.push_back({{"Preferences", "Hotkey config", target}, false, "Close"});
     checkRoundTrips(windows);
+}
+
+// As the tester found it: a receiver streaming on a pty, which no port list offers. GPS
+// Communication opened again shows its port and rate, Test finds it there, and Save with
+// nothing changed leaves the files as they were; the receiver streams on afterwards.
+TEST_F(MainFrameGpsRoundTripTest, GpsCommunicationShowsTestsAndKeepsAStreamingReceiversPortNoListOffers)
+{
+    PtyPair gpsLine;
+    ASSERT_TRUE(gpsLine.ok());
+    GpsReceiverPersona receiver([&](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+                                [&] { return gpsLine.lineBaudRate(); }, 4800);
+    receiver.setCycle(GpsReceiverPersona::cycleAt("4729.8800", 'N', "01902.4600", 'E', 8));
+    SerialPorts::setLister([] {
+        wxArrayString ports;
+        ports.Add("/dev/ttyS0");
+        return ports;
+    });
+    ASSERT_TRUE(onlineWithHandSetSettings(handSetSettings("enabled=1\nport=" + gpsLine.path() + "\nbaudrate=4800\n")));
+    QuorTuneController* controller = frame->getController();
+    ASSERT_TRUE(EventPump::until([&] { return controller->isGPSRunning(); }, 10000));
+    EventPump::forMs(1000);
+    const wxString settingsDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    const Files before = filesBelow(settingsDir);
+
+    DialogTestSupport::BoxAnswerer boxes;
+    wxString shownPort, shownRate, status;
+    bool saved = false;
+    const bool driven = DialogTestSupport::driveModal<GPSConfigDialog2>(
+        [&] { return MenuClicks::choose(frame.get(), {"Preferences", "GPS Communication"}).empty(); },
+        [&](GPSConfigDialog2* dialog) {
+            std::vector<wxComboBox*> combos;
+            WindowLookup::collect(dialog, combos);
+            ASSERT_EQ(combos.size(), 3u);
+            shownPort = combos[1]->GetValue();
+            shownRate = combos[2]->GetValue();
+            ASSERT_TRUE(ScreenInput::clickOn(WindowLookup::buttonLabelled(dialog, "Test")));
+            EventPump::until([&] { return dialog->getSearch() == nullptr; }, 30000);
+            status = dialog->getStatusText();
+            ASSERT_TRUE(ScreenInput::clickOn(WindowLookup::buttonLabelled(dialog, "Save")));
+            saved = EventPump::until([&] { return !dialog->IsModal(); }, 10000);
+        },
+        60000);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(shownPort.ToStdString(), gpsLine.path());
+    EXPECT_EQ(shownRate, "4800");
+    EXPECT_EQ(status.ToStdString(), "GPS found on " + gpsLine.path() + ", baudrate = 4800");
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_EQ(differences(before, filesBelow(settingsDir), settingsDir.ToStdString()), "");
+    EXPECT_TRUE(EventPump::until([&] { return controller->isGPSRunning(); }, 10000)) << "the receiver is given back";
+    EXPECT_TRUE(liveFramesResume());
+    SerialPorts::setLister({});
 }
