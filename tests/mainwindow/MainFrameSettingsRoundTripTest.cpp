@@ -218,7 +218,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string choose(const SettingsWindow& window)
+    std::string chooseOnce(const SettingsWindow& window)
     {
         switch (window.path.size())
         {
@@ -226,6 +226,22 @@ protected:
         case 3: return MenuClicks::choose(frame.get(), {window.path[0], window.path[1], window.path[2]});
         default: return "a path of " + std::to_string(window.path.size()) + " steps";
         }
+    }
+    // A link that starts again after a save rebuilds the menus: a menu that closed under the
+    // pointer is opened again, as a user does.
+    std::string choose(const SettingsWindow& window)
+    {
+        std::string failed;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            failed = chooseOnce(window);
+            if (failed.find("is not on the screen") == std::string::npos &&
+                failed.find("built anew") == std::string::npos)
+                return failed;
+            MenuClicks::closeOpenMenus();
+            EventPump::forMs(500);
+        }
+        return failed;
     }
 
     // Opens the window from its menu row and clicks its save button; what went wrong is the
@@ -292,6 +308,9 @@ protected:
         for (const SettingsWindow& window : windows)
         {
             SCOPED_TRACE(pathText(window));
+            // The link a window's save restarted is back, its menus built, before the next.
+            EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+            EventPump::forMs(300);
             const Files before = filesBelow(settingsDir);
             DialogTestSupport::BoxAnswerer boxes;
             EXPECT_EQ(openAndSave(window), "");
