@@ -173,6 +173,7 @@ bool ConfigFile::open()
     for (const wxString& complaint : complaints)
         Logger::log(Logger::LEVEL_WARNING, "ConfigFile::open() a line of " + m_path + " was read past: " + complaint);
     m_config->DisableAutoSave();
+    m_changed = false;
     return ok;
 }
 
@@ -190,6 +191,9 @@ bool ConfigFile::save()
         Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);
         return false;
     }
+    // Nothing written since the file was read or saved: it stays byte for byte as it is.
+    if (!m_changed && wxFileExists(m_path))
+        return true;
     wxMemoryOutputStream out;
     if (!m_config->Save(out, wxConvUTF8))
     {
@@ -203,6 +207,7 @@ bool ConfigFile::save()
         Logger::log(Logger::LEVEL_ERROR, "ConfigFile::save() cannot write: " + m_path + ": " + reason);
         return false;
     }
+    m_changed = false;
     return true;
 }
 
@@ -303,24 +308,53 @@ bool ConfigFile::writeToGroup(const wxString& group, const wxString& key, const 
     return written && saved;
 }
 
+bool ConfigFile::storedText(const wxString& key, wxString& text) const
+{
+    // The text as the file holds it: a "$NAME" in it is not the value it stands for.
+    const bool expanding = m_config->IsExpandingEnvVars();
+    m_config->SetExpandEnvVars(false);
+    const bool found = m_config->Read(withoutDotComponents(key), &text);
+    m_config->SetExpandEnvVars(expanding);
+    return found;
+}
+
+// A value written as it already stands leaves its line as the user wrote it (spacing, a
+// number's own spelling) and the file untouched by the next save.
 bool ConfigFile::write(const wxString& key, const wxString& value)
 {
+    wxString stored;
+    wxString expanded;
+    // A window shows a "$NAME" as it reads: that reading written back is no change either.
+    if (storedText(key, stored) &&
+        (stored == value || (m_config->Read(withoutDotComponents(key), &expanded) && expanded == value)))
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, long value)
 {
+    wxString stored;
+    long number = 0;
+    if (storedText(key, stored) && stored.ToLong(&number) && number == value)
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, double value)
 {
+    wxString stored;
+    double number = 0;
+    if (storedText(key, stored) && stored.ToCDouble(&number) && number == value)
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, bool value)
 {
-    return m_config->Write(withoutDotComponents(key), value);
+    return write(key, value ? 1L : 0L);
 }
 
 size_t ConfigFile::getNumberOfEntries(bool recursive) const

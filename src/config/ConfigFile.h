@@ -69,10 +69,15 @@ public:
     static bool createIfMissing(const wxString& path);
 
 private:
+    // The entry's text as stored, "$NAME" unexpanded; false when there is no such entry.
+    bool storedText(const wxString& key, wxString& text) const;
+
     wxString m_path;
     std::unique_ptr<wxFileConfig> m_config;
     // Set when an existing file could not be read: saving would replace it with nothing.
     bool m_unreadable = false;
+    // Something was written that the file on disk does not hold yet.
+    bool m_changed = false;
     wxString m_refusal;
 };
 
