@@ -240,6 +240,10 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
     switch (event.GetId())
     {
     case BUTTON_REFRESH:
+        // The question about unsent values before the button waits for the read: kept, they
+        // leave no read to wait for.
+        if (!m_controller->settleUnsentEdits())
+            break;
         enableButton(BUTTON_REFRESH, false);
         m_refreshTimer.StartOnce(m_refreshTimeoutMs);
         m_controller->refresh();

@@ -22,6 +22,7 @@
 #include "config/ConfigMgrMainGui.h"
 #include "config/FirmwareInfo.h"
 #include "config/MainGuiConfig.h"
+#include "config/Symbol.h"
 #include "config/QTPreferencesIni.h"
 #include "config/SymbolMgr.h"
 #include "configtransfer/ConfigDownloadDirector.h"
@@ -38,6 +39,7 @@
 #include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
+#include "editors/UnsentEditsQuestion.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"
@@ -104,6 +106,7 @@
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -989,18 +992,114 @@ wxString MainFrame::unburnedChangesNote() const
     return note;
 }
 
-bool MainFrame::confirmExit(wxWindow* parent, const wxString& note)
+MainFrame::ExitAnswer MainFrame::confirmExit(wxWindow* parent, const wxString& note, bool offerBurn)
 {
     if (BuildVariant::isConsole())
-        return true;
+        return ExitAnswer::EXIT;
     // The toolkit's own box, not the native one: a close from outside must be able to end it.
+    // Yes exits and No stays, as they always did; the burn takes the third button.
     wxGenericMessageDialog dialog(parent, "Are you sure you want to exit QuorTune?", "Confirm exit",
-                                  wxYES_NO | wxICON_QUESTION);
+                                  wxYES_NO | (offerBurn ? wxCANCEL : 0) | wxICON_QUESTION);
     if (!note.empty())
         dialog.SetExtendedMessage(note);
+    if (offerBurn)
+        dialog.SetYesNoCancelLabels("Exit without burning", "Cancel", "Burn and exit");
     // Closing the box or Escape means No; without this it would take the Yes.
     dialog.SetEscapeId(wxID_NO);
-    return dialog.ShowModal() == wxID_YES;
+    const int answer = dialog.ShowModal();
+    if (answer == wxID_YES)
+        return ExitAnswer::EXIT;
+    return offerBurn && answer == wxID_CANCEL ? ExitAnswer::BURN_AND_EXIT : ExitAnswer::STAY;
+}
+
+namespace
+{
+// The cells of the marks as the description names them: each symbol with its rows and columns.
+template <typename Act>
+void forEachMarkedCell(const STDataCellMarks& marks, Act act)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description == nullptr)
+        return;
+    // A copy: acting on a cell changes the marks.
+    const STDataCellMarks cells = marks;
+    for (const auto& entry : cells)
+    {
+        const Symbol* symbol = description->getSymbol(entry.first);
+        if (symbol == nullptr)
+            continue;
+        const int columns = std::max(1, symbol->m_shape[0]);
+        for (const int index : entry.second)
+            act(*symbol, index / columns, index % columns);
+    }
+}
+} // namespace
+
+bool MainFrame::settleUnsentEdits(bool* sent)
+{
+    if (sent != nullptr)
+        *sent = false;
+    if (m_stDataMgr == nullptr || m_stDataMgr->getChangedCells().empty())
+        return true;
+    switch (UnsentEditsQuestion::ask(this, "The configuration", m_stDataMgr->isOnline()))
+    {
+    case UnsentEditsQuestion::SEND:
+        if (sent != nullptr)
+            *sent = true;
+        forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
+            m_stDataMgr->commitCell(symbol, row, column);
+        });
+        break;
+    case UnsentEditsQuestion::DROP:
+        forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
+            m_stDataMgr->revertCell(symbol, row, column);
+        });
+        break;
+    case UnsentEditsQuestion::STAY:
+        return false;
+    }
+    m_stDataMgr->refreshViewers();
+    return true;
+}
+
+void MainFrame::whenLinkHasSent(std::function<void()> then)
+{
+    m_afterSent = std::move(then);
+    m_sentQuietTurns = 0;
+    m_sentWatch.Start();
+    if (!m_sentWait)
+    {
+        m_sentWait = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
+        Bind(
+            wxEVT_TIMER,
+            [this](wxTimerEvent&) {
+                QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+                const bool queued = device && device->isConnected() && device->getQueuedCommands() > 0;
+                m_sentQuietTurns = queued ? 0 : m_sentQuietTurns + 1;
+                if (m_sentQuietTurns < 3 && m_sentWatch.Time() < 5000)
+                    return;
+                m_sentWait->Stop();
+                const std::function<void()> then = std::move(m_afterSent);
+                m_afterSent = nullptr;
+                if (then)
+                    then();
+            },
+            m_sentWait->GetId());
+    }
+    m_sentWait->Start(50);
+}
+
+void MainFrame::burnBeforeClosing()
+{
+    if (m_stDataMgr == nullptr || !m_stDataMgr->isOnline())
+        return;
+    forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
+        m_stDataMgr->commitCell(symbol, row, column);
+    });
+    m_stDataMgr->burn();
+    m_testsEnding = true;
+    m_testsEndWatch.Start();
+    m_testsSent = 0;
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)
@@ -1025,11 +1124,16 @@ void MainFrame::OnClose(wxCloseEvent& event)
     // The console build closes without asking; its log, which it shows, carries the warning.
     if (!note.empty())
         Logger::log(Logger::LEVEL_MESSAGE, "MainFrame::OnClose() " + note);
-    if (event.CanVeto() && !confirmExit(this, note))
+    // Online, what is not burned can still be kept: the question offers the burn.
+    const bool offerBurn = !note.empty() && m_stDataMgr != nullptr && m_stDataMgr->isOnline();
+    const ExitAnswer answer = event.CanVeto() ? confirmExit(this, note, offerBurn) : ExitAnswer::EXIT;
+    if (answer == ExitAnswer::STAY)
     {
         event.Veto();
         return;
     }
+    if (answer == ExitAnswer::BURN_AND_EXIT)
+        burnBeforeClosing();
     // Outputs under test are switched off, and the functions that a test released given back,
     // while the link still runs: after a close without a choice (a terminate signal) and for
     // the matrices, which leave their tests on.
