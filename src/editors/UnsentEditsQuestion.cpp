@@ -1,6 +1,35 @@
 #include "editors/UnsentEditsQuestion.h"
 
+#include "config/Symbol.h"
+#include "description/MTConfigData.h"
+#include "staticdata/STDataMgrBase.h"
+
 #include <wx/generic/msgdlgg.h>
+
+#include <algorithm>
+
+namespace
+{
+// The marked cells as the description names them: each symbol with its rows and columns.
+template <typename Act>
+void forEachMarkedCell(const STDataCellMarks& marks, Act act)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description == nullptr)
+        return;
+    // A copy: acting on a cell changes the marks.
+    const STDataCellMarks cells = marks;
+    for (const auto& entry : cells)
+    {
+        const Symbol* symbol = description->getSymbol(entry.first);
+        if (symbol == nullptr)
+            continue;
+        const int columns = std::max(1, symbol->m_shape[0]);
+        for (const int index : entry.second)
+            act(*symbol, index / columns, index % columns);
+    }
+}
+} // namespace
 
 UnsentEditsQuestion::Answer UnsentEditsQuestion::ask(wxWindow* parent, const wxString& what, bool canSend)
 {
@@ -26,4 +55,36 @@ UnsentEditsQuestion::Answer UnsentEditsQuestion::ask(wxWindow* parent, const wxS
     if (canSend)
         return answer == wxID_YES ? SEND : answer == wxID_NO ? DROP : STAY;
     return answer == wxID_YES ? DROP : STAY;
+}
+
+bool UnsentEditsQuestion::settleAll(wxWindow* parent, STDataMgrBase& manager, bool* sent)
+{
+    if (sent != nullptr)
+        *sent = false;
+    if (manager.getChangedCells().empty())
+        return true;
+    switch (ask(parent, "The configuration", manager.isOnline()))
+    {
+    case SEND:
+        if (sent != nullptr)
+            *sent = true;
+        sendAll(manager);
+        break;
+    case DROP:
+        forEachMarkedCell(manager.getChangedCells(), [&manager](const Symbol& symbol, int row, int column) {
+            manager.revertCell(symbol, row, column);
+        });
+        break;
+    case STAY:
+        return false;
+    }
+    manager.refreshViewers();
+    return true;
+}
+
+void UnsentEditsQuestion::sendAll(STDataMgrBase& manager)
+{
+    forEachMarkedCell(manager.getChangedCells(), [&manager](const Symbol& symbol, int row, int column) {
+        manager.commitCell(symbol, row, column);
+    });
 }

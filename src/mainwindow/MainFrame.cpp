@@ -22,7 +22,6 @@
 #include "config/ConfigMgrMainGui.h"
 #include "config/FirmwareInfo.h"
 #include "config/MainGuiConfig.h"
-#include "config/Symbol.h"
 #include "config/QTPreferencesIni.h"
 #include "config/SymbolMgr.h"
 #include "configtransfer/ConfigDownloadDirector.h"
@@ -106,7 +105,6 @@
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -1012,54 +1010,9 @@ MainFrame::ExitAnswer MainFrame::confirmExit(wxWindow* parent, const wxString& n
     return offerBurn && answer == wxID_CANCEL ? ExitAnswer::BURN_AND_EXIT : ExitAnswer::STAY;
 }
 
-namespace
-{
-// The cells of the marks as the description names them: each symbol with its rows and columns.
-template <typename Act>
-void forEachMarkedCell(const STDataCellMarks& marks, Act act)
-{
-    MTConfigData* description = MTConfigData::getGlobal();
-    if (description == nullptr)
-        return;
-    // A copy: acting on a cell changes the marks.
-    const STDataCellMarks cells = marks;
-    for (const auto& entry : cells)
-    {
-        const Symbol* symbol = description->getSymbol(entry.first);
-        if (symbol == nullptr)
-            continue;
-        const int columns = std::max(1, symbol->m_shape[0]);
-        for (const int index : entry.second)
-            act(*symbol, index / columns, index % columns);
-    }
-}
-} // namespace
-
 bool MainFrame::settleUnsentEdits(bool* sent)
 {
-    if (sent != nullptr)
-        *sent = false;
-    if (m_stDataMgr == nullptr || m_stDataMgr->getChangedCells().empty())
-        return true;
-    switch (UnsentEditsQuestion::ask(this, "The configuration", m_stDataMgr->isOnline()))
-    {
-    case UnsentEditsQuestion::SEND:
-        if (sent != nullptr)
-            *sent = true;
-        forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
-            m_stDataMgr->commitCell(symbol, row, column);
-        });
-        break;
-    case UnsentEditsQuestion::DROP:
-        forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
-            m_stDataMgr->revertCell(symbol, row, column);
-        });
-        break;
-    case UnsentEditsQuestion::STAY:
-        return false;
-    }
-    m_stDataMgr->refreshViewers();
-    return true;
+    return m_stDataMgr == nullptr || UnsentEditsQuestion::settleAll(this, *m_stDataMgr, sent);
 }
 
 void MainFrame::whenLinkHasSent(std::function<void()> then)
@@ -1093,9 +1046,8 @@ void MainFrame::burnBeforeClosing()
 {
     if (m_stDataMgr == nullptr || !m_stDataMgr->isOnline())
         return;
-    forEachMarkedCell(m_stDataMgr->getChangedCells(), [this](const Symbol& symbol, int row, int column) {
-        m_stDataMgr->commitCell(symbol, row, column);
-    });
+    // The burn keeps what is sent before it.
+    UnsentEditsQuestion::sendAll(*m_stDataMgr);
     m_stDataMgr->burn();
     m_testsEnding = true;
     m_testsEndWatch.Start();

@@ -108,11 +108,11 @@ protected:
         EventPump::forMs(150);
     }
     // From over the grid, so that the button sees the pointer come in as a user's would.
-    void clickButton(const wxString& label)
+    void clickButton(const wxString& label, wxWindow* window = nullptr)
     {
         ASSERT_TRUE(CanvasProbes::pointTo(grid, wxPoint(5, 5)));
         EventPump::forMs(100);
-        EXPECT_TRUE(ScreenInput::clickOn(WindowLookup::buttonLabelled(fuel, label)));
+        EXPECT_TRUE(ScreenInput::clickOn(WindowLookup::buttonLabelled(window ? window : fuel, label)));
     }
     void press(const std::string& keys)
     {
@@ -468,5 +468,55 @@ TEST_F(TableUnsentEditsEcuTest, ExitOffersToBurnTheUnsentValuesAndCancelKeepsThe
     EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window closed";
     EXPECT_EQ(ecuBytes(), interpolated);
     EXPECT_GT(persona->megatune().burns(), burns);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Another table from the Tuning menu opens in a window of its own: the fuel table's values stay
+// as they are, unasked. That window's Refresh reads every open window's pages, so it asks about
+// them: Cancel keeps them, Drop puts the ECU's values back in the fuel table too.
+TEST_F(TableUnsentSwitchEcuTest, AnotherTableOpensBesideAndItsReadAsksAboutThisOne)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    openFuelTable();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(interpolateABlock());
+    EventPump::forMs(200);
+    const Bytes onTheEcu = ecuBytes();
+    const Bytes interpolated = workingBytes();
+    ASSERT_NE(onTheEcu, interpolated);
+
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tuning", "Ignition advance"}), "");
+    wxTopLevelWindow* ignition = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (ignition = windowTitled("Ignition advance")) != nullptr; }, 10000));
+    EventPump::forMs(500);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(windowTitled("Fuel table (VE)"), fuel);
+    EXPECT_EQ(workingBytes(), interpolated);
+    EXPECT_EQ(ecuBytes(), onTheEcu);
+    EXPECT_EQ(wronglyMarked(), "");
+
+    const struct
+    {
+        const char* name;
+        int reply;
+        const Bytes& working;
+    } answers[] = {{"Cancel", wxID_CANCEL, interpolated}, {"Drop", wxID_NO, onTheEcu}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        ignition->Raise();
+        EventPump::forMs(200);
+        clickButton("Refresh", ignition);
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == answer.working; }, 5000));
+        EventPump::forMs(300);
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+        EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
+        EXPECT_EQ(wronglyMarked(), "");
+    }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
