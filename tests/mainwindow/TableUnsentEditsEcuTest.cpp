@@ -520,3 +520,27 @@ TEST_F(TableUnsentSwitchEcuTest, AnotherTableOpensBesideAndItsReadAsksAboutThisO
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
+
+// "Exit without burning" is the old Yes: the window goes and the ECU keeps what it held.
+TEST_F(TableUnsentSwitchEcuTest, ExitWithoutBurningLeavesTheEcuAsItWas)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    openFuelTable();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(interpolateABlock());
+    EventPump::forMs(200);
+    const Bytes onTheEcu = ecuBytes();
+    const size_t writes = persona->megatune().writes().size();
+    const int burns = persona->megatune().burns();
+    dialogs.exitReply = wxID_YES;
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window closed";
+    EXPECT_FALSE(dialogs.exitButtons.empty());
+    EventPump::forMs(300);
+    EXPECT_EQ(ecuBytes(), onTheEcu);
+    EXPECT_EQ(persona->megatune().writes().size(), writes);
+    EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
