@@ -319,6 +319,13 @@ bool TableEditor::hasUnsentEdits() const
 
 bool TableEditor::settleUnsentEdits()
 {
+    // Offline the values stay in the working image for a later Send or a saved file; only a
+    // read of the pages would drop them, and that asks by itself.
+    return m_dataMgr == nullptr || !m_dataMgr->isOnline() || askAboutUnsentEdits();
+}
+
+bool TableEditor::askAboutUnsentEdits()
+{
     if (!hasUnsentEdits())
         return true;
     const bool online = m_dataMgr->isOnline();
@@ -345,7 +352,7 @@ bool TableEditor::settleUnsentEdits()
 
 void TableEditor::refresh()
 {
-    if (settleUnsentEdits())
+    if (askAboutUnsentEdits())
         StaticViewersController::refresh();
 }
 

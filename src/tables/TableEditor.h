@@ -56,7 +56,8 @@ public:
     // Whether the working image holds values of the bound table or its axes that differ from
     // the ECU's: interpolated or imported ones wait for Send.
     bool hasUnsentEdits() const;
-    // Asks to send, drop or keep them; false when the user keeps them (Cancel).
+    // Online, before the window or its table goes: asks to send, drop or keep them; false when
+    // the user keeps them (Cancel).
     bool settleUnsentEdits() override;
     // The bound table's kind; false for a name the description does not hold.
     bool is3D() const;
@@ -135,6 +136,8 @@ private:
     void bindControl(TableEditorControlBase* control);
     void addViewers(TableEditorControlBase* control, const Symbol& xBins, const Symbol& yBins, const Symbol& zBins);
     const QuorTableDesc* findTable(const wxString& name) const;
+    // The question about the values not sent, online or not; false when the user keeps them.
+    bool askAboutUnsentEdits();
     // Viewers, live registration and control go; the editor window stays.
     void unbindTable();
     void deleteControl();

@@ -605,6 +605,42 @@ TEST_F(TableEditorTest, ChangeOfTableAsksAboutTheValuesNotSent)
     EXPECT_TRUE(modals.shown.empty());
 }
 
+// Offline the values stay in the working image for a later Send or a saved file: a change of
+// table takes them along unasked. A refresh puts the ECU copy's pages back, so it asks, with
+// Drop (Yes) and Cancel (No) alone.
+TEST_F(TableEditorTest, OfflineOnlyTheRefreshAsksAboutTheValuesNotSent)
+{
+    auto* editor = makeEditor<TableEditor>("fuelTbl");
+    manager.setValue(cells(), 4, 4, 150);
+    {
+        ModalRecorder answer(wxID_CANCEL);
+        editor->changeTable("plainMap");
+        EXPECT_EQ(editor->getTableName(), "plainMap");
+        EXPECT_TRUE(answer.shown.empty());
+        editor->changeTable("fuelTbl");
+    }
+    EXPECT_DOUBLE_EQ(value(cells(), 4, 4), 150);
+    const struct
+    {
+        const char* what;
+        int reply;
+        double cellAfter;
+    } cases[] = {{"Cancel keeps the value", wxID_NO, 150}, {"Drop puts the ECU's value back", wxID_YES, 44}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ModalRecorder answer(c.reply);
+        post(editor, 16);
+        ASSERT_TRUE(EventPump::until([&] { return !answer.shown.empty(); }, 3000));
+        EventPump::forMs(50);
+        EXPECT_EQ(answer.shown.size(), 1u);
+        EXPECT_EQ(answer.shown[0].caption, "Values not sent");
+        EXPECT_DOUBLE_EQ(value(cells(), 4, 4), c.cellAfter);
+    }
+    delete editor;
+    EXPECT_TRUE(modals.shown.empty());
+}
+
 TEST_F(TableEditorTest, GoingAwayTakesViewersAndLiveRegistrationWithIt)
 {
     // Before a carrier removes it, it leaves the live data alone.
