@@ -166,6 +166,22 @@ void MainFrame::openLog(const wxString& pathArg)
         if (answer != wxYES)
             return;
     }
+    // The log's pages take the place of the working values; values sent are let go first.
+    bool sent = false;
+    if (!settleUnsentEdits(&sent))
+        return;
+    if (sent)
+    {
+        whenLinkHasSent([this, path] { openLogNow(path); });
+        return;
+    }
+    openLogNow(path);
+}
+
+void MainFrame::openLogNow(const wxString& path)
+{
+    if (!m_quorTuneController)
+        return;
     if (m_rtDataStatId != 0)
     {
         if (auto* statistics = dynamic_cast<RTDataStat*>(wxWindow::FindWindowById(m_rtDataStatId)))

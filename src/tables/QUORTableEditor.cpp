@@ -312,6 +312,19 @@ void QUORTableEditor::acceptAllCells()
     m_repaintAll = true;
 }
 
+void QUORTableEditor::markCellUnsent(int row, int column, bool unsent)
+{
+    if (!insideTable(row, column) || m_unsentCells[size_t(flagIndex(row, column))] == unsent)
+        return;
+    m_unsentCells[size_t(flagIndex(row, column))] = unsent;
+    m_repaintAll = true;
+}
+
+bool QUORTableEditor::isCellUnsent(int row, int column) const
+{
+    return insideTable(row, column) && m_unsentCells[size_t(flagIndex(row, column))];
+}
+
 void QUORTableEditor::markCellUnchanged(int row, int column)
 {
     if (insideTable(row, column))
@@ -445,6 +458,7 @@ bool QUORTableEditor::setTableSize(int rows, int columns)
     clearEditOrigins();
     std::fill(m_lockedCells.begin(), m_lockedCells.end(), false);
     std::fill(m_highlightedCells.begin(), m_highlightedCells.end(), false);
+    std::fill(m_unsentCells.begin(), m_unsentCells.end(), false);
     m_rowAxis.setSize(1, unsigned(rows));
     m_acceptedRowAxis.setSize(1, unsigned(rows));
     m_colAxis.setSize(1, unsigned(columns));
