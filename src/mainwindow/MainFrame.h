@@ -229,6 +229,9 @@ public:
     // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
     // dots only (it becomes a folder name).
     static bool isValidEcuName(const wxString& name);
+    // Why a name typed for a new serial number is refused, ending with the rule; empty for a
+    // name that is taken.
+    static wxString ecuNameRefusal(const wxString& name);
     // The kind of one dropped or named file by its extension, any letter case.
     enum FileKind : int
     {
