@@ -50,6 +50,7 @@ class TriggerLogGraph;
 class TriggerLogManager;
 class RTDataMgrFacade;
 class SelectInputEvent;
+class ECULogEvent;
 class SDCardDirector;
 class STDataMgrFacade;
 class UserDialogManager;
@@ -398,6 +399,8 @@ private:
     // The input the controller selected, whoever asked for it: the input tool and the
     // input menu follow.
     void OnSelectInput(SelectInputEvent& event);
+    // A finished recording heads the recent logs, as a log the user opened does.
+    void OnRecordingEvent(ECULogEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);
     // The ECU's values stopped being live: gauges, flags and the RT flow stop showing them.
