@@ -1023,6 +1023,11 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    if (event.CanVeto() && !settleGaugeLayout())
+    {
+        event.Veto();
+        return;
+    }
     const wxString note = unburnedChangesNote();
     // The console build closes without asking; its log, which it shows, carries the warning.
     if (!note.empty())

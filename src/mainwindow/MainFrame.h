@@ -193,6 +193,9 @@ public:
     // a maximised or full-screen window keeps the geometry it had before.
     void saveWindowState();
     // Hides the shown gauge groups, which writes their layout; failures are logged.
+    // In edit mode with layout changes not saved: the user saves or drops them; false when the
+    // user goes on editing.
+    bool settleGaugeLayout();
     void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.

@@ -53,6 +53,17 @@
 
 namespace
 {
+// The user of these cases keeps what was changed in edit mode: leaving it, the layout
+// question is answered with Save.
+class SaveTheLayoutHook : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        return dialog->GetTitle() == "Gauges layout" ? int(wxID_YES) : int(wxID_NONE);
+    }
+};
+
 class ShippedGaugeGroupsTest : public GroupPagesK5Window
 {
 protected:
@@ -147,7 +158,7 @@ protected:
 
 TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBarAndDigitalGauges)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const double lambda = 13.2 / 14.7;
     const struct
@@ -214,7 +225,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
 
 TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShowsIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     EXPECT_EQ(groupItems(), (std::vector<wxString>{"Engine", "Log review", "Warm-up"}));
     ASSERT_TRUE(chooseGroup("Warm-up"));
@@ -238,7 +249,7 @@ TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShows
 
 TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroupsAndShowThem)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::map<wxString, TbTbGaugeGroup*> icons;
     for (QuorToolBarToolBase* tool : frame->getFrameLayoutHandler()->getTools())
@@ -266,7 +277,7 @@ TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroup
 
 TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
     ASSERT_NE(carrier, nullptr);
@@ -340,7 +351,7 @@ TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
 
 TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbolDescriptorAndSize)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
     ASSERT_NE(carrier, nullptr);
@@ -378,7 +389,7 @@ TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbol
 
 TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOfTenPixels)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     // A window smaller than the group's layout, in edit mode, where the page shows the layout
     // in its own size rather than scaled to the page.
@@ -415,7 +426,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOf
 
 TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const int item = menuItem("View", "Editors");
     ASSERT_NE(item, wxNOT_FOUND);
@@ -489,7 +500,7 @@ TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAn
 
 TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsTheUsersChanges)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     EXPECT_FALSE(wxFileExists(configFile("k5groups.db")));
     EXPECT_FALSE(wxFileExists(configFile("gauges-1280x1024.db")));
     startOnline();
@@ -529,7 +540,7 @@ TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsThe
 
 TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     wxWeakRef<wxWindow> carrier(page("Engine"));
     ASSERT_TRUE(carrier);
@@ -546,7 +557,7 @@ TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
 
 TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     auto* graph = WindowLookup::childOf<MultiValueGraph>(page("Engine"));
     ASSERT_NE(graph, nullptr);
@@ -582,7 +593,7 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
 
 TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ArcBarGauge* bar = nullptr;
     QuorGaugeAgg* needle = nullptr;
@@ -623,7 +634,7 @@ TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
 
 TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPassOn)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
@@ -669,7 +680,7 @@ TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPas
 
 TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTitledByTheTable)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
@@ -773,7 +784,7 @@ constexpr int kLegible = 9;
 
 TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLegiblyWithoutOverlap)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::map<std::string, int> kinds;
     for (const char* group : {"Engine", "Log review", "Warm-up"})
@@ -870,7 +881,7 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLe
 // needles carried nothing to read them by.
 TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabelsItsPeaks)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::set<std::string> seen;
     for (const char* group : {"Engine", "Warm-up"})
@@ -955,7 +966,7 @@ int changedAbove(const wxImage& image, const wxImage& empty, int bottom)
 
 TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannelOfTheSampleOnAScaleThatCoversIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     ASSERT_TRUE(loaded) << firmware.error();
     // The simulator plays its drive from a cold start, held at a few moments below.
     firmware.holdEngineAt(0);
@@ -1095,7 +1106,7 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsTimeRulerReadsOverTheShippedThemeWith
 
 TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const struct
     {
@@ -1162,7 +1173,7 @@ TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
 
 TEST_F(ShippedGaugeGroupsTest, AConnectedRunWithTheShippedLayoutFindsEveryChannelItAsksFor)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     LogCapture log;
     ASSERT_TRUE(loaded) << firmware.error();
     firmware.holdEngineAt(30);
