@@ -53,17 +53,6 @@
 
 namespace
 {
-// The user of these cases keeps what was changed in edit mode: leaving it, the layout
-// question is answered with Save.
-class SaveTheLayoutHook : public NameTheEcuHook
-{
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        return dialog->GetTitle() == "Gauges layout" ? int(wxID_YES) : int(wxID_NONE);
-    }
-};
-
 class ShippedGaugeGroupsTest : public GroupPagesK5Window
 {
 protected:
