@@ -10,6 +10,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "../bitmapcanvas/CanvasProbes.h"
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -62,8 +63,22 @@ struct Seen
 {
     wxString theme;
     wxRect place;
+    wxImage picture;
     bool operator==(const Seen& other) const { return theme == other.theme && place == other.place; }
 };
+
+// The pixels in which two pictures of one size differ; every pixel when the sizes differ.
+int differingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return a.IsOk() ? a.GetWidth() * a.GetHeight() : -1;
+    int differing = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+    return differing;
+}
 
 class GaugeLayoutRestartTest : public ShippedGroupsK5Window
 {
@@ -88,7 +103,7 @@ protected:
         {
             const std::string key = std::string(wxString(gauge->GetClassInfo()->GetClassName()).utf8_str()) + " " +
                                     std::string(gauge->getGroupProperties().name.utf8_str());
-            seen[key] = {gauge->getThemeName(), gauge->GetScreenRect()};
+            seen[key] = {gauge->getThemeName(), gauge->GetScreenRect(), CanvasProbes::screenImage(gauge)};
         }
         return seen;
     }
@@ -99,6 +114,9 @@ protected:
     }
     void startShowingThePage()
     {
+        // One real-time answer over and over: each start's gauges settle on the same values.
+        persona->megatune().setRealtimeSource(
+            [](uint32_t) { return SampleFirmwareEcu::Bytes(SampleFirmwareEcu::kRealtimeLength - 2, 0x20); });
         startOnline();
         if (HasFatalFailure())
             return;
@@ -119,12 +137,12 @@ protected:
         ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
         EventPump::forMs(400);
     }
-    // Edit mode on by its tool, a route gauge added over the engine speed needle.
+    // Edit mode on by its tool, a route gauge added on the page.
     void addARouteGauge()
     {
         clickEditModeTool();
         ASSERT_TRUE(EventPump::until([&] { return manager()->isEditMode(); }, 5000));
-        manager()->addGaugeFromMenu("Engine", "GPS route", wxPoint(10, 10));
+        manager()->addGaugeFromMenu("Engine", "GPS route", wxPoint(300, 300));
         ASSERT_TRUE(EventPump::until([&] { return routeGauges(gauges()) == 1; }, 5000)) << "the route gauge is on the page";
         EventPump::forMs(300);
     }
@@ -217,6 +235,27 @@ TEST_F(GaugeLayoutRestartTest, LeavingEditModeSavesOrDropsTheAddedGaugeForTheNex
         const std::map<std::string, Seen> after = gauges();
         EXPECT_EQ(routeGauges(after), c.routesAfterRestart);
         EXPECT_TRUE(withoutRoute(after) == before) << "every other gauge as it was";
+        // The needles, bars and digitals drawn as before too, where the added gauge does not
+        // lie over them.
+        wxRect route;
+        for (const auto& entry : after)
+            if (entry.first.rfind("GPSRouteGauge", 0) == 0)
+                route = entry.second.place;
+        for (const auto& entry : before)
+        {
+            const auto now = after.find(entry.first);
+            // The log graph scrolls with the clock: its pixels are no one start's.
+            if (now == after.end() || now->second.place.Intersects(route) || entry.first.rfind("MultiValueGraph", 0) == 0)
+                continue;
+            SCOPED_TRACE(entry.first);
+            const wxImage& picture = entry.second.picture;
+            ASSERT_TRUE(picture.IsOk());
+            // A gauge on the screen, not an empty place.
+            EXPECT_GT(differingPixels(picture, picture.GetSubImage(wxRect(0, 0, 1, 1)).Scale(picture.GetWidth(),
+                                                                                               picture.GetHeight())),
+                      picture.GetWidth() * picture.GetHeight() / 20);
+            EXPECT_EQ(differingPixels(now->second.picture, picture), 0);
+        }
         // Nothing changed since: leaving edit mode asks nothing.
         question.asked = 0;
         clickEditModeTool();
