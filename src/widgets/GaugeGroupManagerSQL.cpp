@@ -618,7 +618,27 @@ bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
         rollbackTransaction();
         throw;
     }
+    adoptSavedRows(groupName);
     return true;
+}
+
+void GaugeGroupManagerSQL::adoptSavedRows(const wxString& groupName)
+{
+    if (!m_savedRowsTaken)
+        return;
+    // The group's rows as now stored are its last save; the other groups' stay as they were.
+    const wxString groupId = wxString::Format("%d", getGroupWhere("name", groupName).getId());
+    const auto ofGroup = [&](const std::vector<wxString>& row) { return row.size() == 10 && row[9] == groupId; };
+    m_savedRows.erase(std::remove_if(m_savedRows.begin(), m_savedRows.end(), ofGroup), m_savedRows.end());
+    for (const std::vector<wxString>& row : readGaugeRows())
+        if (ofGroup(row))
+            m_savedRows.push_back(row);
+    std::sort(m_savedRows.begin(), m_savedRows.end(), [](const std::vector<wxString>& a, const std::vector<wxString>& b) {
+        long x = 0, y = 0;
+        a[0].ToLong(&x);
+        b[0].ToLong(&y);
+        return x < y;
+    });
 }
 
 void GaugeGroupManagerSQL::writeGroupGeometry(const wxString& groupName)
@@ -749,7 +769,9 @@ void GaugeGroupManagerSQL::dropLayoutChanges()
         return;
     // The pages go first (their hiding writes the edited places), then the rows of the last
     // save come back and the pages are built from them.
+    const std::vector<std::vector<wxString>> saved = m_savedRows;
     hideAllGroups();
+    m_savedRows = saved;
     beginTransaction();
     try
     {
@@ -757,7 +779,7 @@ void GaugeGroupManagerSQL::dropLayoutChanges()
         wxSQLite3Statement insert = m_db->PrepareStatement(
             "INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-        for (const std::vector<wxString>& row : m_savedRows)
+        for (const std::vector<wxString>& row : saved)
         {
             insert.Reset();
             for (size_t column = 0; column < row.size(); ++column)

@@ -121,6 +121,8 @@ public:
 private:
     // The geometry of the shown group's gauges, inside the caller's transaction.
     void writeGroupGeometry(const wxString& groupName);
+    // After a save of the group: its rows as stored become what leaving edit mode compares with.
+    void adoptSavedRows(const wxString& groupName);
     // Every gauge row as text, by id.
     std::vector<std::vector<wxString>> readGaugeRows();
     void clearGroupMenu();

@@ -274,3 +274,28 @@ TEST_F(GaugeLayoutRestartTest, LeavingEditModeSavesOrDropsTheAddedGaugeForTheNex
         EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
     }
 }
+
+TEST_F(GaugeLayoutRestartTest, ALayoutSavedByItsMenuLeavesEditModeWithoutAQuestion)
+{
+    startShowingThePage();
+    if (HasFatalFailure())
+        return;
+    addARouteGauge();
+    if (HasFatalFailure())
+        return;
+    // Save gauges layout (Ctrl+S) from the page's edit-mode menu.
+    wxCommandEvent save(wxEVT_MENU, GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_SAVE_LAYOUT);
+    save.SetEventObject(page());
+    page()->GetEventHandler()->ProcessEvent(save);
+    question.asked = 0;
+    clickEditModeTool();
+    EXPECT_FALSE(manager()->isEditMode());
+    EXPECT_EQ(question.asked, 0) << "nothing is left unsaved";
+    closeWindows();
+
+    startShowingThePage();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(routeGauges(gauges()), 1u);
+    EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
+}
