@@ -142,12 +142,15 @@ void QuorTuneCore::InitOnWorker()
             endLater();
             return;
         }
-        if (!read || !m_logHistory->takeLoadedFile(m_logPath, loader.getRecords(), loader.getHeader()))
+        const bool taken = read && m_logHistory->takeLoadedFile(m_logPath, loader.getRecords(), loader.getHeader());
+        if (!taken)
             Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
         buildFrame(true);
         // The frame could not be made: nothing would ever end the core.
         if (m_frame == nullptr)
             endLater();
+        else if (taken && m_onShown)
+            m_onShown();
     });
 }
 

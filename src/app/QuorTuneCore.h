@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     // The same with the log read on a worker behind a progress display over the parent: the
     // frame comes once the log is in. A parent gone by then ends the core.
     void InitOnWorker();
+    // Called once the frame shows the log read whole (InitOnWorker only); set it before.
+    void setOnShown(std::function<void()> shown) { m_onShown = std::move(shown); }
     // Releases the description, the value map, the input, the configuration side, the log
     // history and the descriptor store.
     void CleanUp();
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<WidgetFactoryManager> m_factoryMgr;
     std::unique_ptr<CommandRequestBase> m_commands;
     std::unique_ptr<LogFileLoader> m_loader;
+    std::function<void()> m_onShown;
     wxWeakRef<wxWindow> m_parent;
     wxString m_logPath;
     bool m_ending = false;

@@ -42,6 +42,7 @@
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"
+#include "events/ECULogEvent.h"
 #include "events/QuorGUICommandEvent.h"
 #include "events/SelectInputEvent.h"
 #include "firmware/FirmwareDirector.h"
@@ -328,6 +329,7 @@ void MainFrame::createController()
     m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
     m_stDataMgr = m_quorTuneController->getSTDataMgr();
     m_quorTuneController->Bind(wxEVT_SELECT_INPUT, &MainFrame::OnSelectInput, this);
+    m_quorTuneController->Bind(wxEVT_ECU_LOG, &MainFrame::OnRecordingEvent, this);
     m_linkProcess = std::make_unique<EcuLinkProcess>(*m_quorTuneController);
     m_linkMenu = std::make_unique<wxMenu>();
     m_onlineItemId = wxWindow::NewControlId();
@@ -1068,6 +1070,11 @@ void MainFrame::OnClose(wxCloseEvent& event)
     }
     // With the link gone, outputs under test would stay driven and their functions released.
     if (event.CanVeto() && OutputChannelsCfg::refuseCloseWhileTesting())
+    {
+        event.Veto();
+        return;
+    }
+    if (event.CanVeto() && !settleGaugeLayout())
     {
         event.Veto();
         return;

@@ -50,6 +50,7 @@ class TriggerLogGraph;
 class TriggerLogManager;
 class RTDataMgrFacade;
 class SelectInputEvent;
+class ECULogEvent;
 class SDCardDirector;
 class STDataMgrFacade;
 class UserDialogManager;
@@ -204,6 +205,9 @@ public:
     // a maximised or full-screen window keeps the geometry it had before.
     void saveWindowState();
     // Hides the shown gauge groups, which writes their layout; failures are logged.
+    // In edit mode with layout changes not saved: the user saves or drops them; false when the
+    // user goes on editing.
+    bool settleGaugeLayout();
     void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.
@@ -415,6 +419,8 @@ private:
     // The input the controller selected, whoever asked for it: the input tool and the
     // input menu follow.
     void OnSelectInput(SelectInputEvent& event);
+    // A finished recording heads the recent logs, as a log the user opened does.
+    void OnRecordingEvent(ECULogEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);
     // The ECU's values stopped being live: gauges, flags and the RT flow stop showing them.

@@ -494,7 +494,7 @@ void MainFrame::OnOpenQuorCfg(const wxString& path)
         record(openConfigFile(given, OPEN_CONFIG_ADVANCED_UPLOAD, state, type));
         break;
     }
-    case OpenQuorCfgDialog::ANSWER_VERIFY: openConfigFile(given, OPEN_CONFIG_VERIFY); break;
+    case OpenQuorCfgDialog::ANSWER_VERIFY: record(openConfigFile(given, OPEN_CONFIG_VERIFY)); break;
     case OpenQuorCfgDialog::ANSWER_GO_OFFLINE: openQuorCfg(path); break;
     default: break;
     }
@@ -722,6 +722,14 @@ void MainFrame::openLogInSeparateFrame(const wxString& path)
     params["parent"] = wxVariant(static_cast<wxObject*>(static_cast<wxWindow*>(this)));
     params["logfile"] = path;
     auto* core = new QuorTuneCore(params);
+    // The viewer's log heads the recent logs once it is shown; the window's input stays.
+    wxWeakRef<MainFrame> self(this);
+    core->setOnShown([self, path] {
+        if (!self || self->IsBeingDeleted())
+            return;
+        RecentQuorFiles::updateFile(path, true);
+        self->updateRecentMenus(1);
+    });
     // A big log takes seconds to read: the window stays live and the viewer comes once it is in.
     core->InitOnWorker();
     // A core ends itself with its frame, or when it cannot make one after the reading; one

@@ -167,6 +167,25 @@ void MainFrame::OnResetLayout(wxCommandEvent&)
         m_frameLayoutHandler->getManager()->Update();
 }
 
+bool MainFrame::settleGaugeLayout()
+{
+    if (!m_gaugeGroupManager)
+        return true;
+    try
+    {
+        return m_gaugeGroupManager->settleLayout(this);
+    }
+    catch (const GroupManagerException& e)
+    {
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.getMessage());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.GetMessage());
+    }
+    return true;
+}
+
 void MainFrame::saveGaugeGroups()
 {
     if (!m_gaugeGroupManager)

@@ -11,10 +11,12 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "eculink/InputEvent.h"
+#include "events/ECULogEvent.h"
 #include "eculink/VORUPacket.h"
 #include "loggraph/MultiValueGraph.h"
 #include "logtools/Raw2HighConverterDialog.h"
 #include "realtime/LogHistoryMgr.h"
+#include "sqlite/RecentQuorFiles.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -91,6 +93,20 @@ bool MainFrame::followPausedGraphs(const wxKeyEvent& event)
         if (graph->IsShownOnScreen() && graph->followTheEcuByKey(event))
             followed = true;
     return followed;
+}
+
+void MainFrame::OnRecordingEvent(ECULogEvent& event)
+{
+    // The logging tools listen to the same controller.
+    event.Skip();
+    if (event.getState() != ECULogEvent::kLogOff || !m_quorTuneController)
+        return;
+    const wxString recorded = m_quorTuneController->getRecordFileName();
+    // A recording that never got a file is nothing to open again.
+    if (recorded.empty() || !wxFileExists(recorded))
+        return;
+    RecentQuorFiles::updateFile(recorded, true);
+    updateRecentMenus(1);
 }
 
 void MainFrame::OnToggleLogging(wxCommandEvent&)

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/ToolbarCode.h"
+#include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/menu.h>
@@ -64,6 +65,10 @@ void TbTbEditMode::OnTool(wxCommandEvent&)
     // Against the manager's flag: the mode may have been switched elsewhere.
     if (m_gaugeGroupManager->isEditMode())
     {
+        // Changes not saved are saved or dropped as the user says; Cancel goes on editing.
+        auto* manager = dynamic_cast<GaugeGroupManager*>(m_gaugeGroupManager);
+        if (manager != nullptr && !settle(*manager))
+            return;
         m_blinkTimer.Stop();
         setState(STATE_OFF, true);
         m_gaugeGroupManager->setEditMode(false);
@@ -74,6 +79,24 @@ void TbTbEditMode::OnTool(wxCommandEvent&)
         setState(STATE_ON, true);
         m_gaugeGroupManager->setEditMode(true);
     }
+}
+
+bool TbTbEditMode::settle(GaugeGroupManager& manager)
+{
+    try
+    {
+        return manager.settleLayout(getToolBar());
+    }
+    catch (const std::exception& e)
+    {
+        Logger::logMessage(0, "TbTbEditMode: the gauges layout could not be compared: %s", e.what());
+    }
+    catch (...)
+    {
+        // A store that cannot be read leaves edit mode as it always did.
+        Logger::logMessage(0, "TbTbEditMode: the gauges layout could not be compared");
+    }
+    return true;
 }
 
 void TbTbEditMode::OnToolR(wxCommandEvent&)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class GaugeGroupManager;
 class GaugeGroupManagerIF;
 class wxMenu;
 
@@ -46,6 +47,9 @@ public:
 private:
     // False, told to the user, when the layout was not stored.
     bool saveLayout();
+    // The manager's question for layout changes not saved; true (go on leaving) when the
+    // store cannot be read.
+    bool settle(GaugeGroupManager& manager);
 
     GaugeGroupManagerIF* m_gaugeGroupManager = nullptr;
     std::unique_ptr<wxMenu> m_menu;

@@ -1,5 +1,8 @@
 #include "widgets/GaugeGroupManager.h"
 
+#include <wx/generic/msgdlgg.h>
+#include <wx/msgdlg.h>
+
 #include "common/DirHelper.h"
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
@@ -19,6 +22,7 @@
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -147,6 +151,36 @@ void GaugeGroupManager::setEditMode(bool editMode)
         if (!first->getCarrierOptionA())
             first->setEditMode(editMode);
     }
+}
+
+bool GaugeGroupManager::settleLayout(wxWindow* parent)
+{
+    if (!isEditMode() || !hasUnsavedLayout())
+        return true;
+    // The toolkit's own box, as the exit question: a close from outside must be able to end it.
+    wxGenericMessageDialog question(parent,
+                             "The gauges layout has changes that are not saved.\n\nSave them, or drop them and "
+                             "show the gauges as they were last saved?",
+                             "Gauges layout", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels("Save", "Drop", "Cancel");
+    // Closing the box or Escape goes on editing.
+    question.SetEscapeId(wxID_CANCEL);
+    const int answer = question.ShowModal();
+    if (answer == wxID_YES)
+    {
+        if (saveLayout())
+            return true;
+        Logger::logMessage(0, "GaugeGroupManager: the gauges layout was not saved");
+        wxMessageBox("The gauges layout could not be saved. Edit mode stays on.", "Save gauges layout",
+                     wxOK | wxICON_ERROR, parent);
+        return false;
+    }
+    if (answer == wxID_NO)
+    {
+        dropLayoutChanges();
+        return true;
+    }
+    return false;
 }
 
 void GaugeGroupManager::sendGroupCommand(wxVariantHash& command)

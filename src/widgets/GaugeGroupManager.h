@@ -55,6 +55,15 @@ public:
     bool isEditMode() override;
     // Passed on to the first carrier of every shown group unless it has a control panel.
     void setEditMode(bool editMode) override;
+    // Whether the layout differs from what the last save left, since edit mode came on.
+    virtual bool hasUnsavedLayout() { return false; }
+    // Saves every shown group's layout; false when a group could not be saved.
+    virtual bool saveLayout() { return save(wxEmptyString); }
+    // Puts the layout back as the last save left it.
+    virtual void dropLayoutChanges() {}
+    // With unsaved layout changes, asks the user to save them, drop them or go on editing:
+    // false when the user chose to go on (or the save failed, which was told).
+    bool settleLayout(wxWindow* parent);
     void sendGroupCommand(wxVariantHash& command) override;
     void updateGaugeTheme(int gaugeId, const wxString& themeName) override;
     void resetGroupPeaks(const wxString& groupName) override;

@@ -602,14 +602,51 @@ void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
 bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
 {
     forgetGoneCarriers();
-    const auto group = m_groups.find(groupName);
-    if (group == m_groups.end())
+    if (m_groups.find(groupName) == m_groups.end())
         return false;
     requireOpen();
     Logger::logMessage(0, "SAVE groupName=" + groupName);
-    const std::vector<GaugeCarrierBase*> carriers = group->second;
     beginTransaction();
     try
+    {
+        writeGroupGeometry(groupName);
+        commitTransaction();
+    }
+    catch (...)
+    {
+        // Nothing half-written stays open for the next writer.
+        rollbackTransaction();
+        throw;
+    }
+    adoptSavedRows(groupName);
+    return true;
+}
+
+void GaugeGroupManagerSQL::adoptSavedRows(const wxString& groupName)
+{
+    if (!m_savedRowsTaken)
+        return;
+    // The group's rows as now stored are its last save; the other groups' stay as they were.
+    const wxString groupId = wxString::Format("%d", getGroupWhere("name", groupName).getId());
+    const auto ofGroup = [&](const std::vector<wxString>& row) { return row.size() == 10 && row[9] == groupId; };
+    m_savedRows.erase(std::remove_if(m_savedRows.begin(), m_savedRows.end(), ofGroup), m_savedRows.end());
+    for (const std::vector<wxString>& row : readGaugeRows())
+        if (ofGroup(row))
+            m_savedRows.push_back(row);
+    std::sort(m_savedRows.begin(), m_savedRows.end(), [](const std::vector<wxString>& a, const std::vector<wxString>& b) {
+        long x = 0, y = 0;
+        a[0].ToLong(&x);
+        b[0].ToLong(&y);
+        return x < y;
+    });
+}
+
+void GaugeGroupManagerSQL::writeGroupGeometry(const wxString& groupName)
+{
+    const auto group = m_groups.find(groupName);
+    if (group == m_groups.end())
+        return;
+    const std::vector<GaugeCarrierBase*> carriers = group->second;
     {
         // Prepared with the first gauge: a group without gauges writes nothing.
         wxSQLite3Statement update;
@@ -664,15 +701,100 @@ bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
                       widget->getGroupProperties().id);
             }
         }
+    }
+}
+
+std::vector<std::vector<wxString>> GaugeGroupManagerSQL::readGaugeRows()
+{
+    std::vector<std::vector<wxString>> rows;
+    wxSQLite3ResultSet read = m_db->ExecuteQuery(
+        "SELECT id, name, type, x, y, width, height, descriptor, theme, group_id FROM gauges ORDER BY id;");
+    while (read.NextRow())
+    {
+        std::vector<wxString> row;
+        for (int column = 0; column < read.GetColumnCount(); ++column)
+            row.push_back(read.IsNull(column) ? wxString() : read.GetAsString(column));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void GaugeGroupManagerSQL::setEditMode(bool editMode)
+{
+    // The rows as the last save left them: what leaving edit mode compares with, or puts back.
+    if (editMode && !isEditMode() && isDatabaseOpen())
+    {
+        m_savedRows = readGaugeRows();
+        m_savedRowsTaken = true;
+    }
+    GaugeGroupManager::setEditMode(editMode);
+}
+
+bool GaugeGroupManagerSQL::hasUnsavedLayout()
+{
+    forgetGoneCarriers();
+    if (!m_savedRowsTaken || !isDatabaseOpen())
+        return false;
+    // What a save would write, written and taken back: the rows then differ from the last
+    // save's only where the user changed the layout.
+    std::vector<std::vector<wxString>> now;
+    beginTransaction();
+    try
+    {
+        for (const auto& group : m_groups)
+            writeGroupGeometry(group.first);
+        now = readGaugeRows();
+    }
+    catch (...)
+    {
+        rollbackTransaction();
+        throw;
+    }
+    rollbackTransaction();
+    return now != m_savedRows;
+}
+
+bool GaugeGroupManagerSQL::saveLayout()
+{
+    if (!save(wxEmptyString))
+        return false;
+    if (m_savedRowsTaken && isDatabaseOpen())
+        m_savedRows = readGaugeRows();
+    return true;
+}
+
+void GaugeGroupManagerSQL::dropLayoutChanges()
+{
+    if (!m_savedRowsTaken || !isDatabaseOpen())
+        return;
+    // The pages go first (their hiding writes the edited places), then the rows of the last
+    // save come back and the pages are built from them.
+    const std::vector<std::vector<wxString>> saved = m_savedRows;
+    hideAllGroups();
+    m_savedRows = saved;
+    beginTransaction();
+    try
+    {
+        m_db->ExecuteUpdate("DELETE FROM gauges;");
+        wxSQLite3Statement insert = m_db->PrepareStatement(
+            "INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+        for (const std::vector<wxString>& row : saved)
+        {
+            insert.Reset();
+            for (size_t column = 0; column < row.size(); ++column)
+                insert.Bind(static_cast<int>(column) + 1, row[column]);
+            insert.ExecuteUpdate();
+        }
         commitTransaction();
     }
     catch (...)
     {
-        // Nothing half-written stays open for the next writer.
         rollbackTransaction();
         throw;
     }
-    return true;
+    m_floatCarriers.clear();
+    restoreGroups();
 }
 
 bool GaugeGroupManagerSQL::isFloated(const wxString& groupName)

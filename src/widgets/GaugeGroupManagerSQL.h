@@ -71,6 +71,11 @@ public:
     // Writes the geometry of the shown group's gauges in one transaction; false when the
     // group is not shown.
     bool saveGroup(const wxString& groupName) override;
+    // Entering edit mode remembers the gauge rows, which leaving it compares with or puts back.
+    void setEditMode(bool editMode) override;
+    bool hasUnsavedLayout() override;
+    bool saveLayout() override;
+    void dropLayoutChanges() override;
     bool isFloated(const wxString& groupName) override;
     // Remembers the page in front of the main window before the groups go, and brings it
     // forward again once they are back: each page shown comes to the front as it is built.
@@ -114,6 +119,12 @@ public:
                         const wxVariant& value);
 
 private:
+    // The geometry of the shown group's gauges, inside the caller's transaction.
+    void writeGroupGeometry(const wxString& groupName);
+    // After a save of the group: its rows as stored become what leaving edit mode compares with.
+    void adoptSavedRows(const wxString& groupName);
+    // Every gauge row as text, by id.
+    std::vector<std::vector<wxString>> readGaugeRows();
     void clearGroupMenu();
     void closeDatabase();
     // Throws GroupManagerException (GGME_DB_NOT_FOUND) while the connection is not open.
@@ -141,6 +152,9 @@ private:
     wxDateTime m_lastShow;
     // The page that was in front when the shown groups were last hidden, until restored.
     wxString m_frontPage;
+    // The gauge rows as entering edit mode or the last save found them.
+    std::vector<std::vector<wxString>> m_savedRows;
+    bool m_savedRowsTaken = false;
 
     wxDECLARE_DYNAMIC_CLASS(GaugeGroupManagerSQL);
 };

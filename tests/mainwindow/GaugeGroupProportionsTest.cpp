@@ -228,7 +228,8 @@ protected:
 
     wxUIActionSimulator pointer;
     TempDir files;
-    NameTheEcuHook dialogs;
+    // The user keeps the gauges added in edit mode.
+    SaveTheLayoutHook dialogs;
 };
 } // namespace
 

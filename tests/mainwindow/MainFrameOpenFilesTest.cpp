@@ -792,7 +792,140 @@ TEST_F(MainFrameOpenFilesTest, SeparateFrameMenuOpensAViewerAndKeepsTheInput)
     const int viewers = QuorTuneCore::getLiveCount();
     menuCommand(MF_OPEN_LOG_FRAME);
     EXPECT_EQ(QuorTuneCore::getLiveCount(), viewers + 1);
+    // The viewer's log heads the recent logs once it is shown; the window's input stays.
+    EXPECT_TRUE(EventPump::until([&] { return firstItemLabel(frame->getRecentLogMenu()) == "&1  " + log; }, 10000))
+        << firstItemLabel(frame->getRecentLogMenu());
     EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+    const wxArrayString recent = RecentQuorFiles::getList(true, 10);
+    EXPECT_EQ(std::vector<wxString>(recent.begin(), recent.end()), std::vector<wxString>{log});
+}
+
+namespace
+{
+// The paths of a recent-file submenu, top down.
+std::vector<wxString> recentRows(wxMenu* menu)
+{
+    std::vector<wxString> rows;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->IsEnabled())
+            rows.push_back(wxMenuItem::GetLabelText(item->GetItemLabel()).AfterFirst(' ').Trim(false));
+    return rows;
+}
+
+// The rows of a kind in the store's file, read by a connection of its own.
+int rowsOnDisk(const char* kind)
+{
+    wxSQLite3Database db;
+    db.Open(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "recentfiles.db");
+    return db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM recentfiles WHERE ftype='%s'", kind));
+}
+}
+
+TEST_F(MainFrameOpenFilesTest, EveryRoadsFileIsListedAfterARestart)
+{
+    const wxString played = logFile("played.quorlog");
+    const wxString chosen = logFile("chosen.quorlog");
+    const wxString apart = logFile("apart.quorlog");
+    const wxString browsed = versionedLogFile("Browsed.quorlog");
+    const wxString browsedApart = versionedLogFile("BrowsedApart.quorlog");
+    const wxString dropped = logFile("dropped.quorlog");
+    const wxString chosenConfig = installedConfig("chosen.quorcfg");
+    const wxString droppedConfig = installedConfig("dropped.quorcfg");
+
+    wxStringToStringHashMap options;
+    options["-play"] = played;
+    build(options);
+    // The window may build its menus anew while a log comes in: the submenu is asked each time.
+    const auto heads = [this](bool isLog, const wxString& path) {
+        return EventPump::until(
+            [&] {
+                return firstItemLabel(isLog ? frame->getRecentLogMenu() : frame->getRecentConfigMenu()) == "&1  " + path;
+            },
+            10000);
+    };
+    const auto browse = [this](const wxString& name, int answer) {
+        modals.answer([name, answer](wxDialog* d) {
+            auto* browser = dynamic_cast<FileOpenDlg*>(d);
+            if (!browser)
+                return int(wxID_NONE);
+            EXPECT_TRUE(browser->selectFile(name)) << name;
+            return answer;
+        });
+        menuCommand(MF_OPEN_FILES_ADVANCED);
+    };
+    const auto drop = [this](const wxString& path) {
+        wxArrayString paths;
+        paths.Add(path);
+        EXPECT_TRUE(frame->DropFiles(paths));
+    };
+    struct Road
+    {
+        const char* name;
+        bool isLog;
+        wxString path;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"the command line", true, played, [] {}},
+        {"File > Open log", true, chosen,
+         [&] {
+             modals.answer([&](wxDialog* d) { return chooseFile(d, chosen); });
+             menuCommand(MF_OPEN_LOG);
+         }},
+        {"log in a frame of its own", true, apart,
+         [&] {
+             modals.answer([&](wxDialog* d) { return chooseFile(d, apart); });
+             menuCommand(MF_OPEN_LOG_FRAME);
+         }},
+        {"file browser", true, browsed, [&] { browse("Browsed.quorlog", wxID_OK); }},
+        {"file browser, a frame of its own", true, browsedApart, [&] { browse("BrowsedApart.quorlog", wxID_YES); }},
+        {"drop", true, dropped, [&] { drop(dropped); }},
+        {"recent log item", true, chosen,
+         [&] { menuCommand(itemIdFor(frame->getRecentLogMenu(), chosen)); }},
+        {"File > Open Config file", false, chosenConfig,
+         [&] {
+             modals.answer([&](wxDialog* d) { return chooseFile(d, chosenConfig); });
+             menuCommand(MF_OPEN_CONFIG);
+         }},
+        {"dropped configuration", false, droppedConfig, [&] { drop(droppedConfig); }},
+        {"recent config item", false, chosenConfig,
+         [&] { menuCommand(itemIdFor(frame->getRecentConfigMenu(), chosenConfig)); }},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        road.open();
+        EXPECT_TRUE(heads(road.isLog, road.path)) << firstItemLabel(road.isLog ? frame->getRecentLogMenu() :
+                                                                                 frame->getRecentConfigMenu());
+        modals.answer(nullptr);
+    }
+    closeFrame();
+    RecentQuorFiles::close();
+
+    // Written to the file, one row a file, before the next start reads it.
+    EXPECT_EQ(rowsOnDisk("log"), 6);
+    EXPECT_EQ(rowsOnDisk("cfg"), 2);
+    build();
+    EXPECT_EQ(recentRows(frame->getRecentLogMenu()),
+              (std::vector<wxString>{chosen, dropped, browsedApart, browsed, apart, played}));
+    EXPECT_EQ(recentRows(frame->getRecentConfigMenu()), (std::vector<wxString>{chosenConfig, droppedConfig}));
+}
+
+TEST_F(MainFrameOpenFilesTest, AViewerOfALogItCannotReadListsNothing)
+{
+    build();
+    const wxString log = files.file("broken.quorlog");
+    TempDir::writeText(log, "not a log at all");
+    modals.answer([log](wxDialog* d) { return chooseFile(d, log); });
+    menuCommand(MF_OPEN_LOG_FRAME);
+    // The reading ends in a refusal (no viewer) or in a viewer of nothing.
+    EXPECT_TRUE(EventPump::until(
+        [] {
+            const std::vector<QuorTuneCore*> cores = QuorTuneCore::getLiveCores();
+            return cores.empty() || cores[0]->getFrame() != nullptr;
+        },
+        10000));
+    EventPump::forMs(50);
     EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty());
 }
 
@@ -835,7 +968,8 @@ TEST_F(MainFrameOnlineTest, LogWhileOnlineAsksFirst)
         const char* name;
         int answer;
         int viewersAdded;
-    } cases[] = {{"No", wxNO, 0}, {"closed", wxID_CANCEL, 0}, {"separated frame", 16, 1}};
+        bool listed;
+    } cases[] = {{"No", wxNO, 0, false}, {"closed", wxID_CANCEL, 0, false}, {"separated frame", 16, 1, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -852,12 +986,36 @@ TEST_F(MainFrameOnlineTest, LogWhileOnlineAsksFirst)
         EXPECT_EQ(QuorTuneCore::getLiveCount() - viewers, c.viewersAdded);
         EXPECT_EQ(frame->getController()->getOfflineState(), 0) << "the live input stays";
         EXPECT_TRUE(frame->getController()->isConnected());
-        EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty());
+        // A log shown in a viewer of its own is one the user opened.
+        EventPump::until([] { return !RecentQuorFiles::getList(true, 10).empty(); }, c.listed ? 10000 : 0);
+        const wxArrayString recent = RecentQuorFiles::getList(true, 10);
+        EXPECT_EQ(!recent.empty() && recent[0] == log, c.listed);
     }
 
     answerBox(question, wxYES);
     frame->openLog(log);
     expectOpened(log, true);
+}
+
+TEST_F(MainFrameOnlineTest, ARecordingIsListedAfterARestart)
+{
+    connect();
+    menuCommand(MF_TOGGLE_LOGGING);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isLogging(); }, 5000));
+    // Some live records in the file before it ends.
+    EventPump::forMs(500);
+    menuCommand(MF_TOGGLE_LOGGING);
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isLogging(); }, 5000));
+    const wxString recorded = frame->getController()->getRecordFileName();
+    ASSERT_TRUE(wxFileExists(recorded)) << recorded;
+    EXPECT_TRUE(EventPump::until([&] { return firstItemLabel(frame->getRecentLogMenu()) == "&1  " + recorded; }, 5000))
+        << firstItemLabel(frame->getRecentLogMenu());
+    closeFrame();
+    RecentQuorFiles::close();
+
+    EXPECT_EQ(rowsOnDisk("log"), 1);
+    build();
+    EXPECT_EQ(recentRows(frame->getRecentLogMenu()), std::vector<wxString>{recorded});
 }
 
 TEST_F(MainFrameOnlineTest, ConfigWhileOnlineOffersTheChoices)
@@ -875,7 +1033,7 @@ TEST_F(MainFrameOnlineTest, ConfigWhileOnlineOffersTheChoices)
         bool recorded;
     } cases[] = {
         {"cancel", OpenQuorCfgDialog::ANSWER_CANCEL, FirmwareConfigManager::MODE_IDLE, false},
-        {"verify", OpenQuorCfgDialog::ANSWER_VERIFY, FirmwareConfigManager::MODE_VERIFY, false},
+        {"verify", OpenQuorCfgDialog::ANSWER_VERIFY, FirmwareConfigManager::MODE_VERIFY, true},
         {"upload", OpenQuorCfgDialog::ANSWER_UPLOAD, FirmwareConfigManager::MODE_UPLOAD, true},
         {"advanced", OpenQuorCfgDialog::ANSWER_UPLOAD_ADVANCED, FirmwareConfigManager::MODE_UPLOAD, true},
     };

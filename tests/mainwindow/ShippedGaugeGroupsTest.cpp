@@ -147,7 +147,7 @@ protected:
 
 TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBarAndDigitalGauges)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const double lambda = 13.2 / 14.7;
     const struct
@@ -214,7 +214,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
 
 TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShowsIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     EXPECT_EQ(groupItems(), (std::vector<wxString>{"Engine", "Log review", "Warm-up"}));
     ASSERT_TRUE(chooseGroup("Warm-up"));
@@ -238,7 +238,7 @@ TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShows
 
 TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroupsAndShowThem)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::map<wxString, TbTbGaugeGroup*> icons;
     for (QuorToolBarToolBase* tool : frame->getFrameLayoutHandler()->getTools())
@@ -266,7 +266,7 @@ TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroup
 
 TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
     ASSERT_NE(carrier, nullptr);
@@ -340,7 +340,7 @@ TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
 
 TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbolDescriptorAndSize)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
     ASSERT_NE(carrier, nullptr);
@@ -378,7 +378,7 @@ TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbol
 
 TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOfTenPixels)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     // A window smaller than the group's layout, in edit mode, where the page shows the layout
     // in its own size rather than scaled to the page.
@@ -415,7 +415,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOf
 
 TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const int item = menuItem("View", "Editors");
     ASSERT_NE(item, wxNOT_FOUND);
@@ -489,7 +489,7 @@ TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAn
 
 TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsTheUsersChanges)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     EXPECT_FALSE(wxFileExists(configFile("k5groups.db")));
     EXPECT_FALSE(wxFileExists(configFile("gauges-1280x1024.db")));
     startOnline();
@@ -529,7 +529,7 @@ TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsThe
 
 TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     wxWeakRef<wxWindow> carrier(page("Engine"));
     ASSERT_TRUE(carrier);
@@ -546,7 +546,7 @@ TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
 
 TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     auto* graph = WindowLookup::childOf<MultiValueGraph>(page("Engine"));
     ASSERT_NE(graph, nullptr);
@@ -582,7 +582,7 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
 
 TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ArcBarGauge* bar = nullptr;
     QuorGaugeAgg* needle = nullptr;
@@ -623,7 +623,7 @@ TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
 
 TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPassOn)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
@@ -669,7 +669,7 @@ TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPas
 
 TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTitledByTheTable)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
@@ -773,7 +773,7 @@ constexpr int kLegible = 9;
 
 TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLegiblyWithoutOverlap)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::map<std::string, int> kinds;
     for (const char* group : {"Engine", "Log review", "Warm-up"})
@@ -870,7 +870,7 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLe
 // needles carried nothing to read them by.
 TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabelsItsPeaks)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     std::set<std::string> seen;
     for (const char* group : {"Engine", "Warm-up"})
@@ -955,7 +955,7 @@ int changedAbove(const wxImage& image, const wxImage& empty, int bottom)
 
 TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeGraphTrackAndLogColumnIsAChannelOfTheSampleOnAScaleThatCoversIt)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     ASSERT_TRUE(loaded) << firmware.error();
     // The simulator plays its drive from a cold start, held at a few moments below.
     firmware.holdEngineAt(0);
@@ -1095,7 +1095,7 @@ TEST_F(ShippedGaugeGroupsTest, TheLogGraphsTimeRulerReadsOverTheShippedThemeWith
 
 TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     startOnline();
     const struct
     {
@@ -1162,7 +1162,7 @@ TEST_F(ShippedGaugeGroupsTest, TheShippedArcBarsFillOnScreenAsTheirValuesRise)
 
 TEST_F(ShippedGaugeGroupsTest, AConnectedRunWithTheShippedLayoutFindsEveryChannelItAsksFor)
 {
-    NameTheEcuHook dialogs;
+    SaveTheLayoutHook dialogs;
     LogCapture log;
     ASSERT_TRUE(loaded) << firmware.error();
     firmware.holdEngineAt(30);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 
 #include <chrono>
 #include <functional>
@@ -22,6 +24,22 @@
 // gauge" > the entry, all through the X server.
 class GaugeAddedByTheMenu
 {
+    // Answers the question for layout changes not saved with Save while it lives; ahead of
+    // the hooks registered before it.
+    class SaveTheLayout : public wxModalDialogHook
+    {
+    public:
+        SaveTheLayout() { Register(); }
+        ~SaveTheLayout() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            return dialog->GetTitle() == "Gauges layout" ? int(wxID_YES) : int(wxID_NONE);
+        }
+        void Exit(wxDialog*) override {}
+    };
+
 public:
     // The main tool bar's edit-mode tool pressed.
     static void toggleEditMode(MainFrame* frame)
@@ -31,6 +49,8 @@ public:
             if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
                 tool = mode;
         ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
+        // The user who added a gauge keeps it: leaving edit mode, the layout is saved.
+        SaveTheLayout answer;
         wxCommandEvent press(wxEVT_MENU);
         tool->OnTool(press);
     }

@@ -78,6 +78,17 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Names the ECU and keeps what was changed in gauge edit mode: leaving it, the question for
+// layout changes not saved is answered with Save.
+class SaveTheLayoutHook : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        return dialog->GetTitle() == "Gauges layout" ? int(wxID_YES) : int(wxID_NONE);
+    }
+};
+
 // Names the ECU and answers Yes to opening a log while the ECU is online.
 class OpenLogWhileOnlineHook : public NameTheEcuHook
 {

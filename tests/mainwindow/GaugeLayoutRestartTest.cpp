@@ -1,0 +1,301 @@
+// The start-up page of the shipped layout edited and the program started again on the same
+// tree: a gauge added in edit mode stays only when the user saved it, asked as edit mode is
+// left by its tool or the program exits; every other gauge comes back as it was.
+
+#include "mainwindow/MainFrame.h"
+
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbEditMode.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/QuorWidgetBase.h"
+
+#include "../bitmapcanvas/CanvasProbes.h"
+#include "../widgets/SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/ShippedGroupsK5Window.h"
+#include "support/TempDir.h"
+#include "support/ToolBarClicks.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/generic/msgdlgg.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Answers the layout question with the button of the given label; counts the questions.
+class LayoutQuestion : public NameTheEcuHook
+{
+public:
+    wxString button;
+    int asked = 0;
+    wxString lastMessage;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog);
+        if (box != nullptr && box->GetTitle() == "Confirm exit")
+            return wxID_YES;
+        if (box == nullptr || box->GetTitle() != "Gauges layout")
+            return wxID_NONE;
+        ++asked;
+        lastMessage = box->GetMessage();
+        EXPECT_EQ(box->GetYesLabel(), "Save");
+        EXPECT_EQ(box->GetNoLabel(), "Drop");
+        EXPECT_EQ(box->GetCancelLabel(), "Cancel");
+        if (button == "Save")
+            return wxID_YES;
+        if (button == "Drop")
+            return wxID_NO;
+        return wxID_CANCEL;
+    }
+};
+
+// What a gauge of the page looks like to the user: its kind, symbol, theme and place.
+struct Seen
+{
+    wxString theme;
+    wxRect place;
+    wxImage picture;
+    bool operator==(const Seen& other) const { return theme == other.theme && place == other.place; }
+};
+
+// The pixels in which two pictures of one size differ; every pixel when the sizes differ.
+int differingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return a.IsOk() ? a.GetWidth() * a.GetHeight() : -1;
+    int differing = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+    return differing;
+}
+
+class GaugeLayoutRestartTest : public ShippedGroupsK5Window
+{
+protected:
+    GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
+    GaugeCarrierAuiMDIChildFrame* page() const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == "Engine")
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+    // The page's gauges by kind and symbol (the page has one of each).
+    std::map<std::string, Seen> gauges() const
+    {
+        std::vector<QuorWidgetBase*> found;
+        if (GaugeCarrierAuiMDIChildFrame* carrier = page())
+            WindowLookup::collect(carrier, found);
+        std::map<std::string, Seen> seen;
+        for (QuorWidgetBase* gauge : found)
+        {
+            const std::string key = std::string(wxString(gauge->GetClassInfo()->GetClassName()).utf8_str()) + " " +
+                                    std::string(gauge->getGroupProperties().name.utf8_str());
+            seen[key] = {gauge->getThemeName(), gauge->GetScreenRect(), CanvasProbes::screenImage(gauge)};
+        }
+        return seen;
+    }
+    std::string rows() const
+    {
+        return sqliteShell(files, DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db",
+                           "SELECT id, name, type, x, y, width, height, theme, group_id FROM gauges ORDER BY id;");
+    }
+    void startShowingThePage()
+    {
+        // One real-time answer over and over: each start's gauges settle on the same values.
+        persona->megatune().setRealtimeSource(
+            [](uint32_t) { return SampleFirmwareEcu::Bytes(SampleFirmwareEcu::kRealtimeLength - 2, 0x20); });
+        startOnline();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(EventPump::until([&] { return page() != nullptr && page()->IsShownOnScreen(); }, 10000));
+        EventPump::forMs(300);
+    }
+    TbTbEditMode* editTool() const
+    {
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
+                return mode;
+        return nullptr;
+    }
+    void clickEditModeTool()
+    {
+        TbTbEditMode* tool = editTool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(ToolBarClicks::click(tool->getToolBar(), tool->getToolId()));
+        EventPump::forMs(400);
+    }
+    // Edit mode on by its tool, a route gauge added on the page.
+    void addARouteGauge()
+    {
+        clickEditModeTool();
+        ASSERT_TRUE(EventPump::until([&] { return manager()->isEditMode(); }, 5000));
+        manager()->addGaugeFromMenu("Engine", "GPS route", wxPoint(300, 300));
+        ASSERT_TRUE(EventPump::until([&] { return routeGauges(gauges()) == 1; }, 5000)) << "the route gauge is on the page";
+        EventPump::forMs(300);
+    }
+    static size_t routeGauges(const std::map<std::string, Seen>& seen)
+    {
+        size_t count = 0;
+        for (const auto& entry : seen)
+            count += entry.first.rfind("GPSRouteGauge", 0) == 0 ? 1 : 0;
+        return count;
+    }
+    static std::map<std::string, Seen> withoutRoute(std::map<std::string, Seen> seen)
+    {
+        for (auto it = seen.begin(); it != seen.end();)
+            it = it->first.rfind("GPSRouteGauge", 0) == 0 ? seen.erase(it) : std::next(it);
+        return seen;
+    }
+
+    LayoutQuestion question;
+    TempDir files;
+};
+} // namespace
+
+TEST_F(GaugeLayoutRestartTest, LeavingEditModeSavesOrDropsTheAddedGaugeForTheNextStart)
+{
+    struct Case
+    {
+        const char* answer;
+        bool byExit;
+        size_t routesAfterRestart;
+    } cases[] = {
+        {"Save", false, 1},
+        {"Drop", false, 0},
+        {"Save", true, 1},
+        {"Drop", true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.answer) + (c.byExit ? " at Exit" : " leaving edit mode"));
+        startShowingThePage();
+        if (HasFatalFailure())
+            return;
+        const std::string storedBefore = rows();
+        const std::map<std::string, Seen> before = gauges();
+        ASSERT_GE(before.size(), 6u);
+        addARouteGauge();
+        if (HasFatalFailure())
+            return;
+
+        // Cancel goes on editing, the gauge still there.
+        question.asked = 0;
+        question.button = "Cancel";
+        if (c.byExit)
+        {
+            frame->Close(false);
+            EventPump::forMs(300);
+            ASSERT_TRUE(frame) << "Cancel keeps the program";
+        }
+        else
+            clickEditModeTool();
+        EXPECT_EQ(question.asked, 1);
+        EXPECT_TRUE(manager()->isEditMode());
+        EXPECT_EQ(routeGauges(gauges()), 1u);
+
+        question.asked = 0;
+        question.button = c.answer;
+        if (c.byExit)
+        {
+            frame->Close(false);
+            EXPECT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program ends";
+        }
+        else
+        {
+            clickEditModeTool();
+            EXPECT_FALSE(manager()->isEditMode());
+        }
+        EXPECT_EQ(question.asked, 1);
+        if (!c.byExit)
+        {
+            EXPECT_EQ(routeGauges(gauges()), c.routesAfterRestart) << "the page shows what the answer kept";
+            closeWindows();
+        }
+        if (c.routesAfterRestart == 0)
+            EXPECT_EQ(rows(), storedBefore) << "the file is as the last save left it";
+        else
+            EXPECT_NE(rows(), storedBefore);
+
+        startShowingThePage();
+        if (HasFatalFailure())
+            return;
+        const std::map<std::string, Seen> after = gauges();
+        EXPECT_EQ(routeGauges(after), c.routesAfterRestart);
+        EXPECT_TRUE(withoutRoute(after) == before) << "every other gauge as it was";
+        // The needles, bars and digitals drawn as before too, where the added gauge does not
+        // lie over them.
+        wxRect route;
+        for (const auto& entry : after)
+            if (entry.first.rfind("GPSRouteGauge", 0) == 0)
+                route = entry.second.place;
+        for (const auto& entry : before)
+        {
+            const auto now = after.find(entry.first);
+            // The log graph scrolls with the clock: its pixels are no one start's.
+            if (now == after.end() || now->second.place.Intersects(route) || entry.first.rfind("MultiValueGraph", 0) == 0)
+                continue;
+            SCOPED_TRACE(entry.first);
+            const wxImage& picture = entry.second.picture;
+            ASSERT_TRUE(picture.IsOk());
+            // A gauge on the screen, not an empty place.
+            EXPECT_GT(differingPixels(picture, picture.GetSubImage(wxRect(0, 0, 1, 1)).Scale(picture.GetWidth(),
+                                                                                               picture.GetHeight())),
+                      picture.GetWidth() * picture.GetHeight() / 20);
+            EXPECT_EQ(differingPixels(now->second.picture, picture), 0);
+        }
+        // Nothing changed since: leaving edit mode asks nothing.
+        question.asked = 0;
+        clickEditModeTool();
+        clickEditModeTool();
+        EXPECT_FALSE(manager()->isEditMode());
+        EXPECT_EQ(question.asked, 0);
+        // The next case starts from the shipped page.
+        if (c.routesAfterRestart != 0)
+        {
+            closeWindows();
+            sqliteShell(files, DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db",
+                        "DELETE FROM gauges WHERE type = 'GPS route';");
+        }
+        else
+            closeWindows();
+        EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
+    }
+}
+
+TEST_F(GaugeLayoutRestartTest, ALayoutSavedByItsMenuLeavesEditModeWithoutAQuestion)
+{
+    startShowingThePage();
+    if (HasFatalFailure())
+        return;
+    addARouteGauge();
+    if (HasFatalFailure())
+        return;
+    // Save gauges layout (Ctrl+S) from the page's edit-mode menu.
+    wxCommandEvent save(wxEVT_MENU, GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_SAVE_LAYOUT);
+    save.SetEventObject(page());
+    page()->GetEventHandler()->ProcessEvent(save);
+    question.asked = 0;
+    clickEditModeTool();
+    EXPECT_FALSE(manager()->isEditMode());
+    EXPECT_EQ(question.asked, 0) << "nothing is left unsaved";
+    closeWindows();
+
+    startShowingThePage();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(routeGauges(gauges()), 1u);
+    EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
+}
