@@ -212,7 +212,14 @@ protected:
 class TableUnsentRoadsEcuTest : public TableUnsentEditsEcuTest
 {
 };
-class TableUnsentCloseEcuTest : public TableUnsentEditsEcuTest
+// Each way to close the window in a suite of its own: each answer opens it again, which is slow.
+class TableUnsentCloseBoxEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentCloseEscapeEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentCloseButtonEcuTest : public TableUnsentEditsEcuTest
 {
 };
 class TableUnsentSwitchEcuTest : public TableUnsentEditsEcuTest
@@ -346,13 +353,19 @@ TEST_F(TableUnsentRoadsEcuTest, EveryReadAsksAndEachAnswerDoesWhatItSays)
 }
 
 // The ways a user closes the table's window.
-TEST_F(TableUnsentCloseEcuTest, EveryCloseAsksAndEachAnswerDoesWhatItSays)
+TEST_F(TableUnsentCloseBoxEcuTest, TheCloseBoxAsksAndEachAnswerDoesWhatItSays)
 {
-    takeEveryRoad({
-        {"the close box", true, [this] { EXPECT_TRUE(XWindows::requestClose(xWindowOf(fuel))); }},
-        {"Escape", true, [this] { press("Escape"); }},
-        {"the Close button", true, [this] { clickButton("Close"); }},
-    });
+    takeEveryRoad({{"the close box", true, [this] { EXPECT_TRUE(XWindows::requestClose(xWindowOf(fuel))); }}});
+}
+
+TEST_F(TableUnsentCloseEscapeEcuTest, EscapeAsksAndEachAnswerDoesWhatItSays)
+{
+    takeEveryRoad({{"Escape", true, [this] { press("Escape"); }}});
+}
+
+TEST_F(TableUnsentCloseButtonEcuTest, TheCloseButtonAsksAndEachAnswerDoesWhatItSays)
+{
+    takeEveryRoad({{"the Close button", true, [this] { clickButton("Close"); }}});
 }
 
 // Opening a log puts its pages in place of the working values: asked first. Cancel stays on the
