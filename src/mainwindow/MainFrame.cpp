@@ -1015,6 +1015,17 @@ bool MainFrame::settleUnsentEdits(bool* sent)
     return m_stDataMgr == nullptr || UnsentEditsQuestion::settleAll(this, *m_stDataMgr, sent);
 }
 
+bool MainFrame::unsentEditsSettled(std::function<void()> again)
+{
+    bool sent = false;
+    if (!settleUnsentEdits(&sent))
+        return false;
+    if (!sent)
+        return true;
+    whenLinkHasSent(std::move(again));
+    return false;
+}
+
 void MainFrame::whenLinkHasSent(std::function<void()> then)
 {
     m_afterSent = std::move(then);

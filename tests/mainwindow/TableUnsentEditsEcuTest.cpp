@@ -7,6 +7,7 @@
 #include "tables/TableEditor.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "configtransfer/OpenQuorCfgDialog.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "staticdata/STDataModelBase.h"
 #include "support/MenuClicks.h"
@@ -51,6 +52,11 @@ public:
     int exitReply = wxID_NONE;
     // The exit question's buttons as shown, Yes, No and Cancel.
     std::vector<wxString> exitButtons;
+    // The boxes of a config upload, read and closed; the choice for a config file opened
+    // while the ECU is connected.
+    std::vector<wxString> uploadBoxes;
+    int openConfigReply = wxID_NONE;
+    int openConfigAsked = 0;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -65,6 +71,16 @@ protected:
         {
             exitButtons = {box->GetYesLabel(), box->GetNoLabel(), box->GetCancelLabel()};
             return exitReply;
+        }
+        if (box != nullptr && (dialog->GetTitle() == "Upload config" || dialog->GetTitle() == "Verify config"))
+        {
+            uploadBoxes.push_back(dialog->GetTitle() + ": " + box->GetMessage());
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        if (dynamic_cast<OpenQuorCfgDialog*>(dialog) != nullptr && openConfigReply != wxID_NONE)
+        {
+            ++openConfigAsked;
+            return openConfigReply;
         }
         return NextFileDialogs::answer(dialog);
     }
@@ -223,6 +239,9 @@ class TableUnsentCloseButtonEcuTest : public TableUnsentEditsEcuTest
 {
 };
 class TableUnsentSwitchEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentConfigEcuTest : public TableUnsentEditsEcuTest
 {
 };
 } // namespace
@@ -555,5 +574,149 @@ TEST_F(TableUnsentSwitchEcuTest, ExitWithoutBurningLeavesTheEcuAsItWas)
     EXPECT_EQ(ecuBytes(), onTheEcu);
     EXPECT_EQ(persona->megatune().writes().size(), writes);
     EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A config file uploaded from Tools > Firmware > Config upload, and the ECU's pages read back,
+// replace the working values: asked first. Cancel leaves everything, with no file chosen and
+// nothing uploaded; Drop and Send upload the file, after which the ECU, the window and the grid
+// hold the file's values, nothing framed. Send writes the interpolated values before.
+TEST_F(TableUnsentConfigEcuTest, ConfigUploadAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        dialogs.uploadBoxes.clear();
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config upload"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1000);
+            EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+            EXPECT_TRUE(dialogs.uploadBoxes.empty()) << dialogs.uploadBoxes.front();
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                return std::any_of(dialogs.uploadBoxes.begin(), dialogs.uploadBoxes.end(),
+                                   [](const wxString& box) { return box.StartsWith("Verify config"); });
+            },
+            60000))
+            << dialogs.uploadBoxes.size() << " boxes";
+        EXPECT_TRUE(dialogs.nextFile.empty()) << "the file was chosen";
+        EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == ecuBytes(); }, 10000));
+        EXPECT_NE(ecuBytes(), interpolated) << "the file's values are on the ECU";
+        EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
+        EXPECT_TRUE(unsentCells().empty());
+        EXPECT_EQ(wronglyMarked(), "");
+        // The upload's message window comes up after its boxes: out of the next menu's way,
+        // and the table opened anew on top. Nothing is left to ask about as it closes.
+        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 3000);
+        if (wxWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        const size_t questions = dialogs.asked.size();
+        fuel->Close();
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+        EXPECT_EQ(dialogs.asked.size(), questions);
+        fuel = nullptr;
+        grid = nullptr;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// File > Open Config file while the ECU is connected, the file opened offline: its values
+// replace the working ones, asked first. Cancel leaves everything before the file's choices are
+// offered; Drop opens the file with the ECU as it was; Send writes the interpolated values,
+// which the ECU holds when the file is the input.
+TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnswerSaid)
+{
+    UnsentAnswers dialogs;
+    dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        const int offered = dialogs.openConfigAsked;
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1000);
+            EXPECT_EQ(dialogs.openConfigAsked, offered) << "the file's choices were offered";
+            EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+            EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        const Bytes expected = answer.reply == wxID_YES ? interpolated : onTheEcu;
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.nextFile.empty(); }, 10000)) << "no file chosen";
+        EXPECT_EQ(dialogs.openConfigAsked, offered + 1);
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() != 0; }, 15000));
+        EventPump::forMs(500);
+        EXPECT_EQ(ecuBytes(), expected);
+        fuel = nullptr;
+        grid = nullptr;
+        // And back on the ECU, as the input-source menu takes it.
+        command(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == expected; }, 10000));
+        EXPECT_EQ(ecuBytes(), expected);
+    }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
