@@ -72,7 +72,8 @@ protected:
             exitButtons = {box->GetYesLabel(), box->GetNoLabel(), box->GetCancelLabel()};
             return exitReply;
         }
-        if (box != nullptr && (dialog->GetTitle() == "Upload config" || dialog->GetTitle() == "Verify config"))
+        // The verdict of a verify says "failed" in its title where the file and the ECU differ.
+        if (box != nullptr && (dialog->GetTitle() == "Upload config" || dialog->GetTitle().StartsWith("Verify config")))
         {
             uploadBoxes.push_back(dialog->GetTitle() + ": " + box->GetMessage());
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
@@ -242,6 +243,9 @@ class TableUnsentSwitchEcuTest : public TableUnsentEditsEcuTest
 {
 };
 class TableUnsentConfigEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentVerifyEcuTest : public TableUnsentEditsEcuTest
 {
 };
 } // namespace
@@ -717,6 +721,72 @@ TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnsw
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
         EXPECT_TRUE(EventPump::until([&] { return workingBytes() == expected; }, 10000));
         EXPECT_EQ(ecuBytes(), expected);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Config verify reads the ECU's pages, which then stand in the working values: asked first.
+// Cancel leaves everything and reads nothing; Drop leaves the ECU as it was and the window with
+// its values; Send writes the interpolated values, which the ECU then holds and the window reads
+// back, nothing framed.
+TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config verify"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1500);
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        const Bytes expected = answer.reply == wxID_YES ? interpolated : onTheEcu;
+        EXPECT_TRUE(EventPump::until([&] { return ecuBytes() == expected && workingBytes() == expected; }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EventPump::forMs(1500);
+        EXPECT_EQ(ecuBytes(), expected);
+        EXPECT_EQ(workingBytes(), expected);
+        EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
+        EXPECT_EQ(wronglyMarked(), "");
+        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 1000);
+        if (wxWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        const size_t questions = dialogs.asked.size();
+        fuel->Close();
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+        EXPECT_EQ(dialogs.asked.size(), questions);
+        fuel = nullptr;
+        grid = nullptr;
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
