@@ -248,6 +248,9 @@ class TableUnsentConfigEcuTest : public TableUnsentEditsEcuTest
 class TableUnsentVerifyEcuTest : public TableUnsentEditsEcuTest
 {
 };
+class TableUnsentInputEcuTest : public TableUnsentEditsEcuTest
+{
+};
 } // namespace
 
 TEST_F(TableUnsentEditsEcuTest, TheGridFramesTheCellsThatWaitForSendAndOnlyThose)
@@ -787,6 +790,68 @@ TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
         EXPECT_EQ(dialogs.asked.size(), questions);
         fuel = nullptr;
         grid = nullptr;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A config file opened offline and a value of its fuel table stepped: the ECU as the input again
+// (the input-source menu's row) puts the ECU's pages over it, asked first, Drop or Cancel alone.
+// Cancel stays on the file with the value; Drop takes the ECU, whose values the window then
+// holds. The ECU never gets the file's value.
+TEST_F(TableUnsentInputEcuTest, BackFromAFileToTheEcuAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
+    ASSERT_TRUE(startedOnline());
+    const Bytes onTheEcu = ecuBytes();
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (frame->getController()->getOfflineState() == 0)
+        {
+            dialogs.nextFile = config;
+            ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+            ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() != 0; }, 15000));
+            EventPump::forMs(500);
+            fuel = nullptr;
+            grid = nullptr;
+        }
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            click(4, 4);
+            press("r");
+            ASSERT_TRUE(EventPump::until([&] { return !unsentCells().empty(); }, 3000));
+        }
+        const Bytes edited = workingBytes();
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        command(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_NO)
+        {
+            EventPump::forMs(1000);
+            EXPECT_NE(frame->getController()->getOfflineState(), 0);
+            EXPECT_EQ(workingBytes(), edited);
+            EXPECT_EQ(wronglyMarked(), "");
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == onTheEcu; }, 10000));
+        EXPECT_EQ(ecuBytes(), onTheEcu);
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
