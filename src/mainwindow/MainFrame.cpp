@@ -329,6 +329,12 @@ void MainFrame::createController()
     m_stDataMgr = m_quorTuneController->getSTDataMgr();
     m_quorTuneController->Bind(wxEVT_SELECT_INPUT, &MainFrame::OnSelectInput, this);
     m_linkProcess = std::make_unique<EcuLinkProcess>(*m_quorTuneController);
+    // Set online reads the ECU's pages over the working values: values not sent are asked
+    // about first. The stopped link sends nothing, so Drop and Cancel alone.
+    m_linkProcess->setStartGuard([this] {
+        return m_ecuLinked || m_stDataMgr == nullptr ||
+               UnsentEditsQuestion::settleAll(this, *m_stDataMgr, nullptr, false);
+    });
     m_linkMenu = std::make_unique<wxMenu>();
     m_onlineItemId = wxWindow::NewControlId();
     m_offlineItemId = wxWindow::NewControlId();

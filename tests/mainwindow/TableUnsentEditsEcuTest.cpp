@@ -5,6 +5,8 @@
 #include "editors/UnsentEditsQuestion.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbSerialMode.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "configtransfer/OpenQuorCfgDialog.h"
@@ -15,6 +17,7 @@
 #include "support/PixelColour.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
+#include "support/ToolBarClicks.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
@@ -852,6 +855,65 @@ TEST_F(TableUnsentInputEcuTest, BackFromAFileToTheEcuAsksAndEachAnswerDoesWhatIt
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
         EXPECT_TRUE(EventPump::until([&] { return workingBytes() == onTheEcu; }, 10000));
         EXPECT_EQ(ecuBytes(), onTheEcu);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Set offline through the tool bar's button keeps the interpolated values, framed and unasked.
+// Set online reads the ECU's pages over them: asked first, Drop or Cancel alone. Cancel stays
+// offline with the values; Drop goes online, the window then holds the ECU's values and the ECU
+// is as it was.
+TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    openFuelTable();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(interpolateABlock());
+    EventPump::forMs(200);
+    const Bytes onTheEcu = ecuBytes();
+    const Bytes interpolated = workingBytes();
+    ASSERT_NE(onTheEcu, interpolated);
+    TbTbSerialMode* button = nullptr;
+    for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
+        if (auto* serial = dynamic_cast<TbTbSerialMode*>(placed))
+            button = serial;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set offline";
+    ASSERT_TRUE(EventPump::until([&] { return !online(); }, 10000)) << "still online";
+    EventPump::forMs(1000);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(workingBytes(), interpolated);
+    EXPECT_EQ(wronglyMarked(), "");
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set online";
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_NO)
+        {
+            EventPump::forMs(2000);
+            EXPECT_FALSE(online());
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == onTheEcu; }, 10000));
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+        EXPECT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
+        fuel = nullptr;
+        grid = nullptr;
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
