@@ -52,6 +52,8 @@ class UnsentAnswers : public NextFileDialogs
 public:
     int reply = wxID_NONE;
     std::vector<wxString> asked;
+    // The first button each question offered: Send while the link is up, Drop without it.
+    std::vector<wxString> firstButtons;
     int exitReply = wxID_NONE;
     // The exit question's buttons as shown, Yes, No and Cancel.
     std::vector<wxString> exitButtons;
@@ -68,6 +70,7 @@ protected:
         if (box != nullptr && dialog->GetTitle() == UnsentEditsQuestion::title())
         {
             asked.push_back(box->GetMessage());
+            firstButtons.push_back(box->GetYesLabel());
             return reply;
         }
         if (box != nullptr && dialog->GetTitle() == "Confirm exit" && exitReply != wxID_NONE)
@@ -886,6 +889,21 @@ TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(workingBytes(), interpolated);
     EXPECT_EQ(wronglyMarked(), "");
+    // The stopped link sends nothing: a config file opened now is asked about with Drop and
+    // Cancel alone, and Cancel opens nothing.
+    {
+        const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+        dialogs.reply = wxID_NO;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == 1; }, 5000)) << "no question";
+        EXPECT_EQ(dialogs.firstButtons.back(), "Drop");
+        EventPump::forMs(500);
+        EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+        EXPECT_EQ(workingBytes(), interpolated);
+        EXPECT_EQ(wronglyMarked(), "");
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+    }
     const struct
     {
         const char* name;
@@ -899,6 +917,7 @@ TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
         ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set online";
         ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
         EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        EXPECT_EQ(dialogs.firstButtons.back(), "Drop");
         if (answer.reply == wxID_NO)
         {
             EventPump::forMs(2000);
