@@ -723,6 +723,7 @@ TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnsw
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() != 0; }, 15000));
         EventPump::forMs(500);
         EXPECT_EQ(ecuBytes(), expected);
+        EXPECT_EQ(dialogs.asked.size(), asked + 1) << "asked once";
         fuel = nullptr;
         grid = nullptr;
         // And back on the ECU, as the input-source menu takes it.
