@@ -6,6 +6,8 @@ EcuLinkProcess::EcuLinkProcess(QuorTuneControllerIF& controller) : m_controller(
 
 void EcuLinkProcess::start(int)
 {
+    if (m_startGuard && !m_startGuard())
+        return;
     m_controller.connectDevice();
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/ProcessBase.h"
 
+#include <functional>
+
 class QuorTuneControllerIF;
 
 // The ECU link as a process the online/offline button can switch: it "runs" while the link is
@@ -22,8 +24,12 @@ public:
 
     // Whether the last notice said the link is up.
     void setLinked(bool linked) { m_linked = linked; }
+    // Asked before a start: the link's pages would replace the working values. False keeps the
+    // link as it is.
+    void setStartGuard(std::function<bool()> guard) { m_startGuard = std::move(guard); }
 
 private:
     QuorTuneControllerIF& m_controller;
     bool m_linked = false;
+    std::function<bool()> m_startGuard;
 };

@@ -22,6 +22,13 @@ StaticViewersController::~StaticViewersController()
     detachViewers();
 }
 
+bool StaticViewersController::settleBeforeRead()
+{
+    if (!settleUnsentEdits())
+        return false;
+    return m_dataMgr == nullptr || !m_dataMgr->isOnline() || UnsentEditsQuestion::settleAll(m_parentWindow, *m_dataMgr);
+}
+
 void StaticViewersController::refresh()
 {
     if (!m_dataMgr)

@@ -52,6 +52,10 @@ public:
     // Before the window goes: whether it may, once the user was asked about changed values of
     // its own that the ECU does not hold yet. Nothing to ask here.
     virtual bool settleUnsentEdits() { return true; }
+    // Before a read of the ECU's values (or, offline, of the ECU copy's pages): the questions
+    // the read would ask, asked first; false when the user keeps the values (Cancel), and then
+    // there is no read.
+    virtual bool settleBeforeRead();
     // Whether the dropped files were taken.
     virtual bool openDroppedFile(const wxArrayString& filenames);
 

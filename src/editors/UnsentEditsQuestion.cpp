@@ -57,13 +57,13 @@ UnsentEditsQuestion::Answer UnsentEditsQuestion::ask(wxWindow* parent, const wxS
     return answer == wxID_YES ? DROP : STAY;
 }
 
-bool UnsentEditsQuestion::settleAll(wxWindow* parent, STDataMgrBase& manager, bool* sent)
+bool UnsentEditsQuestion::settleAll(wxWindow* parent, STDataMgrBase& manager, bool* sent, bool linkUp)
 {
     if (sent != nullptr)
         *sent = false;
     if (manager.getChangedCells().empty())
         return true;
-    switch (ask(parent, "The configuration", manager.isOnline()))
+    switch (ask(parent, "The configuration", linkUp && manager.isOnline()))
     {
     case SEND:
         if (sent != nullptr)

@@ -22,8 +22,9 @@ public:
     static wxString title() { return "Values not sent"; }
     // The question about every changed value of the manager's working image, when it has any,
     // and the values sent or put back as answered; false when the user keeps them. sent tells
-    // whether values went to the link.
-    static bool settleAll(wxWindow* parent, STDataMgrBase& manager, bool* sent = nullptr);
+    // whether values went to the link. Without linkUp (a link the user stopped) nothing is
+    // offered to send, whatever the manager says.
+    static bool settleAll(wxWindow* parent, STDataMgrBase& manager, bool* sent = nullptr, bool linkUp = true);
     // Every changed value to the link, without a question.
     static void sendAll(STDataMgrBase& manager);
 };

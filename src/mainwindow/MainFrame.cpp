@@ -331,6 +331,9 @@ void MainFrame::createController()
     m_quorTuneController->Bind(wxEVT_SELECT_INPUT, &MainFrame::OnSelectInput, this);
     m_quorTuneController->Bind(wxEVT_ECU_LOG, &MainFrame::OnRecordingEvent, this);
     m_linkProcess = std::make_unique<EcuLinkProcess>(*m_quorTuneController);
+    // Set online reads the ECU's pages over the working values: values not sent are asked
+    // about first, Drop and Cancel alone.
+    m_linkProcess->setStartGuard([this] { return m_ecuLinked || settleUnsentEdits(); });
     m_linkMenu = std::make_unique<wxMenu>();
     m_onlineItemId = wxWindow::NewControlId();
     m_offlineItemId = wxWindow::NewControlId();
@@ -1014,7 +1017,19 @@ MainFrame::ExitAnswer MainFrame::confirmExit(wxWindow* parent, const wxString& n
 
 bool MainFrame::settleUnsentEdits(bool* sent)
 {
-    return m_stDataMgr == nullptr || UnsentEditsQuestion::settleAll(this, *m_stDataMgr, sent);
+    // A link the user stopped leaves the manager online, but sends nothing.
+    return m_stDataMgr == nullptr || UnsentEditsQuestion::settleAll(this, *m_stDataMgr, sent, m_ecuLinked);
+}
+
+bool MainFrame::unsentEditsSettled(std::function<void()> again)
+{
+    bool sent = false;
+    if (!settleUnsentEdits(&sent))
+        return false;
+    if (!sent)
+        return true;
+    whenLinkHasSent(std::move(again));
+    return false;
 }
 
 void MainFrame::whenLinkHasSent(std::function<void()> then)

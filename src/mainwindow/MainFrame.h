@@ -198,6 +198,10 @@ public:
     // Runs then once the link has sent what waits in its queue, or after 5 s at most; a switch
     // of the input would stop the link with the values still in it.
     void whenLinkHasSent(std::function<void()> then);
+    // Before a road that puts other values over the working ones (a file, a read of the ECU's
+    // pages): true to go on now. False when the user keeps the values, or when they were sent:
+    // then again runs once the link has sent them.
+    bool unsentEditsSettled(std::function<void()> again);
     // What closing would leave behind: values not sent, or sent and uploaded ones not burned;
     // empty when nothing.
     wxString unburnedChangesNote() const;

@@ -167,15 +167,8 @@ void MainFrame::openLog(const wxString& pathArg)
             return;
     }
     // The log's pages take the place of the working values; values sent are let go first.
-    bool sent = false;
-    if (!settleUnsentEdits(&sent))
-        return;
-    if (sent)
-    {
-        whenLinkHasSent([this, path] { openLogNow(path); });
-        return;
-    }
-    openLogNow(path);
+    if (unsentEditsSettled([this, path] { openLogNow(path); }))
+        openLogNow(path);
 }
 
 void MainFrame::openLogNow(const wxString& path)
@@ -456,6 +449,10 @@ void MainFrame::showOpenedConfig(const wxString& path)
 
 void MainFrame::OnOpenQuorCfg(const wxString& path)
 {
+    // Opened, uploaded or verified, the file or the ECU's pages read back replace the working
+    // values.
+    if (!unsentEditsSettled([this, path] { OnOpenQuorCfg(path); }))
+        return;
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
     if (!device || !m_quorTuneController->isConnected())
     {
@@ -702,8 +699,9 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
         OnOpenQuorCfg("showdialog");
     else if (id == MF_INPUT_ECU)
     {
-        // The input tool follows the controller's notice of the new input.
-        if (m_quorTuneController)
+        // The input tool follows the controller's notice of the new input. The ECU's pages
+        // replace the values of a file or log.
+        if (m_quorTuneController && unsentEditsSettled([this] { m_quorTuneController->selectInputECU(); }))
             m_quorTuneController->selectInputECU();
     }
     else if (id == MF_OPEN_LOG_FRAME)

@@ -204,25 +204,29 @@ void MainFrame::OnConfigDownloadFailed(wxCommandEvent& event)
 
 void MainFrame::uploadConfig()
 {
-    if (m_configManager)
+    // The ECU's pages read back afterwards replace the working values.
+    if (m_configManager && unsentEditsSettled([this] { uploadConfig(); }))
         m_configManager->uploadConfig(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::filteredUploadConfig()
 {
-    if (m_configManager)
+    // The ECU's pages read back afterwards replace the working values.
+    if (m_configManager && unsentEditsSettled([this] { filteredUploadConfig(); }))
         m_configManager->filteredUpload(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::verifyConfig()
 {
-    if (m_configManager)
+    // The ECU's pages read back afterwards replace the working values.
+    if (m_configManager && unsentEditsSettled([this] { verifyConfig(); }))
         m_configManager->verifyConfigFile(wxString());
 }
 
 void MainFrame::advancedUploadConfig(int configSwitchState, int target)
 {
-    if (m_configManager)
+    if (m_configManager &&
+        unsentEditsSettled([this, configSwitchState, target] { advancedUploadConfig(configSwitchState, target); }))
         m_configManager->uploadConfig(configSwitchState, target);
 }
 

@@ -324,6 +324,11 @@ bool TableEditor::settleUnsentEdits()
     return m_dataMgr == nullptr || !m_dataMgr->isOnline() || askAboutUnsentEdits();
 }
 
+bool TableEditor::settleBeforeRead()
+{
+    return askAboutUnsentEdits() && StaticViewersController::settleBeforeRead();
+}
+
 bool TableEditor::askAboutUnsentEdits()
 {
     if (!hasUnsentEdits())

@@ -59,6 +59,8 @@ public:
     // Online, before the window or its table goes: asks to send, drop or keep them; false when
     // the user keeps them (Cancel).
     bool settleUnsentEdits() override;
+    // Offline as well: the read puts the ECU copy's pages over the table's values.
+    bool settleBeforeRead() override;
     // The bound table's kind; false for a name the description does not hold.
     bool is3D() const;
     // A title ending in " 3D" names a 3D table; the first table of that title and kind, or "".

@@ -5,8 +5,11 @@
 #include "editors/UnsentEditsQuestion.h"
 #include "tables/QUORTableEditor.h"
 #include "tables/TableEditor.h"
+#include "toolbars/FrameLayoutHandler.h"
+#include "toolbars/TbTbSerialMode.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "configtransfer/OpenQuorCfgDialog.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "staticdata/STDataModelBase.h"
 #include "support/MenuClicks.h"
@@ -14,6 +17,7 @@
 #include "support/PixelColour.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
+#include "support/ToolBarClicks.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
@@ -48,9 +52,16 @@ class UnsentAnswers : public NextFileDialogs
 public:
     int reply = wxID_NONE;
     std::vector<wxString> asked;
+    // The first button each question offered: Send while the link is up, Drop without it.
+    std::vector<wxString> firstButtons;
     int exitReply = wxID_NONE;
     // The exit question's buttons as shown, Yes, No and Cancel.
     std::vector<wxString> exitButtons;
+    // The boxes of a config upload, read and closed; the choice for a config file opened
+    // while the ECU is connected.
+    std::vector<wxString> uploadBoxes;
+    int openConfigReply = wxID_NONE;
+    int openConfigAsked = 0;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -59,12 +70,24 @@ protected:
         if (box != nullptr && dialog->GetTitle() == UnsentEditsQuestion::title())
         {
             asked.push_back(box->GetMessage());
+            firstButtons.push_back(box->GetYesLabel());
             return reply;
         }
         if (box != nullptr && dialog->GetTitle() == "Confirm exit" && exitReply != wxID_NONE)
         {
             exitButtons = {box->GetYesLabel(), box->GetNoLabel(), box->GetCancelLabel()};
             return exitReply;
+        }
+        // The verdict of a verify says "failed" in its title where the file and the ECU differ.
+        if (box != nullptr && (dialog->GetTitle() == "Upload config" || dialog->GetTitle().StartsWith("Verify config")))
+        {
+            uploadBoxes.push_back(dialog->GetTitle() + ": " + box->GetMessage());
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        if (dynamic_cast<OpenQuorCfgDialog*>(dialog) != nullptr && openConfigReply != wxID_NONE)
+        {
+            ++openConfigAsked;
+            return openConfigReply;
         }
         return NextFileDialogs::answer(dialog);
     }
@@ -212,10 +235,26 @@ protected:
 class TableUnsentRoadsEcuTest : public TableUnsentEditsEcuTest
 {
 };
-class TableUnsentCloseEcuTest : public TableUnsentEditsEcuTest
+// Each way to close the window in a suite of its own: each answer opens it again, which is slow.
+class TableUnsentCloseBoxEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentCloseEscapeEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentCloseButtonEcuTest : public TableUnsentEditsEcuTest
 {
 };
 class TableUnsentSwitchEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentConfigEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentVerifyEcuTest : public TableUnsentEditsEcuTest
+{
+};
+class TableUnsentInputEcuTest : public TableUnsentEditsEcuTest
 {
 };
 } // namespace
@@ -346,13 +385,19 @@ TEST_F(TableUnsentRoadsEcuTest, EveryReadAsksAndEachAnswerDoesWhatItSays)
 }
 
 // The ways a user closes the table's window.
-TEST_F(TableUnsentCloseEcuTest, EveryCloseAsksAndEachAnswerDoesWhatItSays)
+TEST_F(TableUnsentCloseBoxEcuTest, TheCloseBoxAsksAndEachAnswerDoesWhatItSays)
 {
-    takeEveryRoad({
-        {"the close box", true, [this] { EXPECT_TRUE(XWindows::requestClose(xWindowOf(fuel))); }},
-        {"Escape", true, [this] { press("Escape"); }},
-        {"the Close button", true, [this] { clickButton("Close"); }},
-    });
+    takeEveryRoad({{"the close box", true, [this] { EXPECT_TRUE(XWindows::requestClose(xWindowOf(fuel))); }}});
+}
+
+TEST_F(TableUnsentCloseEscapeEcuTest, EscapeAsksAndEachAnswerDoesWhatItSays)
+{
+    takeEveryRoad({{"Escape", true, [this] { press("Escape"); }}});
+}
+
+TEST_F(TableUnsentCloseButtonEcuTest, TheCloseButtonAsksAndEachAnswerDoesWhatItSays)
+{
+    takeEveryRoad({{"the Close button", true, [this] { clickButton("Close"); }}});
 }
 
 // Opening a log puts its pages in place of the working values: asked first. Cancel stays on the
@@ -542,5 +587,353 @@ TEST_F(TableUnsentSwitchEcuTest, ExitWithoutBurningLeavesTheEcuAsItWas)
     EXPECT_EQ(ecuBytes(), onTheEcu);
     EXPECT_EQ(persona->megatune().writes().size(), writes);
     EXPECT_EQ(persona->megatune().burns(), burns);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A config file uploaded from Tools > Firmware > Config upload, and the ECU's pages read back,
+// replace the working values: asked first. Cancel leaves everything, with no file chosen and
+// nothing uploaded; Drop and Send upload the file, after which the ECU, the window and the grid
+// hold the file's values, nothing framed. Send writes the interpolated values before.
+TEST_F(TableUnsentConfigEcuTest, ConfigUploadAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        dialogs.uploadBoxes.clear();
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config upload"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1000);
+            EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+            EXPECT_TRUE(dialogs.uploadBoxes.empty()) << dialogs.uploadBoxes.front();
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                return std::any_of(dialogs.uploadBoxes.begin(), dialogs.uploadBoxes.end(),
+                                   [](const wxString& box) { return box.StartsWith("Verify config"); });
+            },
+            60000))
+            << dialogs.uploadBoxes.size() << " boxes";
+        EXPECT_TRUE(dialogs.nextFile.empty()) << "the file was chosen";
+        EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == ecuBytes(); }, 10000));
+        EXPECT_NE(ecuBytes(), interpolated) << "the file's values are on the ECU";
+        EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
+        EXPECT_TRUE(unsentCells().empty());
+        EXPECT_EQ(wronglyMarked(), "");
+        // The upload's message window comes up after its boxes: out of the next menu's way,
+        // and the table opened anew on top. Nothing is left to ask about as it closes.
+        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 3000);
+        if (wxWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        const size_t questions = dialogs.asked.size();
+        fuel->Close();
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+        EXPECT_EQ(dialogs.asked.size(), questions);
+        fuel = nullptr;
+        grid = nullptr;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// File > Open Config file while the ECU is connected, the file opened offline: its values
+// replace the working ones, asked first. Cancel leaves everything before the file's choices are
+// offered; Drop opens the file with the ECU as it was; Send writes the interpolated values,
+// which the ECU holds when the file is the input.
+TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnswerSaid)
+{
+    UnsentAnswers dialogs;
+    dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        const int offered = dialogs.openConfigAsked;
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1000);
+            EXPECT_EQ(dialogs.openConfigAsked, offered) << "the file's choices were offered";
+            EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+            EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        const Bytes expected = answer.reply == wxID_YES ? interpolated : onTheEcu;
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.nextFile.empty(); }, 10000)) << "no file chosen";
+        EXPECT_EQ(dialogs.openConfigAsked, offered + 1);
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() != 0; }, 15000));
+        EventPump::forMs(500);
+        EXPECT_EQ(ecuBytes(), expected);
+        EXPECT_EQ(dialogs.asked.size(), asked + 1) << "asked once";
+        fuel = nullptr;
+        grid = nullptr;
+        // And back on the ECU, as the input-source menu takes it.
+        command(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == expected; }, 10000));
+        EXPECT_EQ(ecuBytes(), expected);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Config verify reads the ECU's pages, which then stand in the working values: asked first.
+// Cancel leaves everything and reads nothing; Drop leaves the ECU as it was and the window with
+// its values; Send writes the interpolated values, which the ECU then holds and the window reads
+// back, nothing framed.
+TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+        const Bytes onTheEcu = ecuBytes();
+        const Bytes interpolated = workingBytes();
+        ASSERT_NE(onTheEcu, interpolated);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config verify"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_CANCEL)
+        {
+            EventPump::forMs(1500);
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            continue;
+        }
+        const Bytes expected = answer.reply == wxID_YES ? interpolated : onTheEcu;
+        EXPECT_TRUE(EventPump::until([&] { return ecuBytes() == expected && workingBytes() == expected; }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EventPump::forMs(1500);
+        EXPECT_EQ(ecuBytes(), expected);
+        EXPECT_EQ(workingBytes(), expected);
+        EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
+        EXPECT_EQ(wronglyMarked(), "");
+        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 1000);
+        if (wxWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        const size_t questions = dialogs.asked.size();
+        fuel->Close();
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+        EXPECT_EQ(dialogs.asked.size(), questions);
+        fuel = nullptr;
+        grid = nullptr;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A config file opened offline and a value of its fuel table stepped: the ECU as the input again
+// (the input-source menu's row) puts the ECU's pages over it, asked first, Drop or Cancel alone.
+// Cancel stays on the file with the value; Drop takes the ECU, whose values the window then
+// holds. The ECU never gets the file's value.
+TEST_F(TableUnsentInputEcuTest, BackFromAFileToTheEcuAsksAndEachAnswerDoesWhatItSays)
+{
+    UnsentAnswers dialogs;
+    dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
+    ASSERT_TRUE(startedOnline());
+    const Bytes onTheEcu = ecuBytes();
+    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        if (frame->getController()->getOfflineState() == 0)
+        {
+            dialogs.nextFile = config;
+            ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+            ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() != 0; }, 15000));
+            EventPump::forMs(500);
+            fuel = nullptr;
+            grid = nullptr;
+        }
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            click(4, 4);
+            press("r");
+            ASSERT_TRUE(EventPump::until([&] { return !unsentCells().empty(); }, 3000));
+        }
+        const Bytes edited = workingBytes();
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        command(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        if (answer.reply == wxID_NO)
+        {
+            EventPump::forMs(1000);
+            EXPECT_NE(frame->getController()->getOfflineState(), 0);
+            EXPECT_EQ(workingBytes(), edited);
+            EXPECT_EQ(wronglyMarked(), "");
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == onTheEcu; }, 10000));
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// Set offline through the tool bar's button keeps the interpolated values, framed and unasked.
+// Set online reads the ECU's pages over them: asked first, Drop or Cancel alone. Cancel stays
+// offline with the values; Drop goes online, the window then holds the ECU's values and the ECU
+// is as it was.
+TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
+{
+    UnsentAnswers dialogs;
+    ASSERT_TRUE(startedOnline());
+    openFuelTable();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(interpolateABlock());
+    EventPump::forMs(200);
+    const Bytes onTheEcu = ecuBytes();
+    const Bytes interpolated = workingBytes();
+    ASSERT_NE(onTheEcu, interpolated);
+    TbTbSerialMode* button = nullptr;
+    for (QuorToolBarToolBase* placed : frame->getFrameLayoutHandler()->getTools())
+        if (auto* serial = dynamic_cast<TbTbSerialMode*>(placed))
+            button = serial;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set offline";
+    ASSERT_TRUE(EventPump::until([&] { return !online(); }, 10000)) << "still online";
+    EventPump::forMs(1000);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(workingBytes(), interpolated);
+    EXPECT_EQ(wronglyMarked(), "");
+    // The stopped link sends nothing: a config file opened now is asked about with Drop and
+    // Cancel alone, and Cancel opens nothing.
+    {
+        const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+        dialogs.reply = wxID_NO;
+        dialogs.nextFile = config;
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == 1; }, 5000)) << "no question";
+        EXPECT_EQ(dialogs.firstButtons.back(), "Drop");
+        EventPump::forMs(500);
+        EXPECT_EQ(dialogs.nextFile, config) << "no file was chosen";
+        EXPECT_EQ(workingBytes(), interpolated);
+        EXPECT_EQ(wronglyMarked(), "");
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+    }
+    const struct
+    {
+        const char* name;
+        int reply;
+    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        const size_t asked = dialogs.asked.size();
+        dialogs.reply = answer.reply;
+        ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set online";
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        EXPECT_EQ(dialogs.firstButtons.back(), "Drop");
+        if (answer.reply == wxID_NO)
+        {
+            EventPump::forMs(2000);
+            EXPECT_FALSE(online());
+            EXPECT_EQ(workingBytes(), interpolated);
+            EXPECT_EQ(wronglyMarked(), "");
+            EXPECT_EQ(ecuBytes(), onTheEcu);
+            continue;
+        }
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return workingBytes() == onTheEcu; }, 10000));
+        EXPECT_EQ(ecuBytes(), onTheEcu);
+        EXPECT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
+        fuel = nullptr;
+        grid = nullptr;
+    }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

@@ -641,6 +641,52 @@ TEST_F(TableEditorTest, OfflineOnlyTheRefreshAsksAboutTheValuesNotSent)
     EXPECT_TRUE(modals.shown.empty());
 }
 
+// Offline the window's Refresh asks before it puts the ECU copy's pages back. Cancel leaves no
+// read to wait for: the button is there again at once, not after the read's time-out; Drop
+// reads, and the read gives it back.
+TEST_F(TableEditorTest, OfflineRefreshAnsweredCancelIsAtHandAgainAtOnce)
+{
+    TempDir layouts;
+    auto* bar = new wxMenuBar;
+    frame->SetMenuBar(bar);
+    {
+        UserDialogManager dialogs(frame, &data, &manager, &live, nullptr, bar, nullptr, "1.0", -1);
+        dialogs.setFrameFactory(new UserDialogFrameFactory(layouts.file("dialogLayout.db")));
+        dialogs.showDialogByName("fuelTbl", wxString());
+        auto* opened = dynamic_cast<UserDialogFrame*>(dialogs.getOpenFrame(dialogs.getMenuId("fuelTbl")));
+        ASSERT_NE(opened, nullptr);
+        StaticControlPanel* buttons = panelOf(opened);
+        ASSERT_NE(buttons, nullptr);
+        wxWindow* refresh = buttons->FindWindow(StaticControlPanel::BUTTON_REFRESH);
+        ASSERT_NE(refresh, nullptr);
+        manager.setValue(cells(), 4, 4, 150);
+        const struct
+        {
+            const char* what;
+            int reply;
+            double cellAfter;
+        } cases[] = {{"Cancel", wxID_NO, 150}, {"Drop", wxID_YES, 44}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(refresh->IsEnabled());
+            ModalRecorder answer(c.reply);
+            wxCommandEvent click(wxEVT_BUTTON, StaticControlPanel::BUTTON_REFRESH);
+            click.SetEventObject(refresh);
+            refresh->GetEventHandler()->ProcessEvent(click);
+            ASSERT_EQ(answer.shown.size(), 1u);
+            EXPECT_EQ(answer.shown[0].caption, "Values not sent");
+            if (c.reply == wxID_NO)
+            {
+                EXPECT_TRUE(refresh->IsEnabled());
+            }
+            EXPECT_TRUE(EventPump::until([&] { return refresh->IsEnabled(); }, 1000));
+            EXPECT_DOUBLE_EQ(value(cells(), 4, 4), c.cellAfter);
+        }
+    }
+    EXPECT_TRUE(modals.shown.empty());
+}
+
 TEST_F(TableEditorTest, GoingAwayTakesViewersAndLiveRegistrationWithIt)
 {
     // Before a carrier removes it, it leaves the live data alone.
