@@ -250,6 +250,11 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
         break;
     case BUTTON_SEND:
     case BUTTON_BURN:
+        if (m_sendBurnRunner)
+        {
+            m_sendBurnRunner(event.GetId());
+            break;
+        }
         if (event.GetId() == BUTTON_SEND)
             m_controller->send();
         else

@@ -56,6 +56,10 @@ public:
     // of it.
     using OutcomeListener = std::function<void(int button)>;
     void setOutcomeListener(OutcomeListener listener) { m_outcomeListener = std::move(listener); }
+    // Runs Send and Burn, with the button's flag, in place of the controller and the listener,
+    // for an owner that says what came of them.
+    using SendBurnRunner = std::function<void(int button)>;
+    void setSendBurnRunner(SendBurnRunner runner) { m_sendBurnRunner = std::move(runner); }
     // Refresh on; Send and Burn on only while connected and online, red while there is
     // something to send or burn. Owners call it once the panel is built.
     void updateButtons();
@@ -73,6 +77,7 @@ public:
     void enableButton(int id, bool enable);
     void enableSendBurn(bool enable);
     void setController(StaticViewersController* controller) { m_controller = controller; }
+    StaticViewersController* getController() const { return m_controller; }
     // How long Refresh waits for the data manager's refresh before it comes back on by itself.
     void setRefreshTimeout(int ms) { m_refreshTimeoutMs = ms; }
 
@@ -86,6 +91,7 @@ private:
     StaticViewersController* m_controller = nullptr;
     PresenceListener m_presenceListener;
     OutcomeListener m_outcomeListener;
+    SendBurnRunner m_sendBurnRunner;
     wxStaticText* m_notice = nullptr;
     // As given, before the label's wrapping.
     wxString m_noticeText;

@@ -3,6 +3,7 @@
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
 #include "editors/DialogsLayoutManager.h"
+#include "editors/SendBurnNotice.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/StaticViewersController.h"
 #include "gui/HelpHelper.h"
@@ -21,6 +22,19 @@
 namespace
 {
 const int kControlPanelId = StaticControlPanel::BUTTON_NEXT * 2; // a button's id would make the row find itself
+
+// The first button row among the window's descendants.
+StaticControlPanel* rowWithin(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* row = dynamic_cast<StaticControlPanel*>(child))
+            return row;
+        if (StaticControlPanel* row = rowWithin(child))
+            return row;
+    }
+    return nullptr;
+}
 
 // Rows that the grid's items reach, whether or not it has been laid out yet.
 int gridRows(wxGridBagSizer& grid)
@@ -64,6 +78,8 @@ UserDialogFrameBase::~UserDialogFrameBase()
 
 void UserDialogFrameBase::closeNow()
 {
+    if (m_sendBurnNotice)
+        m_sendBurnNotice->leave();
     if (m_stViewersCtrl)
         m_stViewersCtrl->detachViewers();
     delete this;
@@ -106,6 +122,66 @@ void UserDialogFrameBase::addControlPanel(StaticViewersController* controller, i
     GetSizer()->Add(panel, 0, wxEXPAND, 0);
     panel->setPresenceListener([this](bool hasConfiguration) { showConfiguration(hasConfiguration); });
     panel->update();
+}
+
+void UserDialogFrameBase::tellSendBurnInRow()
+{
+    if (m_sendBurnNotice)
+        return;
+    auto* row = dynamic_cast<StaticControlPanel*>(m_controlPanel);
+    if (row == nullptr)
+        row = rowWithin(this);
+    if (row != nullptr)
+        tellSendBurnIn(row);
+}
+
+void UserDialogFrameBase::tellSendBurnIn(StaticControlPanel* panel)
+{
+    m_sendBurnNotice = std::make_unique<SendBurnNotice>(*panel, GetTitle());
+    m_sendBurnNotice->setShown([this]() { fitToNotice(); });
+    panel->setSendBurnRunner([this, panel](int button) {
+        // A row built into the content has a controller of its own, which the frame may lack.
+        if (StaticViewersController* own = panel->getController())
+        {
+            m_sendBurnNotice->setTitle(GetTitle());
+            m_sendBurnNotice->run(button, *own);
+        }
+    });
+}
+
+void UserDialogFrameBase::setFieldLabels(SymbolMgr* symbols, std::vector<std::pair<wxString, wxString>> labels)
+{
+    if (m_sendBurnNotice)
+        m_sendBurnNotice->setLabels(symbols, std::move(labels));
+}
+
+void UserDialogFrameBase::sendOrBurn(int button)
+{
+    if (!m_stViewersCtrl)
+        return;
+    if (!m_sendBurnNotice)
+    {
+        if (button == StaticControlPanel::BUTTON_BURN)
+            m_stViewersCtrl->burn();
+        else
+            m_stViewersCtrl->send();
+        return;
+    }
+    m_sendBurnNotice->setTitle(GetTitle());
+    m_sendBurnNotice->run(button, *m_stViewersCtrl);
+}
+
+void UserDialogFrameBase::fitToNotice()
+{
+    // The line may need more room than the row had; the frame grows, never shrinks, for it.
+    Layout();
+    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize now = GetSize();
+    const wxRect screen = ScreenFit::workArea(this);
+    const wxSize wanted(std::max(now.x, std::min(fitting.x, screen.width)),
+                        std::max(now.y, std::min(fitting.y, screen.height)));
+    if (wanted != now)
+        SetSize(wanted);
 }
 
 void UserDialogFrameBase::showConfiguration(bool present)
@@ -254,6 +330,8 @@ void UserDialogFrameBase::restoreAndFocus()
 
 bool UserDialogFrameBase::Destroy()
 {
+    if (m_sendBurnNotice)
+        m_sendBurnNotice->leave();
     if (m_stViewersCtrl)
         m_stViewersCtrl->detachViewers();
     return wxFrame::Destroy();
@@ -318,10 +396,8 @@ void UserDialogFrameBase::OnKeyDown(wxKeyEvent& event)
         {
             if (code == 'R')
                 m_stViewersCtrl->refresh();
-            else if (code == 'W')
-                m_stViewersCtrl->send();
             else
-                m_stViewersCtrl->burn();
+                sendOrBurn(code == 'W' ? StaticControlPanel::BUTTON_SEND : StaticControlPanel::BUTTON_BURN);
         }
         return;
     }

@@ -7,9 +7,16 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class ConfigValidator;
 class DialogsLayoutManager;
+class SendBurnNotice;
+class StaticControlPanel;
 class StaticViewersController;
+class SymbolMgr;
 class wxActivateEvent;
 class wxCloseEvent;
 class wxKeyEvent;
@@ -27,6 +34,14 @@ public:
 
     // Sets the controller and puts the button row (StaticControlPanel bits) below the content.
     void addControlPanel(StaticViewersController* controller, int buttons);
+    // From now on the Send and Burn of the frame's button row (its own, else the first in its
+    // content), by button or key, say in the row what came of them. Windows that leave that to
+    // the main window's notice (the table editors) do not call it.
+    void tellSendBurnInRow();
+    // The names the row gives the dialog's fields (symbol name, label, in the dialog's order).
+    void setFieldLabels(SymbolMgr* symbols, std::vector<std::pair<wxString, wxString>> labels);
+    // The controller's Send (StaticControlPanel::BUTTON_SEND) or Burn, told in the row.
+    void sendOrBurn(int button);
     void setMenuId(int menuId) override { m_menuId = menuId; }
     int getMenuId() const { return m_menuId; }
     void setViewersController(StaticViewersController* controller) { m_stViewersCtrl = controller; }
@@ -77,7 +92,11 @@ public:
 
 private:
     void storeLayout();
+    void fitToNotice();
+    // The row's Send and Burn go through the notice from now on.
+    void tellSendBurnIn(StaticControlPanel* panel);
 
+    std::unique_ptr<SendBurnNotice> m_sendBurnNotice;
     bool m_showsNoConfiguration = false;
     // The frame's own least size while the notice stands in for the content.
     wxSize m_leastWithContent = wxDefaultSize;

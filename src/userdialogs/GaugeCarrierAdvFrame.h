@@ -11,6 +11,7 @@ class CalibrationBase;
 class GaugeProperties;
 class QuorControlBase;
 class RTDataMgrBase;
+class SendBurnNotice;
 class STDataMgrBase;
 class STDataViewerCalibration;
 class StaticControlPanel;
@@ -43,16 +44,11 @@ public:
     const std::map<int, QuorControlBase*>& getGauges() const { return m_gauges; }
 
 private:
-    // What the dialog's Send or Burn came to, naming the values; labels are the dialog's
-    // fields, symbol name and label, in its order.
-    wxString outcomeText(int button, SymbolMgr* symbols, const std::vector<std::pair<wxString, wxString>>& labels,
-                         StaticControlPanel* controls);
-
     std::unique_ptr<CalibrationBase> m_calibration;
     std::vector<std::unique_ptr<STDataViewerCalibration>> m_calibrationViewers;
     STDataMgrBase* m_stDataMgr = nullptr;
     RTDataMgrBase* m_rtDataMgr = nullptr;
     std::map<int, QuorControlBase*> m_gauges;
-    // The last burn's outcome comes to the status line until the window goes.
-    int m_burnToken = 0;
+    // Says what the dialog's Send and Burn came to, in its button row.
+    std::unique_ptr<SendBurnNotice> m_sendBurnNotice;
 };

@@ -3,6 +3,7 @@
 #include "dash/AIMDisplayPanel.h"
 #include "dash/OrbelDemoModeSettings.h"
 #include "description/UserDialog.h"
+#include "description/UserEditField.h"
 #include "ecusetup/CheckBoxMatrixDesc.h"
 #include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/IgnitionOutputPanel.h"
@@ -15,6 +16,9 @@
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -46,6 +50,11 @@ void UserDialogFrame::buildUserDialog(UserDialog* dialog, SymbolMgr* symbols, ST
     if (!controller)
         return;
     addControlPanel(controller, kUserDialogButtons);
+    tellSendBurnInRow();
+    std::vector<std::pair<wxString, wxString>> labels;
+    for (const UserEditField& field : dialog->m_fields)
+        labels.emplace_back(field.m_symbolName, field.m_label);
+    setFieldLabels(symbols, std::move(labels));
     if (!restoreLayout(dialog->m_title))
     {
         Fit();
@@ -62,6 +71,7 @@ void UserDialogFrame::buildInjectorOutputsDialog(CheckBoxMatrixDesc* desc, Symbo
     viewer->m_dialogName = desc->m_dialogName;
     viewer->setDialogManager(m_dialogManager);
     addControlPanel(viewer, kMatrixButtons);
+    tellSendBurnInRow();
     placeAndShow(desc->m_groupLabel);
     viewer->updateAll();
 }
@@ -75,6 +85,7 @@ void UserDialogFrame::showBuiltIn(wxWindow* content, StaticViewersController* co
     GetSizer()->SetSizeHints(this);
     if (dataMgr)
         dataMgr->refreshViewers();
+    tellSendBurnInRow();
     placeAndShow(title);
 }
 
@@ -118,6 +129,7 @@ void UserDialogFrame::buildLedDisplayDemoDialog(const wxString& title, STDataMgr
     GetSizer()->Add(panel, 0, 0, 0);
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
+    tellSendBurnInRow();
     placeAndShow(title);
     if (dataMgr)
         dataMgr->refreshViewers();

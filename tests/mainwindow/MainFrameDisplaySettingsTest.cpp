@@ -8,6 +8,7 @@
 #include "config/Symbol.h"
 #include "dash/AIMDisplayPanel.h"
 #include "dash/AIMFlagsPanel.h"
+#include "editors/StaticControlPanel.h"
 #include "description/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
@@ -34,6 +35,7 @@
 #include <wx/combobox.h>
 #include <wx/toplevel.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -106,6 +108,15 @@ protected:
         if (!s || state.load(firmware.pageSizes(), pages) != EcuSimStateFile::LOADED)
             return -1;
         return pages.at(s->m_pageNo).at(static_cast<size_t>(s->m_offset));
+    }
+    // What the simulator keeps burned: its state file, or the firmware's default before any burn.
+    int burnedByte(const char* name)
+    {
+        const int kept = keptByte(name);
+        const Symbol* s = MTConfigData::getGlobal()->getSymbol(name);
+        if (kept != -1 || !s)
+            return kept;
+        return firmware.defaultPages().at(s->m_pageNo).at(static_cast<size_t>(s->m_offset));
     }
     int ecuValue(const char* name) const
     {
@@ -194,6 +205,11 @@ TEST_F(MainFrameDisplaySettingsTest, TheSlotsAreTheEcusAndASlotBurnedIsThereAfte
     ASSERT_TRUE(ScreenInput::clickOn(burn));
     EXPECT_TRUE(EventPump::until([&] { return keptByte("disp_mode_t1") == kTopEgt; }, 10000))
         << "the simulator keeps " << keptByte("disp_mode_t1");
+    // The window's row says it once the ECU is heard after the burn.
+    StaticControlPanel* row = WindowLookup::childOf<StaticControlPanel>(window);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(EventPump::until([&] { return row->getNotice().StartsWith("Burned"); }, 15000)) << row->getNotice();
+    EXPECT_TRUE(row->getNotice().Contains("disp_mode_t1 2")) << row->getNotice();
     // The other slots are as they were.
     EXPECT_EQ(keptByte("disp_mode_t0"), kTopModes[0]);
     EXPECT_EQ(keptByte("disp_mode_b1"), kBottomModes[1]);
@@ -276,5 +292,62 @@ TEST_F(MainFrameDisplaySettingsTest, AnAimDashBurnedBringsItsLinkSettingsAndThey
     ASSERT_NE(settings, nullptr) << "no AiM link settings came up after the restart";
     EXPECT_EQ(comboListing(settings, "yes")->GetValue(), "yes");
     EXPECT_EQ(comboListing(settings, "19200")->GetValue(), "19200");
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected[0];
+}
+
+// Display > Display kind, a dialog of the description: its Send and Burn, by button and by key,
+// say in its row what the ECU holds, each checked against the simulator's state file. The
+// rows go from the sample's Orbel display to the AiM dash and back.
+TEST_F(MainFrameDisplaySettingsTest, DisplayKindSendAndBurnSayWhatTheEcuHolds)
+{
+    CanvasProbes::PointerLock lock;
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_EQ(MenuClicks::choose(frame, {"Display", "Display kind"}), "");
+    wxTopLevelWindow* kind = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (kind = WindowLookup::windowTitled("Display kind")) != nullptr; }, 10000))
+        << WindowLookup::windowTitles();
+    ASSERT_TRUE(EventPump::until([&] { return kind->IsShownOnScreen(); }, 5000));
+    wxComboBox* display = comboListing(kind, "AiM dash");
+    StaticControlPanel* row = WindowLookup::childOf<StaticControlPanel>(kind);
+    wxButton* send = WindowLookup::buttonLabelled(kind, "Send");
+    wxButton* burn = WindowLookup::buttonLabelled(kind, "Burn");
+    ASSERT_TRUE(display && row && send && burn);
+    ASSERT_TRUE(EventPump::until([&] { return send->IsEnabled() && burn->IsEnabled(); }, 5000));
+
+    struct Case
+    {
+        const char* how;
+        const char* choice;
+        int byte;
+        // Presses Send or Burn.
+        std::function<bool(wxButton* button, const char* key)> press;
+    };
+    const auto click = [](wxButton* button, const char*) { return ScreenInput::clickOn(button); };
+    const auto key = [&](wxButton*, const char* name) {
+        return CanvasProbes::focusFrame(kind) && CanvasProbes::key(name);
+    };
+    const Case cases[] = {
+        {"by its buttons", "AiM dash", 1, click},
+        {"by Alt-W and Alt-B", "Orbel display", 0, key},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        const int before = burnedByte("isAimType");
+        ASSERT_EQ(before, 1 - c.byte);
+        ScreenInput::choose(display, c.choice);
+        ASSERT_EQ(display->GetValue(), c.choice);
+        ASSERT_TRUE(c.press(send, "alt+w"));
+        const wxString sent = wxString("Sent, not burned yet: Display ") + c.choice;
+        EXPECT_TRUE(EventPump::until([&] { return row->getNotice() == sent; }, 10000)) << row->getNotice();
+        EXPECT_EQ(ecuValue("isAimType"), c.byte);
+        // Sent is not burned: the state file keeps what was burned before.
+        EXPECT_EQ(burnedByte("isAimType"), before);
+
+        ASSERT_TRUE(c.press(burn, "alt+b"));
+        const wxString burned = wxString("Burned: Display ") + c.choice;
+        EXPECT_TRUE(EventPump::until([&] { return row->getNotice() == burned; }, 15000)) << row->getNotice();
+        EXPECT_EQ(burnedByte("isAimType"), c.byte);
+    }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected[0];
 }

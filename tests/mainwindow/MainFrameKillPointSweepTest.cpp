@@ -83,6 +83,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -1085,6 +1086,74 @@ private:
     StaticControlPanel* m_controls = nullptr;
 };
 
+// Display > Display kind, a dialog of the firmware description: the display chosen in its list,
+// then its Burn. Its button row says what came of it; the clean run's burn, heard taken, is
+// to be said burned there.
+class DialogBurn : public WriteAndBurn
+{
+public:
+    DialogBurn() : WriteAndBurn("Burned", "Not burned") {}
+    ::testing::AssertionResult prepare(SweepFixture& sweep) override
+    {
+        const ::testing::AssertionResult shown = choose(
+            sweep, {"Display", "Display kind"},
+            [&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000),
+            "no Display kind window");
+        if (!shown)
+            return shown;
+        m_controls = WindowLookup::childOf<StaticControlPanel>(m_window);
+        wxWindow* burn = WindowLookup::buttonLabelled(m_window, "Burn");
+        if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, scaled(10000)))
+            return ::testing::AssertionFailure() << "no Burn to press";
+        std::vector<wxComboBox*> combos;
+        WindowLookup::collect(m_window, combos);
+        for (wxComboBox* combo : combos)
+            if (combo->FindString("AiM dash", true) != wxNOT_FOUND)
+                m_display = combo;
+        if (m_display == nullptr || m_display->GetValue() != "Orbel display")
+            return ::testing::AssertionFailure() << "no display list at Orbel display";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult run(SweepFixture& sweep) override
+    {
+        ScreenInput::choose(m_display, "AiM dash");
+        if (m_display->GetValue() != "AiM dash")
+            return ::testing::AssertionFailure() << "the list did not take AiM dash";
+        if (!ScreenInput::clickOn(WindowLookup::buttonLabelled(m_window, "Burn")))
+            return ::testing::AssertionFailure() << "no Burn on the screen";
+        // The row's first word is the burn on its way; the outcome follows it.
+        return burnEnded(sweep, [&] {
+            const wxString notice = m_controls->getNotice();
+            return !notice.empty() && !notice.StartsWith("Burn sent");
+        });
+    }
+    std::vector<wxString> windowTexts(SweepFixture&) override
+    {
+        return {m_controls && window() == m_window ? m_controls->getNotice() : wxString()};
+    }
+    std::vector<std::string> untruths(SweepFixture& sweep) override
+    {
+        std::vector<std::string> untrue = WriteAndBurn::untruths(sweep);
+        // Uncut, the ECU is heard after the burn: the dialog is to say so, not nothing.
+        if (!sweep.cuts() && burnedClaim(sweep).empty())
+            untrue.push_back("the ECU took the burn; the dialog did not say it is burned");
+        return untrue;
+    }
+
+protected:
+    wxString burnedClaim(SweepFixture& sweep) override
+    {
+        const wxString said = sweep.firstText("Burned");
+        return said.StartsWith("Burned") ? said : wxString();
+    }
+
+private:
+    static wxTopLevelWindow* window() { return WindowLookup::windowTitled("Display kind"); }
+    wxTopLevelWindow* m_window = nullptr;
+    StaticControlPanel* m_controls = nullptr;
+    wxComboBox* m_display = nullptr;
+};
+
 // Tools > TPS Calibration Wizard: Next through the readings, new limits typed on its last page,
 // Finish, which sends and burns them.
 class TpsWizardBurn : public WriteAndBurn
@@ -1784,6 +1853,9 @@ SWEEP_SUITE(TpsWindowBurn, {{AT, "write", 1, "AtTheFirstWrite"},
                             {AT, "read page", 1, "AtTheRead"},
                             {AT, "burn", 1, "AtTheBurn"},
                             {AFTER, "burn", 1, "AfterTheBurn"}});
+SWEEP_SUITE(DialogBurn, {{AT, "write", 1, "AtTheWrite"},
+                         {AT, "burn", 1, "AtTheBurn"},
+                         {AFTER, "burn", 1, "AfterTheBurn"}});
 SWEEP_SUITE(TpsWizardBurn, {{AT, "write", 1, "AtTheFirstWrite"},
                             {AT, "write", 3, "AtTheThirdWrite"},
                             {AT, "write", LAST, "AtTheLastWrite"},
