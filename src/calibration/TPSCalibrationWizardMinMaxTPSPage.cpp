@@ -32,7 +32,8 @@ TPSCalibrationWizardMinMaxTPSPage::TPSCalibrationWizardMinMaxTPSPage(wxWizard* w
         rtDataMgr->setViewersChanged();
         rtDataMgr->registerViewer(this);
     }
-    m_carrier = CalibrationDialogParts::addGauge(this, "tpsADC", "adc255Gauge", 195, 198);
+    // Large enough for the reading's long title in the gap the needle leaves at the dial's foot.
+    m_carrier = CalibrationDialogParts::addGauge(this, "tpsADC", "adc255Gauge", 225, 228);
     sizer->Add(m_carrier, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     SetSizer(sizer);
     sizer->Fit(this);

@@ -41,6 +41,8 @@ constexpr long long kNeedleMaxCount = 65534;
 constexpr double kNeedleSmallestTitle = 8.0;
 // The smallest a peak label is drawn in, on a dial with no room for its own size.
 constexpr double kNeedleSmallestPeakLabel = 7.0;
+// The pixels a marker's label keeps from the numbers of the scale.
+constexpr int kNeedlePeakLabelBerth = 2;
 // A title wider than this goes along the arc.
 constexpr int kNeedleMaxSideForLines = 1300;
 
@@ -365,7 +367,7 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
         const wxString text = valueText();
         wxRect placed;
         const auto place = [this, &placed](const wxSize& extent) {
-            placed = wxRect(placeText(m_gd->getValueAngle(), m_valuePosition, extent), extent);
+            placed = wxRect(placeText(m_valueAngle, m_valuePosition, extent), extent);
             return placed.GetPosition();
         };
         wxSize extent;
@@ -599,7 +601,7 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
     useTextFont(dc, m_valuePoints, theme().m_textValue);
     const wxString text = valueText();
     const wxSize extent = m_valueLayout.measure(dc, text);
-    const wxPoint at = placeText(m_gd->getValueAngle(), m_valuePosition, extent);
+    const wxPoint at = placeText(m_valueAngle, m_valuePosition, extent);
     if (!outsidePaint(kValueText))
         m_valueLayout.draw(dc, text, at);
     dc.SetFont(m_baseFont);
@@ -667,7 +669,7 @@ double QuorGaugeAgg::hubRadius() const
     return m_capRadius + std::max(0, penWidth) / 2.0 + 1.0;
 }
 
-bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub)
+bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub, const double* span)
 {
     if (box.IsEmpty())
         return true;
@@ -678,8 +680,11 @@ bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& other
         farthest = std::max(farthest, std::hypot(corner.x + 0.5 - m_centreX, corner.y + 0.5 - m_centreY));
     if (farthest >= m_faceRadius - 1.0)
         return false;
+    // A marker's label close beside a number of the scale reads as one of them: it keeps a
+    // wider berth.
+    const int berth = span != nullptr ? kNeedlePeakLabelBerth : 1;
     for (const wxRect& numeral : m_numeralRects)
-        if (wxRect(numeral).Inflate(1).Intersects(box))
+        if (wxRect(numeral).Inflate(berth).Intersects(box))
             return false;
     for (const wxRect& other : others)
         if (!other.IsEmpty() && wxRect(other).Inflate(1).Intersects(box))
@@ -692,6 +697,11 @@ bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& other
     const wxRect margin = wxRect(box).Inflate(1);
     if (triangleMeetsRect(m_restCorners, margin))
         return false;
+    // Nowhere the needle goes: a text it passes over is hidden at some reading.
+    const double start = m_gd->getStartAngleRad();
+    if (span != nullptr ? onNeedlePath(box, span[0], span[1])
+                        : onNeedlePath(box, start, start + m_gd->getSweepAngleRad()))
+        return false;
     // The ticks, where the box reaches their ring.
     const int32_t major = m_gd->getMajorDiv();
     const int32_t minor = m_gd->getMinorDiv();
@@ -700,7 +710,6 @@ bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& other
     const long long count = static_cast<long long>(major) * minor;
     if (count > kNeedleMaxCount)
         return true;
-    const double start = m_gd->getStartAngleRad();
     const double step = m_gd->getSweepAngleRad() / static_cast<double>(count);
     for (long long i = 0; i <= count; ++i)
     {
@@ -714,6 +723,97 @@ bool QuorGaugeAgg::faceClear(const wxRect& box, const std::vector<wxRect>& other
             return false;
     }
     return true;
+}
+
+bool QuorGaugeAgg::onNeedlePath(const wxRect& box, double from, double to) const
+{
+    if (box.IsEmpty() || !(to >= from) || !std::isfinite(from) || !std::isfinite(to))
+        return false;
+    const double sweep = std::min(to - from, 2.0 * kNeedlePi);
+    // The needle is widest at its root: the box grows by the needle's half width where it
+    // comes nearest the centre, and a pixel.
+    const double cx = m_centreX + 0.5;
+    const double cy = m_centreY + 0.5;
+    const double nx = std::max<double>(box.GetLeft(), std::min<double>(cx, box.GetRight() + 1));
+    const double ny = std::max<double>(box.GetTop(), std::min<double>(cy, box.GetBottom() + 1));
+    const double nearest = std::hypot(nx - cx, ny - cy);
+    const double reach = m_tickOuterRadius;
+    if (nearest > reach)
+        return false;
+    const double grow = m_needleHalfWidth * std::max(0.0, 1.0 - nearest / reach) + 1.0;
+    const double left = box.GetLeft() - grow - cx;
+    const double top = box.GetTop() - grow - cy;
+    const double right = box.GetRight() + 1 + grow - cx;
+    const double bottom = box.GetBottom() + 1 + grow - cy;
+    if (left <= 0.0 && right >= 0.0 && top <= 0.0 && bottom >= 0.0)
+        return true;
+    // The angles the box's part inside the needle's reach takes, seen from the centre: they
+    // lie at its corners inside that reach and where its edges cross the reach's circle.
+    std::vector<double> angles;
+    const double corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (const auto& corner : corners)
+        if (std::hypot(corner[0], corner[1]) <= reach)
+            angles.push_back(std::atan2(corner[1], corner[0]));
+    const auto crossings = [&](double fixed, double low, double high, bool vertical) {
+        if (std::fabs(fixed) > reach)
+            return;
+        const double half = std::sqrt(reach * reach - fixed * fixed);
+        for (const double along : {-half, half})
+            if (along >= low && along <= high)
+                angles.push_back(vertical ? std::atan2(along, fixed) : std::atan2(fixed, along));
+    };
+    crossings(left, top, bottom, true);
+    crossings(right, top, bottom, true);
+    crossings(top, left, right, false);
+    crossings(bottom, left, right, false);
+    if (angles.empty())
+        return false;
+    // Less than half a turn wide, as the centre lies outside: measured from the first.
+    double low = 0.0;
+    double high = 0.0;
+    for (const double a : angles)
+    {
+        const double d = std::remainder(a - angles.front(), 2.0 * kNeedlePi);
+        low = std::min(low, d);
+        high = std::max(high, d);
+    }
+    const double first = std::fmod(std::fmod(angles.front() + low - from, 2.0 * kNeedlePi) + 2.0 * kNeedlePi,
+                                   2.0 * kNeedlePi);
+    return first <= sweep || first + (high - low) >= 2.0 * kNeedlePi;
+}
+
+std::vector<int> QuorGaugeAgg::placeAngles(int asked) const
+{
+    std::vector<int> angles = {asked};
+    if (m_gd == nullptr)
+        return angles;
+    const double sweep = m_gd->getSweepAngle();
+    if (!(sweep < 360.0 && sweep > 0.0))
+        return angles;
+    // The gap's middle in window degrees, then as a text's angle (from straight below,
+    // counter-clockwise as the window sees it).
+    const double middle = m_gd->getStartAngle() + sweep + (360.0 - sweep) / 2.0;
+    const int gap = static_cast<int>(std::lround(std::fmod(std::fmod(90.0 - middle, 360.0) + 360.0, 360.0)));
+    for (const int beside : {0, 10, -10, 20, -20, 30, -30})
+    {
+        const int angle = (gap + beside + 360) % 360;
+        if (std::find(angles.begin(), angles.end(), angle) == angles.end())
+            angles.push_back(angle);
+    }
+    return angles;
+}
+
+bool QuorGaugeAgg::fitPlaceAnywhere(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+                                    wxRect& box, int& chosenAngle, int& chosen, bool hub)
+{
+    for (const int tried : placeAngles(angle))
+        if (fitPlace(tried, position, extent, others, box, chosen, hub))
+        {
+            chosenAngle = tried;
+            return true;
+        }
+    chosenAngle = angle;
+    return fitPlace(angle, position, extent, others, box, chosen, hub);
 }
 
 bool QuorGaugeAgg::fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
@@ -758,6 +858,7 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
     if (m_gd == nullptr)
         return;
     m_valuePosition = m_gd->getValuePos();
+    m_valueAngle = m_gd->getValueAngle();
     plainNeedleCorners(m_gd->getLo(), m_needleHalfWidth, m_restCorners);
     const wxFont before = dc.GetFont();
     dc.SetFont(m_baseFont.IsOk() ? m_baseFont : *wxNORMAL_FONT);
@@ -782,52 +883,101 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
     std::vector<wxRect> taken;
     int chosen = 0;
     // A size is tried at every place before the next smaller one.
-    const auto fit = [&](double largest, int angle, int position, const std::function<wxSize(double)>& measure,
-                         double& points, wxRect& box, int& chosen) {
-        const double smallest = std::min(largest, kNeedleSmallestTitle);
+    int chosenAngle = 0;
+    const auto fit = [&](double largest, double smallest, int angle, int position,
+                         const std::function<wxSize(double)>& measure, double& points, wxRect& box, int& chosenAngle,
+                         int& chosen) {
         for (double size = largest; size >= smallest; size -= 1.0)
-            if (fitPlace(angle, position, measure(size), taken, box, chosen))
+            if (fitPlaceAnywhere(angle, position, measure(size), taken, box, chosenAngle, chosen))
             {
                 points = size;
                 return true;
             }
         points = largest;
+        chosenAngle = angle;
         fitPlace(angle, position, measure(largest), taken, box, chosen);
         return false;
     };
-    if (m_unitTextHeight != 0.0)
+    // Room for the widest text the value shows, so that it keeps its place as it changes.
+    const wxString widest[] = {m_gd->formatValue(m_gd->getLo()), m_gd->formatValue(m_gd->getHi()), wxS("N/A")};
+    const auto valueExtent = [&](double size) {
+        useTextFont(dc, size, theme().m_textValue);
+        wxSize most;
+        for (const wxString& text : widest)
+        {
+            const wxSize extent = dc.GetTextExtent(text);
+            most = wxSize(std::max(most.GetWidth(), extent.GetWidth()), std::max(most.GetHeight(), extent.GetHeight()));
+        }
+        return most;
+    };
+    // The value first, as large as leaves room, then the title, then the unit, the smallest
+    // and easiest placed: the gap the needle leaves them seldom holds all three where the
+    // descriptor puts them, and a smaller value leaves the others room.
+    const double valueLargest = m_valueTextHeight;
+    const double valueSmallest = std::min(valueLargest, kNeedleSmallestTitle);
+    const wxString askedTitle = m_titleText;
+    for (double valueSize = valueLargest;; valueSize -= 1.0)
     {
-        fit(std::ceil(m_unitTextHeight), m_gd->getUnitAngle(), m_gd->getUnitPos(),
-            [&](double size) {
-                useTextFont(dc, size, theme().m_textSuffix);
-                return dc.GetTextExtent(unit);
-            },
-            m_unitPoints, m_unitBox, chosen);
-        taken.push_back(m_unitBox);
-    }
-    if (m_valueTextHeight != 0.0)
-    {
-        // Room for the widest text the value shows, so that it keeps its place as it changes.
-        const wxString widest[] = {m_gd->formatValue(m_gd->getLo()), m_gd->formatValue(m_gd->getHi()), wxS("N/A")};
-        wxRect box;
-        fit(m_valueTextHeight, m_gd->getValueAngle(), m_gd->getValuePos(),
-            [&](double size) {
-                useTextFont(dc, size, theme().m_textValue);
-                wxSize most;
-                for (const wxString& text : widest)
-                {
-                    const wxSize extent = dc.GetTextExtent(text);
-                    most = wxSize(std::max(most.GetWidth(), extent.GetWidth()), std::max(most.GetHeight(), extent.GetHeight()));
-                }
-                return most;
-            },
-            m_valuePoints, box, m_valuePosition);
-        taken.push_back(box);
-    }
-    if (m_titleFontSize != 0 && m_side <= kNeedleMaxSideForLines)
-    {
-        m_titleBox = fitTitle(dc, m_titleText, taken);
-        m_titlePoints = needlePoints(dc.GetFont().GetPointSize());
+        const bool last = !(valueSize - 1.0 >= valueSmallest);
+        taken.clear();
+        m_unitBox = wxRect();
+        m_titleBox = wxRect();
+        m_titleText = askedTitle;
+        bool whole = true;
+        if (m_valueTextHeight != 0.0)
+        {
+            wxRect box;
+            m_valueAngle = m_gd->getValueAngle();
+            m_valuePosition = m_gd->getValuePos();
+            whole = fit(valueSize, valueSize, m_gd->getValueAngle(), m_gd->getValuePos(), valueExtent, m_valuePoints,
+                        box, m_valueAngle, m_valuePosition);
+            taken.push_back(box);
+        }
+        // The unit around whatever else has a place, as large as it can be.
+        bool unitPlaced = false;
+        const auto placeUnit = [&](const std::vector<wxRect>& around) {
+            if (m_unitTextHeight == 0.0)
+                return true;
+            const std::vector<wxRect> before = taken;
+            taken = around;
+            const double largest = std::ceil(m_unitTextHeight);
+            const bool placed = fit(largest, std::min(largest, kNeedleSmallestTitle), m_gd->getUnitAngle(),
+                                    m_gd->getUnitPos(),
+                                    [&](double size) {
+                                        useTextFont(dc, size, theme().m_textSuffix);
+                                        return dc.GetTextExtent(unit);
+                                    },
+                                    m_unitPoints, m_unitBox, chosenAngle, chosen);
+            taken = before;
+            unitPlaced = true;
+            return placed;
+        };
+        if ((whole || last) && m_titleFontSize != 0 && m_side <= kNeedleMaxSideForLines)
+        {
+            bool placed = false;
+            // A title form and size that leave the unit a place before one that does not.
+            m_titleBox = fitTitle(dc, m_titleText, taken, &placed, [&](const wxRect& title) {
+                std::vector<wxRect> around = taken;
+                around.push_back(title);
+                return placeUnit(around);
+            });
+            // The unit was placed around the title's box only where that box was taken.
+            unitPlaced = placed;
+            if (!placed)
+            {
+                m_titleText = askedTitle;
+                m_titleBox = fitTitle(dc, m_titleText, taken, &placed);
+            }
+            m_titlePoints = needlePoints(dc.GetFont().GetPointSize());
+            taken.push_back(m_titleBox);
+            whole = whole && placed;
+        }
+        if ((whole || last) && !unitPlaced)
+            whole = placeUnit(taken) && whole;
+        if (!m_unitBox.IsEmpty())
+            taken.push_back(m_unitBox);
+        if (whole || last || m_valueTextHeight == 0.0)
+            break;
     }
     dc.SetFont(before);
 }
@@ -835,8 +985,11 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
 // A title placed where it would run into the numbers, the ticks, the hub or the other texts
 // moves to the nearest clear place; one too wide for the free middle takes a line per word and
 // a smaller face, down to one that still reads. Leaves the dc with the title's font.
-wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others)
+wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others, bool* placed,
+                              const std::function<bool(const wxRect&)>& rest)
 {
+    if (placed != nullptr)
+        *placed = true;
     const double largest = std::ceil(m_titleFontSize * 1.5);
     const double smallest = std::min(largest, kNeedleSmallestTitle);
     const int position = m_gd->getTitlePos();
@@ -848,8 +1001,18 @@ wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect
     perWord.Replace(" ", "\n");
     // Where the two lines find no room (a small dial has little between its hub and the
     // numbers at the top), one line may, and failing that a line per word.
+    // Two lines of about one width, broken at the blank nearest the middle.
+    wxString balanced = oneLine;
+    size_t best = wxString::npos;
+    for (size_t i = 0; i < oneLine.length(); ++i)
+        if (oneLine[i] == ' ' &&
+            (best == wxString::npos || std::labs(long(2 * i) - long(oneLine.length())) <
+                                           std::labs(long(2 * best) - long(oneLine.length()))))
+            best = i;
+    if (best != wxString::npos)
+        balanced[best] = '\n';
     std::vector<wxString> forms = {asked};
-    for (const wxString& form : {oneLine, perWord})
+    for (const wxString& form : {balanced, oneLine, perWord})
         if (std::find(forms.begin(), forms.end(), form) == forms.end())
             forms.push_back(form);
     wxRect box;
@@ -863,10 +1026,22 @@ wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect
             {
                 useTextFont(dc, size, theme().m_textTitle);
                 int chosen = 0;
-                if (fitPlace(angle, position, dc.GetMultiLineTextExtent(text), others, box, chosen, hub))
+                int chosenAngle = 0;
+                if (!fitPlaceAnywhere(angle, position, dc.GetMultiLineTextExtent(text), others, box, chosenAngle,
+                                      chosen, hub))
+                    continue;
+                if (!rest)
+                    return box;
+                // The texts still to come placed around this one; the title's font kept.
+                const wxFont font = dc.GetFont();
+                const bool room = rest(box);
+                dc.SetFont(font);
+                if (room)
                     return box;
             }
         }
+    if (placed != nullptr)
+        *placed = false;
     text = asked;
     useTextFont(dc, smallest, theme().m_textTitle);
     box = wxRect(placeText(angle, position, dc.GetMultiLineTextExtent(text)), dc.GetMultiLineTextExtent(text));
@@ -892,6 +1067,20 @@ bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRec
     const double ux = std::cos(a);
     const double uy = std::sin(a);
     std::vector<wxRect> others = {m_unitBox, m_titleBox, valueBox, otherLabel};
+    // Off the needle's path between the markers, the markers' own needles with it: the value's
+    // needle goes there, and a label on a needle does not read. Beyond its own marker a label
+    // stays clear until the marker moves on. The markers' angles as their tips' pixels give
+    // them, which is what tells a repaint whether a label moved.
+    const double start = m_gd->getStartAngleRad();
+    const auto tipAngle = [&](double value) {
+        wxPoint corners[3];
+        plainNeedleCorners(value, m_needleHalfWidth * 0.4, corners);
+        const double a = std::atan2(corners[0].y - m_centreY, corners[0].x - m_centreX);
+        return start + std::fmod(std::fmod(a - start, 2.0 * kNeedlePi) + 2.0 * kNeedlePi, 2.0 * kNeedlePi);
+    };
+    const double low = tipAngle(m_peakMin);
+    const double high = tipAngle(m_peakMax);
+    const double span[2] = {std::min(low, high), std::max(low, high)};
     const double outer = peakLabelRadius();
     const double inner = hubRadius();
     const double reach = extent.GetWidth() + extent.GetHeight();
@@ -905,7 +1094,7 @@ bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRec
                 const double y = m_centreY + uy * r + ux * side * sign;
                 const wxRect box(wxPoint(Math::pixelCoord(x - extent.GetWidth() / 2.0), Math::pixelCoord(y - extent.GetHeight() / 2.0)),
                                  extent);
-                if (!faceClear(box, others))
+                if (!faceClear(box, others, true, span))
                     continue;
                 at = box.GetPosition();
                 return true;
@@ -957,6 +1146,11 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
 
 void QuorGaugeAgg::drawNeedles(wxDC& dc, bool peaks)
 {
+    wxRealPoint valueNeedle[3];
+    needlePolygon(m_value, m_needleHalfWidth, valueNeedle);
+    m_lastPaint.valueNeedle.clear();
+    for (const wxRealPoint& corner : valueNeedle)
+        m_lastPaint.valueNeedle.emplace_back(Math::pixelCoord(corner.x), Math::pixelCoord(corner.y));
     const WidgetThemeTable& look = theme();
     const wxColour peak = look.getMixedPointerColour();
     const struct
@@ -1013,7 +1207,7 @@ wxRect QuorGaugeAgg::valueTextInk(wxDC& dc)
     useTextFont(dc, m_valuePoints, theme().m_textValue);
     const wxString text = valueText();
     const wxSize extent = m_valueLayout.measure(dc, text);
-    const wxRect ink = m_valueLayout.inked(dc, text, placeText(m_gd->getValueAngle(), m_valuePosition, extent));
+    const wxRect ink = m_valueLayout.inked(dc, text, placeText(m_valueAngle, m_valuePosition, extent));
     dc.SetFont(m_baseFont);
     return ink;
 }

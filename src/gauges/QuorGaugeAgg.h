@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct _cairo_surface;
@@ -52,6 +53,8 @@ public:
         wxPoint hubCentre;
         double hubRadius = 0.0;
         std::vector<wxPoint> restNeedle;
+        // The value's needle as this paint drew it.
+        std::vector<wxPoint> valueNeedle;
     };
 
     // No window: Create follows.
@@ -158,14 +161,25 @@ private:
     // geometry, title and unit, worked out once with the DC's fonts.
     void fitTexts(wxDC& dc);
     // Whether a text box lies on the face clear of the numbers, the ticks, the hub (unless
-    // not asked), the needle's rest and the other boxes given.
-    bool faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub = true);
+    // not asked), the needle's rest, the other boxes given and the needle's path: its whole
+    // sweep, or where a span (window radians, lower first) is given, that span.
+    bool faceClear(const wxRect& box, const std::vector<wxRect>& others, bool hub = true,
+                   const double* span = nullptr);
     // The radius of the hub as drawn: the plain cap's wide outline reaches past its radius.
     double hubRadius() const;
+    // Whether the value's needle, turned anywhere between the two angles (window radians,
+    // the first the lower), meets the box.
+    bool onNeedlePath(const wxRect& box, double from, double to) const;
+    // The angles (text placement degrees) a text tries, the descriptor's own first, then the
+    // middle of the gap the needle never crosses and beside it.
+    std::vector<int> placeAngles(int asked) const;
     // A text of that extent placed by angle and by the position nearest the given one (percent
     // of the face radius) at which it lies clear, and that position; false where none is.
     bool fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
                   wxRect& box, int& chosen, bool hub = true);
+    // The same over the angles placeAngles gives; the angle taken in `chosenAngle`.
+    bool fitPlaceAnywhere(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+                          wxRect& box, int& chosenAngle, int& chosen, bool hub = true);
     void updateGeometry();
     void renderBackground();
     void drawZones(wxAgg& agg);
@@ -179,7 +193,11 @@ private:
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);
-    wxRect fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others);
+    // `placed`, where given, tells whether the title found a clear place.
+    // With `rest`, a place counts only where `rest` finds the texts still to come a place
+    // around the title's box.
+    wxRect fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others, bool* placed = nullptr,
+                    const std::function<bool(const wxRect&)>& rest = {});
     // The peak needles too unless they lie under the paint already.
     void drawNeedles(wxDC& dc, bool peaks = true);
     // One needle with whole-pixel corners, outlined in its colour.
@@ -301,6 +319,7 @@ private:
     wxRect m_unitBox;
     double m_valuePoints = 0.0;
     int m_valuePosition = 0;
+    int m_valueAngle = 0;
     wxString m_titleText;
     double m_titlePoints = 0.0;
     wxRect m_titleBox;

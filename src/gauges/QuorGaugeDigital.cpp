@@ -133,8 +133,14 @@ wxBitmap* QuorGaugeDigital::createFrameBitmap(int width, int height)
 
 void QuorGaugeDigital::updateWidget()
 {
+    // A size skipped here is laid out by the next paint that finds it.
     if (m_layoutWatch.Time() < 50)
         return;
+    layOut();
+}
+
+void QuorGaugeDigital::layOut()
+{
     m_layoutWatch.Start();
     int width = 0;
     int height = 0;
@@ -180,9 +186,11 @@ void QuorGaugeDigital::updateWidget()
     m_barDirty = true;
     if (bitmapBorder)
         SetSize(wxDefaultCoord, wxDefaultCoord, width, height, wxSIZE_USE_EXISTING);
+    m_valuePointsCap = -1;
     const int fontSize = static_cast<int>(height - m_barY - m_barHeight - 4 * u);
     // A font cannot be made smaller than 1 point.
     m_valueFont.SetPointSize(std::max(1, fontSize));
+    m_laidOutSize = GetClientSize();
     requestRepaint();
 }
 
@@ -307,6 +315,10 @@ int QuorGaugeDigital::valueGap(int points)
 
 void QuorGaugeDigital::render(wxDC& dc)
 {
+    // Sized again soon after a layout: the layout of the size before would draw the title
+    // and the digits for that one, over each other.
+    if (GetClientSize() != m_laidOutSize)
+        layOut();
     if (m_textStale)
         takeText();
     const WidgetThemeTable* theme = m_theme != nullptr ? m_theme : &builtInTheme();
@@ -342,7 +354,16 @@ void QuorGaugeDigital::render(wxDC& dc)
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(255, 255, 255));
     const wxString title = getTitle();
-    const wxPoint titleAt((width - m_titleLayout.measure(dc, title).GetWidth()) / 2, static_cast<int>(m_barY * 0.7));
+    // A long title on a narrow gauge takes a smaller face rather than run past its frame.
+    int titleWidth = m_titleLayout.measure(dc, title).GetWidth();
+    const int titleRoom = static_cast<int>(width - 2 * u);
+    while (titleWidth > titleRoom && font.GetPointSize() > 1)
+    {
+        font.SetPointSize(font.GetPointSize() - 1);
+        dc.SetFont(font);
+        titleWidth = m_titleLayout.measure(dc, title).GetWidth();
+    }
+    const wxPoint titleAt((width - titleWidth) / 2, static_cast<int>(m_barY * 0.7));
     m_titleLayout.draw(dc, title, titleAt);
     m_drawnTitle = title.empty() ? wxRect() : m_titleLayout.inked(dc, title, titleAt);
 
@@ -381,11 +402,34 @@ void QuorGaugeDigital::render(wxDC& dc)
         dc.SetFont(valueFont);
         valueWidth = m_valueLayout.measure(dc, text).GetWidth();
     }
-    const int points = valueFont.GetPointSize();
-    const wxPoint valueAt(unitLeft - gapAt(points) - valueWidth,
-                          static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height));
-    m_valueLayout.draw(dc, text, valueAt);
+    // The digits stay below the title: the size that fills the height reaches into the title's
+    // band on a gauge wider than its stored shape. Found once for the layout, and kept.
+    if (m_valuePointsCap > 0 && valueFont.GetPointSize() > m_valuePointsCap)
+    {
+        valueFont.SetPointSize(m_valuePointsCap);
+        dc.SetFont(valueFont);
+        valueWidth = m_valueLayout.measure(dc, text).GetWidth();
+    }
+    const auto valueAtFor = [&](int points) {
+        return wxPoint(unitLeft - gapAt(points) - valueWidth,
+                       static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height));
+    };
+    wxPoint valueAt = valueAtFor(valueFont.GetPointSize());
     m_drawnValue = m_valueLayout.inked(dc, text, valueAt);
+    if (m_valuePointsCap < 0 && !m_drawnTitle.IsEmpty())
+    {
+        while (valueFont.GetPointSize() > 1 && !m_drawnValue.IsEmpty() &&
+               m_drawnValue.GetTop() <= m_drawnTitle.GetBottom() + 2)
+        {
+            valueFont.SetPointSize(valueFont.GetPointSize() - 1);
+            dc.SetFont(valueFont);
+            valueWidth = m_valueLayout.measure(dc, text).GetWidth();
+            valueAt = valueAtFor(valueFont.GetPointSize());
+            m_drawnValue = m_valueLayout.inked(dc, text, valueAt);
+        }
+        m_valuePointsCap = valueFont.GetPointSize();
+    }
+    m_valueLayout.draw(dc, text, valueAt);
     drawBackground(dc);
 }
 

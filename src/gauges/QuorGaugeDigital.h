@@ -70,6 +70,8 @@ public:
     void restartLayoutClock(long elapsedMs) { m_layoutWatch.Start(elapsedMs); }
 
 private:
+    // The geometry and the fonts for the current size.
+    void layOut();
     void requestRepaint();
     // Prints the current value; whether the text changed.
     bool takeText();
@@ -103,10 +105,14 @@ private:
     KeptTextLayout m_titleLayout;
     KeptTextLayout m_unitLayout;
     KeptTextLayout m_valueLayout;
+    // The largest the digits may be for the layout, clear of the title; -1 until a paint found it.
+    int m_valuePointsCap = -1;
     wxRect m_drawnTitle;
     wxRect m_drawnUnit;
     wxRect m_drawnValue;
     wxStopWatch m_layoutWatch;
+    // The client size the layout was made for.
+    wxSize m_laidOutSize;
     unsigned m_layoutCount = 0;
     unsigned m_repaintRequests = 0;
 

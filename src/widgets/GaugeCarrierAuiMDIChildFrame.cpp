@@ -35,6 +35,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "widgets/QuorWidgetBase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -475,11 +477,45 @@ void GaugeCarrierAuiMDIChildFrame::onGroupCommand(wxVariantHash& command)
         widget->onGroupCommand(command);
 }
 
+wxPoint GaugeCarrierAuiMDIChildFrame::placeOnPage(const wxPoint& at, const wxSize& size) const
+{
+    if (m_area == nullptr)
+        return at;
+    const wxSize room = m_area->GetClientSize();
+    const auto along = [](int place, int length, int roomLength) {
+        return std::max(0, std::min(place, roomLength - length));
+    };
+    return wxPoint(along(at.x, size.GetWidth(), room.GetWidth()), along(at.y, size.GetHeight(), room.GetHeight()));
+}
+
 void GaugeCarrierAuiMDIChildFrame::onWidgetAdded(GaugeProperties& /*properties*/)
 {
+    const bool editing = m_activeWidget != nullptr && isEditMode();
+    if (editing)
+        keepOnPage(m_activeWidget);
     if (m_activeWidget != nullptr)
         m_layoutPlaces[m_activeWidget->GetId()] = GaugeCarrierBase::layoutPlaceOf(m_activeWidget);
     fitLayoutToPage();
+    if (!editing)
+        return;
+    // The page's scroll bars may have taken room from it meanwhile.
+    if (keepOnPage(m_activeWidget))
+        updateScrollArea();
+    // Over whatever it lands on, with the reading of now rather than nothing until edit mode
+    // ends.
+    m_activeWidget->Raise();
+    if (auto* live = dynamic_cast<QuorWidgetBase*>(m_activeWidget))
+        live->takeCurrentValue();
+}
+
+bool GaugeCarrierAuiMDIChildFrame::keepOnPage(QuorControlBase* widget)
+{
+    const wxRect place = widget->GetRect();
+    const wxPoint onPage = placeOnPage(place.GetPosition(), place.GetSize());
+    if (onPage == place.GetPosition())
+        return false;
+    widget->Move(onPage);
+    return true;
 }
 
 void GaugeCarrierAuiMDIChildFrame::updateScrollArea()

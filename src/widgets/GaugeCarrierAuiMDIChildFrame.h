@@ -75,6 +75,8 @@ public:
     void setFocusGauge(int windowId) override;
     void setEditMode(bool editMode) override;
     void onGroupCommand(wxVariantHash& command) override;
+    // Inside the page's visible part, the gauge's top-left corner first where it is larger.
+    wxPoint placeOnPage(const wxPoint& at, const wxSize& size) const override;
     void onWidgetAdded(GaugeProperties& properties) override;
     // Outside edit mode the page shows its layout scaled to fit it; a save stores the layout's
     // own places, not the scaled ones.
@@ -171,6 +173,8 @@ public:
     void OnThemeSelected(wxCommandEvent& event);
 
 private:
+    // The gauge moved whole onto the page's visible part; whether it moved.
+    bool keepOnPage(QuorControlBase* widget);
     void exportFromDialog(bool selectedOnly);
     void importFromDialog();
     void applyThemeFromMenu(wxCommandEvent& event, bool selectedOnly);

@@ -67,6 +67,9 @@ public:
     // The smallest stored x and y of a docked group's gauges, in the file's units.
     void setVirtualOrigin(const wxPoint& origin) { m_virtualOrigin = origin; }
     const wxPoint& getVirtualOrigin() const { return m_virtualOrigin; }
+    // Where a new gauge of that size asked for at that place goes: the place itself, unless the
+    // carrier keeps its gauges whole on a page.
+    virtual wxPoint placeOnPage(const wxPoint& at, const wxSize& /*size*/) const { return at; }
 
     // Type 14 comes from "UserConfigGaugeFactory", every other type from
     // "QuorWidgetBaseFactory"; null when the registry, its factory manager or the factory is

@@ -310,6 +310,15 @@ void QuorWidgetBase::refresh(DoubleHash* values)
     CallAfter(&QuorWidgetBase::takePendingValue);
 }
 
+void QuorWidgetBase::takeCurrentValue()
+{
+    if (m_manager == nullptr || !wxThread::IsMain())
+        return;
+    double value = LiveValue::kNone;
+    if (m_liveEntry.read(*m_manager->getValueMap(), getGroupProperties().name, value))
+        takeValue(value);
+}
+
 void QuorWidgetBase::takePendingValue()
 {
     double value = 0.0;
@@ -651,6 +660,9 @@ void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
     // The pointer on the screen, not the event's point through the widget's place: the widget
     // moves under the pointer, and its place may already be newer than the event.
     m_dragOffset = wxGetMousePosition() - framePosition;
+    // Carried over the page, a gauge goes over what it passes (the log graph), not under it.
+    if (frame != nullptr && !frame->IsTopLevel())
+        frame->Raise();
     Refresh(false);
 
     if (!isSelected())
@@ -704,7 +716,17 @@ void QuorWidgetBase::followPointer()
     if (frame == nullptr)
         return;
     const wxPoint oldPosition = frame->GetPosition();
-    frame->Move(wxGetMousePosition() - m_dragOffset);
+    wxPoint wanted = wxGetMousePosition() - m_dragOffset;
+    // On a page the gauge stays whole inside its visible part: one let go past its end would
+    // be out of reach, and hidden once edit mode ends.
+    if (wxWindow* page = frame->GetParent(); page != nullptr && !frame->IsTopLevel())
+    {
+        const wxSize room = page->GetClientSize();
+        const wxSize size = frame->GetSize();
+        wanted.x = std::max(0, std::min(wanted.x, room.GetWidth() - size.GetWidth()));
+        wanted.y = std::max(0, std::min(wanted.y, room.GetHeight() - size.GetHeight()));
+    }
+    frame->Move(wanted);
     const wxPoint newPosition = frame->GetPosition();
     if (newPosition == oldPosition)
         return;

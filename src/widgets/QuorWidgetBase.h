@@ -78,6 +78,9 @@ public:
     void reserved() override {}
     // From the manager's thread; a worker's values are handed to the GUI thread.
     void refresh(DoubleHash* values) override;
+    // The live-data manager's reading of now, taken also while the layout is edited: a gauge
+    // added then has one to show.
+    void takeCurrentValue();
     // Requests the symbol once per change of it, releasing the name requested before.
     void registerSymbols() override;
     void unregisterSymbols() override;

@@ -104,7 +104,7 @@ TEST_F(CalibrationGaugesTest, EachCalibrationCarriesItsNeedleGaugeWithoutAMenu)
         const char* symbol;
         const char* descriptor;
         int size;
-    } tps[] = {{"tpsADC", "adc255Gauge", 195}, {"tpsADC", "adc255Gauge", 195}, {"tpsADC", "adc255Gauge", 148}};
+    } tps[] = {{"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 148}};
     {
         auto* wizard = new TPSCalibrationWizard(nullptr, &manager, &live, &symbols);
         ASSERT_EQ(factory.records.size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(CalibrationGaugesTest, EachCalibrationCarriesItsNeedleGaugeWithoutAMenu)
             ASSERT_NE(border, record.properties.end());
             EXPECT_FALSE(border->second.GetBool());
         }
-        EXPECT_EQ(wizard->getReadingPage(true)->getCarrier()->GetSize(), wxSize(198, 198));
+        EXPECT_EQ(wizard->getReadingPage(true)->getCarrier()->GetSize(), wxSize(228, 228));
         EXPECT_EQ(wizard->getFinishedPage()->getCarrier()->GetSize(), wxSize(150, 150));
         EXPECT_EQ(rightClicksThrough(), 0);
         wizard->Destroy();

@@ -79,10 +79,14 @@ protected:
     }
 
     // The value text below the centre (0) or above it (180).
+    // Above the hub the value's text stays only on a dial of a full turn: on one with a gap the
+    // text goes where the needle never passes.
     void placeValueText(long angle)
     {
         m_rpm->m_properties["ValueAngle"] = wxVariant(angle);
         m_rpm->m_properties["ValuePos"] = wxVariant(angle == 0 ? 50L : 35L);
+        m_rpm->m_properties["StartAngle"] = wxVariant(angle == 0 ? 135L : 90L);
+        m_rpm->m_properties["EndAngle"] = wxVariant(angle == 0 ? 405L : 450L);
     }
 
     QuorGaugeAgg* makeGauge(int quality, int side = 300)
@@ -888,7 +892,7 @@ TEST_F(NeedleGaugeTest, KeptPeakNeedlesShowAsAFreshGaugeDrawsThem)
         {"falling, each value a new low", 0, {900, 800, 700, 600, 500}, 1, 1},
         {"inside held peaks", 0, {100, 900, 400, 420, 610, 380, 455.5, 700}, 7, 1},
         {"text below, held peaks under it", 0, {20, 980, 500, 510, 520, 530}, 5, 1},
-        {"text above, held peaks through it", 180, {450, 550, 500, 510, 490, 505}, 0, 0},
+        {"text above on a full turn, held peaks through it", 180, {450, 550, 500, 510, 490, 505}, 0, 0},
         {"held peaks, then new ones", 0, {100, 900, 400, 450, 950, 500, 520, 40, 300}, 6, 3},
         {"the same value again", 0, {300, 700, 500, 500, 500.01, 500}, 5, 1},
     };

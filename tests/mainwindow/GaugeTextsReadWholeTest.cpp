@@ -1,10 +1,17 @@
-// Every shipped gauge group on the page of the maximised running window, on the screen this
-// program's X server has (one program for each screen size, with a window manager): each text a
-// gauge drew (title, value, unit, peak and minimum labels) lies clear of its other texts, of the
-// numbers of its scale, of the needle's hub and of the needle's place at rest, and no gauge is
-// cut by the page, the window or the status bar. The boxes are the ones the gauges recorded as
-// they drew; a screenshot of each page is kept in the program's picture folder for a reader.
+// Every shipped gauge group on the page of the running window, at its default size and
+// maximised, on the screen this program's X server has (one program for each screen size, with
+// a window manager): every needle and bar is moved through its whole range, with its peak and
+// minimum markers at the ends of the scale and a quarter in, and at each step the texts it drew
+// (title, value, unit, peak and minimum labels) lie clear of the needle's or the bar's whole
+// path, of each other, of the numbers of its scale and of the hub, read at 9 pixels high at
+// least, and no gauge is cut by the page, the window or the status bar. The boxes are the ones
+// the gauges recorded as they drew; a screenshot of each page is kept in the program's picture
+// folder for a reader. The throttle calibration's gauge, reached by its menu row, is held to
+// the same.
 #include "bitmapcanvas/bcStatusBar.h"
+#include "calibration/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "gauges/SegmentDesc.h"
 #include "gauges/ArcBarGauge.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"
@@ -15,7 +22,10 @@
 
 #include "ecusim/SampleFirmwareEcu.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/MenuClicks.h"
+#include "support/ScreenInput.h"
 #include "support/GroupPagesK5Window.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
@@ -27,9 +37,11 @@
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,10 +54,10 @@ struct Text
     wxRect box;
 };
 
-// Whether the triangle and the rectangle share a point: no axis of either separates them.
-bool triangleMeets(const std::vector<wxPoint>& triangle, const wxRect& rect)
+// Whether the convex polygon and the rectangle share a point: no axis of either separates them.
+bool convexMeets(const std::vector<wxPoint>& polygon, const wxRect& rect)
 {
-    if (triangle.size() != 3)
+    if (polygon.size() < 3)
         return false;
     const double box[4][2] = {{double(rect.x), double(rect.y)},
                               {double(rect.x + rect.width), double(rect.y)},
@@ -53,7 +65,7 @@ bool triangleMeets(const std::vector<wxPoint>& triangle, const wxRect& rect)
                               {double(rect.x), double(rect.y + rect.height)}};
     const auto apart = [&](double ax, double ay) {
         double lowT = 1e300, highT = -1e300, lowR = 1e300, highR = -1e300;
-        for (const wxPoint& p : triangle)
+        for (const wxPoint& p : polygon)
         {
             lowT = std::min(lowT, ax * p.x + ay * p.y);
             highT = std::max(highT, ax * p.x + ay * p.y);
@@ -67,10 +79,10 @@ bool triangleMeets(const std::vector<wxPoint>& triangle, const wxRect& rect)
     };
     if (apart(1, 0) || apart(0, 1))
         return false;
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < polygon.size(); ++i)
     {
-        const wxPoint& a = triangle[size_t(i)];
-        const wxPoint& b = triangle[size_t((i + 1) % 3)];
+        const wxPoint& a = polygon[i];
+        const wxPoint& b = polygon[(i + 1) % polygon.size()];
         if (apart(-(b.y - a.y), b.x - a.x))
             return false;
     }
@@ -145,84 +157,209 @@ protected:
         return true;
     }
 
-    static void expectApart(const std::vector<Text>& texts, const std::vector<wxRect>& numerals, QuorWidgetBase* gauge)
+    // What a gauge's drawings broke, each told once, the first few shown.
+    struct Faults
     {
-        const wxRect whole(gauge->GetClientSize());
+        std::set<std::string> seen;
+        std::vector<std::string> told;
+        void add(const std::string& fault)
+        {
+            if (seen.insert(fault).second)
+                told.push_back(fault);
+        }
+        void expectNone(const std::string& gauge) const
+        {
+            std::string shown;
+            for (size_t i = 0; i < told.size() && i < 8; ++i)
+                shown += "\n  " + told[i];
+            EXPECT_TRUE(told.empty()) << gauge << ": " << told.size() << " faults, among them:" << shown;
+        }
+    };
+
+    // Each text whole in the gauge, 9 pixels high at least, a pixel apart from the others and
+    // from the scale's numbers.
+    static void checkApart(const std::vector<Text>& texts, const std::vector<wxRect>& numerals, const wxSize& gauge,
+                           const std::string& when, Faults& faults)
+    {
+        const wxRect whole(gauge);
         for (size_t i = 0; i < texts.size(); ++i)
         {
             const Text& text = texts[i];
-            EXPECT_FALSE(text.box.IsEmpty()) << text.what << " not drawn";
-            EXPECT_TRUE(whole.Contains(text.box)) << text.what << " at " << boxText(text.box) << " cut by the gauge of "
-                                                  << boxText(whole);
+            if (text.box.IsEmpty())
+            {
+                faults.add(text.what + " not drawn " + when);
+                continue;
+            }
+            const std::string at = text.what + " at " + boxText(text.box);
+            if (!whole.Contains(text.box))
+                faults.add(at + " cut by the gauge of " + boxText(whole));
+            if (text.box.height < 9)
+                faults.add(at + " less than 9 pixels high");
             // A pixel apart at least: touching texts read as one.
             const wxRect apart = wxRect(text.box).Inflate(1);
             for (size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(apart.Intersects(texts[j].box))
-                    << text.what << " at " << boxText(text.box) << " over " << texts[j].what << " at "
-                    << boxText(texts[j].box);
+                if (apart.Intersects(texts[j].box))
+                    faults.add(at + " over " + texts[j].what + " at " + boxText(texts[j].box) + " " + when);
+            // A marker's label close beside a number of the scale reads as one of them.
+            const bool marker = text.what.rfind("peak label", 0) == 0;
+            const wxRect berth = wxRect(text.box).Inflate(marker ? 2 : 1);
             for (const wxRect& numeral : numerals)
-                EXPECT_FALSE(apart.Intersects(numeral))
-                    << text.what << " at " << boxText(text.box) << " over a scale number at " << boxText(numeral);
+                if (berth.Intersects(numeral))
+                    faults.add(at + (marker ? " beside" : " over") + " a scale number at " + boxText(numeral) + " " +
+                               when);
         }
     }
 
-    void checkGauge(QuorWidgetBase* gauge)
+    // The whole path of the value's needle: its place at each hundredth of the range.
+    static std::vector<std::vector<wxPoint>> needlePath(QuorGaugeAgg* needle, double from, double to)
     {
-        SCOPED_TRACE(symbolOf(gauge));
-        wxBitmap bitmap(gauge->GetClientSize());
-        std::vector<Text> texts;
-        if (auto* needle = dynamic_cast<QuorGaugeAgg*>(gauge))
+        std::vector<std::vector<wxPoint>> path;
+        wxBitmap bitmap(needle->GetClientSize());
+        for (int step = 0; step <= 100; ++step)
         {
-            SCOPED_TRACE("needle");
+            needle->SetValue(from + (to - from) * step / 100.0);
+            wxMemoryDC dc(bitmap);
+            needle->render(dc);
+            path.push_back(needle->getLastPaint().valueNeedle);
+        }
+        return path;
+    }
+
+    // The needle run through its whole range with its markers at the ends of the scale, and
+    // between markers a quarter in: at every step its title, value and unit lie off the
+    // needle's whole path, and the markers' labels off the path it took between them.
+    static void sweepNeedle(QuorGaugeAgg* needle, Faults& faults)
+    {
+        QUORGaugeDesc* desc = needle->getDescriptor();
+        ASSERT_NE(desc, nullptr);
+        const double lo = desc->getLo();
+        const double hi = desc->getHi();
+        const std::vector<std::vector<wxPoint>> whole = needlePath(needle, lo, hi);
+        const struct
+        {
+            const char* name;
+            double from;
+            double to;
+        } runs[] = {{"markers at the ends", 0.0, 1.0}, {"markers a quarter in", 0.25, 0.75}};
+        for (const auto& run : runs)
+        {
+            const double from = lo + (hi - lo) * run.from;
+            const double to = lo + (hi - lo) * run.to;
+            needle->SetValue(from);
+            needle->resetPeaks();
+            needle->SetValue(to);
+            const std::vector<std::vector<wxPoint>> between = needlePath(needle, from, to);
+            bool bothLabels = false;
+            wxBitmap bitmap(needle->GetClientSize());
+            for (int step = 0; step <= 20; ++step)
             {
-                wxMemoryDC dc(bitmap);
-                needle->render(dc);
+                const double value = from + (to - from) * step / 20.0;
+                needle->SetValue(value);
+                {
+                    wxMemoryDC dc(bitmap);
+                    needle->render(dc);
+                }
+                const std::string when = std::string("with ") + run.name + " and the needle at " +
+                                         wxString::Format("%g", value).ToStdString();
+                const QuorGaugeAgg::PaintRecord& drawn = needle->getLastPaint();
+                if (drawn.labels <= 2 || !drawn.title || drawn.titleOnArc)
+                {
+                    faults.add("no scale or no title on the face " + when);
+                    continue;
+                }
+                std::vector<Text> texts = {{"title", drawn.titleRect}, {"value", drawn.valueRect}};
+                // A scale without a unit draws none.
+                if (!needle->unitText().empty())
+                    texts.push_back({"unit", drawn.unitRect});
+                const size_t fixed = texts.size();
+                for (size_t i = 0; i < drawn.peakLabelRects.size(); ++i)
+                    texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i]});
+                bothLabels = bothLabels || drawn.peakLabels.size() == 2;
+                checkApart(texts, drawn.labelRects, needle->GetClientSize(), when, faults);
+                for (size_t i = 0; i < texts.size(); ++i)
+                {
+                    const Text& text = texts[i];
+                    if (text.box.IsEmpty())
+                        continue;
+                    const std::string at = text.what + " at " + boxText(text.box);
+                    if (discMeets(drawn.hubCentre, drawn.hubRadius, text.box))
+                        faults.add(at + " on the hub of radius " + std::to_string(drawn.hubRadius));
+                    const auto& path = i < fixed ? whole : between;
+                    for (const std::vector<wxPoint>& place : path)
+                        if (convexMeets(place, text.box))
+                        {
+                            faults.add(at + " under the needle's path " + (i < fixed ? "" : when));
+                            break;
+                        }
+                }
             }
-            const QuorGaugeAgg::PaintRecord& drawn = needle->getLastPaint();
-            ASSERT_GT(drawn.labels, 2);
-            ASSERT_TRUE(drawn.title && !drawn.titleOnArc);
-            texts = {{"title", drawn.titleRect}, {"value", drawn.valueRect}, {"unit", drawn.unitRect}};
-            EXPECT_EQ(drawn.peakLabels.size(), 2u) << "the peak and the minimum labelled";
-            for (size_t i = 0; i < drawn.peakLabelRects.size(); ++i)
-                texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i]});
-            expectApart(texts, drawn.labelRects, gauge);
-            ASSERT_EQ(drawn.restNeedle.size(), 3u);
-            EXPECT_GT(drawn.hubRadius, 2.0);
-            for (const Text& text : texts)
+            // Between markers a quarter in there is room beside them off the needle's path.
+            if (run.from > 0.0)
             {
-                EXPECT_FALSE(discMeets(drawn.hubCentre, drawn.hubRadius, text.box))
-                    << text.what << " at " << boxText(text.box) << " on the hub of radius " << drawn.hubRadius;
-                EXPECT_FALSE(triangleMeets(drawn.restNeedle, text.box))
-                    << text.what << " at " << boxText(text.box) << " under the needle at rest";
+                EXPECT_TRUE(bothLabels) << "the peak and the minimum labelled " << run.name;
             }
         }
-        else if (auto* bar = dynamic_cast<ArcBarGauge*>(gauge))
+    }
+
+    // The bar run through its whole range: its texts off every segment of the bar.
+    static void sweepBar(ArcBarGauge* bar, Faults& faults)
+    {
+        QUORGaugeDesc* desc = bar->getDescriptor();
+        ASSERT_NE(desc, nullptr);
+        std::vector<std::vector<wxPoint>> segments;
+        for (const auto& segment : bar->getSegments())
+            segments.emplace_back(segment->getIntCorners(), segment->getIntCorners() + 4);
+        wxBitmap bitmap(bar->GetClientSize());
+        for (int step = 0; step <= 20; ++step)
         {
-            SCOPED_TRACE("arc bar");
+            const double value = desc->getLo() + (desc->getHi() - desc->getLo()) * step / 20.0;
+            bar->SetValue(value);
             {
                 wxMemoryDC dc(bitmap);
                 bar->render(dc);
             }
-            texts = {{"title", bar->getTitleRect()}, {"value", bar->getValueInkRect()}, {"unit", bar->getUnitRect()}};
+            const std::string when = "with the bar at " + wxString::Format("%g", value).ToStdString();
+            const std::vector<Text> texts = {
+                {"title", bar->getTitleRect()}, {"value", bar->getValueInkRect()}, {"unit", bar->getUnitRect()}};
             std::vector<wxRect> numerals;
             for (const ArcBarGauge::LabelPlacement& label : bar->getLabelPlacements())
                 numerals.push_back(label.box);
-            ASSERT_GT(numerals.size(), 2u);
-            expectApart(texts, numerals, gauge);
+            if (numerals.size() <= 2)
+                faults.add("no scale " + when);
+            checkApart(texts, numerals, bar->GetClientSize(), when, faults);
+            for (const Text& text : texts)
+                for (const std::vector<wxPoint>& segment : segments)
+                    if (!text.box.IsEmpty() && convexMeets(segment, text.box))
+                    {
+                        faults.add(text.what + " at " + boxText(text.box) + " on the bar");
+                        break;
+                    }
         }
+    }
+
+    static void checkGauge(QuorWidgetBase* gauge)
+    {
+        SCOPED_TRACE(symbolOf(gauge));
+        Faults faults;
+        if (auto* needle = dynamic_cast<QuorGaugeAgg*>(gauge))
+            sweepNeedle(needle, faults);
+        else if (auto* bar = dynamic_cast<ArcBarGauge*>(gauge))
+            sweepBar(bar, faults);
         else if (auto* digits = dynamic_cast<QuorGaugeDigital*>(gauge))
         {
-            SCOPED_TRACE("digital");
+            wxBitmap bitmap(gauge->GetClientSize());
             {
                 wxMemoryDC dc(bitmap);
                 digits->render(dc);
             }
-            texts = {{"title", digits->getTitleRect()}, {"value", digits->getValueRect()}, {"unit", digits->getUnitRect()}};
-            expectApart(texts, {}, gauge);
+            checkApart({{"title", digits->getTitleRect()}, {"value", digits->getValueRect()}, {"unit", digits->getUnitRect()}},
+                       {}, gauge->GetClientSize(), "", faults);
         }
+        faults.expectNone(symbolOf(gauge).ToStdString() + " of " + boxText(gauge->GetRect()));
+        gauge->Refresh();
     }
 
-    void checkGroup(const char* group, const wxString& pictures)
+    void checkGroup(const char* group, const wxString& pictures, const char* size)
     {
         SCOPED_TRACE(group);
         showGroup(group);
@@ -235,9 +372,8 @@ protected:
         wxScrolledWindow* area = carrier->getScrollArea();
         ASSERT_NE(area, nullptr);
         const wxImage picture = CanvasProbes::screenImage(area);
-        const wxString name = wxString(group).Lower().BeforeFirst(' ') + "-" + wxString::Format("%dx%d.png",
-                                                                                                  wxGetDisplaySize().x,
-                                                                                                  wxGetDisplaySize().y);
+        const wxString name = wxString(group).Lower().BeforeFirst(' ') + "-" + size + "-" +
+                              wxString::Format("%dx%d.png", wxGetDisplaySize().x, wxGetDisplaySize().y);
         EXPECT_TRUE(picture.SaveFile(pictures + "/" + name, wxBITMAP_TYPE_PNG)) << name;
 
         // The page inside the window, above the status bar; every gauge whole inside the page.
@@ -263,11 +399,26 @@ protected:
         }
     }
 
-    NameTheEcuHook dialogs;
+    // Lets the throttle calibration show, and goes on with the engine running.
+    class Dialogs : public NameTheEcuHook
+    {
+    protected:
+        int answer(wxDialog* dialog) override
+        {
+            auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+            return box != nullptr && box->GetMessage().StartsWith("The engine is running") ? wxID_YES : wxID_NONE;
+        }
+        int Enter(wxDialog* dialog) override
+        {
+            if (dynamic_cast<TPSCalibrationWizard*>(dialog))
+                return wxID_NONE;
+            return NameTheEcuHook::Enter(dialog);
+        }
+    } dialogs;
 };
 } // namespace
 
-TEST_F(GaugeTextsReadWholeTest, EveryShippedGroupsGaugesDrawTheirTextsClearOfEachOtherAndOfTheScale)
+TEST_F(GaugeTextsReadWholeTest, EveryShippedGroupsGaugesKeepTheirTextsOffTheirPathsAtEveryReading)
 {
     startOnline();
     if (HasFatalFailure())
@@ -278,10 +429,41 @@ TEST_F(GaugeTextsReadWholeTest, EveryShippedGroupsGaugesDrawTheirTextsClearOfEac
     TempDir scratch;
     {
         StderrToFile err(scratch.file("stderr.txt"));
+        for (const char* group : {"Engine", "Log review", "Warm-up"})
+            checkGroup(group, pictures, "default");
         maximise();
         for (const char* group : {"Engine", "Log review", "Warm-up"})
-            checkGroup(group, pictures);
+            checkGroup(group, pictures, "maximised");
     }
     EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(GaugeTextsReadWholeTest, TheThrottleCalibrationsGaugeKeepsItsTextsOffTheNeedlesPath)
+{
+    startOnline();
+    if (HasFatalFailure())
+        return;
+    sweepEngine();
+    // Tools > TPS Calibration Wizard and Next, through the X server, to the page with the
+    // reading's gauge; then the wizard is cancelled.
+    bool ran = false;
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            ASSERT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)));
+            ASSERT_TRUE(EventPump::until([&] { return wizard->getPageIndex() == 1; }, 10000));
+            auto* needle = WindowLookup::childOf<QuorGaugeAgg>(wizard->getReadingPage(false));
+            ASSERT_NE(needle, nullptr);
+            ASSERT_TRUE(EventPump::until([&] { return needle->isValueValid(); }, 10000)) << "the live reading";
+            EXPECT_EQ(needle->getTitle(), "Throttle sensor raw reading");
+            checkGauge(needle);
+            wizard->EndModal(wxID_CANCEL);
+        });
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "TPS Calibration Wizard"}), "");
+        EXPECT_TRUE(EventPump::until([&] { return ran && !DialogTestSupport::insideAYield(); }, 30000));
+    }
+    EXPECT_TRUE(ran) << "the wizard did not open";
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

@@ -2,7 +2,8 @@
 // edit-mode tool clicked, gauges pressed, dragged and let go, their corner handles held, keys
 // typed and the context menu worked by keys, all through the X server. A dragged gauge goes
 // where the button came up and nothing else moves, a corner handle sizes its gauge, the size
-// dialog shows the gauge's own place, and a pasted gauge lands beside the one copied.
+// dialog shows the gauge's own place, a pasted gauge lands beside the one copied, and a gauge
+// pasted or dragged lies whole on the page, in front, with its reading.
 #include "gauges/QuorGaugeAgg.h"
 #include "loggraph/MultiValueGraph.h"
 #include "realtime/LogHistoryMgr.h"
@@ -23,13 +24,18 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -435,5 +441,107 @@ TEST_F(MainFrameGaugeEditModeTest, APastedGaugeLandsBesideTheCopiedOneInsideTheP
     EXPECT_EQ(store("SELECT x, y, width, height FROM gauges WHERE group_id = 1 AND name = 'map' AND type = 'QuorGauge' "
                     "ORDER BY id;"),
               "230|0|220|220\n250|20|220|220\n270|40|220|220\n");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+namespace
+{
+// Where the window stands among its siblings on the display, the topmost 0; -1 when the toolkit
+// does not tell. Looked up at run time: the tests do not link GTK or GDK themselves.
+int stackingPlace(wxWindow* window)
+{
+    struct List
+    {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using WidgetWindow = void* (*)(void*);
+    using Parent = void* (*)(void*);
+    using Children = List* (*)(void*);
+    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto parentOf = reinterpret_cast<Parent>(dlsym(RTLD_DEFAULT, "gdk_window_get_parent"));
+    auto childrenOf = reinterpret_cast<Children>(dlsym(RTLD_DEFAULT, "gdk_window_peek_children"));
+    void* own = widgetWindow != nullptr ? widgetWindow(window->GetHandle()) : nullptr;
+    void* parent = own != nullptr && parentOf != nullptr ? parentOf(own) : nullptr;
+    int place = 0;
+    for (List* child = parent != nullptr && childrenOf != nullptr ? childrenOf(parent) : nullptr; child != nullptr;
+         child = child->next, ++place)
+        if (child->data == own)
+            return place;
+    return -1;
+}
+} // namespace
+
+// A gauge dragged low went under the log graph and past the page's end; a pasted one read "N/A".
+// Each road, through the X server: the gauge lies whole on the page, over the log graph, and
+// shows the live reading.
+TEST_F(MainFrameGaugeEditModeTest, APastedOrDraggedGaugeLandsWholeOnThePageInFrontWithItsReading)
+{
+    enum Road
+    {
+        kPasted,
+        kDragged
+    };
+    const struct
+    {
+        const char* name;
+        Road road;
+    } roads[] = {{"dragged past the page's end", kDragged}, {"pasted", kPasted}};
+    NameTheEcuHook dialogs;
+    startEditing();
+    if (HasFatalFailure())
+        return;
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        wxWindow* area = page()->getScrollArea();
+        const wxSize room = area->GetClientSize();
+        QuorWidgetBase* needle = pressureNeedle();
+        const std::vector<QuorWidgetBase*> before = gauges();
+        QuorGaugeAgg* landed = nullptr;
+        const auto newNeedle = [&]() -> QuorGaugeAgg* {
+            for (QuorWidgetBase* gauge : gauges())
+                if (std::find(before.begin(), before.end(), gauge) == before.end())
+                    if (auto* dial = dynamic_cast<QuorGaugeAgg*>(gauge))
+                        return dial;
+            return nullptr;
+        };
+        if (road.road == kPasted)
+        {
+            select(needle);
+            typeControl('c');
+            typeControl('v');
+            EventPump::until([&] { return newNeedle() != nullptr; }, 5000);
+            landed = newNeedle();
+        }
+        else
+        {
+            // Pressed inside the dial and carried down past the page's end.
+            const wxPoint grip = needle->GetScreenRect().GetPosition() + needle->GetSize() / 2 + wxPoint(10, 10);
+            const wxPoint end = area->ClientToScreen(wxPoint(grip.x - area->GetScreenPosition().x, room.y + 60));
+            drag({grip, grip + wxPoint(0, 80), end});
+            landed = dynamic_cast<QuorGaugeAgg*>(needle);
+        }
+        ASSERT_NE(landed, nullptr) << "the gauge";
+        EventPump::forMs(500);
+        // The page as the user saw it (a scroll bar may come after); where a paste lands in it
+        // the test of pasting tells.
+        const wxRect place = landed->GetRect();
+        if (road.road == kDragged)
+        {
+            EXPECT_TRUE(wxRect(room).Contains(place)) << place.x << "," << place.y << " " << place.width << "x"
+                                                      << place.height << " on the page of " << room.x << "x" << room.y;
+        }
+        EXPECT_TRUE(landed->isValueValid()) << "the live reading";
+        EXPECT_NE(landed->valueText(), "N/A");
+        // Over the log graph, which it may lie on.
+        MultiValueGraph* graph = WindowLookup::childOf<MultiValueGraph>(page());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetParent(), landed->GetParent());
+        const int gaugePlace = stackingPlace(landed);
+        ASSERT_GE(gaugePlace, 0) << "the gauge's place among its siblings";
+        EXPECT_LT(gaugePlace, stackingPlace(graph)) << "in front of the log graph";
+    }
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

@@ -886,11 +886,17 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabe
             SCOPED_TRACE(symbol);
             seen.insert(symbol);
             ASSERT_TRUE(EventPump::until([&] { return dial->isValueValid(); }, 10000)) << "a live reading";
-            // From a reset, a low and a high reading, then one between, as they come from the ECU.
-            dial->SetValue(-20);
+            QUORGaugeDesc* descriptor = dial->getDescriptor();
+            ASSERT_NE(descriptor, nullptr);
+            // From a reset, a low and a high reading a quarter of the scale in from its ends,
+            // then one between, as they come from the ECU: beside each marker, off the path
+            // the needle took between them, lies room for its label.
+            const double lo = descriptor->getLo() + (descriptor->getHi() - descriptor->getLo()) / 4;
+            const double hi = descriptor->getHi() - (descriptor->getHi() - descriptor->getLo()) / 4;
+            dial->SetValue(lo);
             dial->resetPeaks();
-            dial->SetValue(130);
-            dial->SetValue(60);
+            dial->SetValue(hi);
+            dial->SetValue((lo + hi) / 2);
             pictureOf(dial);
             const QuorGaugeAgg::PaintRecord& drawn = dial->getLastPaint();
             ASSERT_TRUE(drawn.title);
@@ -899,18 +905,22 @@ TEST_F(ShippedGaugeGroupsTest, EveryShippedNeedleKeepsItsTitleOffItsScaleAndLabe
             for (const wxRect& label : drawn.labelRects)
                 EXPECT_FALSE(label.Intersects(drawn.titleRect))
                     << "title " << drawn.titleText << " over a scale number at " << label.x << "," << label.y;
-            // Inside the ring of ticks: no corner of the title reaches it.
+            // Off the ring of ticks: a corner of the title that reaches it lies in the gap at the
+            // scale's foot, where there are no ticks.
             const double ticks = dial->getSide() / 2.0 * 0.9 * 0.83;
+            const double start = descriptor->getStartAngle();
+            const double sweep = descriptor->getSweepAngle();
             const wxRect& t = drawn.titleRect;
             for (const wxPoint& corner : {t.GetTopLeft(), t.GetTopRight(), t.GetBottomLeft(), t.GetBottomRight()})
-                EXPECT_LT(std::hypot(corner.x - dial->getCentreX(), corner.y - dial->getCentreY()), ticks);
-            QUORGaugeDesc* descriptor = dial->getDescriptor();
-            ASSERT_NE(descriptor, nullptr);
-            const double hi = std::min(130.0, descriptor->getHi());
-            const double lo = std::max(-20.0, descriptor->getLo());
-            EXPECT_EQ(drawn.peakLabels, (std::vector<wxString>{descriptor->formatValue(130),
-                                                               descriptor->formatValue(-20)}))
-                << "scale " << lo << " .. " << hi;
+            {
+                const double dx = corner.x - dial->getCentreX();
+                const double dy = corner.y - dial->getCentreY();
+                const double degrees = std::fmod(std::atan2(dy, dx) * 180.0 / M_PI - start + 720.0, 360.0);
+                EXPECT_TRUE(std::hypot(dx, dy) < ticks || degrees > sweep)
+                    << "title corner at " << corner.x << "," << corner.y << " on the ticks";
+            }
+            EXPECT_EQ(drawn.peakLabels, (std::vector<wxString>{descriptor->formatValue(hi), descriptor->formatValue(lo)}))
+                << "scale " << descriptor->getLo() << " .. " << descriptor->getHi();
             for (const wxRect& peak : drawn.peakLabelRects)
                 EXPECT_TRUE(wxRect(dial->GetSize()).Contains(peak));
         }
