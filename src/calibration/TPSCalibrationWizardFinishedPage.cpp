@@ -81,7 +81,8 @@ void TPSCalibrationWizardFinishedPage::getNewValues(int& low, int& high) const
 
 void TPSCalibrationWizardFinishedPage::createGauge()
 {
-    m_carrier = CalibrationDialogParts::addGauge(this, "tpsADC", "adc255Gauge", 148, 150);
+    // The reading page's size: smaller, the reading's long title shrinks past reading.
+    m_carrier = CalibrationDialogParts::addGauge(this, "tpsADC", "adc255Gauge", 225, 228);
 }
 
 int TPSCalibrationWizardFinishedPage::readLimit(const wxString& text)

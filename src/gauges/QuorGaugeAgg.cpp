@@ -604,6 +604,7 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
     const wxPoint at = placeText(m_valueAngle, m_valuePosition, extent);
     if (!outsidePaint(kValueText))
         m_valueLayout.draw(dc, text, at);
+    m_lastPaint.valueFont = dc.GetFont();
     dc.SetFont(m_baseFont);
     m_lastPaint.value = true;
     m_lastPaint.valueRect = wxRect(at, extent);
@@ -615,6 +616,7 @@ void QuorGaugeAgg::drawUnitText(wxDC& dc)
         return;
     useTextFont(dc, m_unitPoints, theme().m_textSuffix);
     dc.DrawText(unitText(), m_unitBox.GetPosition());
+    m_lastPaint.unitFont = dc.GetFont();
     dc.SetFont(m_baseFont);
     m_lastPaint.unit = true;
     m_lastPaint.unitRect = m_unitBox;
@@ -644,6 +646,7 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
         DrawHelper::drawMultiLineText(dc, m_titleText, m_titleBox.GetPosition(), wxALIGN_CENTER);
         m_lastPaint.titleText = m_titleText;
         m_lastPaint.titleRect = m_titleBox;
+        m_lastPaint.titleFont = dc.GetFont();
     }
     else
     {

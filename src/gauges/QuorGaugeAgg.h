@@ -48,6 +48,10 @@ public:
         // The boxes of the value's and the unit's texts, empty where not drawn.
         wxRect valueRect;
         wxRect unitRect;
+        // The faces the title, the value and the unit were drawn in.
+        wxFont titleFont;
+        wxFont valueFont;
+        wxFont unitFont;
         // The hub over the needles' root as drawn, and the needle's corners at the bottom of
         // the scale, where it rests without a value.
         wxPoint hubCentre;

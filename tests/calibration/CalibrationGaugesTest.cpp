@@ -104,7 +104,7 @@ TEST_F(CalibrationGaugesTest, EachCalibrationCarriesItsNeedleGaugeWithoutAMenu)
         const char* symbol;
         const char* descriptor;
         int size;
-    } tps[] = {{"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 148}};
+    } tps[] = {{"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 225}, {"tpsADC", "adc255Gauge", 225}};
     {
         auto* wizard = new TPSCalibrationWizard(nullptr, &manager, &live, &symbols);
         ASSERT_EQ(factory.records.size(), 3u);
@@ -122,7 +122,7 @@ TEST_F(CalibrationGaugesTest, EachCalibrationCarriesItsNeedleGaugeWithoutAMenu)
             EXPECT_FALSE(border->second.GetBool());
         }
         EXPECT_EQ(wizard->getReadingPage(true)->getCarrier()->GetSize(), wxSize(228, 228));
-        EXPECT_EQ(wizard->getFinishedPage()->getCarrier()->GetSize(), wxSize(150, 150));
+        EXPECT_EQ(wizard->getFinishedPage()->getCarrier()->GetSize(), wxSize(228, 228));
         EXPECT_EQ(rightClicksThrough(), 0);
         wizard->Destroy();
         EventPump::forMs(10);

@@ -10,6 +10,7 @@
 // the same.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "calibration/TPSCalibrationWizard.h"
+#include "calibration/TPSCalibrationWizardFinishedPage.h"
 #include "calibration/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "gauges/SegmentDesc.h"
 #include "gauges/ArcBarGauge.h"
@@ -35,8 +36,10 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -52,7 +55,36 @@ struct Text
 {
     std::string what;
     wxRect box;
+    // The face it was drawn in, where the gauge tells.
+    wxFont font = wxFont();
 };
+
+// The height of a capital letter's drawn pixels in the face: what the eye reads the text's size by.
+int capitalInk(const wxFont& font)
+{
+    wxBitmap bitmap(200, 200);
+    int top = -1;
+    int bottom = -1;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText("H", 10, 10);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128)
+            {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
 
 // Whether the convex polygon and the rectangle share a point: no axis of either separates them.
 bool convexMeets(const std::vector<wxPoint>& polygon, const wxRect& rect)
@@ -195,6 +227,10 @@ protected:
                 faults.add(at + " cut by the gauge of " + boxText(whole));
             if (text.box.height < 9)
                 faults.add(at + " less than 9 pixels high");
+            if (text.font.IsOk())
+                if (const int ink = capitalInk(text.font); ink < 9)
+                    faults.add(at + " in a face of " + std::to_string(text.font.GetPointSize()) + " points, its capitals " +
+                               std::to_string(ink) + " pixels high");
             // A pixel apart at least: touching texts read as one.
             const wxRect apart = wxRect(text.box).Inflate(1);
             for (size_t j = i + 1; j < texts.size(); ++j)
@@ -228,7 +264,7 @@ protected:
     // The needle run through its whole range with its markers at the ends of the scale, and
     // between markers a quarter in: at every step its title, value and unit lie off the
     // needle's whole path, and the markers' labels off the path it took between them.
-    static void sweepNeedle(QuorGaugeAgg* needle, Faults& faults)
+    static void sweepNeedle(QuorGaugeAgg* needle, bool ink, Faults& faults)
     {
         QUORGaugeDesc* desc = needle->getDescriptor();
         ASSERT_NE(desc, nullptr);
@@ -267,10 +303,12 @@ protected:
                     faults.add("no scale or no title on the face " + when);
                     continue;
                 }
-                std::vector<Text> texts = {{"title", drawn.titleRect}, {"value", drawn.valueRect}};
+                const auto face = [ink](const wxFont& font) { return ink ? font : wxFont(); };
+                std::vector<Text> texts = {{"title", drawn.titleRect, face(drawn.titleFont)},
+                                           {"value", drawn.valueRect, face(drawn.valueFont)}};
                 // A scale without a unit draws none.
                 if (!needle->unitText().empty())
-                    texts.push_back({"unit", drawn.unitRect});
+                    texts.push_back({"unit", drawn.unitRect, face(drawn.unitFont)});
                 const size_t fixed = texts.size();
                 for (size_t i = 0; i < drawn.peakLabelRects.size(); ++i)
                     texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i]});
@@ -337,12 +375,13 @@ protected:
         }
     }
 
-    static void checkGauge(QuorWidgetBase* gauge)
+    // With `ink`, a dial's title, value and unit are also held to capitals 9 pixels high.
+    static void checkGauge(QuorWidgetBase* gauge, bool ink = false)
     {
         SCOPED_TRACE(symbolOf(gauge));
         Faults faults;
         if (auto* needle = dynamic_cast<QuorGaugeAgg*>(gauge))
-            sweepNeedle(needle, faults);
+            sweepNeedle(needle, ink, faults);
         else if (auto* bar = dynamic_cast<ArcBarGauge*>(gauge))
             sweepBar(bar, faults);
         else if (auto* digits = dynamic_cast<QuorGaugeDigital*>(gauge))
@@ -439,26 +478,42 @@ TEST_F(GaugeTextsReadWholeTest, EveryShippedGroupsGaugesKeepTheirTextsOffTheirPa
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
-TEST_F(GaugeTextsReadWholeTest, TheThrottleCalibrationsGaugeKeepsItsTextsOffTheNeedlesPath)
+TEST_F(GaugeTextsReadWholeTest, TheThrottleCalibrationsGaugesKeepTheirTextsOffTheNeedlesPath)
 {
     startOnline();
     if (HasFatalFailure())
         return;
     sweepEngine();
     // Tools > TPS Calibration Wizard and Next, through the X server, to the page with the
-    // reading's gauge; then the wizard is cancelled.
+    // reading's gauge and on to the finish page with its own; then the wizard is cancelled.
     bool ran = false;
     {
         DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
             ran = true;
             DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            ASSERT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)));
-            ASSERT_TRUE(EventPump::until([&] { return wizard->getPageIndex() == 1; }, 10000));
-            auto* needle = WindowLookup::childOf<QuorGaugeAgg>(wizard->getReadingPage(false));
-            ASSERT_NE(needle, nullptr);
-            ASSERT_TRUE(EventPump::until([&] { return needle->isValueValid(); }, 10000)) << "the live reading";
-            EXPECT_EQ(needle->getTitle(), "Throttle sensor raw reading");
-            checkGauge(needle);
+            // The reading's page and, two more Nexts on, the finish page's test gauge.
+            const struct
+            {
+                const char* name;
+                int index;
+                wxWindow* page;
+            } pages[] = {{"the reading's page", 1, wizard->getReadingPage(false)},
+                         {"the finish page", TPSCalibrationWizard::PAGE_FINISHED, wizard->getFinishedPage()}};
+            for (const auto& shown : pages)
+            {
+                SCOPED_TRACE(shown.name);
+                while (wizard->getPageIndex() < shown.index)
+                {
+                    const int from = wizard->getPageIndex();
+                    ASSERT_TRUE(ScreenInput::clickOn(wizard->FindWindow(wxID_FORWARD)));
+                    ASSERT_TRUE(EventPump::until([&] { return wizard->getPageIndex() == from + 1; }, 10000));
+                }
+                auto* needle = WindowLookup::childOf<QuorGaugeAgg>(shown.page);
+                ASSERT_NE(needle, nullptr);
+                ASSERT_TRUE(EventPump::until([&] { return needle->isValueValid(); }, 10000)) << "the live reading";
+                EXPECT_EQ(needle->getTitle(), "Throttle sensor raw reading");
+                checkGauge(needle, true);
+            }
             wizard->EndModal(wxID_CANCEL);
         });
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "TPS Calibration Wizard"}), "");

@@ -474,20 +474,23 @@ int stackingPlace(wxWindow* window)
 } // namespace
 
 // A gauge dragged low went under the log graph and past the page's end; a pasted one read "N/A".
-// Each road, through the X server: the gauge lies whole on the page, over the log graph, and
-// shows the live reading.
+// Each road, and a gauge added from the menu, through the X server: the gauge lies whole on the
+// page, over the log graph, and shows the live reading.
 TEST_F(MainFrameGaugeEditModeTest, APastedOrDraggedGaugeLandsWholeOnThePageInFrontWithItsReading)
 {
     enum Road
     {
         kPasted,
-        kDragged
+        kDragged,
+        kAdded
     };
     const struct
     {
         const char* name;
         Road road;
-    } roads[] = {{"dragged past the page's end", kDragged}, {"pasted", kPasted}};
+    } roads[] = {{"added from the menu near the page's far corner", kAdded},
+                 {"dragged past the page's end", kDragged},
+                 {"pasted", kPasted}};
     NameTheEcuHook dialogs;
     startEditing();
     if (HasFatalFailure())
@@ -515,6 +518,67 @@ TEST_F(MainFrameGaugeEditModeTest, APastedOrDraggedGaugeLandsWholeOnThePageInFro
             EventPump::until([&] { return newNeedle() != nullptr; }, 5000);
             landed = newNeedle();
         }
+        else if (road.road == kAdded)
+        {
+            // The lowest free spot of the page, rightmost in its row, where a gauge of any size would
+            // run past the page's end: off the gauges and the log graph on it, and off what lies
+            // over it (its notice, the help beside it). Right-clicked, "Add new gauge" >
+            // "QuorGauge" by keys.
+            const auto covered = [&](const wxPoint& at) {
+                for (wxWindow* child : area->GetChildren())
+                    if (child->IsShown() && child->GetRect().Contains(at))
+                        return true;
+                const wxPoint screen = area->ClientToScreen(at);
+                for (wxWindow* ours = area; ours->GetParent() != nullptr && !ours->IsTopLevel(); ours = ours->GetParent())
+                    for (wxWindow* over : ours->GetParent()->GetChildren())
+                        if (over != ours && !over->IsTopLevel() && over->IsShown() && over->GetScreenRect().Contains(screen))
+                            return true;
+                for (wxWindow* over : wxTopLevelWindows)
+                    if (over != frame.get() && over->IsShown() && over->GetScreenRect().Contains(screen))
+                        return true;
+                return false;
+            };
+            // The help window over the page's right side closed, as the user would to make room.
+            for (wxWindow* over : wxTopLevelWindows)
+                if (over != frame.get() && over->IsShown() && over->GetScreenRect().Intersects(area->GetScreenRect()))
+                    over->Close();
+            EventPump::forMs(300);
+            // The scroll bars lie over the page's last pixels.
+            wxPoint spot(-1, -1);
+            for (int y = 4; y < room.y - 16; y += 4)
+                for (int x = 4; x < room.x - 16; x += 4)
+                    if (!covered(wxPoint(x, y)))
+                        spot = wxPoint(x, y);
+            ASSERT_GE(spot.x, 0) << "a free spot on the page";
+            bool opened = false;
+            const auto onOpen = [&](wxMenuEvent& event) {
+                event.Skip();
+                wxMenu* menu = event.GetMenu();
+                if (opened || menu == nullptr || menu->GetMenuItemCount() == 0 ||
+                    menu->FindItemByPosition(0)->GetItemLabelText() != "Add new gauge")
+                    return;
+                opened = true;
+                page()->CallAfter([] {
+                    wxUIActionSimulator keys;
+                    EventPump::forMs(300);
+                    for (const int key : {WXK_DOWN, WXK_RIGHT, WXK_RETURN})
+                    {
+                        keys.Char(key);
+                        EventPump::forMs(200);
+                    }
+                });
+            };
+            page()->Bind(wxEVT_MENU_OPEN, onOpen);
+            pointerTo(area->ClientToScreen(spot));
+            pointer.MouseClick(wxMOUSE_BTN_RIGHT);
+            EventPump::until([&] { return newNeedle() != nullptr; }, 10000);
+            page()->Unbind(wxEVT_MENU_OPEN, onOpen);
+            landed = newNeedle();
+            if (landed == nullptr)
+                MenuClicks::closeOpenMenus();
+            ASSERT_TRUE(opened) << "the edit-mode menu on the screen, right-clicked at " << spot.x << "," << spot.y
+                                << " of the page of " << room.x << "x" << room.y;
+        }
         else
         {
             // Pressed inside the dial and carried down past the page's end.
@@ -528,7 +592,7 @@ TEST_F(MainFrameGaugeEditModeTest, APastedOrDraggedGaugeLandsWholeOnThePageInFro
         // The page as the user saw it (a scroll bar may come after); where a paste lands in it
         // the test of pasting tells.
         const wxRect place = landed->GetRect();
-        if (road.road == kDragged)
+        if (road.road != kPasted)
         {
             EXPECT_TRUE(wxRect(room).Contains(place)) << place.x << "," << place.y << " " << place.width << "x"
                                                       << place.height << " on the page of " << room.x << "x" << room.y;
