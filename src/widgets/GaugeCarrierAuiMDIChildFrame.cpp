@@ -490,7 +490,8 @@ wxPoint GaugeCarrierAuiMDIChildFrame::placeOnPage(const wxPoint& at, const wxSiz
 
 void GaugeCarrierAuiMDIChildFrame::onWidgetAdded(GaugeProperties& /*properties*/)
 {
-    const bool editing = m_activeWidget != nullptr && isEditMode();
+    const bool editing = m_activeWidget != nullptr && isEditMode() &&
+                         (m_groupManager == nullptr || !m_groupManager->isBuildingStoredPage());
     if (editing)
         keepOnPage(m_activeWidget);
     if (m_activeWidget != nullptr)

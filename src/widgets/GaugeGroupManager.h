@@ -53,6 +53,7 @@ public:
     virtual QuorContext* getContext() const { return m_context; }
 
     bool isEditMode() override;
+    bool isBuildingStoredPage() override { return m_buildingStoredPage; }
     // Passed on to the first carrier of every shown group unless it has a control panel.
     void setEditMode(bool editMode) override;
     // Whether the layout differs from what the last save left, since edit mode came on.
@@ -211,6 +212,7 @@ protected:
     int m_showGroupId;
     // Written on the GUI thread, read by widgets on every live frame, also on a worker.
     std::atomic<bool> m_editMode{false};
+    bool m_buildingStoredPage = false;
     int m_focusWidgetId = -1;
     // The carriers of every shown group, in order of creation; not owned.
     std::map<wxString, std::vector<GaugeCarrierBase*>> m_groups;

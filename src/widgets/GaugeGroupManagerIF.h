@@ -27,6 +27,9 @@ public:
     ~GaugeGroupManagerIF() override = default;
 
     virtual bool isEditMode() = 0;
+    // While a page is built from its stored rows: its gauges stand where the rows put them,
+    // even in edit mode, where a gauge the user adds is pulled onto the page.
+    virtual bool isBuildingStoredPage() { return false; }
     // Driven by the tool bar's edit-mode tool.
     virtual void setEditMode(bool /*editMode*/) {}
     // To every carrier of the command's "groupname" (of every group without one); the

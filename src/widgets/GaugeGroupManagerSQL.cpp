@@ -425,6 +425,14 @@ void GaugeGroupManagerSQL::restoreGroups()
 
 int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
 {
+    const bool outer = m_buildingStoredPage;
+    m_buildingStoredPage = true;
+    const struct Done
+    {
+        bool& flag;
+        bool was;
+        ~Done() { flag = was; }
+    } done{m_buildingStoredPage, outer};
     FunctionTimeLogger timer("GaugeGroupManagerSQL::showGroup", false);
     Logger::logMessage(0, " - new id = %i", static_cast<int>(wxNewId()));
     Logger::logMessage(0, "GaugeGroupManagerSQL::showGroup groupName=" + groupName);
