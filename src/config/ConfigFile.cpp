@@ -20,7 +20,9 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -51,7 +53,16 @@ wxString withoutDotComponents(const wxString& path)
 }
 }
 
+const char* const ConfigFile::kEndGroup = "file_end";
+const char* const ConfigFile::kEndKey = "written_whole";
+
 ConfigFile::ConfigFile(const wxString& path) : m_path(path)
+{
+    open();
+}
+
+ConfigFile::ConfigFile(const wxString& path, std::vector<wxString> neededEntries)
+    : m_path(path), m_checked(true), m_neededEntries(std::move(neededEntries))
 {
     open();
 }
@@ -173,7 +184,59 @@ bool ConfigFile::open()
     for (const wxString& complaint : complaints)
         Logger::log(Logger::LEVEL_WARNING, "ConfigFile::open() a line of " + m_path + " was read past: " + complaint);
     m_config->DisableAutoSave();
+    m_cutReport.clear();
+    if (ok && m_checked)
+        checkWhole(static_cast<const char*>(content.GetData()), content.GetDataLen());
     return ok;
+}
+
+// A file this program saved ends with the end entry and its line end. Short of that, a crash
+// or a full disk during a copy, or an editor, cut it, or a user wrote it by hand: what it
+// holds is used, and the user hears which of the entries every setup needs take defaults.
+void ConfigFile::checkWhole(const char* bytes, size_t length)
+{
+    if (length == 0)
+        return;
+    const bool unterminated = bytes[length - 1] != '\n';
+    const size_t lines = static_cast<size_t>(std::count(bytes, bytes + length, '\n')) + (unterminated ? 1 : 0);
+    const wxString endEntry = wxString("/") + kEndGroup + "/" + kEndKey;
+    if (!unterminated && m_config->HasEntry(endEntry))
+        return;
+    wxArrayString missing;
+    for (const wxString& entry : m_neededEntries)
+        if (!m_config->HasEntry("/" + entry))
+            missing.push_back(entry);
+    wxFileName name(m_path);
+    const wxArrayString dirs = name.GetDirs();
+    const wxString shown = (dirs.empty() ? wxString() : dirs.back() + "/") + name.GetFullName();
+    const auto line = static_cast<unsigned long long>(lines);
+    wxString text = "The settings file " + shown;
+    if (unterminated)
+        text += wxString::Format(" ends inside line %llu, whose value may be cut short", line);
+    else
+        text += wxString::Format(" ends at line %llu", line);
+    if (!missing.empty())
+    {
+        wxString list;
+        for (const wxString& key : missing)
+            list += (list.empty() ? "" : ", ") + key;
+        text += (unterminated ? ", without " : " without ") + list +
+                ": their defaults are used until you save the settings again.";
+    }
+    else
+        text += wxString(unterminated ? ";" : ", before the end line this program writes:") +
+                " any settings that stood after it take their defaults until you save the settings again.";
+    // Told (and logged) by the window that shows it; a load writes no log line of its own.
+    m_cutReport = text;
+}
+
+// The end entry read with the file goes; each save writes it anew as the last line, where a
+// cut anywhere before it takes it away.
+void ConfigFile::dropEndEntry()
+{
+    const wxString path = m_config->GetPath();
+    m_config->DeleteGroup(wxString("/") + kEndGroup);
+    m_config->SetPath(path);
 }
 
 bool ConfigFile::save()
@@ -190,6 +253,8 @@ bool ConfigFile::save()
         Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);
         return false;
     }
+    if (m_checked)
+        dropEndEntry();
     wxMemoryOutputStream out;
     if (!m_config->Save(out, wxConvUTF8))
     {
@@ -197,12 +262,22 @@ bool ConfigFile::save()
         return false;
     }
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    std::string text(static_cast<const char*>(buffer->GetBufferStart()), out.GetSize());
+    if (m_checked)
+    {
+        // Put after the toolkit's text, not through it: it files a new group before the
+        // subgroups of a parent that has no line of its own.
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += std::string("[") + kEndGroup + "]\n" + kEndKey + "=1\n";
+    }
     wxString reason;
-    if (!FileHelper::writeAtomically(m_path, buffer->GetBufferStart(), out.GetSize(), &reason))
+    if (!FileHelper::writeAtomically(m_path, text.data(), text.size(), &reason))
     {
         Logger::log(Logger::LEVEL_ERROR, "ConfigFile::save() cannot write: " + m_path + ": " + reason);
         return false;
     }
+    m_cutReport.clear();
     return true;
 }
 

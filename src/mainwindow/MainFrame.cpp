@@ -116,6 +116,21 @@ void tellWriteTrouble(const wxString& text)
     UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
+
+// Settings files that end short of what the program writes whole: one notice for both.
+void tellCutSettings()
+{
+    wxString text;
+    for (int index : {SETTINGS_PROGRAM, SETTINGS_WINDOWS})
+        if (const ConfigFile* settings = getConfigFile(index))
+            if (!settings->cutReport().empty())
+                text += (text.empty() ? "" : "\n") + settings->cutReport();
+    if (text.empty())
+        return;
+    Logger::log(Logger::LEVEL_WARNING, "MainFrame: settings files end short: " + text);
+    UserLog::log(UserLog::KIND_WARNING, StringHelper::escapeHtml(text));
+    InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
+}
 }
 
 namespace
@@ -233,6 +248,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // What the disk refused during the start is told once the window stands, in one notice;
     // what it refuses later is told as it comes.
     CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
+    CallAfter([] { tellCutSettings(); });
     // Stores set aside so far, most before this window existed, are told once it shows.
     CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }

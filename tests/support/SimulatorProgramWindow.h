@@ -17,6 +17,7 @@
 #include "ecusim/SampleFirmwareEcu.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
+#include "support/SavedSettings.h"
 #include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -72,8 +73,8 @@ protected:
         if (port == 0)
             return ::testing::AssertionFailure() << "the simulator gave no port";
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
-                               std::to_string(port) + "\ntimeout=200\n");
+                           savedWhole("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                                      std::to_string(port) + "\ntimeout=200\n"));
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
