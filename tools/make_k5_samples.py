@@ -121,6 +121,19 @@ EXT_BYTES = [
 # coils and for dual-coil pairs; only the first ignchmax + 1 are in use.
 EXT_BYTES += [("h2%d" % i, i) for i in range(8)]
 EXT_BYTES += [("h2d%d" % i, i % 4) for i in range(8)]
+# The main display's settings: an Orbel display (not an AiM dash), EGT in Celsius, and for each
+# of its 8 slots the place of the top and the bottom row's mode in the display's mode lists
+# (top: Lambda, Afr, EGT, Blank C0, Blank C1, Blank.X, ANALOG, Blank C4; bottom: RPM, EGT,
+# ANALOG, Lambda, Afr, Blank.X, Blank C2, Blank C3). The three slots in use show lambda over rpm,
+# AFR over rpm and lambda over EGT; the others are blank. Then the five custom AiM channels:
+# channel id, multiplier (tenths), addend and dot position (3: no dot), all unused.
+DISPLAY_TOP = [0, 1, 0, 5, 5, 5, 5, 5]
+DISPLAY_BOTTOM = [0, 0, 1, 5, 5, 5, 5, 5]
+EXT_BYTES += [("isAimType", 0), ("egt_cal", 100), ("celsius", 0)]
+EXT_BYTES += [("disp_mode_t%d" % i, DISPLAY_TOP[i]) for i in range(8)]
+EXT_BYTES += [("disp_mode_b%d" % i, DISPLAY_BOTTOM[i]) for i in range(8)]
+for _k in range(5):
+    EXT_BYTES += [("aim_channel%d" % _k, 0), ("aim_a%d" % _k, 0), ("aim_b%d" % _k, 0), ("aim_dot%d" % _k, 3)]
 EXT_SIZE = len(EXT_BYTES)
 EXT_OFFSET = {name: i for i, (name, _) in enumerate(EXT_BYTES)}
 
@@ -253,6 +266,21 @@ def description():
     ] + [
         'h2d%d = scalar, U08, %d, "", 1, 0, 0, 3, 0' % (i, e["h2d%d" % i]) for i in range(8)
     ] + [
+        "; The main display: its kind, the EGT calibration and unit, the slots' modes, the custom",
+        "; AiM channels.",
+        'isAimType = bits, U08, %d, [0:0], "Orbel display", "AiM dash"' % e["isAimType"],
+        'egt_cal = scalar, U08, %d, "%%", 1, 0, 50, 150, 0' % e["egt_cal"],
+        'celsius = bits, U08, %d, [0:0], "Celsius", "Fahrenheit"' % e["celsius"],
+    ] + [
+        'disp_mode_%s%d = scalar, U08, %d, "", 1, 0, 0, 7, 0' % (row, i, e["disp_mode_%s%d" % (row, i)])
+        for row in "tb" for i in range(8)
+    ] + [
+        line for k in range(5) for line in (
+            'aim_channel%d = scalar, U08, %d, "", 1, 0, 0, 255, 0' % (k, e["aim_channel%d" % k]),
+            'aim_a%d = scalar, U08, %d, "", 0.1, 0, 0, 2, 1' % (k, e["aim_a%d" % k]),
+            'aim_b%d = scalar, S08, %d, "", 1, 0, -128, 127, 0' % (k, e["aim_b%d" % k]),
+            'aim_dot%d = scalar, U08, %d, "", 1, 0, 0, 3, 0' % (k, e["aim_dot%d" % k]))
+    ] + [
         "",
         "; Alternating injection splits the required fuel into two pulses a cycle.",
         'reqFuelPerSquirt = {req_fuel / 2}, {reqFuelPerSquirt * 2}, req_fuel, "ms", 1',
@@ -282,6 +310,7 @@ def description():
         "menu = Display",
         'subMenu = orbelMainDisplay, "Display settings", 0',
         'subMenu = ledDisplayDemo, "Display demo mode", 0',
+        'subMenu = displayKind, "Display kind", 0',
         "menu = Tuning",
         'subMenu = veTableTbl, "Fuel table (VE)", 0',
         'subMenu = ignTbl, "Ignition advance", 0',
@@ -328,6 +357,11 @@ def description():
         'dialog = ignitionOutputsVisual, "Ignition outputs", 0',
         'dialog = orbelMainDisplay, "Display settings", 0',
         'dialog = ledDisplayDemo, "Display demo mode", 0',
+        "; The kind of display on the ECU's display port: the AiM dash brings its link's settings.",
+        'dialog = displayKind, "Display kind", 0',
+        'field = "Display", isAimType',
+        'field = "EGT unit", celsius',
+        'field = "EGT calibration", egt_cal',
         'dialog = idleDialog, "Idle control", 0',
         'field = "Valve", iac_type',
         'field = "Idle speed", idleRpm',

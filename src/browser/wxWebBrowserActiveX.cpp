@@ -29,6 +29,7 @@ wxWebBrowserActiveX::wxWebBrowserActiveX(wxWindow* parent) : wxWebBrowserBase(pa
     Bind(WebViewLoader::titleChangedEvent(), &wxWebBrowserActiveX::OnTitleChange, this, ID_PAGE_VIEW);
     Bind(WebViewLoader::navigatingEvent(), &wxWebBrowserActiveX::OnBeforeNavigate2, this, ID_PAGE_VIEW);
     Bind(WebViewLoader::navigatedEvent(), &wxWebBrowserActiveX::OnNavigateComplete2, this, ID_PAGE_VIEW);
+    Bind(WebViewLoader::errorEvent(), &wxWebBrowserActiveX::OnPageError, this, ID_PAGE_VIEW);
     SetHomePage("about:blank");
     InitFrame(m_webControl);
 }
@@ -57,7 +58,26 @@ void wxWebBrowserActiveX::showRefused(const wxString& address)
 
 void wxWebBrowserActiveX::OnTitleChange(wxWebViewEvent& event)
 {
-    SetTitle(event.GetString());
+    // The view's own error page comes without a title of its own; the window names the page.
+    if (!m_failedAddress.empty())
+        return;
+    const wxString title = event.GetString();
+    if (!title.empty())
+        SetTitle(title);
+    else if (m_webControl && !m_webControl->GetCurrentURL().empty())
+        SetTitle(logged(m_webControl->GetCurrentURL()));
+}
+
+void wxWebBrowserActiveX::OnPageError(wxWebViewEvent& event)
+{
+    m_failedAddress = event.GetURL();
+    Logger::logMessage(0, "wxWebBrowserActiveX: \"%s\" could not be opened: %s", logged(m_failedAddress),
+                       event.GetString());
+    SetTitle("Not opened: " + logged(m_failedAddress));
+    if (GetStatusBar())
+        SetStatusText("Not opened: " + logged(m_failedAddress) +
+                          (event.GetString().empty() ? wxString() : " (" + event.GetString() + ")"),
+                      0);
 }
 
 void wxWebBrowserActiveX::OnBeforeNavigate2(wxWebViewEvent& event)
@@ -76,6 +96,7 @@ void wxWebBrowserActiveX::OnBeforeNavigate2(wxWebViewEvent& event)
         return;
     }
     const wxString location = m_webControl->GetCurrentURL();
+    m_failedAddress.clear();
     OnNavigationStart(target);
     SetAddressText(location);
 }
@@ -92,5 +113,7 @@ void wxWebBrowserActiveX::OnNavigateComplete2(wxWebViewEvent& event)
             return;
     }
     AddHistoryEntry(m_webControl->GetCurrentURL());
-    OnNavigationComplete(event.GetURL());
+    // The view completes its own error page too; the status bar keeps saying what failed.
+    if (m_failedAddress.empty())
+        OnNavigationComplete(event.GetURL());
 }

@@ -28,6 +28,7 @@ protected:
     void OnTitleChange(wxWebViewEvent& event);
     void OnBeforeNavigate2(wxWebViewEvent& event);
     void OnNavigateComplete2(wxWebViewEvent& event);
+    void OnPageError(wxWebViewEvent& event);
 
 private:
     // Says in the status bar why nothing happens.
@@ -37,4 +38,6 @@ private:
     // The view opens a blank page of its own when it is made, and may report it after the
     // first real address was asked for; that page is no visit.
     bool m_startPagePending = true;
+    // The address of the page last asked for that could not be opened, until the next one.
+    wxString m_failedAddress;
 };

@@ -101,6 +101,11 @@ fs::path normalised(const wxString& path)
     return p;
 }
 
+wxString pathText(const fs::path& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
+}
+
 // The number of levels of the folder when the path lies in it or is it, else 0.
 size_t depthWithin(const fs::path& path, const fs::path& folder)
 {
@@ -308,6 +313,32 @@ bool DirHelper::isInProgramTree(const wxString& path)
         if (depthWithin(p, folder) > 0)
             return true;
     return false;
+}
+
+wxString DirHelper::getUpdatesDir(bool withSeparator)
+{
+    const Trees& t = trees();
+    if (t.writable.empty())
+        return wxString();
+    const wxString dir = pathText(t.writable) + separator() + "updates";
+    return withSeparator ? dir + separator() : dir;
+}
+
+wxString DirHelper::updatedFile(const wxString& programPath)
+{
+    const Trees& t = trees();
+    if (programPath.empty() || t.program.empty() || t.writable.empty())
+        return programPath;
+    const fs::path p = normalised(programPath);
+    const fs::path updates = normalised(getUpdatesDir());
+    // Already the updated copy, or somewhere else.
+    if (depthWithin(p, updates) > 0 || depthWithin(p, t.program) == 0)
+        return programPath;
+    const fs::path copy = updates / p.lexically_relative(t.program);
+    std::error_code error;
+    if (!fs::is_regular_file(copy, error))
+        return programPath;
+    return pathText(copy);
 }
 
 void DirHelper::setEcuDir(const wxString& serialNumber, const wxString& ecuName)

@@ -49,6 +49,13 @@ public:
     // Whether the path lies in the program's own, read-only tree: below the program folder
     // but outside the writable tree, or, when both trees are one, in a shipped folder.
     static bool isInProgramTree(const wxString& path);
+    // Where the support-file updater puts its files: "updates" in the writable tree, laid out
+    // as the program folder is, so that the program's own tree stays as it was installed.
+    static wxString getUpdatesDir(bool withSeparator = false);
+    // The file to read for a shipped file of the program folder: its updated copy in the
+    // updates folder when there is one, else the path as given (also for any path outside
+    // the program folder).
+    static wxString updatedFile(const wxString& programPath);
     // Points id 1 at <id 12>/<ecuName>-<serial> and creates it; an empty name or serial
     // changes nothing.
     static void setEcuDir(const wxString& serialNumber, const wxString& ecuName);

@@ -19,8 +19,9 @@ bool QuorMessageHashHelper::LoadMessages(QuorMessageHashClass& catalogue)
     {
         // With QUORDIR_RW the writable tree starts without the catalogue; the one that ships
         // with the program serves until the user puts one there.
-        const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
-                                 DirHelper::getSeparator() + kCatalogueFileName;
+        // An update of the shipped one is read in its place.
+        const wxString shipped = DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
+                                                        DirHelper::getSeparator() + kCatalogueFileName);
         if (wxFileName::FileExists(shipped))
             path = shipped;
     }

@@ -184,7 +184,9 @@ bool ConfigFile::open()
     for (const wxString& complaint : complaints)
         Logger::log(Logger::LEVEL_WARNING, "ConfigFile::open() a line of " + m_path + " was read past: " + complaint);
     m_config->DisableAutoSave();
+    m_changed = false;
     m_cutReport.clear();
+    m_endLineMissing = false;
     if (ok && m_checked)
         checkWhole(static_cast<const char*>(content.GetData()), content.GetDataLen());
     return ok;
@@ -202,6 +204,7 @@ void ConfigFile::checkWhole(const char* bytes, size_t length)
     const wxString endEntry = wxString("/") + kEndGroup + "/" + kEndKey;
     if (!unterminated && m_config->HasEntry(endEntry))
         return;
+    m_endLineMissing = true;
     wxArrayString missing;
     for (const wxString& entry : m_neededEntries)
         if (!m_config->HasEntry("/" + entry))
@@ -253,6 +256,10 @@ bool ConfigFile::save()
         Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);
         return false;
     }
+    // Nothing written since the file was read or saved: it stays byte for byte as it is,
+    // unless it lacks the end line, which this save gives it so the start stops telling.
+    if (!m_changed && !m_endLineMissing && wxFileExists(m_path))
+        return true;
     if (m_checked)
         dropEndEntry();
     wxMemoryOutputStream out;
@@ -278,6 +285,8 @@ bool ConfigFile::save()
         return false;
     }
     m_cutReport.clear();
+    m_changed = false;
+    m_endLineMissing = false;
     return true;
 }
 
@@ -378,24 +387,53 @@ bool ConfigFile::writeToGroup(const wxString& group, const wxString& key, const 
     return written && saved;
 }
 
+bool ConfigFile::storedText(const wxString& key, wxString& text) const
+{
+    // The text as the file holds it: a "$NAME" in it is not the value it stands for.
+    const bool expanding = m_config->IsExpandingEnvVars();
+    m_config->SetExpandEnvVars(false);
+    const bool found = m_config->Read(withoutDotComponents(key), &text);
+    m_config->SetExpandEnvVars(expanding);
+    return found;
+}
+
+// A value written as it already stands leaves its line as the user wrote it (spacing, a
+// number's own spelling) and the file untouched by the next save.
 bool ConfigFile::write(const wxString& key, const wxString& value)
 {
+    wxString stored;
+    wxString expanded;
+    // A window shows a "$NAME" as it reads: that reading written back is no change either.
+    if (storedText(key, stored) &&
+        (stored == value || (m_config->Read(withoutDotComponents(key), &expanded) && expanded == value)))
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, long value)
 {
+    wxString stored;
+    long number = 0;
+    if (storedText(key, stored) && stored.ToLong(&number) && number == value)
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, double value)
 {
+    wxString stored;
+    double number = 0;
+    if (storedText(key, stored) && stored.ToCDouble(&number) && number == value)
+        return true;
+    m_changed = true;
     return m_config->Write(withoutDotComponents(key), value);
 }
 
 bool ConfigFile::write(const wxString& key, bool value)
 {
-    return m_config->Write(withoutDotComponents(key), value);
+    return write(key, value ? 1L : 0L);
 }
 
 size_t ConfigFile::getNumberOfEntries(bool recursive) const

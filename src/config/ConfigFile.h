@@ -81,14 +81,21 @@ public:
     static bool createIfMissing(const wxString& path);
 
 private:
+    // The entry's text as stored, "$NAME" unexpanded; false when there is no such entry.
+    bool storedText(const wxString& key, wxString& text) const;
+
     wxString m_path;
     std::unique_ptr<wxFileConfig> m_config;
     // Set when an existing file could not be read: saving would replace it with nothing.
     bool m_unreadable = false;
+    // Something was written that the file on disk does not hold yet.
+    bool m_changed = false;
     wxString m_refusal;
     bool m_checked = false;
     std::vector<wxString> m_neededEntries;
     wxString m_cutReport;
+    // The file was read without the end line a whole save writes last.
+    bool m_endLineMissing = false;
 
     void checkWhole(const char* bytes, size_t length);
     void dropEndEntry();

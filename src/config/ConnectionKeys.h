@@ -51,18 +51,18 @@ public:
     {
         file.setPath("/");
         file.write("port", record.port);
-        file.write("timeout", decimal(record.timeout));
-        file.write("rterrorcount", decimal(record.rtErrorCount));
-        file.write("interWriteDelay", decimal(record.interWriteDelay));
-        file.write("preferredBaudrate", decimal(record.preferredBaudrate));
-        file.write("firmwareUploadBaudrate", decimal(record.firmwareUploadBaudrate));
+        file.write("timeout", number(record.timeout));
+        file.write("rterrorcount", number(record.rtErrorCount));
+        file.write("interWriteDelay", number(record.interWriteDelay));
+        file.write("preferredBaudrate", number(record.preferredBaudrate));
+        file.write("firmwareUploadBaudrate", number(record.firmwareUploadBaudrate));
     }
 
     template <class Record>
     static void saveSdCard(ConfigFile& file, const Record& record)
     {
         file.setPath("/sdcard/");
-        file.write("baudrate", decimal(record.sdCardBaudrate));
+        file.write("baudrate", number(record.sdCardBaudrate));
     }
 
     // The link entries; the current group is left at "/communication/serial/".
@@ -73,10 +73,13 @@ public:
         file.write("mode", record.mode);
         file.setPath("/communication/tcp/");
         file.write("ip", record.ip);
-        file.write("timeout", decimal(record.tcpTimeout));
+        file.write("timeout", number(record.tcpTimeout));
         file.setPath("/communication/serial/");
-        file.write("baudrate", decimal(record.serialBaudrate));
+        file.write("baudrate", number(record.serialBaudrate));
     }
 
     static wxString decimal(int value) { return wxString::Format("%d", value); }
+    // Written as a number, an entry that already reads as it ("0317" for 317) stays as the
+    // user wrote it.
+    static long number(int value) { return static_cast<long>(value); }
 };

@@ -398,7 +398,8 @@ wxString FirmwareInfo::getDefaultConfigFile() const
         pattern = "brane_*.quorcfg";
     const wxString folder = DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true);
     const wxString name = findBestVersion(folder, pattern, '_');
-    return name.empty() ? wxString() : folder + name;
+    // An update of the shipped file is read in its place.
+    return name.empty() ? wxString() : DirHelper::updatedFile(folder + name);
 }
 
 wxString FirmwareInfo::getIniFile() const
@@ -415,7 +416,7 @@ wxString FirmwareInfo::getIniPath() const
     const wxString pattern = getIniPrefix() + getDeviceName(m_device) + "*.ini";
     const wxString shipped = findBestVersion(shippedConfigDir(), pattern, '-');
     if (!shipped.empty())
-        return shippedConfigDir() + shipped;
+        return DirHelper::updatedFile(shippedConfigDir() + shipped);
     // An installed firmware package carries its description in the project's firmware folder.
     if (!isPlainName(m_version) || m_version.empty() || !wxIsdigit(m_version[0]))
         return wxString();
@@ -439,7 +440,7 @@ wxString FirmwareInfo::getIniPath() const
             const wxString folder = root + name + DirHelper::getSeparator();
             const wxString found = findBestVersion(folder, pattern, '-');
             if (!found.empty())
-                return folder + found;
+                return DirHelper::updatedFile(folder + found);
         }
     }
     return wxString();

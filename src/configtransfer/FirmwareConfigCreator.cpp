@@ -243,8 +243,10 @@ bool FirmwareConfigCreator::isPartial() const
 
 void FirmwareConfigCreator::showMessages()
 {
-    if (m_messages && !m_messages->IsShown())
-        m_messages->Show();
+    // The run is over and the user goes on where they were: a window that came forward now,
+    // late as a window manager maps it, took the next click on the main window's menu bar.
+    if (m_messages)
+        m_messages->showQuietly();
 }
 
 void FirmwareConfigCreator::filter(const wxString& path)

@@ -108,5 +108,5 @@ private:
     bool m_calibrationsWritten = false;
     Purpose m_purpose = FOR_UPLOAD;
     // Made by create, shown by showMessages; the user closes it.
-    wxWeakRef<wxWindow> m_messages;
+    wxWeakRef<QuorMsgListCtrl> m_messages;
 };

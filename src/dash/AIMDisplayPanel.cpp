@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <locale>
 #include <sstream>
 
@@ -130,6 +131,22 @@ AIMDisplayPanel::AIMDisplayPanel(wxWindow* parent, STDataMgrBase* dataMgr, RTDat
                     name = kCustomPrefix + name.Mid(7);
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    const wxString missing = missingSettings();
+    if (!missing.empty())
+    {
+        // Without these the choices below would only be the panel's own defaults, never the
+        // ECU's, and nothing chosen could reach it: say so before anything else.
+        m_missingNotice = new wxStaticText(
+            this, wxID_ANY,
+            "The loaded firmware does not describe the display settings (missing: " + missing +
+                ").\nNothing shown here is read from the ECU, and nothing chosen here can be sent or burned.");
+        wxFont bold = m_missingNotice->GetFont();
+        bold.SetWeight(wxFONTWEIGHT_BOLD);
+        m_missingNotice->SetFont(bold);
+        m_missingNotice->SetForegroundColour(*wxRED);
+        m_missingNotice->Wrap(760);
+        mainSizer->Add(m_missingNotice, 0, wxEXPAND | wxALL, 8);
+    }
     m_flagsPanel = new AIMFlagsPanel(this);
     m_flagsPanel->setFlag(AIMFlagsPanel::AIM_FLAG_VERSION, m_isAim ? 1 : 0);
     mainSizer->Add(m_flagsPanel, 0, wxEXPAND | wxALL, 3);
@@ -137,6 +154,13 @@ AIMDisplayPanel::AIMDisplayPanel(wxWindow* parent, STDataMgrBase* dataMgr, RTDat
     m_selectedSlot = 0;
 
     mainSizer->Add(createPreviewArea(), 1, wxEXPAND | wxALL, 10);
+    if (m_missingNotice)
+    {
+        m_slotGrid->Disable();
+        for (wxWindow* control : std::initializer_list<wxWindow*>{m_topModeCombo, m_bottomModeCombo,
+                                                                   m_topCustomEditor, m_bottomCustomEditor})
+            control->Disable();
+    }
     mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 3);
     auto* controls = new StaticControlPanel(this, &m_controller, dataMgr, 3095, wxID_ANY, wxDefaultPosition,
                                             wxDefaultSize, wxTAB_TRAVERSAL);
@@ -259,6 +283,7 @@ void AIMDisplayPanel::createSlotControls(wxSizer* sizer)
 {
     sizer->Add(5, 5);
     auto* grid = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_slotGrid = grid;
     auto* gridSizer = new wxFlexGridSizer(SLOT_COUNT, 0, 0);
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
@@ -323,6 +348,33 @@ void AIMDisplayPanel::createDisplayControls(wxWindow* parent, wxSizer* sizer)
         }
     }
     sizer->Add(column, 0, wxALL | wxEXPAND, 10);
+}
+
+wxString AIMDisplayPanel::missingSettings() const
+{
+    if (!m_symbols)
+        return wxString();
+    wxArrayString missing;
+    for (const char* name : {"egt_cal", "disp_state", "max_disp_state"})
+        if (!findSymbol(name))
+            missing.Add(name);
+    // A row's slots are named together when none of them is there.
+    for (const char* format : {"disp_mode_t%d", "disp_mode_b%d"})
+    {
+        wxArrayString row;
+        for (int i = 0; i < SLOT_COUNT; ++i)
+            if (!findSymbol(wxString::Format(format, i)))
+                row.Add(wxString::Format(format, i));
+        if (int(row.size()) == SLOT_COUNT)
+            missing.Add(wxString::Format(format, 0) + " to " + wxString::Format(format, SLOT_COUNT - 1));
+        else
+            for (const wxString& name : row)
+                missing.Add(name);
+    }
+    wxString text;
+    for (const wxString& name : missing)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 Symbol* AIMDisplayPanel::findSymbol(const wxString& name) const

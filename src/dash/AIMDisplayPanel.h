@@ -33,6 +33,7 @@ class SymbolMgr;
 class UserDialogStepIF;
 class VORUPacket;
 class wxComboBox;
+class wxStaticText;
 class wxToggleButton;
 
 // The settings of the main display of the Orbel display or of an AiM dash: for each of its 8
@@ -115,6 +116,9 @@ public:
     AIMFlagsPanel* getFlagsPanel() const { return m_flagsPanel; }
     AIMTestButtonPanel* getTestButtons() const { return m_testButtons; }
     AIMCommunicationThread* getLink() const { return m_aimThread; }
+    // The notice of the settings the firmware lacks; null when it describes them all.
+    wxStaticText* getMissingNotice() const { return m_missingNotice; }
+    wxWindow* getSlotGrid() const { return m_slotGrid; }
     const wxArrayString& getTopModeNames() const { return m_topModeNames; }
     const wxArrayString& getBottomModeNames() const { return m_bottomModeNames; }
     const std::map<wxString, Symbol*>& getCustomSymbols() const { return m_customSymbols; }
@@ -133,6 +137,8 @@ private:
     void readSlotModes(int& displayedTop, int& displayedBottom);
     void readCustomChannels();
     Symbol* findSymbol(const wxString& name) const;
+    // The display settings the description lacks, named for the user; empty when it has all.
+    wxString missingSettings() const;
     // The cell's value truncated; false when the description lacks the symbol.
     bool readInt(const wxString& name, int& value) const;
     bool readDouble(const wxString& name, double& value) const;
@@ -206,6 +212,8 @@ private:
     CommandRequestBase* m_commandTarget = nullptr;
     StaticViewersController m_controller;
 
+    wxStaticText* m_missingNotice = nullptr;
+    wxWindow* m_slotGrid = nullptr;
     std::vector<wxToggleButton*> m_slotButtons;
     std::vector<int> m_slotButtonIds;
     std::vector<wxComboBox*> m_slotTopCombos, m_slotBottomCombos;

@@ -155,7 +155,7 @@ bool MTConfigChecker::menuTargetExists(const UserMenuItem& item) const
 {
     const wxString& target = item.name;
     return target == "std_separator" || isTableEditor(target) || isUserDialog(target) || isCurveEditor(target) ||
-           isSuperCurve(target) || isTableMapper(target);
+           isSuperCurve(target) || isTableMapper(target) || isInterpolationWidget(target);
 }
 
 bool MTConfigChecker::isTableEditor(const wxString& name) const
@@ -181,6 +181,13 @@ bool MTConfigChecker::isSuperCurve(const wxString& name) const
 bool MTConfigChecker::isTableMapper(const wxString& name) const
 {
     return m_configData->m_tableMapperDescs.count(name) != 0;
+}
+
+// A menu entry opens an interpolation widget as it opens the other editors, so one that
+// names a widget of the description leads somewhere.
+bool MTConfigChecker::isInterpolationWidget(const wxString& name) const
+{
+    return m_configData->m_interpolationWidgets.count(name) != 0;
 }
 
 void MTConfigChecker::checkUserDialogs()

@@ -34,6 +34,7 @@ public:
     bool isCurveEditor(const wxString& name) const;
     bool isSuperCurve(const wxString& name) const;
     bool isTableMapper(const wxString& name) const;
+    bool isInterpolationWidget(const wxString& name) const;
 
     void checkUserDialogs();
     bool checkUserDialog(UserDialog& dialog);

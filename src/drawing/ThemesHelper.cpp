@@ -110,8 +110,9 @@ bool ThemesHelper::loadThemes()
     {
         // A fresh writable tree has no themes of its own; the ones shipped with the program
         // serve until the user puts a file there.
-        const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
-                                 DirHelper::getSeparator() + s_themeFileName;
+        // An update of the shipped one is read in its place.
+        const wxString shipped = DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
+                                                        DirHelper::getSeparator() + s_themeFileName);
         if (wxFileName::FileExists(shipped))
             path = shipped;
     }

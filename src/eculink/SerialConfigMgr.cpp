@@ -37,7 +37,8 @@ bool SerialConfigMgr::save(wxObject* record)
         return false;
     m_configFile->setPath(m_group);
     m_configFile->write("port", config->getPortName());
-    m_configFile->write("baudrate", wxString::Format("%d", config->getBaudRate()));
+    // As a number: a rate stored in another spelling of the same number stays as written.
+    m_configFile->write("baudrate", static_cast<long>(config->getBaudRate()));
     m_configFile->write("enabled", config->m_enabled ? "1" : "0");
     m_configFile->setPath("/");
     return saveFile();

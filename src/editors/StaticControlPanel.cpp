@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "editors/StaticViewersController.h"
+#include "editors/UnsentEditsQuestion.h"
 #include "common/FileDialogPath.h"
 #include "staticdata/STDataMgrBase.h"
 
@@ -240,6 +241,11 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
     switch (event.GetId())
     {
     case BUTTON_REFRESH:
+        // The question about unsent values before the button waits for the read: kept, they
+        // leave no read to wait for.
+        if (!m_controller->settleUnsentEdits() ||
+            (m_dataMgr && m_dataMgr->isOnline() && !UnsentEditsQuestion::settleAll(this, *m_dataMgr)))
+            break;
         enableButton(BUTTON_REFRESH, false);
         m_refreshTimer.StartOnce(m_refreshTimeoutMs);
         m_controller->refresh();

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationBase.h"
 #include "common/Logger.h"
+#include "editors/UnsentEditsQuestion.h"
 #include "gui/HelpHelper.h"
 #include "gui/UserDialogStepIF.h"
 #include "staticdata/STDataMgrBase.h"
@@ -27,6 +28,10 @@ void StaticViewersController::refresh()
         return;
     if (m_dataMgr->isOnline())
     {
+        // The read brings the pages of every open window: changed values of any of them would
+        // go with it.
+        if (!UnsentEditsQuestion::settleAll(m_parentWindow, *m_dataMgr))
+            return;
         m_dataMgr->requestReadPage();
         return;
     }

@@ -49,6 +49,9 @@ public:
     bool hasPreviousDialog() override;
 
     virtual void openLinkedView() {}
+    // Before the window goes: whether it may, once the user was asked about changed values of
+    // its own that the ECU does not hold yet. Nothing to ask here.
+    virtual bool settleUnsentEdits() { return true; }
     // Whether the dropped files were taken.
     virtual bool openDroppedFile(const wxArrayString& filenames);
 

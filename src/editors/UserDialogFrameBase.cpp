@@ -263,6 +263,12 @@ void UserDialogFrameBase::OnClose(wxCloseEvent& event)
 {
     Logger::logMessage(0, "%s in line:%d m_stViewersCtrl: %p", "void UserDialogFrameBase::OnClose()", 280,
                        static_cast<void*>(m_stViewersCtrl));
+    // Close box, Escape and Close alike: changed values not sent are not dropped unasked.
+    if (event.CanVeto() && m_stViewersCtrl && !m_stViewersCtrl->settleUnsentEdits())
+    {
+        event.Veto();
+        return;
+    }
     if (m_stViewersCtrl)
     {
         UserDialogStepIF* udMgr = m_stViewersCtrl->getDialogManager();

@@ -982,8 +982,15 @@ void FileOpenDlg::OnRenameByGPS(wxCommandEvent& /*event*/)
                      "information.\nThis procedure may take a while.\n\nWould you like to continue?",
                      "Information", wxYES_NO | wxICON_INFORMATION, this) != wxYES)
         return;
-    FileOpenDlg_GPSSearch search(this, folderPath(), true);
-    search.ShowModal();
+    {
+        FileOpenDlg_GPSSearch search(this, folderPath(), true);
+        search.ShowModal();
+    }
+    // The renamed files are listed under their new names; a chosen name that is gone is no
+    // choice any more.
+    fillList(m_sortColumn, m_sortAscending);
+    if (!m_fileName->GetValue().empty() && !wxFileExists(folderPath() + kBrowserSeparator + m_fileName->GetValue()))
+        m_fileName->Clear();
 }
 
 void FileOpenDlg::OnCleanDatabase(wxCommandEvent& /*event*/)

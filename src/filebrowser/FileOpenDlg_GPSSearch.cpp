@@ -30,6 +30,7 @@ namespace
 {
 constexpr size_t kStampLength = 19;
 const wxString kGPSSearchSeparator(wxFileName::GetPathSeparator());
+const wxString kTriggerLogExtension("triggerlog");
 }
 
 FileOpenDlg_GPSSearch::FileOpenDlg_GPSSearch(wxWindow* parent, const wxString& directory, bool limited)
@@ -228,6 +229,23 @@ bool FileOpenDlg_GPSSearch::readStamp(const wxString& dateText, wxString& stamp,
     return true;
 }
 
+int FileOpenDlg_GPSSearch::freeNumber(const wxString& directory, const wxString& name, const wxString& extension,
+                                      const wxString& stamp, bool withTriggerLog) const
+{
+    for (int number = 0; number <= kMostNumbers; ++number)
+    {
+        const wxString base = directory + kGPSSearchSeparator;
+        if (wxFileName::Exists(base + stampedName(name, extension, stamp, number), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            continue;
+        if (withTriggerLog &&
+            wxFileName::Exists(base + stampedName(name, kTriggerLogExtension, stamp, number),
+                               wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            continue;
+        return number;
+    }
+    return -1;
+}
+
 void FileOpenDlg_GPSSearch::renameFile(const wxString& oldPath, const wxString& dateText)
 {
     wxString stamp;
@@ -240,8 +258,17 @@ void FileOpenDlg_GPSSearch::renameFile(const wxString& oldPath, const wxString& 
         return;
     }
     const wxString directory = old.GetPath(wxPATH_GET_VOLUME);
-    for (int number = 0; number <= kMostNumbers; ++number)
+    // The card's log and trigger log of one recording share their name up to the extension:
+    // they keep sharing it.
+    wxFileName trigger(old);
+    trigger.SetExt(kTriggerLogExtension);
+    const bool withTriggerLog =
+        old.GetExt().Lower() != kTriggerLogExtension && trigger.FileExists();
+    for (int tries = 0; tries <= kMostNumbers; ++tries)
     {
+        const int number = freeNumber(directory, old.GetName(), old.GetExt(), stamp, withTriggerLog);
+        if (number < 0)
+            break;
         const wxString newName = stampedName(old.GetName(), old.GetExt(), stamp, number);
         const wxString newPath = directory + kGPSSearchSeparator + newName;
         const int error = NoReplaceRename::rename(oldPath, newPath);
@@ -253,11 +280,32 @@ void FileOpenDlg_GPSSearch::renameFile(const wxString& oldPath, const wxString& 
             return;
         }
         m_resultText->AppendText(oldPath + " => " + newPath + "\n");
-        m_renames.push_back({oldPath, old.GetFullName(), newPath, newName, seconds});
+        m_renames.push_back({oldPath, old.GetFullName(), newPath, newName, seconds, true});
+        if (withTriggerLog)
+            renameTriggerLog(trigger.GetFullPath(), directory, stampedName(old.GetName(), kTriggerLogExtension, stamp, number),
+                             seconds);
         return;
     }
     m_resultText->AppendText(oldPath + " => not renamed: the name and all " + wxString::Format("%d", kMostNumbers) +
                              " numbered names are taken\n");
+}
+
+void FileOpenDlg_GPSSearch::renameTriggerLog(const wxString& oldPath, const wxString& directory,
+                                             const wxString& newName, int32_t seconds)
+{
+    const wxString newPath = directory + kGPSSearchSeparator + newName;
+    const int error = NoReplaceRename::rename(oldPath, newPath);
+    if (error != 0)
+    {
+        m_resultText->AppendText(oldPath + " => not renamed: " + wxString(std::strerror(error)) + "\n");
+        return;
+    }
+    m_resultText->AppendText(oldPath + " => " + newPath + "\n");
+    m_renames.push_back({oldPath, wxFileName(oldPath).GetFullName(), newPath, newName, seconds, false});
+    // Renamed with its log, it is not searched on its own under a name that is gone.
+    const int pending = m_pending.Index(oldPath);
+    if (pending > 0)
+        m_pending.RemoveAt(size_t(pending));
 }
 
 void FileOpenDlg_GPSSearch::updateDatabases()
@@ -295,7 +343,10 @@ void FileOpenDlg_GPSSearch::updateDatabases()
     };
     for (const GPSRenameRecord& record : m_renames)
     {
-        run(details, "UPDATE files SET fname = ?, fdate = ?, isgpsdatechk = 1 WHERE fname = ?",
+        // A GPS date was found in the log: it holds GPS data.
+        run(details,
+            record.hasGPS ? "UPDATE files SET fname = ?, fdate = ?, isgpsdatechk = 1, hasGPS = 1 WHERE fname = ?"
+                          : "UPDATE files SET fname = ?, fdate = ?, isgpsdatechk = 1 WHERE fname = ?",
             {record.newName, record.oldName}, record.newDate, true);
         run(recent, "UPDATE recentfiles SET fname = ? WHERE fname = ?", {record.newPath, record.oldPath}, 0, false);
     }

@@ -24,6 +24,8 @@ struct GPSRenameRecord
     wxString newName;
     // Unix seconds of the GPS date as local time; -1 outside the 32-bit range.
     int32_t newDate = -1;
+    // The log's own GPS date was found (not the trigger log renamed along with it).
+    bool hasGPS = true;
 };
 
 // "Rename files by GPS data": the SD-card logs of one directory not checked before get the
@@ -73,6 +75,11 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void renameFile(const wxString& oldPath, const wxString& dateText);
+    // The first number from which the log's new name, and its trigger log's when it has one,
+    // are both free; -1 when none is.
+    int freeNumber(const wxString& directory, const wxString& name, const wxString& extension, const wxString& stamp,
+                   bool withTriggerLog) const;
+    void renameTriggerLog(const wxString& oldPath, const wxString& directory, const wxString& newName, int32_t seconds);
     void updateDatabases();
     wxString detailsDatabase() const;
 

@@ -93,6 +93,13 @@ QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGro
     m_helpPanel = renderHotKeyHelpPanel(*m_hotKeyManager, style);
     if (m_helpPanel != nullptr)
         Logger::logMessage(0, "m_helpPanel w=%i h=%i", m_helpPanel->GetWidth(), m_helpPanel->GetHeight());
+    // Keys changed in the hot-key editor: the help panel shows the new ones.
+    m_hotKeyManager->setReloadListener([this] {
+        wxVariantHash panelStyle;
+        delete m_helpPanel;
+        m_helpPanel = renderHotKeyHelpPanel(*m_hotKeyManager, panelStyle);
+        Refresh(false);
+    });
     m_fullyConstructed = true;
     m_timer.Start(50);
 }

@@ -13,6 +13,7 @@
 #include "config/ConfigFile.h"
 #include "drawing/wxAgg2.h"
 #include "events/UpdateViewerEvent.h"
+#include "maps/ContentLoaderBase.h"
 #include "maps/MapTileManager.h"
 #include "maps/MapsConfig.h"
 #include "maps/TileDesc.h"
@@ -465,6 +466,12 @@ void GPSRouteGauge::notify(wxVariantHash& record)
 {
     TileDesc tile;
     wxImage image;
+    // A refused tile brings no picture, but the words over an empty map change.
+    if (record.find(ContentLoaderBase::kRefusalKey) != record.end() && record.find("image") == record.end())
+    {
+        requestRedraw();
+        return;
+    }
     MapLayerDesc* layer = arrivedTile(record, m_mapServers, tile, image);
     if (layer == nullptr)
         return;

@@ -304,10 +304,14 @@ void GPSRouteGauge::render(wxDC& dc)
         m_noMapReason = _("No map: no map service is set up (config/maps.xml)");
     else if (server == nullptr || !shownLayer)
         m_noMapReason = _("No map: no map layer is chosen");
+    else if (m_tileManager && m_tileManager->pendingCount() > 0)
+        m_noMapReason = _("No map yet: the map tiles of this area are being fetched");
+    else if (m_tileManager && m_tileManager->refusedCount() > 0)
+        // Refused tiles are not asked for again: waiting would be for ever.
+        m_noMapReason =
+            _("No map: the map service sent tiles that cannot be used.") + " " + m_tileManager->lastRefusal();
     else
-        m_noMapReason = m_tileManager && m_tileManager->pendingCount() > 0
-                            ? _("No map yet: the map tiles of this area are being fetched")
-                            : _("No map: no map tiles of this area and zoom are stored, and none could be fetched");
+        m_noMapReason = _("No map: no map tiles of this area and zoom are stored, and none could be fetched");
     m_noMapText.clear();
     m_noMapBox = wxRect();
     if (!m_noMapReason.empty())

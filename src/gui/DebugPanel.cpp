@@ -27,7 +27,12 @@ UserLogWindow* DebugPanel::getLogWindow()
     logWindow->Create(this, wxID_ANY);
     wxSizer* sizer = GetSizer();
     sizer->Add(logWindow, 1, wxEXPAND);
-    sizer->SetSizeHints(this);
+    // Made late, the window comes into a panel its tab has laid out already: fitting the panel
+    // to the window now shrank it to the window's few pixels of best size, and nothing laid it
+    // out again. The panel keeps its room; the window fills it.
+    SetMinSize(sizer->GetMinSize());
+    if (GetParent() != nullptr && GetParent()->GetSizer() != nullptr)
+        GetParent()->Layout();
     Layout();
     return logWindow;
 }

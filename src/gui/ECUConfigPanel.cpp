@@ -14,6 +14,7 @@
 #include "events/GeneralEvent.h"
 #include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
+#include "gui/StoredChoice.h"
 #include "platform/SerialPortNames.h"
 
 #include <wx/button.h>
@@ -215,19 +216,23 @@ void ECUConfigPanel::createSerialPart(const CommunicationConfig& config)
     auto* currentBaud = new wxTextCtrl(m_serialPanel, wxID_ANY, connection.getSerialConfig().getBaudRateString());
     currentBaud->Disable();
     const wxArrayString rates = SerialPorts::getBaudRateStrings();
+    const wxString preferredRate = wxString::Format("%d", config.preferredBaudrate);
+    const wxString uploadRate = wxString::Format("%d", config.firmwareUploadBaudrate);
     m_preferredBaudCombo = new wxComboBox(m_serialPanel, ID_PREFERRED_BAUD, wxString(), wxDefaultPosition,
-                                          wxDefaultSize, rates, wxCB_READONLY | wxTE_PROCESS_ENTER);
+                                          wxDefaultSize, StoredChoice::offering(rates, preferredRate),
+                                          wxCB_READONLY | wxTE_PROCESS_ENTER);
     m_firmwareUploadBaudCombo = new wxComboBox(m_serialPanel, ID_FIRMWARE_UPLOAD_BAUD, wxString(), wxDefaultPosition,
-                                               wxDefaultSize, rates, wxCB_READONLY);
+                                               wxDefaultSize, StoredChoice::offering(rates, uploadRate),
+                                               wxCB_READONLY);
     const wxString sdRates[] = {"57600", "115200"};
     m_sdCardBaudCombo = new wxComboBox(m_serialPanel, ID_SDCARD_BAUD, wxString(), wxDefaultPosition, wxDefaultSize, 2,
                                        sdRates);
     m_timeoutText = new wxTextCtrl(m_serialPanel, ID_TIMEOUT, wxString::Format("%d", config.timeout));
     m_rtErrorCountText = new wxTextCtrl(m_serialPanel, ID_RT_ERROR_COUNT, wxString::Format("%d", config.rtErrorCount));
     m_interWriteDelayText = new wxTextCtrl(m_serialPanel, wxID_ANY, wxString::Format("%d", config.interWriteDelay));
-    // Read-only boxes show only their choices; a stored rate outside them shows empty.
-    m_preferredBaudCombo->SetStringSelection(wxString::Format("%d", config.preferredBaudrate));
-    m_firmwareUploadBaudCombo->SetStringSelection(wxString::Format("%d", config.firmwareUploadBaudrate));
+    // Read-only boxes show only their choices: the stored rates are among them.
+    m_preferredBaudCombo->SetStringSelection(preferredRate);
+    m_firmwareUploadBaudCombo->SetStringSelection(uploadRate);
     m_sdCardBaudCombo->SetValue(wxString::Format("%d", config.sdCardBaudrate));
     auto* deviceList = new wxButton(m_serialPanel, ID_DEVICE_LIST, "Open Device Manager");
 
@@ -263,6 +268,21 @@ void ECUConfigPanel::createTcpPart(const CommunicationConfig& config)
     auto* tcpColumn = new wxBoxSizer(wxVERTICAL);
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "IP:port"), m_tcpAddressText, 0, true);
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "Timeout"), m_tcpTimeoutText, 52);
+    // A stored time-out that cannot work (0, negative, no number) is shown as the one that
+    // does, and a Save stores that: said here, before it happens.
+    wxString stored;
+    int storedTimeout = 0;
+    ConfigFile* file = getConfigFile(SETTINGS_PROGRAM);
+    if (file && file->read("/communication/tcp/timeout", stored) &&
+        (!readNumber(stored, storedTimeout) || storedTimeout <= 0))
+    {
+        auto* note = new wxStaticText(m_tcpPanel, ID_TCP_TIMEOUT_NOTE,
+                                      wxString::Format("The stored timeout \"%s\" cannot work: %d ms is shown, and "
+                                                       "Save stores it.",
+                                                       stored, config.tcpTimeout));
+        note->SetForegroundColour(*wxRED);
+        tcpColumn->Add(note, 0, wxALL, 3);
+    }
     m_tcpPanel->SetSizer(tcpColumn);
 }
 

@@ -46,6 +46,8 @@ public:
         ID_FIRMWARE_UPLOAD_BAUD = 3014,
         ID_DEVICE_LIST = 3015,
         ID_COMM_ENABLED = 3016,
+        // The line that tells a stored TCP time-out is replaced.
+        ID_TCP_TIMEOUT_NOTE = 3017,
         ID_COMMUNICATION_BOX = 5105
     };
     static constexpr const char* kTitle = "ECU Communication";

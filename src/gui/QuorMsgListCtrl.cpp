@@ -1,6 +1,7 @@
 #include "gui/QuorMsgListCtrl.h"
 
 #include "common/Logger.h"
+#include "platform/QuietWindowShow.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -74,6 +75,13 @@ void QuorMsgListCtrl::addMessage(const QuorMessage& message)
     m_list->SetItem(row, 1, message.getName());
     m_list->SetItem(row, 2, message.getMessage());
     m_messages.push_back(message);
+    if (IsShown())
+        Raise();
+}
+
+void QuorMsgListCtrl::showQuietly()
+{
+    QuietWindowShow::show(this);
 }
 
 void QuorMsgListCtrl::showDetail(long row)

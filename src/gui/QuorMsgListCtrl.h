@@ -25,7 +25,11 @@ public:
     // A new hidden window named after its title; an open one of that name goes first.
     static QuorMsgListCtrl* findAndShow(wxWindow* parent, const wxString& title);
 
+    // A shown window comes forward with each new message; a hidden one keeps it for its show.
     void addMessage(const QuorMessage& message) override;
+    // Shown without coming forward: the window manager keeps it under the window the user
+    // works in, so it takes neither the focus nor a click meant for that window.
+    void showQuietly();
 
     const std::vector<QuorMessage>& getMessages() const { return m_messages; }
     wxListCtrl* getList() const { return m_list; }

@@ -17,6 +17,7 @@ struct Module
     wxEventType navigating = wxEVT_NULL;
     wxEventType navigated = wxEVT_NULL;
     wxEventType titleChanged = wxEVT_NULL;
+    wxEventType error = wxEVT_NULL;
 };
 
 Module& module()
@@ -70,7 +71,7 @@ bool WebViewLoader::load()
         Logger::logMessage(0, "WebViewLoader: the web view module %s lacks its entry points", kModuleName);
         return false;
     }
-    types(&m.navigating, &m.navigated, &m.titleChanged);
+    types(&m.navigating, &m.navigated, &m.titleChanged, &m.error);
     m.create = create;
     // Never closed: the views and their engine live in it until the process ends.
     library.Detach();
@@ -97,4 +98,9 @@ wxEventTypeTag<wxWebViewEvent> WebViewLoader::navigatedEvent()
 wxEventTypeTag<wxWebViewEvent> WebViewLoader::titleChangedEvent()
 {
     return wxEventTypeTag<wxWebViewEvent>(module().titleChanged);
+}
+
+wxEventTypeTag<wxWebViewEvent> WebViewLoader::errorEvent()
+{
+    return wxEventTypeTag<wxWebViewEvent>(module().error);
 }

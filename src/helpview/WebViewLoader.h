@@ -20,10 +20,13 @@ public:
     static wxEventTypeTag<wxWebViewEvent> navigatingEvent();
     static wxEventTypeTag<wxWebViewEvent> navigatedEvent();
     static wxEventTypeTag<wxWebViewEvent> titleChangedEvent();
+    // A page that could not be opened.
+    static wxEventTypeTag<wxWebViewEvent> errorEvent();
 
     // The module's entry points, found by these names.
     using CreateFunction = wxWebView* (*)(wxWindow* parent, wxWindowID id, const wxString* url);
-    using EventTypesFunction = void (*)(wxEventType* navigating, wxEventType* navigated, wxEventType* titleChanged);
+    using EventTypesFunction = void (*)(wxEventType* navigating, wxEventType* navigated, wxEventType* titleChanged,
+                                        wxEventType* error);
     static constexpr const char* kCreateName = "tbWebViewCreate";
     static constexpr const char* kEventTypesName = "tbWebViewEventTypes";
     static constexpr const char* kModuleName = "libtb_webview.so";

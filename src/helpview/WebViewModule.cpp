@@ -12,9 +12,11 @@ extern "C" __attribute__((visibility("default"))) wxWebView* tbWebViewCreate(wxW
 
 extern "C" __attribute__((visibility("default"))) void tbWebViewEventTypes(wxEventType* navigating,
                                                                           wxEventType* navigated,
-                                                                          wxEventType* titleChanged)
+                                                                          wxEventType* titleChanged,
+                                                                          wxEventType* error)
 {
     *navigating = wxEVT_WEBVIEW_NAVIGATING;
     *navigated = wxEVT_WEBVIEW_NAVIGATED;
     *titleChanged = wxEVT_WEBVIEW_TITLE_CHANGED;
+    *error = wxEVT_WEBVIEW_ERROR;
 }

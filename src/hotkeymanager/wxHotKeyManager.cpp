@@ -8,15 +8,19 @@
 #include "sqlite/SQLiteRegistry.h"
 #include "sqlite/wxSqliteHelper.h"
 
+#include <wx/accel.h>
 #include <wx/defs.h>
 #include <wx/event.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 const char* const wxHotKeyManager::kHotKeysTableStatement =
@@ -56,6 +60,38 @@ std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profileTable()
 }
 
 unsigned long s_databaseRequests = 0;
+
+std::set<wxHotKeyManager*>& liveManagers()
+{
+    static std::set<wxHotKeyManager*> managers;
+    return managers;
+}
+
+// The key strings of the accelerators of the menu's rows and of those below them.
+void collectAccelerators(const wxMenu* menu, std::set<wxString>& keys)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (const wxMenu* sub = item->GetSubMenu())
+        {
+            collectAccelerators(sub, keys);
+            continue;
+        }
+        // A greyed row's key does nothing in the bar, and the widget may have it.
+        if (!item->IsEnabled())
+            continue;
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!accel)
+            continue;
+        const int flags = accel->GetFlags();
+        const int modifiers = ((flags & wxACCEL_ALT) ? wxKeyBind::MOD_ALT : 0) |
+                              ((flags & wxACCEL_CTRL) ? wxKeyBind::MOD_CONTROL : 0) |
+                              ((flags & wxACCEL_SHIFT) ? wxKeyBind::MOD_SHIFT : 0);
+        const wxString text = wxHotKeyManager::KeyString(accel->GetKeyCode(), modifiers);
+        if (!text.empty())
+            keys.insert(text);
+    }
+}
 
 // Each hot-key file holds one table of its own, and the program adds none to it: a file
 // without it is damaged or another program's, and is set aside for the installed copy.
@@ -127,6 +163,7 @@ wxString wxHotKeyManager::GetKeyName(int keyCode)
 
 wxHotKeyManager::wxHotKeyManager(wxWindow* window)
 {
+    liveManagers().insert(this);
     wxString className;
     if (window != nullptr && window->GetClassInfo() != nullptr)
         className = window->GetClassInfo()->GetClassName();
@@ -135,10 +172,52 @@ wxHotKeyManager::wxHotKeyManager(wxWindow* window)
 
 wxHotKeyManager::wxHotKeyManager(const wxString& className)
 {
+    liveManagers().insert(this);
     loadByClassName(className);
 }
 
-wxHotKeyManager::~wxHotKeyManager() = default;
+wxHotKeyManager::~wxHotKeyManager()
+{
+    liveManagers().erase(this);
+}
+
+void wxHotKeyManager::reloadEverywhere()
+{
+    // A listener may end a window, and its manager with it: walk a copy, and skip a manager
+    // that went meanwhile.
+    const std::set<wxHotKeyManager*> managers = liveManagers();
+    for (wxHotKeyManager* manager : managers)
+    {
+        if (liveManagers().count(manager) == 0)
+            continue;
+        // The profile in use may have changed too.
+        manager->loadByClassName(wxString(manager->m_target));
+        if (manager->m_reloadListener)
+            manager->m_reloadListener();
+    }
+}
+
+std::set<wxString> wxHotKeyManager::globalKeys(const wxWindow* widget)
+{
+    std::set<wxString> keys;
+    auto* frame = widget != nullptr ? wxDynamicCast(wxGetTopLevelParent(const_cast<wxWindow*>(widget)), wxFrame) : nullptr;
+    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    // A window of the widget's own has nothing of its own to take a key for.
+    if (bar == nullptr)
+        return keys;
+    keys.insert(KeyString(WXK_TAB));
+    keys.insert(KeyString(WXK_TAB, wxKeyBind::MOD_SHIFT));
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->IsEnabledTop(i))
+            collectAccelerators(bar->GetMenu(i), keys);
+    return keys;
+}
+
+bool wxHotKeyManager::isGlobalKey(const wxKeyEvent& event)
+{
+    const wxString keys = BuildKeyString(event);
+    return !keys.empty() && globalKeys(wxDynamicCast(event.GetEventObject(), wxWindow)).count(keys) != 0;
+}
 
 void wxHotKeyManager::setProfile(const wxString& target, const std::vector<Binding>& bindings)
 {
@@ -315,7 +394,7 @@ wxString wxHotKeyManager::KeyString(int keyCode, int modifiers)
 wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const
 {
     wxString keys = BuildKeyString(event);
-    if (keys.empty())
+    if (keys.empty() || isGlobalKey(event))
         return wxString();
     if (!strip.empty())
         keys.Replace(strip, wxString());
@@ -323,10 +402,11 @@ wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxStr
     return found == m_hotKeys.end() ? wxString() : found->second;
 }
 
-wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
+wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol, const wxWindow* widget) const
 {
     wxString joined;
-    std::set<wxString> listed;
+    // The window's own keys never reach the widget: they are no keys of its commands there.
+    std::set<wxString> listed = globalKeys(widget);
     // In the profile's order; a key string another command took answers for that one.
     for (const Binding& binding : m_bindings)
     {

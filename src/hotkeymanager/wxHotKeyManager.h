@@ -3,7 +3,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class wxKeyEvent;
@@ -37,6 +39,9 @@ public:
     explicit wxHotKeyManager(wxWindow* window);
     explicit wxHotKeyManager(const wxString& className);
     virtual ~wxHotKeyManager();
+    // Every live manager is known to the others' reload: a copy would be a second one.
+    wxHotKeyManager(const wxHotKeyManager&) = delete;
+    wxHotKeyManager& operator=(const wxHotKeyManager&) = delete;
 
     // Finds the target's profile in use and reads its bindings.
     void loadByClassName(const wxString& className);
@@ -44,6 +49,20 @@ public:
     void ParseConfigFile(const wxString& path);
     // Forgets the bindings and reads the profile in use again.
     void Reload();
+    // Every live manager finds its target's profile in use again and reads its bindings, then
+    // tells its listener: an edit in the hot-key editor reaches the windows open at the time,
+    // not only those made after it (GUI thread).
+    static void reloadEverywhere();
+    // Called after each reload of this manager, for what its widget built from the bindings.
+    void setReloadListener(std::function<void()> listener) { m_reloadListener = std::move(listener); }
+
+    // A key the window with a menu bar (the main window) takes before any widget in it: Tab
+    // and Shift+Tab move the keyboard on to the next window, and the key of a command in its
+    // menus runs that command (group keys among them). The hot-key editor warns that such a key
+    // of a widget is ignored; in a window of its own the widget keeps all of its keys.
+    static bool isGlobalKey(const wxKeyEvent& event);
+    // The key strings of those keys for a widget; none outside a window with a menu bar.
+    static std::set<wxString> globalKeys(const wxWindow* widget);
 
     // The name the program gives the key code (the numeric keypad); "" for any other code.
     static wxString GetKeyName(int keyCode);
@@ -55,10 +74,11 @@ public:
     static wxString KeyString(int keyCode, int modifiers = 0);
 
     // The command bound to the event's key string (every strip removed from it first when
-    // not empty); "" when none is. Reads no database.
+    // not empty); "" when none is or the key is a global one. Reads no database.
     wxString GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const;
-    // Every key string bound to the symbol, joined with ", ".
-    wxString GetKeyStringsBySymbol(const wxString& symbol) const;
+    // Every key string bound to the symbol, joined with ", "; with the widget, only those that
+    // reach it in its window (no global key).
+    wxString GetKeyStringsBySymbol(const wxString& symbol, const wxWindow* widget = nullptr) const;
     // The command's title; "" when no command has the symbol.
     wxString GetHotKeyTitleBySymbol(const wxString& symbol) const;
     // Appends one pair per binding, ordered by title, leaving out the symbols in exclude
@@ -98,4 +118,5 @@ private:
     std::map<wxString, wxString> m_hotKeys;
     bool m_fromTable = false;
     std::vector<Binding> m_bindings;
+    std::function<void()> m_reloadListener;
 };

@@ -762,8 +762,12 @@ void wxHotKeyManagerGUI::OnButton(wxCommandEvent& event)
         DelProfile();
         break;
     default:
-        break;
+        return;
     }
+    // What the buttons changed holds at once in every window open with hot keys, as the
+    // user expects of a key just set.
+    if (event.GetId() != ID_CLOSE && event.GetId() != ID_MAKE && event.GetId() != ID_BROWSE)
+        wxHotKeyManager::reloadEverywhere();
 }
 
 void wxHotKeyManagerGUI::OnProfileSelected(wxCommandEvent&)

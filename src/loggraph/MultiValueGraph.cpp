@@ -180,6 +180,13 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     m_scrollBarPos = 0;
 
     m_hotKeyManager = new wxHotKeyManager(this);
+    // Keys changed in the hot-key editor: the help card is made again from the new ones.
+    m_hotKeyManager->setReloadListener([this] {
+        m_helpBuilt = false;
+        if (m_helpLabel != nullptr && m_helpLabel->IsShown())
+            buildHelpText();
+        requestRedraw();
+    });
     m_statusBar = new AggStatusLine();
     m_statusBar->setOwner(this);
     m_toolTip = new AggToolTip();

@@ -56,8 +56,12 @@ void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
     const wxString command = m_hotKeyManager->GetKeyEventString(event, selText);
     if (select && m_selectionIdx == -1)
         m_selectionIdx = m_cursorIdx;
-    if (!runKeyCommand(command, select))
-        event.Skip();
+    if (runKeyCommand(command, select))
+        return;
+    // Tab is the keyboard's way on to the next window, whatever the graph binds to it.
+    if (command.empty() && wxHotKeyManager::isGlobalKey(event) && HandleAsNavigationKey(event))
+        return;
+    event.Skip();
 }
 
 bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)

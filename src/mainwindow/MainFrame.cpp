@@ -38,6 +38,7 @@
 #include "ecusetup/CheckBoxMatrixViewer.h"
 #include "ecusetup/OutputChannelsCfg.h"
 #include "ecusetup/TriggerSettingsVisualPanel.h"
+#include "editors/UnsentEditsQuestion.h"
 #include "events/FirmwareUploadEvent.h"
 #include "events/FirmwareUploadedEvent.h"
 #include "events/FirmwareVerifyEvent.h"
@@ -1005,18 +1006,68 @@ wxString MainFrame::unburnedChangesNote() const
     return note;
 }
 
-bool MainFrame::confirmExit(wxWindow* parent, const wxString& note)
+MainFrame::ExitAnswer MainFrame::confirmExit(wxWindow* parent, const wxString& note, bool offerBurn)
 {
     if (BuildVariant::isConsole())
-        return true;
+        return ExitAnswer::EXIT;
     // The toolkit's own box, not the native one: a close from outside must be able to end it.
+    // Yes exits and No stays, as they always did; the burn takes the third button.
     wxGenericMessageDialog dialog(parent, "Are you sure you want to exit QuorTune?", "Confirm exit",
-                                  wxYES_NO | wxICON_QUESTION);
+                                  wxYES_NO | (offerBurn ? wxCANCEL : 0) | wxICON_QUESTION);
     if (!note.empty())
         dialog.SetExtendedMessage(note);
+    if (offerBurn)
+        dialog.SetYesNoCancelLabels("Exit without burning", "Cancel", "Burn and exit");
     // Closing the box or Escape means No; without this it would take the Yes.
     dialog.SetEscapeId(wxID_NO);
-    return dialog.ShowModal() == wxID_YES;
+    const int answer = dialog.ShowModal();
+    if (answer == wxID_YES)
+        return ExitAnswer::EXIT;
+    return offerBurn && answer == wxID_CANCEL ? ExitAnswer::BURN_AND_EXIT : ExitAnswer::STAY;
+}
+
+bool MainFrame::settleUnsentEdits(bool* sent)
+{
+    return m_stDataMgr == nullptr || UnsentEditsQuestion::settleAll(this, *m_stDataMgr, sent);
+}
+
+void MainFrame::whenLinkHasSent(std::function<void()> then)
+{
+    m_afterSent = std::move(then);
+    m_sentQuietTurns = 0;
+    m_sentWatch.Start();
+    if (!m_sentWait)
+    {
+        m_sentWait = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
+        Bind(
+            wxEVT_TIMER,
+            [this](wxTimerEvent&) {
+                QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+                const bool queued = device && device->isConnected() && device->getQueuedCommands() > 0;
+                m_sentQuietTurns = queued ? 0 : m_sentQuietTurns + 1;
+                if (m_sentQuietTurns < 3 && m_sentWatch.Time() < 5000)
+                    return;
+                m_sentWait->Stop();
+                const std::function<void()> then = std::move(m_afterSent);
+                m_afterSent = nullptr;
+                if (then)
+                    then();
+            },
+            m_sentWait->GetId());
+    }
+    m_sentWait->Start(50);
+}
+
+void MainFrame::burnBeforeClosing()
+{
+    if (m_stDataMgr == nullptr || !m_stDataMgr->isOnline())
+        return;
+    // The burn keeps what is sent before it.
+    UnsentEditsQuestion::sendAll(*m_stDataMgr);
+    m_stDataMgr->burn();
+    m_testsEnding = true;
+    m_testsEndWatch.Start();
+    m_testsSent = 0;
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)
@@ -1041,11 +1092,16 @@ void MainFrame::OnClose(wxCloseEvent& event)
     // The console build closes without asking; its log, which it shows, carries the warning.
     if (!note.empty())
         Logger::log(Logger::LEVEL_MESSAGE, "MainFrame::OnClose() " + note);
-    if (event.CanVeto() && !confirmExit(this, note))
+    // Online, what is not burned can still be kept: the question offers the burn.
+    const bool offerBurn = !note.empty() && m_stDataMgr != nullptr && m_stDataMgr->isOnline();
+    const ExitAnswer answer = event.CanVeto() ? confirmExit(this, note, offerBurn) : ExitAnswer::EXIT;
+    if (answer == ExitAnswer::STAY)
     {
         event.Veto();
         return;
     }
+    if (answer == ExitAnswer::BURN_AND_EXIT)
+        burnBeforeClosing();
     // Outputs under test are switched off, and the functions that a test released given back,
     // while the link still runs: after a close without a choice (a terminate signal) and for
     // the matrices, which leave their tests on.

@@ -182,9 +182,21 @@ public:
     // The upload offered once a firmware upload has finished.
     void uploadConfigAfterFirmware(const wxString& path);
 
+    enum class ExitAnswer
+    {
+        EXIT,
+        STAY,
+        BURN_AND_EXIT
+    };
     // Asks whether the program may close, the note beside the question; the console build
-    // never asks.
-    static bool confirmExit(wxWindow* parent, const wxString& note = wxString());
+    // never asks. With offerBurn the question also offers to send and burn the changes first.
+    static ExitAnswer confirmExit(wxWindow* parent, const wxString& note = wxString(), bool offerBurn = false);
+    // Before the working values make way for another input's: asks about the values changed and
+    // not sent, and sends or drops them as answered; false when the user keeps them (Cancel).
+    bool settleUnsentEdits(bool* sent = nullptr);
+    // Runs then once the link has sent what waits in its queue, or after 5 s at most; a switch
+    // of the input would stop the link with the values still in it.
+    void whenLinkHasSent(std::function<void()> then);
     // What closing would leave behind: values not sent, or sent and uploaded ones not burned;
     // empty when nothing.
     wxString unburnedChangesNote() const;
@@ -217,6 +229,9 @@ public:
     // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
     // dots only (it becomes a folder name).
     static bool isValidEcuName(const wxString& name);
+    // Why a name typed for a new serial number is refused, ending with the rule; empty for a
+    // name that is taken.
+    static wxString ecuNameRefusal(const wxString& name);
     // The kind of one dropped or named file by its extension, any letter case.
     enum FileKind : int
     {
@@ -228,6 +243,8 @@ public:
     static int fileKindOf(const wxString& path);
     // Makes the log the input (the radio item, the tools, the status bar follow).
     void openLog(const wxString& path);
+    // The log taken as the input, every question answered.
+    void openLogNow(const wxString& path);
     bool isEcuNamePrompted() const { return m_bEcuNamePrompted; }
     bool isSaveDeviceConfigPending() const { return m_bSaveDeviceConfigPending; }
     bool isValidateOnConnect() const { return m_bValidateOnConnect; }
@@ -434,6 +451,9 @@ private:
     // Ends the output tests before the link stops; true while the close waits for the link to
     // send that, and comes again.
     bool endTestsBeforeClosing();
+    // Every changed cell written to the ECU, then the burn; the close waits for the link to
+    // send them as it waits for the ended tests.
+    void burnBeforeClosing();
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
     // What a new device takes down before its window is built: the groups, the bars and the
@@ -574,6 +594,10 @@ private:
     wxString m_toldUnreadDescription;
     bool m_bSkipUploadHelper = false;
     wxTimer m_statusTimer;
+    std::unique_ptr<wxTimer> m_sentWait;
+    std::function<void()> m_afterSent;
+    int m_sentQuietTurns = 0;
+    wxStopWatch m_sentWatch;
     // A close that came while the connection window let events run, carried out after it.
     wxTimer m_closeRetry;
     bool m_closeRetryForce = false;

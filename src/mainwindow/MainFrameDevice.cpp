@@ -173,6 +173,33 @@ bool MainFrame::isValidEcuName(const wxString& name)
     return name.find_first_not_of('.') != wxString::npos;
 }
 
+wxString MainFrame::ecuNameRefusal(const wxString& name)
+{
+    if (name.empty() || isValidEcuName(name))
+        return wxString();
+    static const wxRegEx allowedCharacter("^[[:alnum:]_.-]$", wxRE_EXTENDED);
+    wxString refused;
+    bool space = false;
+    for (const wxUniChar character : name)
+    {
+        const wxString one(character);
+        if (allowedCharacter.Matches(one))
+            continue;
+        if (character == ' ')
+            space = true;
+        else if (refused.find(one) == wxString::npos)
+            refused += one;
+    }
+    wxString what;
+    if (space)
+        what = "a space";
+    if (!refused.empty())
+        what += (what.empty() ? wxString() : wxString(" and ")) + "\"" + refused + "\"";
+    const wxString reason = what.empty() ? "is made of dots only, which names no folder"
+                                         : "holds " + what + ", which an ECU name cannot hold";
+    return "The name \"" + name + "\" " + reason + ".\nPlease use only letters, numbers, -, . or _ characters!";
+}
+
 void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
 {
     try
@@ -206,15 +233,20 @@ void MainFrame::recordEcu(const QuorDeviceControllerEvent& event)
     wxString name;
     for (;;)
     {
+        // A refused name comes back as typed, to be mended rather than typed anew.
         wxTextEntryDialog dialog(this,
                                  "Please add a name to this serial number.\nIf you leave it blank, it will be 'unknown'",
-                                 "ECU name");
+                                 "ECU name", name);
         if (dialog.ShowModal() != wxID_OK)
+        {
+            name.clear();
             break;
+        }
         name = dialog.GetValue().Strip(wxString::both);
-        if (name.empty() || isValidEcuName(name))
+        const wxString refusal = ecuNameRefusal(name);
+        if (refusal.empty())
             break;
-        wxMessageBox("Please use only letters, numbers, -, . or _ characters!", "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(refusal, "Error", wxOK | wxICON_ERROR, this);
     }
     m_bEcuNamePrompted = false;
     if (name.empty())

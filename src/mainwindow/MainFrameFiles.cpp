@@ -166,6 +166,22 @@ void MainFrame::openLog(const wxString& pathArg)
         if (answer != wxYES)
             return;
     }
+    // The log's pages take the place of the working values; values sent are let go first.
+    bool sent = false;
+    if (!settleUnsentEdits(&sent))
+        return;
+    if (sent)
+    {
+        whenLinkHasSent([this, path] { openLogNow(path); });
+        return;
+    }
+    openLogNow(path);
+}
+
+void MainFrame::openLogNow(const wxString& path)
+{
+    if (!m_quorTuneController)
+        return;
     if (m_rtDataStatId != 0)
     {
         if (auto* statistics = dynamic_cast<RTDataStat*>(wxWindow::FindWindowById(m_rtDataStatId)))
@@ -190,7 +206,9 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
             text += "\n" + m_quorTuneController->getLoadRefusal();
         Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
         UserLog::log(UserLog::KIND_ERROR, text);
-        InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
+        // On this window: a log of the command line is refused while the splash may still be
+        // the first window, and a notice of the splash goes with it.
+        InfoWindow::showInfo(this, "Error", text, INFO_WINDOW_ERROR_NOTICE, 5000, 1);
         return;
     }
     if (m_quorTuneController && !m_quorTuneController->getLoadNotice().empty())

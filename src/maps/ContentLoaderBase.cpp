@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "maps/BmpTileCheck.h"
 #include "maps/GifTileCheck.h"
+#include "maps/JpegTileCheck.h"
 #include "maps/PngTileCheck.h"
 
 #include <wx/image.h>
@@ -35,7 +36,7 @@ namespace
 bool checkedFirst(int imageType)
 {
     return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP || imageType == wxBITMAP_TYPE_PNG ||
-           imageType == wxBITMAP_TYPE_ANY;
+           imageType == wxBITMAP_TYPE_JPEG || imageType == wxBITMAP_TYPE_ANY;
 }
 
 // The type whose check applies: for any type, the one the toolkit would pick by the bytes.
@@ -49,6 +50,8 @@ int checkedTypeOf(int imageType, const std::string& bytes)
         return wxBITMAP_TYPE_GIF;
     if (bytes.compare(0, 2, "BM") == 0)
         return wxBITMAP_TYPE_BMP;
+    if (JpegTileCheck::hasSignature(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+        return wxBITMAP_TYPE_JPEG;
     return wxBITMAP_TYPE_ANY;
 }
 
@@ -62,6 +65,8 @@ const char* nameOf(int imageType)
         return "The BMP";
     case wxBITMAP_TYPE_PNG:
         return "The PNG";
+    case wxBITMAP_TYPE_JPEG:
+        return "The JPEG";
     default:
         return "The";
     }
@@ -77,13 +82,17 @@ bool passesCheck(int imageType, const uint8_t* data, size_t size, wxString& why)
         return BmpTileCheck::passes(data, size, why);
     case wxBITMAP_TYPE_PNG:
         return PngTileCheck::passes(data, size, why);
+    case wxBITMAP_TYPE_JPEG:
+        return JpegTileCheck::passes(data, size, why);
     default:
         return true;
     }
 }
 
-bool refuse(int imageType, const wxString& name, const wxString& why)
+bool refuse(int imageType, const wxString& name, const wxString& why, wxString* refusal)
 {
+    if (refusal)
+        *refusal = wxString(nameOf(imageType)) + " map tile was not used: " + why + ".";
     // Loaders hush the decoders; this line is ours and must get through.
     const bool was = wxLog::EnableLogging(true);
     Logger::log(Logger::LEVEL_WARNING,
@@ -93,7 +102,8 @@ bool refuse(int imageType, const wxString& name, const wxString& why)
 }
 }
 
-bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name)
+bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name,
+                               wxString* refusal)
 {
     if (checkedFirst(imageType))
     {
@@ -106,24 +116,26 @@ bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& im
                 break;
             bytes.append(chunk, stream.LastRead());
         }
-        return decode(bytes, imageType, image, name);
+        return decode(bytes, imageType, image, name, refusal);
     }
     // A broken tile is a result value, not a message box for the user.
     wxLogNull quiet;
     return image.LoadFile(stream, static_cast<wxBitmapType>(imageType), -1) && image.IsOk();
 }
 
-bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage& image, const wxString& name)
+bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage& image, const wxString& name,
+                               wxString* refusal)
 {
     if (checkedFirst(imageType))
     {
         const int checkedType = checkedTypeOf(imageType, bytes);
         if (bytes.size() > kMaxCheckedTileBytes)
-            return refuse(checkedType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes));
+            return refuse(checkedType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes),
+                          refusal);
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         wxString why;
         if (!passesCheck(checkedType, data, bytes.size(), why))
-            return refuse(checkedType, name, why);
+            return refuse(checkedType, name, why, refusal);
     }
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxLogNull quiet;

@@ -39,16 +39,21 @@ public:
     // The decoders, on the GUI thread before any worker decodes: the handler list is not
     // guarded.
     static void registerImageHandlers();
+    // The key of a record's refusal sentence, beside "resultType" kLoadUndecodable.
+    static constexpr const char* kRefusalKey = "refusal";
 
 protected:
     // "imagetype" of the record, PNG when absent.
     static int imageTypeOf(wxVariantHash& record);
-    // Decodes without logging from the worker; whether a valid image came out. A GIF, BMP or PNG
-    // (named so, or found so under any type) that GifTileCheck, BmpTileCheck or PngTileCheck
-    // does not pass is refused before the decoder sees it, with a log line naming the tile.
-    static bool decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name = "a tile");
+    // Decodes without logging from the worker; whether a valid image came out. A GIF, BMP, PNG
+    // or JPEG (named so, or found so under any type) that GifTileCheck, BmpTileCheck,
+    // PngTileCheck or JpegTileCheck does not pass is refused before the decoder sees it, with
+    // a log line naming the tile and, when asked for, the sentence the user is told.
+    static bool decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name = "a tile",
+                       wxString* refusal = nullptr);
     static bool decode(const std::string& bytes, int imageType, wxImage& image,
-                       const wxString& name = "a downloaded tile");
+                       const wxString& name = "a downloaded tile", wxString* refusal = nullptr);
+
     // No tile comes near this; a tile of a checked type larger is not
     // read further.
     static constexpr size_t kMaxCheckedTileBytes = 16 * 1024 * 1024;

@@ -38,6 +38,8 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
         // No tile is that large: taken as an answer that is no image, so it is not asked again.
         Logger::logMessage(0, AddressText::withoutUserInfo(desc.m_host) + ": " + describeTransferFailure(client));
         result = kLoadUndecodable;
+        record[kRefusalKey] =
+            wxString::Format("The map tile was not used: it is larger than %lld bytes.", kMaxTileBytes);
     }
     else if (code == 200)
     {
@@ -45,10 +47,16 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
         wxImage image;
         if (!body.empty())
         {
-            if (decode(body, imageType, image))
+            wxString refusal;
+            if (decode(body, imageType, image, "a downloaded tile", &refusal))
                 storeImage(record, image);
             else
+            {
                 result = kLoadUndecodable;
+                if (refusal.empty())
+                    refusal = "The map tile was not used: it is no picture that can be read.";
+                record[kRefusalKey] = refusal;
+            }
         }
     }
     else if (code == 403)

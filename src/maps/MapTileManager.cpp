@@ -5,6 +5,7 @@
 #include "common/ObserverBase.h"
 #include "common/URLDesc.h"
 #include "events/DownloadingStatusEvent.h"
+#include "maps/ContentLoaderBase.h"
 #include "maps/ContentLoaderManager.h"
 #include "maps/ImageContentLoaderCurl.h"
 #include "maps/ImageContentLoaderFile.h"
@@ -62,7 +63,7 @@ void MapTileManager::requestTile(const TileDesc& tile, bool checkPending)
     if (!tile.isValid())
         return;
     // No address is built for a tile already asked for: the gauge asks at every redraw.
-    if (checkPending && isPending(tile))
+    if (checkPending && (isPending(tile) || isRefused(tile)))
         return;
     const wxString url = tile.getURL();
     // The templates come from the maps file: nothing but the web.
@@ -93,6 +94,14 @@ bool MapTileManager::isPending(const TileDesc& tile) const
 {
     for (size_t i = 0; i < m_pending.GetCount(); ++i)
         if (m_pending[i] == tile)
+            return true;
+    return false;
+}
+
+bool MapTileManager::isRefused(const TileDesc& tile) const
+{
+    for (size_t i = 0; i < m_refused.GetCount(); ++i)
+        if (m_refused[i] == tile)
             return true;
     return false;
 }
@@ -154,7 +163,20 @@ void MapTileManager::OnLoadedFile(DownloadingStatusEvent& event)
             const wxString path = record["filepath"].GetString();
             if (!path.empty() && wxFileExists(path) && wxRemoveFile(path))
                 requestTile(tile, false);
+            return;
         }
+        // The service's answer for it would be the same: it is not asked again, and the
+        // observers hear why there is no picture rather than wait for one.
+        forget(tile);
+        if (!isRefused(tile))
+            m_refused.Add(tile);
+        m_lastRefusal = has(record, ContentLoaderBase::kRefusalKey)
+                            ? record[ContentLoaderBase::kRefusalKey].GetString()
+                            : wxString("The map tile was not used: it is no picture that can be read.");
+        logAt(kLoadedFile, __LINE__, m_lastRefusal + " url=" + tile.getURL());
+        record[ContentLoaderBase::kRefusalKey] = m_lastRefusal;
+        record.erase("image");
+        handOut(record);
         return;
     }
 

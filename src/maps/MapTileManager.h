@@ -20,7 +20,10 @@ class ImageContentLoaderFile;
 // tile goes to the observers' notify(wxVariantHash&) as a record with "tile" and "image"; a
 // download answered with a status for which a stand-by image is registered hands out that
 // image instead. A tile whose load failed for good leaves the pending list, so it can be
-// asked for again; a cache file that does not decode is deleted and the tile downloaded.
+// asked for again; a cache file that does not decode is deleted and the tile downloaded. A
+// downloaded tile that is refused (no picture, or one declaring more pixels than a tile has)
+// is not asked for again, and goes to the observers without "image", with the refusal under
+// ContentLoaderBase::kRefusalKey.
 // Everything here runs on the GUI thread.
 class MapTileManager : public wxEvtHandler, public Observable
 {
@@ -33,6 +36,10 @@ public:
     // tile equal to one already asked for.
     void requestTile(const TileDesc& tile, bool checkPending);
     bool isPending(const TileDesc& tile) const;
+    bool isRefused(const TileDesc& tile) const;
+    size_t refusedCount() const { return m_refused.GetCount(); }
+    // Why the last refused tile was not used; empty while none was.
+    const wxString& lastRefusal() const { return m_lastRefusal; }
     // Forgets what was asked for; loads under way still report.
     void clearPending() { m_pending.Empty(); }
     void setErrorImage(int resultCode, const wxImage& image);
@@ -51,6 +58,8 @@ private:
     void forget(const TileDesc& tile);
 
     TileDescArray m_pending;
+    TileDescArray m_refused;
+    wxString m_lastRefusal;
     std::unordered_map<int, wxImage> m_errorImages;
     // Declared before the managers that use them, so they outlive them.
     std::unique_ptr<ImageContentLoaderCurl> m_curlLoader;

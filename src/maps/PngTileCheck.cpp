@@ -24,8 +24,22 @@ bool PngTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
         why = "it is no PNG";
         return false;
     }
-    // Each chunk: its length, its type, the data and a checksum of four bytes.
+    // Each chunk: its length, its type, the data and a checksum of four bytes. The header
+    // chunk comes first, with the sides in its first eight bytes.
     size_t at = sizeof kSignature;
+    if (size - at < 12 + 13 || std::memcmp(data + at + 4, "IHDR", 4) != 0 || Math::getBigEndian(data + at, 4) != 13)
+    {
+        why = "it does not begin with its header chunk";
+        return false;
+    }
+    const uint32_t width = Math::getBigEndian(data + at + 8, 4);
+    const uint32_t height = Math::getBigEndian(data + at + 12, 4);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    {
+        why = wxString::Format("it declares %u x %u pixels, more than %u x %u or none", width, height, kMaxSide,
+                               kMaxSide);
+        return false;
+    }
     while (size - at >= 12)
     {
         const uint32_t length = Math::getBigEndian(data + at, 4);

@@ -467,7 +467,42 @@ ErrorReportPackage::Contents ErrorReportDialog::gatherContents() const
 
 void ErrorReportDialog::updateContentsLabel()
 {
-    m_contentsLabel->setText("Sent with the report:\n" + ErrorReportPackage::summary(gatherContents()));
+    // Long file names go on lines of their own rather than make the dialog wider than the screen.
+    const size_t kLineLength = 80;
+    wxString text = "Sent with the report:\n";
+    size_t lineLength = 0;
+    wxString rest = ErrorReportPackage::summary(gatherContents());
+    while (!rest.empty())
+    {
+        const size_t comma = rest.find(", ");
+        const wxString item = rest.substr(0, comma);
+        rest = comma == wxString::npos ? wxString() : rest.substr(comma + 2);
+        if (lineLength > 0 && lineLength + 2 + item.length() > kLineLength)
+        {
+            text += ",\n";
+            lineLength = 0;
+        }
+        else if (lineLength > 0)
+        {
+            text += ", ";
+            lineLength += 2;
+        }
+        text += item;
+        lineLength += item.length();
+    }
+    const wxSize before = m_contentsLabel->getSize().GetCeil();
+    m_contentsLabel->setText(text);
+    if (!m_controlsBuilt)
+        return;
+    // The page makes room for a line that grew, before it is drawn cut.
+    if (m_contentsLabel->fitToText().GetCeil() != before)
+    {
+        // wx keeps the best size it was told at the last layout.
+        if (wxWindow* wrapper = m_contentsLabel->getWrapper())
+            wrapper->InvalidateBestSize();
+        m_pages[1]->Layout();
+        fitToContents();
+    }
 }
 
 void ErrorReportDialog::createPackage()

@@ -23,6 +23,8 @@ namespace
 const int kButtonFlags = 0x3000;
 // A pass sees the abort within a fraction of a second; this is for a server that holds on.
 const int kFetchEndWaitMs = 5000;
+const char* const kNoServerAnswer =
+    "No answer from the report server: check the internet connection and try again.";
 
 bool storedLong(const wxVariantHash& record, const char* column, long& value)
 {
@@ -206,13 +208,15 @@ bool ErrorReportListDialog::fetchStatuses()
     int index = 0;
     for (const auto& record : records)
         fields[wxString::Format("keys[%i]", index++)] = wxVariant(wxString(record.first.wc_str()));
-    const wxString body = httpPostForm(fetch->request, fields, fetch->abort.flag());
+    bool answered = false;
+    const wxString body = httpPostForm(fetch->request, fields, fetch->abort.flag(), &answered);
     std::lock_guard<std::mutex> hold(fetch->lock);
     if (fetch->target && !fetch->abort.isRaised())
     {
         auto* event = new wxCommandEvent(wxEVT_TEXT_ENTER, ID_STATUSES_RECEIVED);
         // A deep copy: the text must not share a buffer with this thread.
         event->SetString(wxString(body.wc_str()));
+        event->SetInt(answered ? 1 : 0);
         fetch->target->QueueEvent(event);
     }
     return false;
@@ -220,6 +224,12 @@ bool ErrorReportListDialog::fetchStatuses()
 
 void ErrorReportListDialog::OnStatusesReceived(wxCommandEvent& event)
 {
+    if (event.GetInt() == 0)
+    {
+        // Offline the list would look checked while nothing was asked.
+        m_statusLine->setText(kNoServerAnswer);
+        return;
+    }
     applyStatuses(event.GetString());
     m_statusLine->setText(wxString());
 }

@@ -8,6 +8,7 @@
 #include "eculink/SerialConfigMgr.h"
 #include "eculink/SerialPorts.h"
 #include "events/GeneralEvent.h"
+#include "gui/StoredChoice.h"
 #include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
@@ -73,6 +74,8 @@ AIMCommunicationConfig::AIMCommunicationConfig(wxWindow* parent)
 
     for (int rate : SerialPorts::getAllBaudRates())
         m_baudRates.Add(wxString::Format("%d", rate));
+    if (m_serialConfig.getBaudRate() > 0)
+        m_baudRates = StoredChoice::offering(m_baudRates, m_serialConfig.getBaudRateString());
     refreshPortList();
 
     buildControls();
@@ -127,12 +130,12 @@ void AIMCommunicationConfig::buildControls()
                                      wxDefaultSize, 2, yesNo, wxCB_DROPDOWN | wxCB_READONLY);
     grid->Add(m_enabledChoice, 1, wxEXPAND | wxALL, 3);
 
-    // Only an exact match is shown: a name the list spells otherwise would not be tested.
+    // The stored name is shown as stored, listed or not, so a save keeps it; Test still takes
+    // only a listed name.
     const wxString stored = m_serialConfig.getPortName();
-    const wxString shownPort = m_portNames.Index(stored, true) != wxNOT_FOUND ? stored : wxString();
     grid->Add(new wxStaticText(this, wxID_ANY, "COM port:"), 0, wxALL, 3);
-    m_portChoice = new wxComboBox(this, wxID_ANY, shownPort, wxDefaultPosition, wxDefaultSize, m_portNames,
-                                  wxCB_DROPDOWN);
+    m_portChoice = new wxComboBox(this, wxID_ANY, stored, wxDefaultPosition, wxDefaultSize,
+                                  StoredChoice::offering(m_portNames, stored), wxCB_DROPDOWN);
     grid->Add(m_portChoice, 1, wxEXPAND | wxALL, 3);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "Baud rate:"), 0, wxALL, 3);

@@ -59,13 +59,9 @@ void GPSConfigDialog2::createControls()
     wxWindow* parent = box->GetStaticBox();
 
     const wxArrayString ports = sortedPorts(listPorts());
-    // Only a port the list holds exactly is shown: a "com3" beside "COM3" is not that port.
-    const wxString shownPort = ports.Index(m_settings.getPortName(), true) != wxNOT_FOUND ? m_settings.getPortName()
-                                                                                          : wxString();
-    // A read-only box takes only one of its own texts.
-    const wxString storedRate = wxString::Format("%i", m_settings.getBaudRate());
-    const wxString shownRate = m_rateTexts.Index(storedRate) != wxNOT_FOUND ? storedRate : wxString();
-    box->Add(addLinkRows(parent, ports, shownPort, shownRate), 5, wxEXPAND | wxALL, 5);
+    const wxString storedRate = m_settings.getBaudRate() > 0 ? wxString::Format("%i", m_settings.getBaudRate())
+                                                             : wxString();
+    box->Add(addLinkRows(parent, ports, m_settings.getPortName(), storedRate), 5, wxEXPAND | wxALL, 5);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     box->Add(column, 0, wxEXPAND | wxALL, 5);

@@ -6,6 +6,7 @@
 #include "eculink/SerialConfigMgr.h"
 #include "eculink/SerialPorts.h"
 #include "gui/ProgressBar.h"
+#include "gui/StoredChoice.h"
 #include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
@@ -140,6 +141,9 @@ wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxAr
 {
     auto* grid = new wxFlexGridSizer(2);
     grid->AddGrowableCol(1, 1);
+    // What the settings hold is shown and offered, also a port no lister finds right now.
+    const wxArrayString offeredPorts = StoredChoice::offering(ports, shownPort);
+    m_rateTexts = StoredChoice::offering(m_rateTexts, shownRate);
 
     const wxString enabledChoices[] = {"no", "yes"};
     grid->Add(new wxStaticText(parent, wxID_ANY, "GPS enabled:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
@@ -148,7 +152,7 @@ wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxAr
     grid->Add(m_enabledCombo, 1, wxEXPAND | wxALL, 3);
 
     grid->Add(new wxStaticText(parent, wxID_ANY, "COM port:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_portCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, ports,
+    m_portCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, offeredPorts,
                                  wxCB_DROPDOWN);
     m_portCombo->SetValue(shownPort);
     grid->Add(m_portCombo, 1, wxEXPAND | wxALL, 3);

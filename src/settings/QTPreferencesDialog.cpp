@@ -75,8 +75,9 @@ wxWindowID QTPreferencesDialog::getCloseId()
 
 wxString QTPreferencesDialog::getDefinitionPath()
 {
-    return DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "preferences" + DirHelper::getSeparator() +
-           "preferences.xml";
+    // An update of the shipped definitions is read in their place.
+    return DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "preferences" +
+                                  DirHelper::getSeparator() + "preferences.xml");
 }
 
 void QTPreferencesDialog::registerLinkDialog(const wxString& target, LinkDialogFactory factory)
@@ -459,6 +460,12 @@ void QTPreferencesDialog::OnButton(wxCommandEvent& event)
     {
         if (!store)
             return;
+        // Nothing chosen: the store stays as it is on disk, not even made when it is missing.
+        if (picked.empty())
+        {
+            DialogEnd::endOrHide(*this, 0);
+            return;
+        }
         for (const auto& choice : picked)
         {
             const auto binding = choices.find(choice.first);
@@ -469,15 +476,15 @@ void QTPreferencesDialog::OnButton(wxCommandEvent& event)
             else
                 store->setString(binding->second.key, choice.second.GetString());
         }
-        picked.clear();
         store->WritePreferences();
         auto* ini = dynamic_cast<QTPreferencesIni*>(store);
         if (ini && !ini->lastWriteSucceeded())
         {
-            // The choices stay on screen so that the user can try again.
+            // The choices stay on screen, and to be written, so that the user can try again.
             wxMessageBox("Cannot save the preferences!", "Error", wxOK | wxICON_ERROR, this);
             return;
         }
+        picked.clear();
         // Saved: the dialog ends as the other settings windows do after their Save.
         DialogEnd::endOrHide(*this, 0);
     }

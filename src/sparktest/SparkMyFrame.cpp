@@ -1,5 +1,6 @@
 #include "sparktest/SparkMyFrame.h"
 
+#include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -14,6 +15,7 @@
 #include "sparktest/QuorGridWidget.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -95,6 +97,7 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
     m_notebook->AddPage(m_settingsPanel, "Settings", false);
 
     auto* text = new wxTextCtrl(m_logPanel, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(100, 150), wxTE_MULTILINE);
+    m_logText = text;
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(text, 1, wxALL | wxEXPAND, 5);
     m_logPanel->SetSizer(sizer);
@@ -370,6 +373,31 @@ void SparkMyFrame::OnWriteInFile(wxCommandEvent&)
         m_dataMgr->setViewersChanged();
         m_dataMgr->registerViewer(recorder);
     }
+    // Samples come only while a full-duplex test records; a file left with its header alone
+    // and not a word would look like a tester that measured nothing.
+    wxString status;
+    wxString sentence;
+    if (!recorder->isFileOpen())
+    {
+        status = _("Write In File: no file could be made");
+        sentence = _("Write In File: no samples file could be made in the logs folder ") +
+                   DirHelper::getDir(DirHelper::DIR_LOGS, true) + _("; nothing is written.");
+    }
+    else if (m_audioThread == nullptr || !m_audioThread->getRunFlag())
+    {
+        status = _("Write In File: start a full-duplex test to record");
+        sentence = _("Write In File: the samples go to ") + recorder->getFilePath() +
+                   _(" once a full-duplex test (File > Test Fullduplex 0 or 1) records from the input device; "
+                     "until then the file holds its header only.");
+    }
+    else
+    {
+        status = _("Write In File: recording to ") + wxFileNameFromPath(recorder->getFilePath());
+        sentence = _("Write In File: the samples go to ") + recorder->getFilePath() + ".";
+    }
+    SetStatusText(status, 0);
+    if (m_logText != nullptr)
+        m_logText->AppendText(sentence + "\n");
 }
 
 void SparkMyFrame::OnAddSignalViewer(wxCommandEvent& event)

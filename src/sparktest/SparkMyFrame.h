@@ -84,6 +84,8 @@ private:
 
     wxNotebook* m_notebook = nullptr;
     wxPanel* m_logPanel = nullptr;
+    // The Log page's text, where whole sentences go that the status field has no room for.
+    wxTextCtrl* m_logText = nullptr;
     wxPanel* m_settingsPanel = nullptr;
     wxTimer m_timer;
     AudioBackend* m_backend;

@@ -91,6 +91,11 @@ QUORTableEditor::QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, w
     m_rowAxisMin = m_rowAxisMax = m_colAxisMin = m_colAxisMax = 0.0;
     // The window's run-time class name is the hot-key target.
     m_hotKeyManager = new wxHotKeyManager(this);
+    // Keys changed in the hot-key editor: the help card shows the new ones.
+    m_hotKeyManager->setReloadListener([this] {
+        m_helpBitmapDirty = true;
+        Refresh(false);
+    });
     // Every pixel comes from the kept image: the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_autoFollowLoad = false;
@@ -307,6 +312,19 @@ void QUORTableEditor::acceptAllCells()
     m_repaintAll = true;
 }
 
+void QUORTableEditor::markCellUnsent(int row, int column, bool unsent)
+{
+    if (!insideTable(row, column) || m_unsentCells[size_t(flagIndex(row, column))] == unsent)
+        return;
+    m_unsentCells[size_t(flagIndex(row, column))] = unsent;
+    m_repaintAll = true;
+}
+
+bool QUORTableEditor::isCellUnsent(int row, int column) const
+{
+    return insideTable(row, column) && m_unsentCells[size_t(flagIndex(row, column))];
+}
+
 void QUORTableEditor::markCellUnchanged(int row, int column)
 {
     if (insideTable(row, column))
@@ -440,6 +458,7 @@ bool QUORTableEditor::setTableSize(int rows, int columns)
     clearEditOrigins();
     std::fill(m_lockedCells.begin(), m_lockedCells.end(), false);
     std::fill(m_highlightedCells.begin(), m_highlightedCells.end(), false);
+    std::fill(m_unsentCells.begin(), m_unsentCells.end(), false);
     m_rowAxis.setSize(1, unsigned(rows));
     m_acceptedRowAxis.setSize(1, unsigned(rows));
     m_colAxis.setSize(1, unsigned(columns));

@@ -130,6 +130,9 @@ public:
     void acceptAllCells() override;
     void markCellUnchanged(int row, int column) override;
     void forgetEditOrigin(int row, int column) override;
+    void markCellUnsent(int row, int column, bool unsent) override;
+    // A cell whose value waits for Send gets a frame of the unsent colour.
+    bool isCellUnsent(int row, int column) const;
     bool setTableSize(int rows, int columns) override;
     // Whether the grid keeps the value the cell held before its first edit here: sent edits
     // leave the accepted value behind them, and the cell stays marked and undoable by that.
@@ -288,6 +291,7 @@ public:
     wxColour getLockedColour() const { return m_lockedColour; }
     void setChangedColour(const wxColour& colour) { m_changedColour = colour; }
     wxColour getChangedColour() const { return m_changedColour; }
+    wxColour getUnsentColour() const { return m_unsentColour; }
     void setGridColour(const wxColour& colour) { m_gridColour = colour; }
     wxColour getGridColour() const { return m_gridColour; }
     void setMarkColour(const wxColour& colour) { m_markColour = colour; }
@@ -503,6 +507,7 @@ protected:
     void paintGridLines(wxDC& dc, const wxRect& area);
     void paintHeaders(wxDC& dc, const wxRect& area);
     void paintCellTexts(wxDC& dc, const wxRect& area, const std::vector<int>& rows, const std::vector<int>& columns);
+    void paintUnsentFrames(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns);
     // The cell's fill with its text in one kept image, where nothing painted between the fill
     // and the text (grid lines, marker, headers, bands) lies under the text; else none.
     const wxBitmap* filledTextImage(int row, int column, const wxRect& fill);
@@ -573,6 +578,10 @@ protected:
     wxColour m_headerColour;
     wxColour m_editTextColour;
     wxColour m_changedColour;
+    // Frames the cells that are not on the ECU: the changed colour alone also marks values
+    // sent and not burned.
+    wxColour m_unsentColour{200, 0, 200};
+    std::vector<bool> m_unsentCells = std::vector<bool>(size_t(kFlagStride * kFlagStride), false);
     wxColour m_lockedColour;
     wxColour m_gridColour;
     wxColour m_highlightTextColour;

@@ -440,6 +440,7 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
 
     paintHeaders(dc, area);
     paintCellTexts(dc, area, textRows, textColumns);
+    paintUnsentFrames(dc, fillRows, fillColumns);
 
     if (m_helpShown && helpRect(client).Intersects(area))
         paintHelp(dc);
@@ -603,6 +604,27 @@ wxColour QUORTableEditor::cellFillColour(int row, int column)
         colour = getCellColour(row, column);
     }
     return opaqueOver(colour, opaqueOver(m_fillColour, *wxWHITE));
+}
+
+void QUORTableEditor::paintUnsentFrames(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(m_unsentColour, wxBRUSHSTYLE_SOLID));
+    // Two pixels inside the cell's fill, in four bars, so that the frame is the same whatever
+    // the pen's ends do.
+    for (int row : rows)
+        for (int column : columns)
+        {
+            if (!isCellUnsent(row, column))
+                continue;
+            const wxRect rect = visibleFillRect(row, column);
+            if (rect.width < 5 || rect.height < 5)
+                continue;
+            dc.DrawRectangle(rect.x, rect.y, rect.width, 2);
+            dc.DrawRectangle(rect.x, rect.GetBottom() - 1, rect.width, 2);
+            dc.DrawRectangle(rect.x, rect.y, 2, rect.height);
+            dc.DrawRectangle(rect.GetRight() - 1, rect.y, 2, rect.height);
+        }
 }
 
 void QUORTableEditor::paintCellFill(wxDC& dc, int row, int column)

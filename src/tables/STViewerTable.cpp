@@ -31,12 +31,14 @@ void STViewerTable::update()
                                   sentHere->second.count(int(cellIndexOf(m_symbol, r, c))) != 0;
                 if (!sent)
                     m_control->forgetEditOrigin(g, c);
+                m_control->markCellUnsent(g, c, false);
                 continue;
             }
             // The ECU's value as the unchanged one, so the control shows the cell as changed.
             m_control->setCellValue(g, c, double(m_dataMgr->getEcuValue(m_symbol, r, c)));
             m_control->markCellUnchanged(g, c);
             m_control->setCellValue(g, c, value);
+            m_control->markCellUnsent(g, c, true);
         }
     }
     refreshControl();

@@ -11,6 +11,7 @@
 #include "description/QuorTableDesc.h"
 #include "description/TblMapDesc.h"
 #include "editors/StaticControlPanel.h"
+#include "editors/UnsentEditsQuestion.h"
 #include "editors/UserDialogFrameBase.h"
 #include "events/TableEditorEvent.h"
 #include "events/UpdateViewerEvent.h"
@@ -302,9 +303,62 @@ void TableEditor::unbindTable()
     deleteControl();
 }
 
+bool TableEditor::hasUnsentEdits() const
+{
+    if (m_dataMgr == nullptr)
+        return false;
+    const STDataCellMarks& changed = m_dataMgr->getChangedCells();
+    const auto holds = [&changed](const Symbol& symbol) {
+        const auto found = changed.find(symbol.m_name);
+        return found != changed.end() && !found->second.empty();
+    };
+    return (m_tableViewer != nullptr && holds(m_tableViewer->m_symbol)) ||
+           (m_rowHeader != nullptr && holds(m_rowHeader->m_symbol)) ||
+           (m_colHeader != nullptr && holds(m_colHeader->m_symbol));
+}
+
+bool TableEditor::settleUnsentEdits()
+{
+    // Offline the values stay in the working image for a later Send or a saved file; only a
+    // read of the pages would drop them, and that asks by itself.
+    return m_dataMgr == nullptr || !m_dataMgr->isOnline() || askAboutUnsentEdits();
+}
+
+bool TableEditor::askAboutUnsentEdits()
+{
+    if (!hasUnsentEdits())
+        return true;
+    const bool online = m_dataMgr->isOnline();
+    switch (UnsentEditsQuestion::ask(wxGetTopLevelParent(this), "The table \"" + GetLabel() + "\"", online))
+    {
+    case UnsentEditsQuestion::SEND:
+        send();
+        return true;
+    case UnsentEditsQuestion::DROP:
+        // The ECU's mirror over the working values: what was sent and not burned stays.
+        if (m_tableViewer != nullptr)
+            m_dataMgr->revertSymbol(m_tableViewer->m_symbol);
+        if (m_rowHeader != nullptr)
+            m_dataMgr->revertSymbol(m_rowHeader->m_symbol);
+        if (m_colHeader != nullptr)
+            m_dataMgr->revertSymbol(m_colHeader->m_symbol);
+        refreshAllViewers();
+        return true;
+    case UnsentEditsQuestion::STAY:
+        break;
+    }
+    return false;
+}
+
+void TableEditor::refresh()
+{
+    if (askAboutUnsentEdits())
+        StaticViewersController::refresh();
+}
+
 void TableEditor::changeTable(const wxString& tableName)
 {
-    if (tableName == m_tableName)
+    if (tableName == m_tableName || !settleUnsentEdits())
         return;
     unbindTable();
     setTable(tableName);
@@ -509,7 +563,7 @@ void TableEditor::OnTableEditorEvent(TableEditorEvent& event)
         burn();
         return;
     case kCodeRefresh:
-        StaticViewersController::refresh();
+        refresh();
         return;
     case kCodeImport:
         openImportDialog();

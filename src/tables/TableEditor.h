@@ -49,9 +49,16 @@ public:
     // A name the description does not hold, or a table naming a missing symbol, leaves the
     // editor empty: no control, no viewers, no live registration, no message.
     void setTable(const wxString& tableName);
-    // Nothing for the bound name; else rebinds, retitles a plain parent frame and has the group
-    // manager store the new name as the gauge's symbol.
+    // Nothing for the bound name, nor when the user keeps the values not sent; else rebinds,
+    // retitles a plain parent frame and has the group manager store the new name as the
+    // gauge's symbol.
     void changeTable(const wxString& tableName);
+    // Whether the working image holds values of the bound table or its axes that differ from
+    // the ECU's: interpolated or imported ones wait for Send.
+    bool hasUnsentEdits() const;
+    // Online, before the window or its table goes: asks to send, drop or keep them; false when
+    // the user keeps them (Cancel).
+    bool settleUnsentEdits() override;
     // The bound table's kind; false for a name the description does not hold.
     bool is3D() const;
     // A title ending in " 3D" names a 3D table; the first table of that title and kind, or "".
@@ -64,7 +71,10 @@ public:
     // The link went: no operating point is shown until live values come again.
     void withdrawValues() override;
 
-    void refreshConfig() override { StaticViewersController::refresh(); }
+    // The ECU's values read again; first the question when the table holds changed values the
+    // ECU does not, and nothing when the user cancels it.
+    void refresh() override;
+    void refreshConfig() override { refresh(); }
     void sendConfig() override { send(); }
     void burnConfig() override { burn(); }
     void openDialog() override { openLinkedView(); }
@@ -126,6 +136,8 @@ private:
     void bindControl(TableEditorControlBase* control);
     void addViewers(TableEditorControlBase* control, const Symbol& xBins, const Symbol& yBins, const Symbol& zBins);
     const QuorTableDesc* findTable(const wxString& name) const;
+    // The question about the values not sent, online or not; false when the user keeps them.
+    bool askAboutUnsentEdits();
     // Viewers, live registration and control go; the editor window stays.
     void unbindTable();
     void deleteControl();

@@ -55,6 +55,11 @@ TableEditor3D::TableEditor3D(wxWindow* parent, EditManagerIF* editManager, Gauge
     // The window's run-time class name is the hot-key target; its built-in keys serve until a
     // profile of its own is loaded.
     m_hotKeyManager = new wxHotKeyManager(this);
+    // Keys changed in the hot-key editor: the help card shows the new ones.
+    m_hotKeyManager->setReloadListener([this] {
+        m_helpBitmapDirty = true;
+        Refresh(false);
+    });
 
     m_rowCount = m_colCount = 0;
     m_rotationX = m_rotationY = 0.0;

@@ -224,10 +224,18 @@ void TableEditor3D::saveParams(const View3DSettings& settings)
     if (file == nullptr)
         return;
     file->setPath(s_globalGroup);
-    file->write(wxString("cursorMovingMode"), cursorMovingModeKey(settings.cursorMovingMode));
-    file->write(wxString("selectedLabelAlign"), labelAlignKey(settings.selectedLabelAlign));
-    file->write(wxString("markedLabelAlign"), labelAlignKey(settings.markedLabelAlign));
-    file->write(wxString("labelFontSize"), wxString::Format("%d", settings.labelFontSize));
+    // An entry that already reads as the value, in whatever spelling the user wrote it
+    // ("absolute", "Bottom-Right", "013"), stays as it is.
+    wxString text;
+    long size = 0;
+    if (!file->read(wxString("cursorMovingMode"), text) || parseCursorMovingMode(text) != settings.cursorMovingMode)
+        file->write(wxString("cursorMovingMode"), cursorMovingModeKey(settings.cursorMovingMode));
+    if (!file->read(wxString("selectedLabelAlign"), text) || parseLabelAlign(text) != settings.selectedLabelAlign)
+        file->write(wxString("selectedLabelAlign"), labelAlignKey(settings.selectedLabelAlign));
+    if (!file->read(wxString("markedLabelAlign"), text) || parseLabelAlign(text) != settings.markedLabelAlign)
+        file->write(wxString("markedLabelAlign"), labelAlignKey(settings.markedLabelAlign));
+    if (!file->read(wxString("labelFontSize"), text) || !text.ToLong(&size, 10) || size != settings.labelFontSize)
+        file->write(wxString("labelFontSize"), wxString::Format("%d", settings.labelFontSize));
     file->save();
 }
 

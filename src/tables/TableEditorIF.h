@@ -73,6 +73,9 @@ public:
     // The cell's value is the ECU's for good (burned, or never changed): a control that keeps
     // marking its own edits after they were sent forgets what the cell held before them.
     virtual void forgetEditOrigin(int /*row*/, int /*column*/) {}
+    // Whether the ECU holds the cell's working value: a control that can mark the cells still
+    // waiting for Send does so.
+    virtual void markCellUnsent(int /*row*/, int /*column*/, bool /*unsent*/) {}
     // Clears every value, lock and highlight; the axes keep their values at the new length.
     virtual bool setTableSize(int rows, int columns) = 0;
 

@@ -1,5 +1,6 @@
 #include "updates/QTFilesMD5CheckerThread.h"
 
+#include "common/DirHelper.h"
 #include "events/GeneralEvent.h"
 #include "platform/Md5Digest.h"
 #include "web/SupportFileList.h"
@@ -35,9 +36,11 @@ bool QTFilesMD5CheckerThread::process()
     {
         if (m_abort)
             break;
-        const wxString path = SupportFileList::localPath(m_baseDir, entry.first);
+        wxString path = SupportFileList::localPath(m_baseDir, entry.first);
         if (path.empty())
             continue;
+        // The copy the program reads: an earlier update's, else the shipped one.
+        path = DirHelper::updatedFile(path);
         if (!wxFileExists(path) || Md5Digest::ofFile(path, &m_abort).CmpNoCase(entry.second) != 0)
             m_changed.Add(entry.first);
     }

@@ -64,6 +64,11 @@ wxString recordText(const wxVariantHash& record, const char* key)
     return it == record.end() || it->second.IsNull() ? wxString() : it->second.MakeString();
 }
 
+wxString byteText(long long bytes)
+{
+    return wxFileName::GetHumanReadableSize(wxULongLong(static_cast<unsigned long long>(bytes)));
+}
+
 // The first line of the state file, whatever its encoding.
 wxString readFirstLine(const wxString& path)
 {
@@ -77,7 +82,8 @@ wxString readFirstLine(const wxString& path)
 }
 }
 
-QTFilesUpdater::QTFilesUpdater() : m_localBase(DirHelper::getDir(DirHelper::DIR_PROGRAM, true))
+QTFilesUpdater::QTFilesUpdater()
+    : m_localBase(DirHelper::getUpdatesDir(true)), m_programBase(DirHelper::getDir(DirHelper::DIR_PROGRAM, true))
 {
     loadSettings();
     m_requestWorker = new ThreadProcess<QTFilesUpdater>(this);
@@ -268,6 +274,16 @@ void QTFilesUpdater::onListReply(const wxString& reply)
         return;
     }
     const SupportFileList list = SupportFileList::read(reply);
+    if (list.isTooLong())
+    {
+        // No update of a dozen files looks like that: none of it is taken.
+        const wxString why = wxString::Format("The update server lists %zu files, more than the %zu an update of "
+                                              "the support files may hold.\nNothing was downloaded.",
+                                              list.named, SupportFileList::kMaxFiles);
+        Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 10000);
+        return;
+    }
     if (!list.digests.empty() && !ServerAddressPolicy::isAllowed(list.downloadBase))
     {
         // Files from a plain address could be anybody's: the whole list is left alone.
@@ -303,7 +319,7 @@ void QTFilesUpdater::startFileCheck()
     delete m_checker;
     m_checkRevision = m_serverRevision;
     m_checkBase = m_downloadBase;
-    m_checker = new QTFilesMD5CheckerThread(this, m_fileDigests, m_localBase);
+    m_checker = new QTFilesMD5CheckerThread(this, m_fileDigests, m_programBase);
     m_checker->start(50);
 }
 
@@ -370,6 +386,8 @@ void QTFilesUpdater::startBatch()
     m_batchStopped = false;
     m_failures.Clear();
     m_batchSize = static_cast<int>(m_files.size());
+    m_batchBytes = 0;
+    m_batchOverLimit = false;
     m_batchRevision = m_checkRevision;
     m_batchBase = m_checkBase;
     m_progressDialog = new PrgDialog(nullptr, "Downloading files");
@@ -406,7 +424,7 @@ void QTFilesUpdater::startFile()
     failed.setIntValue(0);
     if (target.empty())
     {
-        failed.setText("The name does not lie inside the program folder.");
+        failed.setText("The name does not lie inside the updates folder.");
         AddPendingEvent(failed);
         return;
     }
@@ -423,7 +441,10 @@ void QTFilesUpdater::startFile()
     // Only the address: the files come without proxy and credentials.
     auto download = std::make_unique<DownloadProcess>(
         URLDesc(SupportFileList::sourceUrl(m_batchBase, m_currentName)), target + kStagedSuffix, true);
-    download->setMaxBytes(kWebSupportFileMaxBytes);
+    // Never 0, which would take any size.
+    const long long left = std::max(1LL, m_batchByteLimit - m_batchBytes);
+    m_fileCappedByBatch = left < kWebSupportFileMaxBytes;
+    download->setMaxBytes(std::min(kWebSupportFileMaxBytes, left));
     download->addObserver(this);
     DownloadProcess* started = download.get();
     m_downloads.push_back(std::move(download));
@@ -495,6 +516,9 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
     if (transferred && !target.empty())
     {
         const wxString staged = target + kStagedSuffix;
+        const wxULongLong bytes = wxFileName::GetSize(staged);
+        if (bytes != wxInvalidSize)
+            m_batchBytes += static_cast<long long>(bytes.GetValue());
         const auto listed = m_batchDigests.find(name);
         const wxString digest = Md5Digest::ofFile(staged);
         const wxString noDigests = Md5Digest::unavailableReason();
@@ -509,6 +533,13 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
     }
     else if (why.empty())
         why = "The file was not downloaded.";
+    // The answer that went past what the batch had left, as the transfer tells it.
+    if (!transferred && m_fileCappedByBatch && failure.StartsWith("The server's answer is larger than"))
+    {
+        // What is left of the list would go past the bound as well: none of it is fetched.
+        m_batchOverLimit = true;
+        why = "The update would download more than " + byteText(m_batchByteLimit) + " in all.";
+    }
     if (!why.empty())
     {
         m_failures.Add(name);
@@ -517,6 +548,12 @@ void QTFilesUpdater::onFileDone(bool transferred, const wxString& failure)
     // A stop asked for while this file came ends the batch here, before the next one starts:
     // the dialog's return may not have been handled yet when another loop handled this end.
     runStopCheck();
+    if (m_batchOverLimit)
+    {
+        for (size_t i = 1; i < m_files.size(); ++i)
+            m_failures.Add(m_files[i]);
+        m_files.Clear();
+    }
     if (!m_files.empty())
         m_files.RemoveAt(0);
     if (m_files.empty())
@@ -572,6 +609,10 @@ void QTFilesUpdater::endBatch()
     {
         summary = wxString::Format("%d of %d files could not be updated:", static_cast<int>(m_failures.size()),
                                    m_batchSize);
+        if (m_batchOverLimit)
+            summary = "The update would download more than " + byteText(m_batchByteLimit) +
+                      wxString::Format(" in all: %d of %d files were not updated:", static_cast<int>(m_failures.size()),
+                                       m_batchSize);
         for (size_t i = 0; i < m_failures.size() && i < kNamesShown; ++i)
             summary += "\n" + m_failures[i];
         if (m_failures.size() > kNamesShown)

@@ -20,11 +20,14 @@ class GeneralEvent;
 class PrgDialog;
 class QTFilesMD5CheckerThread;
 
-// Keeps the support files in the program folder equal to the update server's copies. A check
-// asks the server for its list of files with their MD5 digests, compares the local files on a
-// worker and, as the update policy says, downloads those that are missing or differ, one
-// after the other. A downloaded file takes the place of the old one only when its digest is
-// the listed one; the old one is kept as ".bak". The list's revision is stored in
+// Keeps the support files the program reads equal to the update server's copies. A check asks
+// the server for its list of files with their MD5 digests, compares on a worker the copy the
+// program reads of each (DirHelper::updatedFile: an earlier update's, else the shipped one)
+// and, as the update policy says, downloads those that are missing or differ, one after the
+// other, into the updates folder of the writable tree (DirHelper::getUpdatesDir); the program
+// folder stays as installed. A downloaded file takes the place of an earlier update's only
+// when its digest is the listed one; that one is kept as ".bak". A list of more than
+// SupportFileList::kMaxFiles files is refused whole. The list's revision is stored in
 // filesupdate.cfg once a list needed nothing, was declined for good, or its batch came down
 // whole, so that an automatic check of the same list asks nothing.
 class QTFilesUpdater : public wxEvtHandler, public ObserverBase
@@ -48,6 +51,8 @@ public:
         POLICY_AUTOMATIC = 2
     };
     static constexpr int kAnswerLimitMs = 90000;
+    // What one batch may download in all; a file that would take it past stops the batch.
+    static constexpr long long kMaxBatchBytes = 128LL * 1024 * 1024;
 
     QTFilesUpdater();
     ~QTFilesUpdater() override;
@@ -75,6 +80,8 @@ public:
     PrgDialog* getProgressDialog() const { return m_progressDialog; }
     // Shortens the answer limit of the list request (tests).
     void setAnswerLimitMs(int ms) { m_answerLimitMs = ms; }
+    // Lowers the bound of a batch's bytes (tests).
+    void setBatchByteLimit(long long bytes) { m_batchByteLimit = bytes; }
 
     static wxString stateFilePath();
 
@@ -101,7 +108,9 @@ private:
     std::map<wxString, wxString> m_batchDigests;
     wxString m_requestUrl;
     wxString m_downloadBase;
+    // Where the files go, and the folder their names are relative to.
     wxString m_localBase;
+    wxString m_programBase;
     wxArrayString m_files;
     int m_batchSize = 0;
     wxString m_serverRevision;
@@ -120,6 +129,12 @@ private:
     int m_receivedBytes = 0;
     wxTimer m_timer;
     int m_answerLimitMs = kAnswerLimitMs;
+    long long m_batchByteLimit = kMaxBatchBytes;
+    // The bytes the running batch has downloaded; whether its file in flight may take only what
+    // the batch has left, and whether one went past it.
+    long long m_batchBytes = 0;
+    bool m_fileCappedByBatch = false;
+    bool m_batchOverLimit = false;
     QTFilesMD5CheckerThread* m_checker = nullptr;
     ThreadProcess<QTFilesUpdater>* m_requestWorker = nullptr;
     TransferAbort m_requestAbort;

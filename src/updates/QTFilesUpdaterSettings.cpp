@@ -40,7 +40,8 @@ QTFilesUpdaterSettings::QTFilesUpdaterSettings(wxWindow* parent)
     grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Check for updates"), 0, wxEXPAND | wxALL, 5);
     const wxString labels[] = {"Never update files", "Show confirmation dialog on update", "Update automatically"};
     m_policyChoice = new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, labels);
-    m_policyChoice->SetSelection(storedPolicy(m_config));
+    m_shownPolicy = storedPolicy(m_config);
+    m_policyChoice->SetSelection(m_shownPolicy);
     grid->Add(m_policyChoice, 1, wxEXPAND | wxALL, 5);
     box->Add(grid, 1, wxEXPAND | wxALL, 5);
     sizer->Add(box, 1, wxEXPAND | wxALL, 5);
@@ -57,7 +58,7 @@ void QTFilesUpdaterSettings::OnButton(wxCommandEvent& event)
     {
         const int selected = m_policyChoice->GetSelection();
         const int policy = selected >= 0 && selected <= 2 ? selected : 0;
-        if (m_config)
+        if (m_config && policy != m_shownPolicy)
         {
             m_config->write(kPolicyKey, wxString::Format("%d", policy));
             m_config->save();

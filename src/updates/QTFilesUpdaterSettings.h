@@ -27,6 +27,9 @@ public:
 private:
     wxChoice* m_policyChoice;
     ConfigFile* m_config;
+    // The choice shown at the start: OK without another one keeps the entry as it is stored,
+    // also a text set by hand that reads as no policy (and acts as the first).
+    int m_shownPolicy = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -58,8 +58,10 @@ wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields)
     return httpPostForm(desc, fields, nullptr);
 }
 
-wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort)
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort, bool* answered)
 {
+    if (answered)
+        *answered = false;
     CurlHttpClient client;
     applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
     client.setAbortFlag(abort);
@@ -73,6 +75,8 @@ wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const st
     logRefusal(client, desc);
     if (!complete || client.getResponseCode() != 200)
         return wxString();
+    if (answered)
+        *answered = true;
     const std::string& body = client.getResponseBody();
     return UnicodeText::fromUtf8(body.data(), body.size());
 }

@@ -23,8 +23,10 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long l
                      long long maxBytes = kWebListMaxBytes);
 // The fields as a multipart form; the reply body, within kWebListMaxBytes.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
-// The same, ended early with the empty text once another thread raises the flag.
-wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort);
+// The same, ended early with the empty text once another thread raises the flag. When given,
+// answered tells a whole reply with status 200 (which may be empty) from no answer at all.
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort,
+                      bool* answered = nullptr);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;
 // empty for an address it cannot open or a body above kWebTextMaxBytes.
 wxString fetchUrlText(const wxString& url, const wxMBConv& conv);

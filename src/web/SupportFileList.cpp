@@ -55,7 +55,11 @@ SupportFileList SupportFileList::read(const wxString& reply)
             ++list.dropped;
             continue;
         }
-        list.digests[name] = digest.Lower();
+        const auto listed = list.digests.find(name);
+        if (listed != list.digests.end())
+            listed->second = digest.Lower();
+        else if (++list.named <= kMaxFiles)
+            list.digests[name] = digest.Lower();
     }
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 
 // The update server's list of support files: the first line is the download base, "|" and the
@@ -15,6 +16,8 @@ class SupportFileList
 public:
     // The extensions of the files the list may name, lower case: descriptions and settings.
     static const char* const kSupportFileKinds[];
+    // An installation ships a dozen support files: a list of more names is no update of them.
+    static constexpr size_t kMaxFiles = 1000;
 
     static SupportFileList read(const wxString& reply);
     // The name's last level has one of kSupportFileKinds as its extension (in any case).
@@ -40,4 +43,8 @@ public:
     std::map<wxString, wxString> digests;
     // Lines left out: too short, no digest, a name that is not safe or not a support file.
     int dropped = 0;
+    // The files the list names, also past kMaxFiles (a name repeated there counts again);
+    // digests holds at most kMaxFiles of them.
+    size_t named = 0;
+    bool isTooLong() const { return named > kMaxFiles; }
 };

@@ -370,8 +370,9 @@ void GaugeDescManager::loadGDDesc()
     {
         // A fresh writable tree has no item file of its own; the shipped one serves until the
         // user puts one there.
-        const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" + DirHelper::getSeparator() +
-                                 s_gdDescFileName;
+        // An update of the shipped one is read in its place.
+        const wxString shipped = DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
+                                                        DirHelper::getSeparator() + s_gdDescFileName);
         if (wxFileName::FileExists(shipped))
             path = shipped;
     }

@@ -332,6 +332,31 @@ TEST_F(WebBrowserViewTest, ALoadedPageSetsStatusTitleAddressAndHistory)
         << browser->getWebControl()->GetCurrentURL();
 }
 
+TEST_F(WebBrowserViewTest, APageThatCannotBeOpenedIsNamedInTheTitleAndTheStatusBar)
+{
+    const wxString good = page("good.html", "Good page");
+    const wxString missing = good.BeforeLast('/') + "/missing.html";
+    const wxString expected = "Not opened: " + missing;
+    wxWebBrowserActiveX* browser = shownBrowser();
+    // As the window's first page, then after a page that named itself.
+    for (const char* when : {"first page", "after a page with a title"})
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(browser->LoadURL(missing));
+        EXPECT_TRUE(EventPump::until(
+            [&] { return !browser->getWebControl()->IsBusy() && browser->GetTitle() == expected; }, 15000))
+            << browser->GetTitle();
+        // The view's own error page still reports its title and completes; the names stay.
+        EventPump::forMs(300);
+        EXPECT_EQ(browser->GetTitle(), expected);
+        EXPECT_TRUE(browser->GetStatusBar()->GetStatusText(0).StartsWith(expected + " ("))
+            << browser->GetStatusBar()->GetStatusText(0);
+        // The next page that opens names itself again.
+        EXPECT_TRUE(browser->LoadURL(good));
+        EXPECT_TRUE(shows(browser, good, "Good page")) << browser->GetTitle();
+    }
+}
+
 TEST_F(WebBrowserViewTest, AddressesAndLinksThatLeaveTheBrowserAreRefused)
 {
     wxWebBrowserActiveX* browser = shownBrowser();

@@ -445,3 +445,43 @@ TEST_F(DirHelperTest, FilesForTheEcuNeverGoIntoTheProgramTree)
     DirHelper::ensureDir(DirHelper::DIR_ECU, elsewhere.path());
     EXPECT_EQ(DirHelper::getEcuSaveDir(), elsewhere.path());
 }
+
+// The support-file updater writes into the writable tree; a shipped file is read from there
+// once it has an updated copy, and only then.
+TEST_F(DirHelperTest, AShippedFileIsReadFromItsUpdatedCopyWhenThereIsOne)
+{
+    env.set(writable.path());
+    DirHelper::init(program.path());
+    EXPECT_EQ(DirHelper::getUpdatesDir(), writable.file("updates"));
+    EXPECT_EQ(DirHelper::getUpdatesDir(true), writable.file("updates") + "/");
+    for (const char* shipped : {"config/GDDesc.xml", "preferences/preferences.xml"})
+    {
+        ASSERT_TRUE(DirHelper::makePath(wxFileName(program.file(shipped)).GetPath()));
+        TempDir::writeText(program.file(shipped), "shipped");
+    }
+    ASSERT_TRUE(DirHelper::makePath(writable.file("updates/config")));
+    TempDir::writeText(writable.file("updates/config/GDDesc.xml"), "updated");
+    TempDir::writeText(writable.file("config/GDDesc.xml"), "the user's");
+    const wxString updated = writable.file("updates/config/GDDesc.xml");
+    const struct
+    {
+        wxString path;
+        wxString read;
+    } cases[] = {
+        {program.file("config/GDDesc.xml"), updated},
+        {program.file("config/../config/GDDesc.xml"), updated},
+        // No update of it: the shipped one.
+        {program.file("preferences/preferences.xml"), program.file("preferences/preferences.xml")},
+        // A folder of the updates is no file to read.
+        {program.file("config"), program.file("config")},
+        // Not of the program folder, or the copy itself.
+        {writable.file("config/GDDesc.xml"), writable.file("config/GDDesc.xml")},
+        {updated, updated},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DirHelper::updatedFile(c.path), c.read);
+    }
+}

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,74 @@ TEST(ConfigFileTest, ProgramSettingsRoundTripUnchanged)
         EXPECT_TRUE(file.save());
         EXPECT_EQ(TempDir::readText(path), fixture(name)) << name;
     }
+}
+
+TEST(ConfigFileTest, WritingTheValuesAFileHoldsLeavesItByteForByteAsTheUserWroteIt)
+{
+    wxSetEnv("TB_CONFIG_TEST_HOME", "/home/tuner");
+    const struct
+    {
+        const char* text;
+        std::function<void(ConfigFile&)> write;
+    } cases[] = {
+        {"timeout = 317\n", [](ConfigFile& f) { f.write("timeout", 317L); }},
+        {"[gps]\nport = /dev/pts/7\nbaudrate=7200\n",
+         [](ConfigFile& f) {
+             f.write("/gps/port", "/dev/pts/7");
+             f.write("/gps/baudrate", wxString("7200"));
+         }},
+        {"; set at the car\n\nhalf=0.50\ncount=007\n",
+         [](ConfigFile& f) {
+             f.write("half", 0.5);
+             f.write("count", 7L);
+         }},
+        {"flag=1\noff=0\n",
+         [](ConfigFile& f) {
+             f.write("flag", true);
+             f.write("off", false);
+         }},
+        // What a window read, expanded, and wrote back: the reference stays a reference.
+        {"viewer=$TB_CONFIG_TEST_HOME/bin\n", [](ConfigFile& f) { f.write("viewer", "/home/tuner/bin"); }},
+        {"a=1\r\nb=two words\r\n",
+         [](ConfigFile& f) {
+             f.write("a", "1");
+             f.write("b", "two words");
+         }},
+        {"no final line end=1", [](ConfigFile& f) { f.write("no final line end", "1"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        const wxString path = dir.file("k5gui.cfg");
+        TempDir::writeText(path, c.text);
+        ConfigFile file(path);
+        c.write(file);
+        EXPECT_TRUE(file.save());
+        EXPECT_EQ(TempDir::readText(path), c.text);
+    }
+    wxUnsetEnv("TB_CONFIG_TEST_HOME");
+}
+
+TEST(ConfigFileTest, ASaveWithNothingNewLeavesTheFileAndOneWithAChangeWritesIt)
+{
+    TempDir dir;
+    const wxString path = dir.file("k5gui.cfg");
+    TempDir::writeText(path, "timeout = 317\nport=COM1\n");
+    ConfigFile file(path);
+    // Another copy of the program saved meanwhile: a save that brings nothing keeps its file.
+    TempDir::writeText(path, "timeout=200\nport=COM4\n");
+    file.write("timeout", 317L);
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path), "timeout=200\nport=COM4\n");
+
+    file.write("timeout", 250L);
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path), "timeout=250\nport=COM1\n");
+    // Saved once, the next save without news leaves it again.
+    TempDir::writeText(path, "timeout=9\n");
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path), "timeout=9\n");
 }
 
 TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)

@@ -281,3 +281,39 @@ TEST_F(ShippedFirmwareFiles, AProjectsFirmwareFolderServesWhenNoConfigFolderHasT
     EXPECT_EQ(places[2], own(DirHelper::DIR_PROJECTS, "firmware_2.0.1/"));
     EXPECT_EQ(places[3], m_program.file("quorprojects/firmware_2.0.1/"));
 }
+
+// The support-file updater leaves the program folder as installed and puts its copies in the
+// writable tree's updates folder: a shipped description or default configuration is read from
+// its updated copy once there is one. The user's own description still comes first.
+TEST_F(FirmwareFileLookup, AnUpdatedCopyOfAShippedFileIsReadInItsPlace)
+{
+    TempDir writable;
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(m_root.path());
+    const wxString program = m_root.path() + "/";
+    const wxString updates = DirHelper::getUpdatesDir(true);
+    const auto write = [](const wxString& path) {
+        DirHelper::makePath(wxFileName(path).GetPath());
+        TempDir::writeText(path, "x");
+    };
+    write(program + "defaultfirmwareconfigs/config_1.4.0.quorcfg");
+    write(program + "config/quorTune-k5-1.4.0.ini");
+    write(program + "quorprojects/firmware_1.5.0/quorTune-k5-1.5.0.ini");
+    const FirmwareInfo k5 = identity(1, "1.4.0");
+    const FirmwareInfo packaged = identity(1, "1.5.0");
+    EXPECT_EQ(k5.getDefaultConfigFile(), program + "defaultfirmwareconfigs/config_1.4.0.quorcfg");
+    EXPECT_EQ(k5.getIniPath(), program + "config/quorTune-k5-1.4.0.ini");
+    EXPECT_EQ(packaged.getIniPath(), program + "quorprojects/firmware_1.5.0/quorTune-k5-1.5.0.ini");
+
+    write(updates + "defaultfirmwareconfigs/config_1.4.0.quorcfg");
+    write(updates + "config/quorTune-k5-1.4.0.ini");
+    write(updates + "quorprojects/firmware_1.5.0/quorTune-k5-1.5.0.ini");
+    EXPECT_EQ(k5.getDefaultConfigFile(), updates + "defaultfirmwareconfigs/config_1.4.0.quorcfg");
+    EXPECT_EQ(k5.getIniPath(), updates + "config/quorTune-k5-1.4.0.ini");
+    EXPECT_EQ(packaged.getIniPath(), updates + "quorprojects/firmware_1.5.0/quorTune-k5-1.5.0.ini");
+
+    write(writable.file("config/quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5.getIniPath(), writable.file("config/quorTune-k5-1.4.0.ini"));
+    wxUnsetEnv("QUORDIR_RW");
+    DirHelper::init(m_root.path());
+}

@@ -77,6 +77,9 @@ TEST_F(MTConfigCheckerTest, SoundDescriptionGivesAnEmptyLog)
     table("full", "rpm", "map", "ve", "rpmRT", "mapRT", "rpmRT");
     m_data.m_userMenus.addItem("Tuning", "veTable", "VE Table");
     m_data.m_userMenus.addItem("Tuning", "std_separator", "");
+    // An interpolation widget opens from a menu entry like any editor.
+    m_data.m_interpolationWidgets["tpsLine"] = new InterpolationWidgetDescriptor;
+    m_data.m_userMenus.addItem("Settings", "tpsLine", "Throttle calibration line");
     TempDir::writeText(m_root.file("logs/configVerify-1.2.31.log"), "old run\r\n");
 
     MTConfigChecker checker(&m_data);
@@ -86,6 +89,7 @@ TEST_F(MTConfigCheckerTest, SoundDescriptionGivesAnEmptyLog)
     EXPECT_EQ(logFile(), "");
     EXPECT_EQ(m_data.m_tableDescs.size(), 2u);
     EXPECT_EQ(m_data.m_userMenus.getMenu(0)->items.size(), 2u);
+    EXPECT_EQ(targets(*m_data.m_userMenus.getMenu(1)), std::vector<wxString>{"tpsLine"});
     EXPECT_TRUE(log.lines().empty());
 }
 

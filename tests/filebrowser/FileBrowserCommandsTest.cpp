@@ -9,6 +9,7 @@
 #include "common/DirHelper.h"
 #include "common/ObserverBase.h"
 #include "common/QuorContext.h"
+#include "config/FirmwareInfo.h"
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileInfo.h"
 #include "events/GeneralEvent.h"
@@ -19,11 +20,14 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "sqlite/FileDialogSettingsSQL.h"
 #include "sqlite/RecentQuorFiles.h"
+#include "staticdata/SDCardLogFileWriter.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "FileBrowserFixture.h"
+#include "ecusim/SdCardPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/ToolBarClicks.h"
 #include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -570,8 +574,8 @@ TEST_F(FileBrowserCommandsTest, TheRenameToolAsksFirstAndRunsTheWindowOnTheShown
     EXPECT_TRUE(shown);
     EXPECT_TRUE(wxFileExists(folder + kNewStamp + ".quorlog"));
     const wxArrayString names = dialog.getFileNames();
-    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{kOldStamp})
-        << "listed again only at the next listing";
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{wxString(kNewStamp) + ".quorlog"})
+        << "listed under its new name once the window closes";
 }
 
 namespace
@@ -853,4 +857,100 @@ TEST_F(FileBrowserCommandsTest, CleanUpPulsesPerRowAndClosesItsWindowAtTheEnd)
                                               "CLEANDB_D shown"}));
     EXPECT_EQ(dialog.getCleanProgress(), nullptr);
     EXPECT_EQ(details("SELECT fname FROM files"), std::vector<std::string>{"kept.quorlog"});
+}
+
+TEST_F(FileBrowserCommandsTest, RenamingByGpsListsTheNewNamesTakesTheTriggerLogAlongAndRecordsTheGps)
+{
+    const std::string stem = "x-003-SDCard-2011.05.20-13.45.12";
+    const wxString log = sdCardLog(stem + ".quorlog", "rt:3 " + std::string(kGpsDate));
+    // The trigger log of the same recording: a log's header, no GPS of its own.
+    TempDir::writeText(folder + stem + ".triggerlog", TempDir::readText(log).substr(0, 512));
+    // Another card log of another recording, with no trigger log.
+    sdCardLog("y-004-SDCard-2011.05.20-14.00.00.quorlog", "rt:2 gps:2011.06.02-08.00.00");
+
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    dialog.Show();
+    const wxArrayString before = dialog.getFileNames();
+    ASSERT_EQ(std::vector<wxString>(before.begin(), before.end()),
+              (std::vector<wxString>{stem + ".quorlog", stem + ".triggerlog", "y-004-SDCard-2011.05.20-14.00.00.quorlog"}));
+    ASSERT_TRUE(dialog.selectFile(stem + ".quorlog"));
+
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
+    bool ran = false;
+    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
+        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
+        [&](FileOpenDlg_GPSSearch* search) {
+            ran = runToEnd(*search, 20000);
+            click(search, FileOpenDlg_GPSSearch::ID_OK);
+        },
+        30000));
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(yes.shown.size(), 1u);
+
+    const std::string n(kNewStamp);
+    const std::vector<std::string> renamed = {n + ".quorlog", n + ".triggerlog", "y-004-SDCard-2011.06.02-08.00.00.quorlog"};
+    for (const std::string& name : renamed)
+        EXPECT_TRUE(wxFileExists(folder + name)) << name;
+    for (const wxString& name : before)
+        EXPECT_FALSE(wxFileExists(folder + name)) << name;
+    // The list shows the files under the names they have now, and the name chosen before is
+    // gone with its file.
+    const wxArrayString after = dialog.getFileNames();
+    EXPECT_EQ(std::vector<wxString>(after.begin(), after.end()), std::vector<wxString>(renamed.begin(), renamed.end()));
+    EXPECT_EQ(dialog.getFileNameField()->GetValue(), "");
+    // The database holds the new names; a log whose GPS date was read holds GPS data.
+    EXPECT_EQ(details("SELECT fname, fdate, hasGPS, isgpsdatechk FROM files ORDER BY fname"),
+              (std::vector<std::string>{n + ".quorlog|" + std::to_string(kGpsSeconds) + "|1|1",
+                                        n + ".triggerlog|" + std::to_string(kGpsSeconds) + "|NULL|1",
+                                        "y-004-SDCard-2011.06.02-08.00.00.quorlog|1307001600|1|1"}));
+}
+
+TEST_F(FileBrowserCommandsTest, ACardLogOfTheSimulatedK5AndItsTriggerLogTakeTheirGpsDateTogether)
+{
+    // The simulated K5's card log with GPS frames, saved as the card window saves it: the log
+    // and its trigger log under one stem that ends with the time of the save.
+    const SdCardPersona::Bytes card = SdCardPersona::sampleImage(10400);
+    const SdCardPersona::SampleLog& framed = SdCardPersona::sampleLogs().back();
+    ASSERT_EQ(framed.kind, 2);
+    FirmwareInfo ecu;
+    ecu.setDevice(1);
+    ecu.setVersionString("1.4.0");
+    ecu.setSerialNumber("v2.1_u014000");
+    SDCardLogFileWriter writer(ecu, nullptr, nullptr);
+    writer.setFilePosition(2);
+    const size_t from = framed.firstBlock * 512u;
+    ASSERT_TRUE(writer.saveFramedLog(card.data() + from, (framed.lastBlock + 1) * 512u - from)) << writer.getError();
+    const wxFileName log(writer.getLogPath());
+    const wxFileName trigger(writer.getTriggerLogPath());
+    ASSERT_TRUE(log.FileExists() && trigger.FileExists());
+    ASSERT_EQ(log.GetName(), trigger.GetName());
+
+    folder = log.GetPath() + "/";
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    dialog.Show();
+    ASSERT_EQ(dialog.getFileNames().size(), 2u);
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
+    bool ran = false;
+    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
+        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
+        [&](FileOpenDlg_GPSSearch* search) {
+            ran = runToEnd(*search, 20000);
+            click(search, FileOpenDlg_GPSSearch::ID_OK);
+        },
+        30000));
+    ASSERT_TRUE(ran);
+
+    // The card's first GPS fix: 2 January 2027, 14:30:00, in place of the save's stamp.
+    const wxString stem = log.GetName().Left(log.GetName().size() - 19) + "2027.01.02-14.30.00";
+    const std::vector<wxString> renamed = {stem + ".quorlog", stem + ".triggerlog"};
+    const wxArrayString listed = dialog.getFileNames();
+    EXPECT_EQ(std::vector<wxString>(listed.begin(), listed.end()), renamed);
+    for (const wxString& name : renamed)
+        EXPECT_TRUE(wxFileExists(folder + name)) << name;
+    EXPECT_FALSE(log.FileExists());
+    EXPECT_FALSE(trigger.FileExists());
+    const std::string when = std::to_string(wxDateTime(2, wxDateTime::Jan, 2027, 14, 30, 0).GetTicks());
+    EXPECT_EQ(details("SELECT fname, fdate, hasGPS, isgpsdatechk FROM files ORDER BY fname"),
+              (std::vector<std::string>{(stem + ".quorlog|").ToStdString() + when + "|1|1",
+                                        (stem + ".triggerlog|").ToStdString() + when + "|NULL|1"}));
 }

@@ -16,10 +16,13 @@
 
 #include "RouteGaugeFixture.h"
 #include "bitmapcanvas/CanvasProbes.h"
+#include "../maps/TileFixtures.h"
 #include "support/FreshHotKeyTree.h"
+#include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 
 #include <atomic>
@@ -436,4 +439,44 @@ TEST_F(GPSRouteGaugeMapTest, TheClassIsMadeByNameAndInitialisationIsTimedAndShow
     EXPECT_EQ(hint->getRect().GetPosition(), wxPoint(15, gauge->GetClientSize().y - 35));
     ASSERT_NE(gauge->frameOverlay(), nullptr);
     EXPECT_EQ(gauge->frameOverlay()->GetSize(), gauge->GetSize());
+}
+
+// A map service on loopback whose every tile declares 60000 x 60000 pixels: no tile is
+// decoded, none is asked for twice, and the words over the empty map say why instead of
+// "being fetched" for ever.
+TEST_F(GPSRouteGaugeMapTest, TilesThatDeclareHugeSidesAreRefusedAndTheMapSaysWhy)
+{
+    HttpTestServer tiles;
+    tiles.setDefault([](const HttpTestServer::Request&) {
+        return HttpTestServer::text(200, TileFixtures::pngSides(60000, 60000));
+    });
+    const std::string base = tiles.baseUrl();
+    TempDir::writeText(SettingsDir::configDir() + "maps.xml",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MapsConfig>\n  <MapServer title=\"Streets\">\n"
+                       "    <Layer title=\"base\" server=\"" +
+                           base +
+                           "/s/%zoom/%x/%y.png\" cachedir=\"%quordocuments%/s\" imagetype=\"wxBITMAP_TYPE_PNG\"/>\n"
+                           "  </MapServer>\n</MapsConfig>\n");
+    GPSRouteGauge* gauge = make();
+    gauge->InitGauge();
+    const size_t asked = gauge->tileManager()->pendingCount();
+    ASSERT_GT(asked, 0u);
+    const wxString refused = "No map: the map service sent tiles that cannot be used. The PNG map tile was not "
+                             "used: it declares 60000 x 60000 pixels, more than 2048 x 2048 or none.";
+    // Painted by the gauge itself, as each refusal comes.
+    EXPECT_TRUE(EventPump::until([&] { return gauge->noMapReason() == refused; }, 15000)) << gauge->noMapReason();
+    EXPECT_EQ(gauge->tileManager()->pendingCount(), 0u);
+    EXPECT_EQ(gauge->tileManager()->refusedCount(), asked);
+    EXPECT_EQ(tiles.requestCount(), asked);
+    // The view asks again: nothing goes to the service, the words stay.
+    gauge->updateMapView();
+    EventPump::forMs(300);
+    EXPECT_EQ(tiles.requestCount(), asked);
+    EXPECT_EQ(gauge->noMapReason(), refused);
+    // Nothing of them is kept in the cache.
+    const wxString cache = DirHelper::getDir(DirHelper::DIR_ECU_ROOT, true) + "s";
+    wxArrayString cached;
+    if (wxDirExists(cache))
+        wxDir::GetAllFiles(cache, &cached);
+    EXPECT_TRUE(cached.empty()) << cached[0];
 }

@@ -542,6 +542,37 @@ TEST_F(ECUConfigPanelTest, ATcpTimeoutOfZeroIsNeverStoredAndTheFieldShowsTheWork
         << SettingsDir::fileText(0);
 }
 
+TEST_F(ECUConfigPanelTest, AStoredTcpTimeoutThatCannotWorkIsSaidToBeReplacedBeforeASaveStoresTheShownOne)
+{
+    const struct
+    {
+        const char* timeoutLine;
+        const char* shown;
+        // The note, empty when the stored time-out is kept.
+        const char* note;
+    } cases[] = {
+        {"timeout=0\n", "200", "The stored timeout \"0\" cannot work: 200 ms is shown, and Save stores it."},
+        {"timeout=-5\n", "200", "The stored timeout \"-5\" cannot work: 200 ms is shown, and Save stores it."},
+        {"timeout=soon\n", "200", "The stored timeout \"soon\" cannot work: 200 ms is shown, and Save stores it."},
+        {"timeout=1234\n", "1234", ""},
+        {"", "200", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.timeoutLine);
+        settings(std::string("port=COM4\n[communication]\nmode=TCP\n[communication/tcp]\nip=k5-bench.local:4001\n") +
+                 c.timeoutLine);
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        open();
+        EXPECT_EQ(control<wxTextCtrl>(ECUConfigPanel::ID_TCP_TIMEOUT)->GetValue(), c.shown);
+        auto* note = control<wxStaticText>(ECUConfigPanel::ID_TCP_TIMEOUT_NOTE);
+        EXPECT_EQ(note ? note->GetLabel() : wxString(), c.note);
+        dialog->Close(true);
+        ASSERT_TRUE(closed(2000));
+    }
+}
+
 TEST_F(ECUConfigPanelTest, SaveWithTheSwitchOffHandsTheSettingsToTheDeviceOnly)
 {
     settings("port=COM4\ncomm_enabled=1\n");

@@ -12,6 +12,7 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
@@ -70,6 +71,67 @@ TEST_F(HotKeyManagerTest, KeyEventsFindTheirCommandsInTheWindowClassProfile)
         EXPECT_EQ(manager.GetKeyEventString(c.event, c.strip), c.command)
             << wxHotKeyManager::BuildKeyString(c.event) << " strip " << c.strip;
     frame->Destroy();
+}
+
+// In a window with menus the window's own keys win: Tab and Shift+Tab, and the accelerators of
+// its rows that can be chosen, down into submenus; the widget keeps every other key, and in a
+// window without menus all of them.
+TEST_F(HotKeyManagerTest, TheKeysOfAWindowWithMenusWinOverTheWidgetsAndNowhereElse)
+{
+    wxHotKeyManager::setProfile("wxWindow", {{"F1", "TOGGLE_HELP", "Help"},
+                                             {"Ctrl+H", "TOGGLE_HELP", "Help"},
+                                             {"Tab", "NEXT", "Next"},
+                                             {"Shift+Tab", "PREVIOUS", "Previous"},
+                                             {"Ctrl+Tab", "PAGE", "Page"},
+                                             {"Alt+K", "MARK", "Mark"},
+                                             {"Ctrl+G", "GREY", "Grey"}});
+    auto* withMenus = new wxFrame(nullptr, wxID_ANY, "menus");
+    auto* help = new wxMenu;
+    help->Append(wxID_HELP, "&Help Topics\tF1");
+    auto* tools = new wxMenu;
+    auto* marks = new wxMenu;
+    marks->Append(wxID_ANY, "&Add marker\tAlt+K");
+    tools->AppendSubMenu(marks, "Markers");
+    tools->Append(wxID_ANY, "Greyed\tCtrl+G")->Enable(false);
+    auto* bar = new wxMenuBar;
+    bar->Append(tools, "Tools");
+    bar->Append(help, "Help");
+    withMenus->SetMenuBar(bar);
+    auto* own = new wxFrame(nullptr, wxID_ANY, "own");
+    auto* inMenus = new wxWindow(withMenus, wxID_ANY);
+    auto* inOwn = new wxWindow(own, wxID_ANY);
+    wxHotKeyManager manager(inMenus);
+    ASSERT_EQ(manager.getTarget(), "wxWindow");
+
+    const struct
+    {
+        const char* what;
+        wxKeyEvent event;
+        const char* inMenusWindow;
+        const char* inOwnWindow;
+    } cases[] = {
+        {"a menu's key", key(WXK_F1), "", "TOGGLE_HELP"},
+        {"a submenu's key", key('K', false, true), "", "MARK"},
+        {"a greyed row's key", key('G', true), "GREY", "GREY"},
+        {"no menu's key", key('H', true), "TOGGLE_HELP", "TOGGLE_HELP"},
+        {"Tab", key(WXK_TAB), "", "NEXT"},
+        {"Shift+Tab", key(WXK_TAB, false, false, true), "", "PREVIOUS"},
+        {"Ctrl+Tab", key(WXK_TAB, true), "PAGE", "PAGE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxKeyEvent event = c.event;
+        event.SetEventObject(inMenus);
+        EXPECT_EQ(manager.GetKeyEventString(event, wxString()), c.inMenusWindow);
+        event.SetEventObject(inOwn);
+        EXPECT_EQ(manager.GetKeyEventString(event, wxString()), c.inOwnWindow);
+    }
+    // What a caption offers for a command there: only a key that reaches the widget.
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("TOGGLE_HELP", inMenus), "Ctrl+H");
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("TOGGLE_HELP", inOwn), "F1, Ctrl+H");
+    withMenus->Destroy();
+    own->Destroy();
 }
 
 TEST_F(HotKeyManagerTest, KeysOfACommandAreJoinedAndPictured)

@@ -31,6 +31,7 @@
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -539,19 +540,71 @@ TEST_F(HotKeyEditorTest, EveryProfileButtonOfAnUnknownTargetOnlyLogsTheGuard)
     EXPECT_EQ(TempDir::readText(dir + "profiles.db"), before);
 }
 
-TEST_F(HotKeyEditorTest, AManagerMadeAfterAnEditUsesItAndOneMadeBeforeDoesNot)
+// Each edit of the editor holds at once for a manager made before it, as for one made after
+// it, and the manager's widget hears of it: a window open at the time needs no reopening.
+TEST_F(HotKeyEditorTest, EveryEditHoldsAtOnceForAManagerMadeBeforeItAsForOneMadeAfter)
 {
     open("Graph");
     wxHotKeyManager before("QuorGraphWidgetAgg");
-    chooseCommand("Help");
-    type('K', wxKeyBind::MOD_CONTROL);
-    click(wxHotKeyManagerGUI::ID_ADD);
-    wxHotKeyManager after("QuorGraphWidgetAgg");
-    wxKeyEvent ctrlK(wxEVT_KEY_DOWN);
-    ctrlK.m_keyCode = 'K';
-    ctrlK.SetControlDown(true);
-    EXPECT_EQ(after.GetKeyEventString(ctrlK, wxString()), "TOGGLE_HELP");
-    EXPECT_EQ(before.GetKeyEventString(ctrlK, wxString()), "");
+    int heard = 0;
+    before.setReloadListener([&] { ++heard; });
+    const auto symbolOf = [](const wxHotKeyManager& manager, int code, int modifiers) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetControlDown(modifiers & wxKeyBind::MOD_CONTROL);
+        key.SetShiftDown(modifiers & wxKeyBind::MOD_SHIFT);
+        return manager.GetKeyEventString(key, wxString()).ToStdString();
+    };
+    struct Key
+    {
+        int code;
+        int modifiers;
+        const char* symbol;
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<Key> keys;
+    };
+    const int ctrl = wxKeyBind::MOD_CONTROL;
+    const int shift = wxKeyBind::MOD_SHIFT;
+    const Step steps[] = {
+        {"Ctrl+K added to Help",
+         [&] {
+             chooseCommand("Help");
+             type('K', ctrl);
+             click(wxHotKeyManagerGUI::ID_ADD);
+         },
+         {{'K', ctrl, "TOGGLE_HELP"}, {WXK_F1, 0, "TOGGLE_HELP"}, {'I', ctrl, "ZOOM_IN"}}},
+        {"Ctrl+K removed from Help",
+         [&] {
+             shortcuts()->SetStringSelection("Ctrl+K");
+             click(wxHotKeyManagerGUI::ID_REMOVE);
+         },
+         {{'K', ctrl, ""}, {WXK_F1, 0, "TOGGLE_HELP"}}},
+        {"the profile Alt made the used one",
+         [&] {
+             chooseProfile("Alt");
+             click(wxHotKeyManagerGUI::ID_ACTIVATE);
+         },
+         {{'I', ctrl, ""}, {WXK_F1, 0, ""}, {'I', shift, "ZOOM_IN"}}},
+    };
+    int edits = 0;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ++edits;
+        EXPECT_EQ(heard, edits);
+        wxHotKeyManager after("QuorGraphWidgetAgg");
+        for (const Key& key : step.keys)
+        {
+            SCOPED_TRACE(key.code);
+            EXPECT_EQ(symbolOf(before, key.code, key.modifiers), key.symbol);
+            EXPECT_EQ(symbolOf(after, key.code, key.modifiers), key.symbol);
+        }
+    }
 }
 
 // A damaged store costs the editor its lists, never the program: every read that meets one

@@ -1,8 +1,9 @@
 #pragma once
 
 // The running main window with the support-file updater against the loopback server: the
-// program folder is a tree of its own whose entries link to the shipped ones, so files the
-// updater writes stay in the test, and the notices and dialogs it shows are recorded.
+// program folder is a tree of its own whose entries link to the shipped ones, so that a file
+// written there by mistake stays in the test; the updates go to the test's writable tree. The
+// notices and dialogs the updater shows are recorded.
 #include "bitmapcanvas/InfoWindow.h"
 #include "platform/Md5Digest.h"
 #include "updates/ConfirmationDialog.h"
@@ -161,6 +162,30 @@ protected:
         wxString path = relative;
         path.Replace("/", wxString(wxFileName::GetPathSeparator()));
         return program.file(path);
+    }
+    // Where the updater puts a file: the updates folder of the writable tree.
+    wxString updatedFile(const wxString& relative) const
+    {
+        wxString path = relative;
+        path.Replace("/", wxString(wxFileName::GetPathSeparator()));
+        return DirHelper::getUpdatesDir(true) + path;
+    }
+    // A file as an earlier update left it.
+    void writeUpdated(const wxString& relative, const std::string& text) const
+    {
+        const wxString path = updatedFile(relative);
+        ASSERT_TRUE(DirHelper::makePath(wxFileName(path).GetPath())) << path;
+        TempDir::writeText(path, text);
+    }
+    // What the program reads for the file of its folder: the updated copy, else the shipped one.
+    std::string readFile(const wxString& relative) const
+    {
+        return TempDir::readText(DirHelper::updatedFile(programFile(relative)));
+    }
+    // Whether the file is in the program folder or among the updates.
+    bool landed(const wxString& relative) const
+    {
+        return wxFileExists(programFile(relative)) || wxFileExists(updatedFile(relative));
     }
     wxString stateFile() const { return QTFilesUpdater::stateFilePath(); }
     QTFilesUpdater* updater() const { return frame ? frame->getFilesUpdater() : nullptr; }

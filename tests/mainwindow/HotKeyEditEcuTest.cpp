@@ -1,7 +1,7 @@
 // The hot-key editor of the running main window reached and used through X as a user does,
 // against the simulated K5: the Preferences menu walked by the keyboard opens it; a key typed
-// and added there steps the cell of a fuel table grid opened afterwards and sends the step,
-// while the grid that was open before goes on ignoring it.
+// and added there steps the cell of the fuel table grid open at the time at once, and of one
+// opened afterwards, and sends each step.
 #include "hotkeymanager/wxTextCtrlHotKey.h"
 #include "hotkeys/wxHotKeyManagerGUI.h"
 #include "tables/QUORTableEditor.h"
@@ -65,7 +65,7 @@ protected:
 };
 }
 
-TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfAGridOpenedAfterwardsOnly)
+TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfTheOpenGridAtOnceAndOfOneOpenedAfterwards)
 {
     NameTheEcuHook dialogs;
     ASSERT_TRUE(startedOnline());
@@ -120,20 +120,23 @@ TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfAGridOpenedAfterward
     EXPECT_EQ(SqlScript::rows(profile, "SELECT COUNT(*) FROM hotkeys WHERE keystring='Ctrl+K';"),
               (std::vector<std::string>{"1"}));
 
-    // The grid made before the edit keeps the keys it read.
+    // The grid open since before the edit takes the new key at once, as the editor's user
+    // expects of a key just set.
     ASSERT_TRUE(focusCell(before.get(), 5, 5));
+    size_t writes = persona->megatune().writes().size();
     ASSERT_TRUE(CanvasProbes::key("ctrl+k"));
-    EventPump::forMs(300);
-    EXPECT_EQ(before->getCellValue(5, 5), start);
+    EXPECT_TRUE(EventPump::until([&] { return before->getCellValue(5, 5) == start + 1; }, 3000))
+        << before->getCellValue(5, 5) << " from " << start;
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().writes().size() > writes; }, 5000));
 
     wxGetTopLevelParent(before.get())->Close(true);
     ASSERT_TRUE(EventPump::until([&] { return !before; }, 5000)) << "the fuel table's window stayed";
     QUORTableEditor* after = openFuelGrid();
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(focusCell(after, 5, 5));
-    const size_t writes = persona->megatune().writes().size();
+    writes = persona->megatune().writes().size();
     ASSERT_TRUE(CanvasProbes::key("ctrl+k"));
-    EXPECT_TRUE(EventPump::until([&] { return after->getCellValue(5, 5) == start + 1; }, 3000))
+    EXPECT_TRUE(EventPump::until([&] { return after->getCellValue(5, 5) == start + 2; }, 3000))
         << after->getCellValue(5, 5) << " from " << start;
     EXPECT_TRUE(EventPump::until([&] { return persona->megatune().writes().size() > writes; }, 5000));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

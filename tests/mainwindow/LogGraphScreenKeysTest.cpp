@@ -1,10 +1,15 @@
 // The log graph's keys as a user gives them on a desktop: a click on the plot through the X
 // server, then keys typed through it, on every window that shows a graph (the Engine page, the
 // Log review group and a log opened in its own window). The page the graph sits on stays where
-// it was through the clicks, the keys and the live records.
+// it was through the clicks, the keys and the live records. In the main window its own keys (F1,
+// Tab) win over the graph's, and a key added in the hot-key editor acts at once on the graphs
+// already open.
 #include "bitmapcanvas/bcLabel.h"
 #include "drawing/wxAgg2.h"
 #include "gaugestores/MultiGraphProfile.h"
+#include "gui/HelpHelper.h"
+#include "hotkeymanager/wxTextCtrlHotKey.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MVG_ToolbarPanel.h"
 #include "loggraph/MarkerSettingsDialog.h"
@@ -27,6 +32,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
+#include <wx/html/helpfrm.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
@@ -373,8 +380,13 @@ protected:
         // The strip starts shown on some pages: the T rows want it hidden first.
         if (graph->getToolbar()->IsShown())
             type('T', wxMOD_NONE);
+        // In the main window F1 is the program's Help Topics, which wins over the graph's key
+        // (F1AndTabInTheMainWindowActAsTheHotKeyWindowSays); the graph has it in a window of its own.
+        const bool inMainWindow = wxGetTopLevelParent(graph) == frame.get();
         for (const Step& step : steps)
         {
+            if (inMainWindow && step.key == WXK_F1)
+                continue;
             SCOPED_TRACE(step.what);
             const Before before{graph->m_cursorIdx, recordsPerColumn(graph), graph->firstVisibleIndex(),
                                 graph->lastVisibleIndex()};
@@ -387,6 +399,70 @@ protected:
 
     TempDir files;
     GraphDialogs dialogs;
+};
+
+// The keys the hot-key window speaks of: the program's own ones win over the graph's, and a
+// key set in the editor holds at once in the graphs open at the time.
+class LogGraphGlobalKeysTest : public LogGraphScreenKeysTest
+{
+protected:
+    // The graph focused by a click on its plot, its window in front.
+    ::testing::AssertionResult focusGraph(MultiValueGraph* graph)
+    {
+        auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(graph));
+        window->Raise();
+        EventPump::forMs(300);
+        clickThePlot(graph);
+        if (!EventPump::until([&] { return wxWindow::FindFocus() == graph; }, 3000))
+            return ::testing::AssertionFailure() << "the click left the keys elsewhere";
+        return ::testing::AssertionSuccess();
+    }
+    // The key added in the editor of the target to the command of that title, as a user adds
+    // it: a click into the key field, the key typed, a click on Add.
+    ::testing::AssertionResult addKey(const wxString& target, const wxString& title, int key, int modifiers)
+    {
+        int entry = wxNOT_FOUND;
+        wxMenuBar* bar = frame->GetMenuBar();
+        wxMenu* preferences = bar->GetMenu(static_cast<size_t>(bar->FindMenu("Preferences")));
+        for (wxMenuItem* item : preferences->GetMenuItems())
+            if (item->GetItemLabelText() == "Hotkey config" && item->GetSubMenu())
+                for (wxMenuItem* row : item->GetSubMenu()->GetMenuItems())
+                    if (row->GetItemLabelText() == target)
+                        entry = row->GetId();
+        if (entry == wxNOT_FOUND)
+            return ::testing::AssertionFailure() << "no Hotkey config row " << target;
+        command(entry);
+        wxHotKeyManagerGUI* editor = nullptr;
+        if (!EventPump::until(
+                [&] {
+                    return (editor = dynamic_cast<wxHotKeyManagerGUI*>(windowTitled("HotKey managing for " + target))) !=
+                           nullptr;
+                },
+                5000))
+            return ::testing::AssertionFailure() << "no editor";
+        auto* commands = dynamic_cast<wxListBox*>(editor->FindWindow(wxHotKeyManagerGUI::ID_COMMANDS));
+        auto* keys = dynamic_cast<wxListBox*>(editor->FindWindow(wxHotKeyManagerGUI::ID_SHORTCUTS));
+        auto* field = dynamic_cast<wxTextCtrlHotKey*>(editor->FindWindow(wxHotKeyManagerGUI::ID_KEY_ENTRY));
+        auto* add = editor->FindWindow(wxHotKeyManagerGUI::ID_ADD);
+        if (!commands || !keys || !field || !add || !commands->SetStringSelection(title))
+            return ::testing::AssertionFailure() << "no command " << title;
+        wxCommandEvent chosen(wxEVT_LISTBOX, wxHotKeyManagerGUI::ID_COMMANDS);
+        chosen.SetEventObject(commands);
+        commands->GetEventHandler()->ProcessEvent(chosen);
+        const unsigned before = keys->GetCount();
+        editor->Raise();
+        EventPump::forMs(300);
+        if (!ScreenInput::clickOn(field) || !EventPump::until([&] { return wxWindow::FindFocus() == field; }, 3000))
+            return ::testing::AssertionFailure() << "the key field took no focus";
+        type(key, modifiers);
+        if (!EventPump::until([&] { return add->IsEnabled(); }, 3000))
+            return ::testing::AssertionFailure() << "Add stays greyed after " << field->GetValue();
+        if (!ScreenInput::clickOn(add) || !EventPump::until([&] { return keys->GetCount() == before + 1; }, 3000))
+            return ::testing::AssertionFailure() << "the key was not added";
+        editor->Close(true);
+        EventPump::forMs(300);
+        return ::testing::AssertionSuccess();
+    }
 };
 } // namespace
 
@@ -733,4 +809,57 @@ TEST_F(LogGraphScreenKeysTest, TheLanesLimitLabelsSayTheyAreLimits)
         EXPECT_LT(right, width - 1) << "cut at the edge";
     }
     EXPECT_GE(labels, 1) << "the shipped profile's coolant limit";
+}
+
+// The hot-key window says a global key wins over the widget's: in the main window F1 opens the
+// program's Help Topics, not the graph's key list, and Tab moves the keyboard on to the page's
+// next window instead of selecting the graph's next symbol.
+TEST_F(LogGraphGlobalKeysTest, F1AndTabInTheMainWindowActAsTheHotKeyWindowSays)
+{
+    // The help book the program adds at its start.
+    HelpHelper::addBookWhenUsed(wxString(TestPaths::programDir()) + "/help2/quortune.hhp");
+    MultiValueGraph* graph = groupGraphOverLog("Engine");
+    ASSERT_NE(graph, nullptr) << WindowLookup::windowTitles();
+    ASSERT_TRUE(focusGraph(graph));
+    type(WXK_F1, wxMOD_NONE);
+    EXPECT_TRUE(EventPump::until([] { return mainHelpFrame() != nullptr; }, 5000)) << "no Help Topics";
+    EXPECT_FALSE(graph->getHelpLabel()->IsShown()) << "the graph took the program's key";
+    if (wxHtmlHelpFrame* help = mainHelpFrame())
+        help->Close(true);
+    EventPump::until([] { return mainHelpFrame() == nullptr; }, 3000);
+
+    ASSERT_TRUE(focusGraph(graph));
+    const wxString selected = graph->m_selectedSymbol;
+    type(WXK_TAB, wxMOD_NONE);
+    EXPECT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() != graph; }, 3000)) << "Tab stayed in the graph";
+    EXPECT_EQ(graph->m_selectedSymbol, selected);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// A key added in the hot-key editor acts at once on the log graph open in a window of its own
+// and on the one of the main window's Engine page, both made before the edit.
+TEST_F(LogGraphGlobalKeysTest, AKeyAddedInTheEditorActsAtOnceOnTheGraphsAlreadyOpen)
+{
+    MultiValueGraph* own = frameGraphOverLog();
+    ASSERT_NE(own, nullptr) << WindowLookup::windowTitles();
+    MultiValueGraph* page = graphOfGroup("Engine");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isInitialized());
+    // Ctrl+K is no key of the graph's yet.
+    ASSERT_TRUE(focusGraph(own));
+    const bool stripShown = own->getToolbar()->IsShown();
+    type('K', wxMOD_CONTROL);
+    ASSERT_EQ(own->getToolbar()->IsShown(), stripShown) << "Ctrl+K is bound already";
+
+    ASSERT_TRUE(addKey("Log graph", "Show/hide the toolbar", 'K', wxMOD_CONTROL));
+    for (MultiValueGraph* graph : {own, page})
+    {
+        SCOPED_TRACE(graph == own ? "the graph in its own window" : "the Engine page's graph");
+        ASSERT_TRUE(focusGraph(graph));
+        const bool shown = graph->getToolbar()->IsShown();
+        type('K', wxMOD_CONTROL);
+        EXPECT_TRUE(EventPump::until([&] { return graph->getToolbar()->IsShown() != shown; }, 3000))
+            << "Ctrl+K did nothing";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

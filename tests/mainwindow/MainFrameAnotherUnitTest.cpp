@@ -1,10 +1,12 @@
 // The running window against the simulated K5 when the link comes back to another unit: on
 // the same port after the ECU was swapped, or on the port the user set for a second simulator.
-// Another serial number is a new device, named, read and shown as at a first connection, and
+// Another serial number is a new device, named (a refused name told why and given back as typed),
+// read and shown as at a first connection, and
 // no wx assertion fires on the way. And from a fresh start the first lambda the window shows
 // is the engine's, not a value made before the stoichiometric ratio was read.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "gui/ECUConfigPanel.h"
+#include "gui/WorkingDirDb.h"
 #include "loggraph/GraphColumn.h"
 #include "loggraph/MultiValueGraph.h"
 #include "widgets/GroupMember.h"
@@ -17,6 +19,7 @@
 
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -172,6 +175,78 @@ struct SecondEcu
     ConnectionPersona persona;
 };
 } // namespace
+
+namespace
+{
+// Types each name of the list into the ECU name question in turn, keeping what the question
+// showed when it came and the text of each error box.
+class TypesEcuNames : public wxModalDialogHook
+{
+public:
+    explicit TypesEcuNames(std::vector<wxString> names) : m_names(std::move(names)) { Register(); }
+    ~TypesEcuNames() override { Unregister(); }
+
+    std::vector<wxString> shownWith;
+    std::vector<wxString> errors;
+    std::vector<wxString> unexpected;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* question = dynamic_cast<wxTextEntryDialog*>(dialog))
+        {
+            shownWith.push_back(question->GetValue());
+            if (shownWith.size() > m_names.size())
+                return wxID_CANCEL;
+            question->SetValue(m_names[shownWith.size() - 1]);
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            if (box->GetTitle() == "Error")
+            {
+                errors.push_back(box->GetMessage());
+                return wxID_OK;
+            }
+        if (dynamic_cast<ECUConfigPanel*>(dialog))
+            return wxID_NONE;
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<wxString> m_names;
+};
+}
+
+TEST_F(MainFrameAnotherUnitTest, ARefusedEcuNameIsToldWhyAndComesBackAsTyped)
+{
+    TypesEcuNames names({"bench car", "bench_car"});
+    ASSERT_TRUE(startedOnline());
+    EXPECT_EQ(names.shownWith, (std::vector<wxString>{"", "bench car"}));
+    ASSERT_EQ(names.errors.size(), 1u);
+    EXPECT_EQ(names.errors[0], "The name \"bench car\" holds a space, which an ECU name cannot hold.\n"
+                               "Please use only letters, numbers, -, . or _ characters!");
+    EXPECT_TRUE(EventPump::until([&] { return showsOnline(statusText(2), "bench_car"); }, 10000)) << statusText(2);
+    EXPECT_EQ(WorkingDirDb::getECUName(WorkingDirDb::makeECUKey(
+                  frame->getController()->getFirmwareInfo().getSerialNumberValue(), wxString())),
+              "bench_car");
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+}
+
+TEST_F(MainFrameAnotherUnitTest, ACancelAfterARefusedEcuNameLeavesTheUnitUnknownNotNamedAsRefused)
+{
+    // The refused name typed, then the question cancelled.
+    TypesEcuNames names({"bench car"});
+    ASSERT_TRUE(startedOnline());
+    EXPECT_EQ(names.shownWith, (std::vector<wxString>{"", "bench car"}));
+    EXPECT_EQ(names.errors.size(), 1u);
+    EXPECT_TRUE(EventPump::until([&] { return showsOnline(statusText(2), "unknown"); }, 10000)) << statusText(2);
+    EXPECT_EQ(WorkingDirDb::getECUName(WorkingDirDb::makeECUKey(
+                  frame->getController()->getFirmwareInfo().getSerialNumberValue(), wxString())),
+              "unknown");
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+}
 
 TEST_F(MainFrameAnotherUnitTest, AnotherUnitAnsweringTheSamePortIsTakenAsANewDevice)
 {

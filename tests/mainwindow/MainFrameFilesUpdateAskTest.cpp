@@ -116,7 +116,7 @@ TEST_F(MainFrameFilesUpdateAskTest, TheQuestionIsAnsweredAndTheAnswerIsKeptUntil
     EXPECT_EQ(asked[0].texts, std::vector<wxString>{"2 new files are available on the server\nDownload them now?"});
     EXPECT_EQ(asked[0].checkBoxLabel, "Do not ask me again until newer updates are available");
     EXPECT_EQ(TempDir::readText(stateFile()), "r7\n");
-    EXPECT_FALSE(wxFileExists(programFile("one.ini")));
+    EXPECT_FALSE(landed("one.ini"));
     EXPECT_EQ(web.requestCount(), 1u);
     // The user's check raised the policy for the rest of this run.
     EXPECT_EQ(updater()->getPolicy(), 1);
@@ -127,7 +127,7 @@ TEST_F(MainFrameFilesUpdateAskTest, TheQuestionIsAnsweredAndTheAnswerIsKeptUntil
     ASSERT_TRUE(web.waitForRequests(2, 10000));
     EventPump::forMs(1500);
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_FALSE(wxFileExists(programFile("one.ini")));
+    EXPECT_FALSE(landed("one.ini"));
 
     // A newer list asks again; Yes brings its files.
     serve(serverBase() + "/files|r8", {{"one.ini", "1\n"}, {"two.ini", "2\n"}});
@@ -138,8 +138,8 @@ TEST_F(MainFrameFilesUpdateAskTest, TheQuestionIsAnsweredAndTheAnswerIsKeptUntil
     clickerDone();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(TempDir::readText(programFile("one.ini")), "1\n");
-    EXPECT_EQ(TempDir::readText(programFile("two.ini")), "2\n");
+    EXPECT_EQ(readFile("one.ini"), "1\n");
+    EXPECT_EQ(readFile("two.ini"), "2\n");
     EXPECT_EQ(TempDir::readText(stateFile()), "r8\n");
     EXPECT_TRUE(watchdog.abandoned.empty());
     EXPECT_TRUE(dialogs.unexpected.empty());

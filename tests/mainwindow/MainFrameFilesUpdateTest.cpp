@@ -1,8 +1,9 @@
 // The support-file updater of the running main window against the loopback server, as the
-// Preferences menu reaches it: the server's list, digests compared, files fetched into the
-// program folder only when their digest is the listed one, the old file kept as ".bak", the
-// revision kept for the next start, the answer limit, the progress dialog's two buttons and
-// the update policy's dialog.
+// Preferences menu reaches it: the server's list, bounded in files and in bytes, digests
+// compared, files fetched into the writable tree (the program folder stays as installed) only
+// when their digest is the listed one, an earlier update kept as ".bak", the revision kept for
+// the next start, the answer limit, the progress dialog's two buttons and the update policy's
+// dialog.
 #include "FilesUpdateWindow.h"
 
 #include "config/ConfigFile.h"
@@ -112,7 +113,7 @@ bool contains(const std::vector<std::string>& all, const std::string& one)
 }
 }
 
-TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheProgramFolderWithoutAsking)
+TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheWritableTreeWithoutAsking)
 {
     ASSERT_TRUE(loaded && opened);
     const std::vector<ServedFile> files = {
@@ -126,8 +127,10 @@ TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheProg
     for (const ServedFile& file : files)
         web.route("/files//" + std::string(file.name == "sub/dir/a b.ini" ? "sub/dir/a%20b.ini" : file.name),
                   HttpTestServer::text(200, file.content));
-    TempDir::writeText(programFile("old.ini"), "my old.ini\n");
-    TempDir::writeText(programFile("old.ini.bak"), "an older backup\n");
+    // As installed, and as an earlier update left it.
+    TempDir::writeText(programFile("old.ini"), "shipped old.ini\n");
+    writeUpdated("old.ini", "my old.ini\n");
+    writeUpdated("old.ini.bak", "an older backup\n");
     TempDir::writeText(programFile("same.ini"), "already here\n");
     // Policy 2: the check at the start downloads at once.
     start(updateSettings("2"));
@@ -136,18 +139,22 @@ TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheProg
     ASSERT_TRUE(batchEnds());
     EXPECT_EQ(notices.count("Checking for file updates..."), 1u);
 
-    EXPECT_EQ(TempDir::readText(programFile("sub/dir/a b.ini")), "new file in a new folder\n");
-    EXPECT_EQ(TempDir::readText(programFile("old.ini")), "the server's old.ini\n");
-    EXPECT_EQ(TempDir::readText(programFile("old.ini.bak")), "my old.ini\n");
-    EXPECT_EQ(TempDir::readText(programFile("same.ini")), "already here\n");
-    EXPECT_FALSE(wxFileExists(programFile("same.ini.bak")));
-    EXPECT_FALSE(wxFileExists(programFile("sub/dir/a b.ini.bak")));
+    EXPECT_EQ(readFile("sub/dir/a b.ini"), "new file in a new folder\n");
+    EXPECT_EQ(readFile("old.ini"), "the server's old.ini\n");
+    EXPECT_EQ(TempDir::readText(updatedFile("old.ini.bak")), "my old.ini\n");
+    // The program folder stays as installed.
+    EXPECT_EQ(TempDir::readText(programFile("old.ini")), "shipped old.ini\n");
+    EXPECT_FALSE(wxDirExists(programFile("sub")));
+    EXPECT_TRUE(wxFileExists(updatedFile("sub/dir/a b.ini")));
+    EXPECT_EQ(readFile("same.ini"), "already here\n");
+    EXPECT_FALSE(landed("same.ini.bak"));
+    EXPECT_FALSE(landed("sub/dir/a b.ini.bak"));
     EXPECT_FALSE(wxFileExists(program.file("../up.ini")));
     // Nothing staged is left behind.
     wxArrayString all;
-    wxDir::GetAllFiles(program.file("sub"), &all);
+    wxDir::GetAllFiles(updatedFile("sub"), &all);
     EXPECT_EQ(all.size(), 1u);
-    EXPECT_FALSE(wxFileExists(programFile("old.ini.download")));
+    EXPECT_FALSE(landed("old.ini.download"));
 
     // One line, the revision.
     EXPECT_EQ(TempDir::readText(stateFile()), "r7\n");
@@ -193,16 +200,17 @@ TEST_F(MainFrameFilesUpdateTest, AListNamingTheProgramOrAnythingButSupportFilesR
 
     ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
     ASSERT_TRUE(batchEnds());
-    EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
+    EXPECT_EQ(readFile("good.ini"), "good\n");
     EXPECT_EQ(Md5Digest::ofFile(programFile(own)), ownDigest);
     for (const std::string& name : refused)
     {
         EXPECT_FALSE(wxFileExists(programFile(name) + ".bak")) << name;
         EXPECT_NE(Md5Digest::ofFile(programFile(name)), wxString(md5("evil\n"))) << name;
+        EXPECT_FALSE(wxFileExists(updatedFile(name))) << name;
     }
     EXPECT_FALSE(wxFileExists(program.file("../tunebench")));
-    EXPECT_FALSE(wxFileExists(programFile("libtb_web.so")));
-    EXPECT_FALSE(wxFileExists(programFile("tools/run.sh")));
+    EXPECT_FALSE(landed("libtb_web.so"));
+    EXPECT_FALSE(landed("tools/run.sh"));
     // Only the list and the one support file were asked for.
     const std::vector<std::string> paths = requestedPaths();
     EXPECT_EQ(paths, (std::vector<std::string>{"/getfiles.php", "/files/good.ini"}));
@@ -224,14 +232,15 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     huge.holdMs = 20000;
     web.route("/files/huge.ini", huge);
     web.route("/files/blocker/deep.ini", HttpTestServer::text(200, "deep\n"));
-    TempDir::writeText(programFile("blocker"), "a file where a folder should be\n");
+    writeUpdated("blocker", "a file where a folder should be\n");
     web.route("/files/good.ini", HttpTestServer::text(200, "good\n"));
     web.route("/files/wrong.ini", HttpTestServer::text(200, "something else\n"));
     HttpTestServer::Response cut = HttpTestServer::text(200, "who");
     cut.announcedLength = 6;
     web.route("/files/cut.ini", cut);
+    // As an earlier update left them.
     for (const char* name : {"good.ini", "wrong.ini", "gone.ini", "cut.ini", "huge.ini"})
-        TempDir::writeText(programFile(name), std::string("mine ") + name + "\n");
+        writeUpdated(name, std::string("mine ") + name + "\n");
     TempDir::writeText(stateFile(), "r1\n");
     start(updateSettings("2"));
 
@@ -246,14 +255,14 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
         << notices.messages();
     ASSERT_TRUE(batchEnds());
     EXPECT_EQ(notices.count("All files have been downloaded"), 0u);
-    EXPECT_EQ(TempDir::readText(programFile("blocker")), "a file where a folder should be\n");
-    EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
-    EXPECT_EQ(TempDir::readText(programFile("good.ini.bak")), "mine good.ini\n");
+    EXPECT_EQ(TempDir::readText(updatedFile("blocker")), "a file where a folder should be\n");
+    EXPECT_EQ(readFile("good.ini"), "good\n");
+    EXPECT_EQ(TempDir::readText(updatedFile("good.ini.bak")), "mine good.ini\n");
     for (const char* name : {"wrong.ini", "gone.ini", "cut.ini", "huge.ini"})
     {
-        EXPECT_EQ(TempDir::readText(programFile(name)), std::string("mine ") + name + "\n") << name;
-        EXPECT_FALSE(wxFileExists(programFile(wxString(name) + ".download"))) << name;
-        EXPECT_FALSE(wxFileExists(programFile(wxString(name) + ".download.tmp"))) << name;
+        EXPECT_EQ(readFile(name), std::string("mine ") + name + "\n") << name;
+        EXPECT_FALSE(landed(wxString(name) + ".download")) << name;
+        EXPECT_FALSE(landed(wxString(name) + ".download.tmp")) << name;
     }
     // A broken batch settles nothing: the next check tries again.
     EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
@@ -262,16 +271,16 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     web.route("/files/gone.ini", HttpTestServer::text(200, "gone\n"));
     web.route("/files/cut.ini", HttpTestServer::text(200, "whole\n"));
     web.route("/files/huge.ini", HttpTestServer::text(200, "huge\n"));
-    ASSERT_TRUE(wxRemoveFile(programFile("blocker")));
+    ASSERT_TRUE(wxRemoveFile(updatedFile("blocker")));
     const size_t asked = web.requestCount();
     updateManually();
     ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
     ASSERT_TRUE(batchEnds());
     // Only the five that failed.
     EXPECT_EQ(web.requestCount(), asked + 6);
-    EXPECT_EQ(TempDir::readText(programFile("blocker/deep.ini")), "deep\n");
-    EXPECT_EQ(TempDir::readText(programFile("wrong.ini")), "listed\n");
-    EXPECT_EQ(TempDir::readText(programFile("wrong.ini.bak")), "mine wrong.ini\n");
+    EXPECT_EQ(readFile("blocker/deep.ini"), "deep\n");
+    EXPECT_EQ(readFile("wrong.ini"), "listed\n");
+    EXPECT_EQ(TempDir::readText(updatedFile("wrong.ini.bak")), "mine wrong.ini\n");
     EXPECT_EQ(TempDir::readText(stateFile()), "r8\n");
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
@@ -298,11 +307,11 @@ TEST_F(MainFrameFilesUpdateTest, AnAutomaticCheckOfTheSettledListShowsNothingMor
             << notice.message;
     EXPECT_TRUE(notices.find("Checking for file updates...")->kind == InfoWindow::KIND_INFORMATION);
     EXPECT_EQ(web.requestCount(), 1u);
-    EXPECT_EQ(TempDir::readText(programFile("changed.ini")), "old\n");
+    EXPECT_EQ(readFile("changed.ini"), "old\n");
 
     updateManually();
     ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
-    EXPECT_EQ(TempDir::readText(programFile("changed.ini")), "new\n");
+    EXPECT_EQ(readFile("changed.ini"), "new\n");
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -362,6 +371,67 @@ TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+// A list far longer than any update of the support files: refused whole, said so, at the check
+// of the start and at the user's, with no question asked and nothing fetched; the list is asked
+// for once per check.
+TEST_F(MainFrameFilesUpdateTest, AListOfMoreFilesThanAnUpdateHoldsIsRefusedWholeAndNothingIsFetched)
+{
+    ASSERT_TRUE(loaded && opened);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10002; ++i)
+    {
+        const std::string name = "many/f" + std::to_string(i) + ".ini";
+        lines.push_back(md5(name) + " " + name);
+    }
+    serve(serverBase() + "/files|r5", {}, lines);
+    web.route("/files/many/f0.ini", HttpTestServer::text(200, "many/f0.ini"));
+    // Asking first: the question would be a dialog no one answers.
+    start(updateSettings("1"));
+    const wxString refusal = "The update server lists 10002 files, more than the 1000 an update of the support "
+                             "files may hold.\nNothing was downloaded.";
+    ASSERT_TRUE(noticeShows(refusal)) << notices.messages();
+    EXPECT_TRUE(notices.find(refusal)->kind == InfoWindow::KIND_WARNING);
+    EventPump::forMs(1000);
+    EXPECT_EQ(web.requestCount(), 1u);
+    updateManually();
+    ASSERT_TRUE(EventPump::until([&] { return web.requestCount() == 2 && !updater()->isRequesting(); }, 10000));
+    ASSERT_TRUE(batchEnds());
+    EventPump::forMs(500);
+    // Still in view, or shown again.
+    EXPECT_NE(InfoWindow::findOpen(refusal, INFO_WINDOW_WARNING_NOTICE), nullptr);
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/getfiles.php"}));
+    EXPECT_FALSE(landed("many/f0.ini"));
+    EXPECT_FALSE(wxDirExists(DirHelper::getUpdatesDir()));
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_TRUE(watchdog.abandoned.empty());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The list names no sizes: the bytes of a batch are counted as they come, and the file that
+// would take the batch past its bound ends it; what is left is not asked for.
+TEST_F(MainFrameFilesUpdateTest, ABatchThatWouldDownloadMoreThanItsBoundEndsWithTheRestNotFetched)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r6", {{"a.ini", std::string(12, 'a')}, {"b.ini", std::string(50, 'b')},
+                                       {"c.ini", std::string(5, 'c')}});
+    start(updateSettings("2"));
+    // Before the list's reply, which the event loop brings.
+    ASSERT_NE(updater(), nullptr);
+    updater()->setBatchByteLimit(20);
+    const wxString summary = "The update would download more than 20 B in all: 2 of 3 files were not "
+                             "updated:\nb.ini\nc.ini";
+    ASSERT_TRUE(noticeShows(summary)) << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    EXPECT_EQ(readFile("a.ini"), std::string(12, 'a'));
+    EXPECT_FALSE(landed("b.ini"));
+    EXPECT_FALSE(landed("b.ini.download"));
+    EXPECT_FALSE(landed("c.ini"));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/files/a.ini", "/files/b.ini"}));
+    // A batch cut short settles nothing.
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 TEST_F(MainFrameFilesUpdateTest, APlainHttpUpdateServerIsNotAskedWithoutTheTestServerSetting)
 {
     ASSERT_TRUE(loaded && opened);
@@ -372,7 +442,7 @@ TEST_F(MainFrameFilesUpdateTest, APlainHttpUpdateServerIsNotAskedWithoutTheTestS
     ASSERT_TRUE(noticeShows(refused)) << notices.messages();
     EventPump::forMs(300);
     EXPECT_EQ(web.requestCount(), 0u);
-    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_FALSE(landed("a.ini"));
     EXPECT_FALSE(updater()->isRequesting());
 }
 
@@ -387,7 +457,7 @@ TEST_F(MainFrameFilesUpdateTest, AListWhoseDownloadBaseIsNoHttpsAddressIsLeftAlo
         << notices.messages();
     EventPump::forMs(300);
     EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/getfiles.php"});
-    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_FALSE(landed("a.ini"));
     EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
 }
 
@@ -441,7 +511,7 @@ TEST_F(MainFrameFilesUpdateTest, TheWindowClosedDuringABatchLeavesTheOldFileWhol
     ASSERT_TRUE(EventPump::until([&] { return web.activeConnections() > 0 && updater()->isBatchRunning(); }, 15000));
     EventPump::forMs(300);
     closeWindows();
-    EXPECT_EQ(TempDir::readText(programFile("slow.ini")), "mine\n");
+    EXPECT_EQ(readFile("slow.ini"), "mine\n");
     wxArrayString left;
     wxDir::GetAllFiles(program.path(), &left, "slow.ini*", wxDIR_FILES);
     EXPECT_EQ(left.size(), 1u) << left.size();
@@ -499,7 +569,7 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     // The bar of the file followed the transfer, whose size came with its progress.
     EXPECT_GT(stop.fileBarSeen, 0);
     EXPECT_LE(web.requestCount(), 3u);
-    EXPECT_FALSE(wxFileExists(programFile("c.ini")));
+    EXPECT_FALSE(landed("c.ini"));
     EXPECT_FALSE(wxFileExists(stateFile()));
     EXPECT_EQ(notices.count("All files have been downloaded"), 0u);
     EXPECT_EQ(updater()->getProgressDialog(), nullptr);
@@ -541,7 +611,7 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     *lastFileMayCome = true;
     ASSERT_TRUE(noticeShows("All files have been downloaded", 30000)) << notices.messages();
     for (const ServedFile& file : files)
-        EXPECT_EQ(TempDir::readText(programFile(file.name)), file.content) << file.name;
+        EXPECT_EQ(readFile(file.name), file.content) << file.name;
     EXPECT_EQ(TempDir::readText(stateFile()), "r5\n");
     EXPECT_TRUE(watchdog.abandoned.empty());
     EXPECT_TRUE(dialogs.unexpected.empty());
@@ -568,8 +638,8 @@ TEST_F(MainFrameFilesUpdateTest, AStopThatComesAsAFileEndsStartsNoFurtherFile)
     ASSERT_TRUE(noticeShows("Download aborted")) << notices.messages();
     ASSERT_TRUE(batchEnds());
     EXPECT_TRUE(stopAtTheEnd.ran);
-    EXPECT_EQ(TempDir::readText(programFile("a.ini")), "first\n");
-    EXPECT_FALSE(wxFileExists(programFile("b.ini")));
+    EXPECT_EQ(readFile("a.ini"), "first\n");
+    EXPECT_FALSE(landed("b.ini"));
     EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/files/a.ini"}));
     EXPECT_FALSE(wxFileExists(stateFile()));
     EXPECT_EQ(updater()->getProgressDialog(), nullptr);

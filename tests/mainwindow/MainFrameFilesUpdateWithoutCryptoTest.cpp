@@ -52,10 +52,10 @@ TEST_F(MainFrameFilesUpdateWithoutCryptoTest, TheFilesAreNeitherComparedNorFetch
     EXPECT_EQ(updater()->getProgressDialog(), nullptr);
     // Only the list, once for each check.
     EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/getfiles.php"}));
-    EXPECT_EQ(TempDir::readText(programFile("changed.ini")), "old\n");
-    EXPECT_FALSE(wxFileExists(programFile("changed.ini.bak")));
-    EXPECT_FALSE(wxFileExists(programFile("changed.ini.download")));
-    EXPECT_FALSE(wxFileExists(programFile("added.ini")));
+    EXPECT_EQ(readFile("changed.ini"), "old\n");
+    EXPECT_FALSE(landed("changed.ini.bak"));
+    EXPECT_FALSE(landed("changed.ini.download"));
+    EXPECT_FALSE(landed("added.ini"));
     // Neither checked nor settled: the next check tries again.
     EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
     EXPECT_EQ(notices.count("All files have been downloaded"), 0u) << notices.messages();

@@ -7,6 +7,8 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "common/BuildVariant.h"
 #include "configtransfer/FirmwareConfigManager.h"
+#include "description/MTConfigData.h"
+#include "description/UserMenuList.h"
 #include "configtransfer/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/FirmwareInfoDialog.h"
 #include "loggraph/MultiValueGraph.h"
@@ -14,6 +16,7 @@
 #include "widgets/GaugeCarrierFrame.h"
 
 #include "support/SampleK5Window.h"
+#include "support/TempDir.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -306,4 +309,13 @@ TEST_F(MainFrameLogCommandsTest, TheDescriptionCheckOfTheDevMenuSaysWhereItsLogI
     const wxString log = dialogs.boxes[0].Mid(prefix.size());
     EXPECT_TRUE(wxFileExists(log)) << log;
     EXPECT_TRUE(log.StartsWith(DirHelper::getDir(DirHelper::DIR_LOGS, true) + "configVerify-")) << log;
+    // Every entry of the sample's menus opens a window: the log names none, and none is dropped.
+    EXPECT_EQ(TempDir::readText(log), "");
+    const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
+    const int settings = menus.findMenu("Settings");
+    ASSERT_GE(settings, 0);
+    bool line = false;
+    for (const UserMenuItem& item : menus.getMenu(size_t(settings))->items)
+        line = line || item.name == "tpsLine";
+    EXPECT_TRUE(line) << "the throttle calibration line stays in the Settings menu";
 }

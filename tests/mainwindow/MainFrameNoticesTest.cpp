@@ -192,6 +192,29 @@ protected:
 };
 }
 
+TEST(MainFrameNames, ARefusedEcuNameIsToldWhatItHoldsThatCannotBeUsed)
+{
+    const wxString rule = ".\nPlease use only letters, numbers, -, . or _ characters!";
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"car_1", ""},
+        {"", ""},
+        {"my car", "The name \"my car\" holds a space, which an ECU name cannot hold"},
+        {"a b/c d/e*", "The name \"a b/c d/e*\" holds a space and \"/*\", which an ECU name cannot hold"},
+        {"x:y", "The name \"x:y\" holds \":\", which an ECU name cannot hold"},
+        {"..", "The name \"..\" is made of dots only, which names no folder"},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        const wxString reason = wxString::FromUTF8(item.reason);
+        EXPECT_EQ(MainFrame::ecuNameRefusal(wxString::FromUTF8(item.name)), reason.empty() ? reason : reason + rule);
+    }
+}
+
 TEST(MainFrameNames, EcuNamesAndFileKinds)
 {
     struct Name

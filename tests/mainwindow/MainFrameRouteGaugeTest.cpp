@@ -70,13 +70,15 @@ TEST_F(MainFrameRouteGaugeTest, AShownGroupBuildsTheMapOnTheWindowsLogHistoryAnd
     }
     EXPECT_EQ(map->noMapReason(), "No map: no map service is set up (config/maps.xml)");
 
-    // The help key of the built-in profile brings the help panel in.
+    // The help key of the built-in profile is the main window's Help Topics key, which wins: the
+    // map leaves it to the window and its help panel stays out.
     wxKeyEvent help(wxEVT_KEY_DOWN);
     help.m_keyCode = WXK_F1;
     help.SetEventObject(map);
     map->GetEventHandler()->ProcessEvent(help);
-    EXPECT_TRUE(EventPump::until([&] { return map->helpPanel()->getFadeLevel() == 100; }, 3000));
-    EventPump::forMs(100);
+    EXPECT_TRUE(help.GetSkipped());
+    EventPump::forMs(300);
+    EXPECT_EQ(map->helpPanel()->getFadeLevel(), 0);
 
     GPSCompassGauge* compass = shown<GPSCompassGauge>();
     ASSERT_NE(compass, nullptr) << "and a compass for the other";

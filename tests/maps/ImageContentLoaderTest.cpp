@@ -4,6 +4,7 @@
 #include "maps/ImageContentLoaderCurl.h"
 #include "maps/ImageContentLoaderFile.h"
 #include "maps/ImageContentLoaderURL.h"
+#include "maps/JpegTileCheck.h"
 #include "maps/PngTileCheck.h"
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
@@ -470,6 +471,7 @@ std::string pngWithChunk(uint32_t length, const std::string& data)
     chunk += "tEXt" + data + std::string(4, '\0');
     return bytes.substr(0, end) + chunk + bytes.substr(end);
 }
+
 }
 
 TEST(PngTileCheckTest, OnlyPngsWhoseChunksAreWholePass)
@@ -489,6 +491,13 @@ TEST(PngTileCheckTest, OnlyPngsWhoseChunksAreWholePass)
         {"a chunk one byte longer than the file", pngWithChunk(5, text).substr(0, tile.size() + 4), false},
         {"no end chunk", tile.substr(0, tile.size() - 12), false},
         {"a chunk type that is no word", tile.substr(0, 12) + "\x89HDR" + tile.substr(16), false},
+        {"a header that declares the largest side", TileFixtures::pngSides(2048, 2048), true},
+        {"a header that declares 60000 x 60000 pixels", TileFixtures::pngSides(60000, 60000), false},
+        {"a header one pixel wider than the bound", TileFixtures::pngSides(2049, 1), false},
+        {"a header without a width", TileFixtures::pngSides(0, 256), false},
+        {"a text chunk before the header", pngWithChunk(4, text).substr(0, 8) +
+                                               pngWithChunk(4, text).substr(tile.size() - 12, 16) + tile.substr(8),
+         false},
         {"the signature alone", tile.substr(0, 8), false},
         {"a GIF", TileFixtures::bytes("tile.gif"), false},
         {"nothing", "", false},
@@ -545,6 +554,84 @@ TEST(PngTileCheckTest, ATileWithAChunkLongerThanTheFileIsRefusedByEachLoaderWith
     EXPECT_TRUE(hasImage(good));
 }
 
+TEST(JpegTileCheckTest, OnlyJpegsThatDeclareTileSidesBeforeTheirPicturePass)
+{
+    const std::string tile = TileFixtures::bytes("tile.jpg");
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool passes;
+    } cases[] = {
+        {"the shipped test tile", tile, true},
+        {"the largest side", TileFixtures::jpegSides(2048, 2048), true},
+        {"60000 x 60000 pixels in a tile of 700 bytes", TileFixtures::jpegSides(60000, 60000), false},
+        {"one pixel wider than the bound", TileFixtures::jpegSides(2049, 16), false},
+        {"no height", TileFixtures::jpegSides(16, 0), false},
+        {"cut before its frame header", tile.substr(0, 158), false},
+        {"a table segment longer than the file", tile.substr(0, 100), false},
+        {"the picture data before a frame header", tile.substr(0, 2) + tile.substr(283), false},
+        {"a PNG", TileFixtures::bytes("tile.png"), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString why;
+        EXPECT_EQ(JpegTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
+                  c.passes)
+            << why;
+        EXPECT_EQ(why.empty(), c.passes);
+    }
+}
+
+// The toolkit's decoders allocate the declared picture before they read it: gigabytes for a
+// tile of a few hundred bytes. Each is refused before, and the record says why in words.
+TEST(DeclaredSidesTileTest, ADownloadedTileThatDeclaresHugeSidesIsRefusedWithItsReason)
+{
+    ContentLoaderBase::registerImageHandlers();
+    const struct
+    {
+        const char* path;
+        std::string bytes;
+        long imageType;
+        const char* refusal;
+    } cases[] = {
+        {"/huge.png", TileFixtures::pngSides(60000, 60000), wxBITMAP_TYPE_PNG,
+         "The PNG map tile was not used: it declares 60000 x 60000 pixels, more than 2048 x 2048 or none."},
+        {"/huge.jpg", TileFixtures::jpegSides(60000, 60000), wxBITMAP_TYPE_JPEG,
+         "The JPEG map tile was not used: it declares 60000 x 60000 pixels, more than 2048 x 2048 or none."},
+        {"/any.jpg", TileFixtures::jpegSides(60000, 60000), wxBITMAP_TYPE_ANY,
+         "The JPEG map tile was not used: it declares 60000 x 60000 pixels, more than 2048 x 2048 or none."},
+        {"/tile.jpg", TileFixtures::bytes("tile.jpg"), wxBITMAP_TYPE_JPEG, nullptr},
+    };
+    HttpTestServer server;
+    for (const auto& c : cases)
+        server.route(c.path, HttpTestServer::text(200, c.bytes));
+    ImageContentLoaderCurl curl;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        const auto started = std::chrono::steady_clock::now();
+        wxVariantHash record = download(server.baseUrl() + c.path, c.imageType);
+        EXPECT_EQ(curl.load(record), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_EQ(numberOf(record, "resultType"), c.refusal ? 3 : 1);
+        EXPECT_EQ(hasImage(record), c.refusal == nullptr);
+        const auto said = record.find(ContentLoaderBase::kRefusalKey);
+        if (c.refusal)
+        {
+            ASSERT_NE(said, record.end());
+            EXPECT_EQ(said->second.GetString(), c.refusal);
+            EXPECT_EQ(log.countContaining(" map tile a downloaded tile was not decoded: it declares 60000 x 60000"),
+                      1u);
+        }
+        else
+            EXPECT_EQ(said, record.end());
+    }
+}
+
 // A layer may name any type; the toolkit then picks the decoder by the first bytes, and the
 // check of that kind still comes first.
 TEST(AnyTypeTileTest, EachKindIsCheckedAsItsBytesShowAndGoodTilesOfEveryKindDecode)
@@ -563,6 +650,8 @@ TEST(AnyTypeTileTest, EachKindIsCheckedAsItsBytesShowAndGoodTilesOfEveryKindDeco
         {"long.png", pngWithChunk(0x60000025u, "date"), "The PNG"},
         {"huge.gif", gif(8834, 8834), "The GIF"},
         {"huge.bmp", bmpHeader(40, 30721, 33215744) + std::string(64, '\0'), "The BMP"},
+        {"sides.png", TileFixtures::pngSides(60000, 60000), "The PNG"},
+        {"sides.jpg", TileFixtures::jpegSides(60000, 60000), "The JPEG"},
     };
     TempDir dir;
     ImageContentLoaderFile loader;

@@ -1,4 +1,5 @@
 #include "common/ObserverBase.h"
+#include "maps/ContentLoaderBase.h"
 #include "maps/ContentLoaderManager.h"
 #include "maps/MapLayerDesc.h"
 #include "maps/MapTileManager.h"
@@ -329,4 +330,38 @@ TEST_F(MapTileManagerTest, NoObserverHearsAnythingAfterDestruction)
     m_manager.reset();
     EventPump::forMs(800);
     EXPECT_TRUE(m_observer.records.empty());
+}
+
+// The service's answer would be the same again: a refused tile is not asked for again, and the
+// observers hear why, so that nobody waits for it.
+TEST_F(MapTileManagerTest, ATileThatCannotBeUsedIsToldToTheObserversAndNotAskedForAgain)
+{
+    m_server.route("/4/3/5", picture("truncated.png"));
+    m_server.route("/4/3/6", picture("tile.png"));
+    m_manager->requestTile(tile(3, 5, 4), true);
+    m_manager->requestTile(tile(3, 6, 4), true);
+    ASSERT_TRUE(waitForTiles(2));
+    // The good one stays asked for, the refused one is not pending any more.
+    EXPECT_EQ(m_manager->pendingCount(), 1u);
+    EXPECT_FALSE(m_manager->isPending(tile(3, 5, 4)));
+    EXPECT_EQ(m_manager->refusedCount(), 1u);
+    EXPECT_TRUE(m_manager->isRefused(tile(3, 5, 4)));
+    EXPECT_FALSE(m_manager->isRefused(tile(3, 6, 4)));
+    EXPECT_EQ(m_manager->lastRefusal().ToStdString(),
+              "The PNG map tile was not used: its chunk \"IDAT\" claims 22716 bytes, more than the file holds.");
+    size_t refusedAt = 0;
+    for (size_t i = 0; i < m_observer.records.size(); ++i)
+        if (m_observer.tile(i) == tile(3, 5, 4))
+            refusedAt = i;
+    EXPECT_FALSE(m_observer.image(refusedAt).IsOk());
+    const auto said = m_observer.records[refusedAt].find(ContentLoaderBase::kRefusalKey);
+    ASSERT_NE(said, m_observer.records[refusedAt].end());
+    EXPECT_EQ(said->second.GetString(), m_manager->lastRefusal());
+    EXPECT_FALSE(wxFileExists(cached(tile(3, 5, 4))));
+    EXPECT_TRUE(m_observer.image(1 - refusedAt).IsOk());
+
+    m_manager->requestTile(tile(3, 5, 4), true);
+    EventPump::forMs(200);
+    EXPECT_EQ(m_server.requestCount(), 2u);
+    EXPECT_EQ(m_observer.records.size(), 2u);
 }

@@ -18,6 +18,7 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
+#include "support/ScreenInput.h"
 #include "web/ServerAddressPolicy.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -483,4 +484,60 @@ TEST_F(ReportDialogFixture, ThePageTellsWhatWillBeSentAsTheUserChangesIt)
     command(ErrorReportDialog::ID_REMOVE_ALL);
     EXPECT_TRUE(told().EndsWith("the system information, your message")) << told();
     EXPECT_FALSE(told().Contains("other file")) << told();
+}
+
+TEST_F(ReportDialogFixture, TheLineOfWhatIsSentStaysWholeAsTheUserTypesAMessage)
+{
+    struct Case
+    {
+        const char* what;
+        const char* log;
+        const char* config;
+    } cases[] = {
+        // Wider than anything else on the page, as one line.
+        {"names wider than the page", "K5-14000-track-day-at-the-ring-third-session-afternoon.qlog",
+         "K5-14000-track-day-at-the-ring-third-session-afternoon.quorcfg"},
+        // The message goes on a line of its own, which the page must make room for.
+        {"a message on a new line", "K5-14000-ring-third-session-afternoon.qlog",
+         "K5-14000-ring-third-session-afternoon-dry.quorcfg"},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.what);
+        if (dialog)
+            dialog->Destroy();
+        EventPump::forMs(30);
+        const wxString log = writable.file(item.log);
+        TempDir::writeText(log, "log data");
+        open(0, {{"quorlog", log}, {"quorcfgData", "[K5]\n"}, {"quorcfgName", item.config}});
+        command(ErrorReportDialog::ID_NEXT);
+        ASSERT_EQ(dialog->getCurrentPage(), 1);
+        bcLabel* label = dialog->getContentsLabel();
+        wxWindow* page = dialog->getPage(1);
+        // Whole: as wide and high as its lines, inside its page, the page inside the dialog,
+        // and clear of the buttons under it.
+        const auto whole = [&] {
+            const wxRect needed = label->getTextRect();
+            const wxRect placed = label->getRect();
+            const wxRect onDialog(dialog->ScreenToClient(page->GetScreenPosition()), page->GetSize());
+            for (bcButton* button : CanvasDialogSupport::buttonsOf(dialog->getPage(1)))
+                if (button->getRect().Intersects(placed))
+                    return false;
+            return placed.width >= needed.width && placed.height >= needed.height &&
+                   wxRect(page->GetClientSize()).Contains(placed) && wxRect(dialog->GetClientSize()).Contains(onDialog);
+        };
+        ASSERT_TRUE(whole());
+        ASSERT_FALSE(label->getText().Contains("your message"));
+        const int linesBefore = static_cast<int>(label->getText().Freq('\n'));
+        // Typed as the user types it, which adds the message to the line.
+        ASSERT_TRUE(ScreenInput::typeInto(dialog->getMessageText(), "The engine stalls at idle"));
+        ASSERT_TRUE(EventPump::until([&] { return label->getText().Contains("your message"); }, 2000))
+            << label->getText();
+        EXPECT_TRUE(label->getText().Contains(item.log)) << "nothing of the line dropped";
+        EXPECT_TRUE(label->getText().Contains(item.config)) << "nothing of the line dropped";
+        EXPECT_TRUE(EventPump::until(whole, 2000))
+            << label->getText() << ": placed " << label->getRect().width << "x" << label->getRect().height
+            << ", needs " << label->getTextRect().width << "x" << label->getTextRect().height << ", page "
+            << page->GetClientSize().x << "x" << page->GetClientSize().y << ", " << linesBefore << " line breaks before";
+    }
 }

@@ -55,7 +55,7 @@ protected:
         store.Open(dir.file("reports.db"));
         server.route("/reports.php", [this](const HttpTestServer::Request&) {
             std::lock_guard<std::mutex> hold(m_replyLock);
-            HttpTestServer::Response response = HttpTestServer::text(200, m_replies.empty() ? m_reply : m_replies.front());
+            HttpTestServer::Response response = HttpTestServer::text(m_status, m_replies.empty() ? m_reply : m_replies.front());
             if (!m_replies.empty())
                 m_replies.erase(m_replies.begin());
             if (!m_delays.empty())
@@ -142,6 +142,8 @@ protected:
     ErrorReportManager store;
     HttpTestServer server;
     wxWeakRef<ErrorReportListDialog> dialog;
+    // The status the test server answers with.
+    std::atomic<int> m_status{200};
 
 private:
     std::mutex m_replyLock;
@@ -263,13 +265,41 @@ TEST_F(ReportListFixture, RepliesItCannotReadOrNoReplyChangeNothingAndClearTheSt
     EXPECT_EQ(dialog->getCell("a", "status")->getTextItem(0).m_colour, wxColour(0, 0, 0));
     EXPECT_EQ(cell("a", "cc"), "0");
     EXPECT_EQ(stored(), std::vector<std::string>{"a|9|2|0"});
+}
 
-    server.stop();
-    answer(replyWith(R"({"key": "a", "status": 3, "cc": 7, "ac": 1})"));
-    ASSERT_TRUE(clickUpdate());
-    ASSERT_TRUE(EventPump::until([this] { return !dialog->isFetching() && text(dialog->getStatusLine()).empty(); }));
-    EXPECT_EQ(cell("a", "status"), "9!");
-    EXPECT_EQ(stored(), std::vector<std::string>{"a|9|2|0"});
+TEST_F(ReportListFixture, NoAnswerFromTheServerIsSaidOnTheStatusLineAndChangesNothing)
+{
+    add(server.baseUrl() + "/view.php?k=a", 1300000000, "a", 2);
+    open();
+    const wxString noAnswer = "No answer from the report server: check the internet connection and try again.";
+    answer(replyWith(R"({"key": "a", "status": 3, "cc": 2, "ac": 0})"));
+    ASSERT_TRUE(fetch());
+    ASSERT_EQ(cell("a", "status"), "Fixed!");
+    // A failing server first, then none at all.
+    struct Case
+    {
+        const char* name;
+        int status;
+        bool stopped;
+    };
+    const Case cases[] = {{"server error", 500, false}, {"not found", 404, false}, {"server gone", 200, true}};
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        m_status = item.status;
+        if (item.stopped)
+            server.stop();
+        answer(replyWith(R"({"key": "a", "status": 0, "cc": 7, "ac": 1})"));
+        ASSERT_TRUE(clickUpdate());
+        ASSERT_TRUE(EventPump::until([this] {
+            return !dialog->isFetching() && text(dialog->getStatusLine()) != "Loading, please wait...";
+        }));
+        EventPump::forMs(50);
+        EXPECT_EQ(text(dialog->getStatusLine()), noAnswer);
+        EXPECT_EQ(cell("a", "status"), "Fixed!");
+        EXPECT_EQ(cell("a", "cc"), "2");
+        EXPECT_EQ(stored(), std::vector<std::string>{"a|3|2|0"});
+    }
 }
 
 TEST_F(ReportListFixture, ASecondClickEndsThePassUnderWayAndItsOwnReplyIsApplied)

@@ -165,17 +165,24 @@ TEST_F(AIMCommunicationConfigTest, OpensOverTheStoredSettingsAndDisablesItsOpene
         const char* name;
         std::string settings;
         wxString enabled;
-        bool storedPortShown;
+        // The stored name, as stored, also when no port lists it.
+        wxString port;
         wxString baud;
+        unsigned rates;
     };
     const wxString pty = server.ptyPath();
     wxString upper = pty;
     upper.MakeUpper();
     const Case cases[] = {
-        {"defaults", "", "yes", false, "9600"},
-        {"disabled", "[aimsettings]\nport=" + pty.ToStdString() + "\nbaudrate=19200\nenabled=0\n", "no", true, "19200"},
-        {"listed name", "[aimsettings]\nport=" + pty.ToStdString() + "\nbaudrate=57600\nenabled=1\n", "yes", true, "57600"},
-        {"name in another case", "[aimsettings]\nport=" + upper.ToStdString() + "\nenabled=7\n", "yes", false, "9600"},
+        {"defaults", "", "yes", "COM1", "9600", 8},
+        {"disabled", "[aimsettings]\nport=" + pty.ToStdString() + "\nbaudrate=19200\nenabled=0\n", "no", pty, "19200",
+         8},
+        {"listed name", "[aimsettings]\nport=" + pty.ToStdString() + "\nbaudrate=57600\nenabled=1\n", "yes", pty,
+         "57600", 8},
+        {"name in another case", "[aimsettings]\nport=" + upper.ToStdString() + "\nenabled=7\n", "yes", upper, "9600",
+         8},
+        {"unplugged, a rate of its own", "[aimsettings]\nport=/dev/ttyUSB7\nbaudrate=7200\nenabled=1\n", "yes",
+         "/dev/ttyUSB7", "7200", 9},
     };
     ASSERT_TRUE(opened);
     for (const Case& c : cases)
@@ -184,13 +191,13 @@ TEST_F(AIMCommunicationConfigTest, OpensOverTheStoredSettingsAndDisablesItsOpene
         EXPECT_EQ("AIM Communication settings", window->GetTitle()) << c.name;
         EXPECT_FALSE(opener->IsEnabled()) << c.name;
         EXPECT_EQ(c.enabled, enabled->GetValue()) << c.name;
-        EXPECT_EQ(c.storedPortShown ? pty : wxString(), port->GetValue()) << c.name;
+        EXPECT_EQ(c.port, port->GetValue()) << c.name;
         EXPECT_EQ(c.baud, baud->GetValue()) << c.name;
         const bool on = c.enabled == "yes";
         EXPECT_EQ(on, test->IsEnabled()) << c.name;
         EXPECT_EQ(on, port->IsEnabled()) << c.name;
         EXPECT_EQ(on, baud->IsEnabled()) << c.name;
-        EXPECT_EQ(8u, baud->GetCount()) << c.name;
+        EXPECT_EQ(c.rates, baud->GetCount()) << c.name;
         EXPECT_TRUE(shows("aimunknown.png")) << c.name;
         window->Destroy();
         window = nullptr;
@@ -339,6 +346,17 @@ TEST_F(AIMCommunicationConfigTest, SaveAndCloseWritesTheGroupAndTellsTheOpener)
     }
 }
 
+TEST_F(AIMCommunicationConfigTest, SaveAndCloseWithNothingChangedKeepsAPortAndRateNoListOffers)
+{
+    const std::string group = "[aimsettings]\nport=/dev/ttyUSB7\nbaudrate=7200\nenabled=1\n";
+    open(group);
+    press("Save && Close");
+    EventPump::until([&] { return !opener->notices.empty(); }, 2000);
+    EXPECT_EQ(std::vector<int>{1}, opener->notices);
+    window = nullptr;
+    EXPECT_EQ(group, aimGroup());
+}
+
 TEST_F(AIMCommunicationConfigTest, ClosingWithoutSaveLeavesTheFileAndSaysZero)
 {
     const std::string stored = "[aimsettings]\nport=COM3\nbaudrate=4800\nenabled=1\n";
@@ -364,7 +382,8 @@ TEST_F(AIMCommunicationConfigTest, ClosingWithoutSaveLeavesTheFileAndSaysZero)
 TEST_F(AIMCommunicationConfigTest, ThePortListRefreshKeepsATypedName)
 {
     open("");
-    EXPECT_EQ(3u, port->GetCount());
+    // The three listed and COM1, the name the settings give when they hold none.
+    EXPECT_EQ(4u, port->GetCount());
     port->SetValue("COM99");
     SerialPorts::setLister([] {
         wxArrayString ports;

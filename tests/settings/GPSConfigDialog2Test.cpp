@@ -224,18 +224,53 @@ TEST_F(GPSConfigDialog2Test, GpsOffDisablesThePortControlsAndYesEnablesThemAndIs
     EXPECT_EQ(gpsGroupOnDisk(), "[gps]\nenabled=1\nport=" + line.path() + "\nbaudrate=19200\n");
 }
 
-TEST_F(GPSConfigDialog2Test, OnlyAStoredPortTheListHoldsExactlyIsShownAndWhatTheBoxHoldsIsSaved)
+TEST_F(GPSConfigDialog2Test, TheStoredPortAndRateAreShownAndKeptByASaveEvenWhenNoListHoldsThem)
 {
-    listPorts({"COM10", "COM3", "COM2"});
-    run("enabled=1\nport=com3\nbaudrate=9600\n", [&](GPSConfigDialog2&) {
-        ASSERT_EQ(port->GetCount(), 3u);
-        EXPECT_EQ(port->GetString(0), "COM2");
-        EXPECT_EQ(port->GetString(1), "COM3");
-        EXPECT_EQ(port->GetString(2), "COM10");
-        EXPECT_EQ(port->GetValue(), "");
-        press("Save");
-    });
-    EXPECT_EQ(gpsGroupOnDisk(), "[gps]\nenabled=1\nport=\nbaudrate=9600\n");
+    const struct
+    {
+        const char* gpsGroup;
+        std::vector<wxString> listed;
+        const char* shownPort;
+        const char* shownRate;
+        // The port box's list: the listed names sorted, then the stored one when they lack it.
+        std::vector<wxString> portList;
+    } cases[] = {
+        {"enabled=1\nport=COM3\nbaudrate=9600\n", {"COM10", "COM3", "COM2"}, "COM3", "9600",
+         {"COM2", "COM3", "COM10"}},
+        // Not the listed COM3: the name is kept as the user wrote it.
+        {"enabled=1\nport=com3\nbaudrate=9600\n", {"COM10", "COM3", "COM2"}, "com3", "9600",
+         {"COM2", "COM3", "COM10", "com3"}},
+        // A receiver unplugged right now, or a pty the list never offers.
+        {"enabled=1\nport=/dev/ttyUSB7\nbaudrate=4800\n", {"/dev/ttyS0"}, "/dev/ttyUSB7", "4800",
+         {"/dev/ttyS0", "/dev/ttyUSB7"}},
+        {"enabled=0\nport=/dev/pts/7\nbaudrate=9600\n", {}, "/dev/pts/7", "9600", {"/dev/pts/7"}},
+        // A rate none of ours.
+        {"enabled=1\nport=COM2\nbaudrate=7200\n", {"COM2"}, "COM2", "7200", {"COM2"}},
+        // Only "GPS enabled" is changed: the port and rate stay.
+        {"enabled=0\nport=/dev/ttyUSB7\nbaudrate=7200\n", {"COM1"}, "/dev/ttyUSB7", "7200",
+         {"COM1", "/dev/ttyUSB7"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gpsGroup);
+        listPorts(c.listed);
+        const bool switchOn = std::string(c.gpsGroup).find("enabled=0") == 0;
+        run(c.gpsGroup, [&](GPSConfigDialog2&) {
+            EXPECT_EQ(port->GetValue(), c.shownPort);
+            EXPECT_EQ(rate->GetValue(), c.shownRate);
+            std::vector<wxString> entries;
+            for (unsigned i = 0; i < port->GetCount(); ++i)
+                entries.push_back(port->GetString(i));
+            EXPECT_EQ(entries, c.portList);
+            if (switchOn)
+                choose(enabled, "yes");
+            press("Save");
+        });
+        std::string expected = "[gps]\n" + std::string(c.gpsGroup);
+        if (switchOn)
+            expected.replace(expected.find("enabled=0"), 9, "enabled=1");
+        EXPECT_EQ(gpsGroupOnDisk(), expected);
+    }
 
     // A typed name is saved as typed.
     run("enabled=1\nport=COM3\nbaudrate=9600\n", [&](GPSConfigDialog2&) {

@@ -386,6 +386,56 @@ TEST_F(QTPreferencesDialogTest, ASaveThatFailsSaysSoAndKeepsTheDialogOpen)
     QTPreferencesBase::setGlobal(&store);
 }
 
+TEST_F(QTPreferencesDialogTest, ASaveWithNothingPickedLeavesTheStoreFileAsItIsAndAFailedOneIsTriedAgain)
+{
+    const wxString path = dir.configDir() + "qtsettings.ini";
+    const std::string setting =
+        "<setting><text name='Logs'/><choice name='quorlogpreferences'><elem>a</elem><elem>b</elem></choice>"
+        "</setting>";
+    for (const char* onDisk : {"", "; kept by hand\nquorlogpreferences = 1\n"})
+    {
+        SCOPED_TRACE(onDisk);
+        if (*onDisk != '\0')
+            TempDir::writeText(path, onDisk);
+        else
+            wxRemoveFile(path);
+        QTPreferencesDialog* dialog = open(setting);
+        DialogTestSupport::WhenModal<QTPreferencesDialog> save(
+            [&](QTPreferencesDialog* shown) { press(shown, QTPreferencesDialog::getSaveId()); });
+        EXPECT_EQ(dialog->ShowModal(), 0);
+        if (*onDisk != '\0')
+            EXPECT_EQ(TempDir::readText(path), onDisk);
+        else
+            EXPECT_FALSE(wxFileExists(path)) << "no file made for nothing";
+        dialog->Destroy();
+    }
+
+    // The folder is taken by a plain file: the pick fails, then is written once it is free.
+    TempDir::writeText(dir.configDir() + "blocked", "x");
+    QTPreferencesIni blocked(dir.configDir() + "blocked/qtsettings.ini");
+    QTPreferencesBase::setGlobal(&blocked);
+    QTPreferencesDialog* dialog = open(setting);
+    select(dialog, choiceFor(dialog, "quorlogpreferences"), 1);
+    DialogTestSupport::BoxAnswerer boxes;
+    bool openAfterFirst = false;
+    DialogTestSupport::WhenModal<QTPreferencesDialog> save([&](QTPreferencesDialog* shown) {
+        press(shown, QTPreferencesDialog::getSaveId());
+        openAfterFirst = shown->IsModal();
+        wxRemoveFile(dir.configDir() + "blocked");
+        wxMkdir(dir.configDir() + "blocked");
+        press(shown, QTPreferencesDialog::getSaveId());
+        if (shown->IsModal())
+            shown->EndModal(1);
+    });
+    EXPECT_EQ(dialog->ShowModal(), 0) << "the second Save ends it";
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Cannot save the preferences!"});
+    EXPECT_NE(TempDir::readText(dir.configDir() + "blocked/qtsettings.ini").find("quorlogpreferences"),
+              std::string::npos);
+    dialog->Destroy();
+    QTPreferencesBase::setGlobal(&store);
+}
+
 TEST_F(QTPreferencesDialogTest, TheDefinitionIsTheProgramsOwnWhereverTheProgramRuns)
 {
     TempDir elsewhere;

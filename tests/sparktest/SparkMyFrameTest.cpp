@@ -39,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -547,4 +548,76 @@ TEST_F(SparkMyFrameTest, QuitClosesTheWindow)
     EXPECT_TRUE(EventPump::until(
         [&] { return !isTopLevel(frame) && !wxTheApp->IsScheduledForDestruction(frame); }, 10000));
     frame = nullptr;
+}
+
+namespace
+{
+// The lines of the newest samples file in the logs folder; empty without one.
+std::vector<std::string> newestSamplesLines()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(DirHelper::getDir(DirHelper::DIR_LOGS, true), &files, "test*.txt", wxDIR_FILES);
+    if (files.empty())
+        return {};
+    files.Sort();
+    wxString newest = files[0];
+    for (const wxString& file : files)
+        if (wxFileModificationTime(file) >= wxFileModificationTime(newest))
+            newest = file;
+    std::ifstream in(newest.fn_str());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+}
+
+TEST_F(SparkMyFrameTest, WriteInFileSaysWhereTheSamplesGoAndWhetherAnythingRecordsThem)
+{
+    struct Case
+    {
+        const char* what;
+        bool capturing;
+        const char* status;
+    } cases[] = {
+        {"before any full-duplex test", false, "Write In File: start a full-duplex test to record"},
+        {"during a full-duplex test", true, "Write In File: recording to "},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.what);
+        SettingsDir tree;
+        wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_LOGS, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        auto wave = std::make_shared<C004Wave>();
+        backend.capture->filler = [wave](int16_t* frames, unsigned long count) { wave->fill(frames, count); };
+        backend.capture->paced = false;
+        open();
+        if (item.capturing)
+        {
+            command(SparkMyFrame::idFullDuplex1());
+            ASSERT_TRUE(EventPump::until([&] { return frame->getAudioThread()->getCaptures() >= 1; }, 10000));
+        }
+        command(SparkMyFrame::idWriteInFile());
+        const wxString status = frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_TRUE(status.StartsWith(item.status)) << status;
+        std::vector<wxTextCtrl*> texts;
+        WindowLookup::collect(frame, texts);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_TRUE(texts[0]->GetValue().Contains("Write In File: the samples go to " +
+                                                  DirHelper::getDir(DirHelper::DIR_LOGS, true) + "test"))
+            << texts[0]->GetValue();
+        // The header, "#k5GUI" and the column names, is written at once.
+        const size_t header = 2;
+        ASSERT_GE(newestSamplesLines().size(), header);
+        EXPECT_EQ(newestSamplesLines()[0], "#k5GUI");
+        if (item.capturing)
+            EXPECT_TRUE(EventPump::until([&] { return newestSamplesLines().size() > header; }, 60000))
+                << "samples follow the header";
+        else
+        {
+            EventPump::forMs(500);
+            EXPECT_EQ(newestSamplesLines().size(), header) << "nothing records, as the window said";
+        }
+        EXPECT_LT(closeFrame(), 5000);
+    }
 }

@@ -8,6 +8,7 @@
 #include "config/SymbolMgr.h"
 #include "description/FirmwareConfigParser.h"
 #include "description/K5iniParser.h"
+#include "description/MTConfigChecker.h"
 #include "description/MTConfigData.h"
 #include "description/QuorTableDesc.h"
 #include "description/UserMenuList.h"
@@ -482,4 +483,33 @@ TEST_F(ShippedSampleSet, DefaultConfigurationGivesEveryByteOfTheDescriptionAValu
     EXPECT_EQ(image.getRawData(kConfigPage, description.getSymbol("revLimit")->getOffset()), 130);
     EXPECT_EQ(image.getRawData(1, description.getSymbol("v_r")->getOffset()), 5);
     EXPECT_TRUE(problems(log).empty()) << problems(log)[0];
+}
+
+TEST_F(ShippedSampleSet, TheDescriptionCheckerFindsEveryMenuEntryItOpens)
+{
+    MTConfigData description;
+    K5iniParser reader(&description, nullptr);
+    ASSERT_EQ(reader.parseFile(m_program.file(kIni), true), 0);
+    description.setVersion(kVersion);
+    std::vector<std::vector<wxString>> before;
+    for (size_t m = 0; m < description.m_userMenus.getCount(); ++m)
+    {
+        before.emplace_back();
+        for (const UserMenuItem& item : description.m_userMenus.getMenu(m)->items)
+            before.back().push_back(item.name);
+    }
+    ASSERT_FALSE(before.empty());
+
+    MTConfigChecker checker(&description);
+    checker.run();
+    // Every entry of the sample opens a window, so the log names none and every entry stays.
+    EXPECT_TRUE(wxFileExists(checker.getLogFileName())) << checker.getLogFileName();
+    EXPECT_EQ(TempDir::readText(checker.getLogFileName()), "");
+    for (size_t m = 0; m < before.size(); ++m)
+    {
+        std::vector<wxString> after;
+        for (const UserMenuItem& item : description.m_userMenus.getMenu(m)->items)
+            after.push_back(item.name);
+        EXPECT_EQ(after, before[m]) << description.m_userMenus.getMenu(m)->name;
+    }
 }

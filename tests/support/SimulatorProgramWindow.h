@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 
 #include <memory>
 #include <string>
@@ -66,15 +67,18 @@ protected:
     std::string statePath() const { return scratch.file("k5-state.txt").ToStdString(); }
 
     // The window on the simulator's port, waited for until it is online with its pages read.
-    ::testing::AssertionResult startedOnline(int port)
+    // Kept settings: the program's settings file as the window before left it (started again
+    // on the same port), not written anew.
+    ::testing::AssertionResult startedOnline(int port, bool keptSettings = false)
     {
         if (!loaded)
             return ::testing::AssertionFailure() << firmware.error();
         if (port == 0)
             return ::testing::AssertionFailure() << "the simulator gave no port";
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           savedWhole("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
-                                      std::to_string(port) + "\ntimeout=200\n"));
+        const wxString settings = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg";
+        if (!keptSettings || !wxFileExists(settings))
+            TempDir::writeText(settings, savedWhole("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                                                    std::to_string(port) + "\ntimeout=200\n"));
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));

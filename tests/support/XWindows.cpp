@@ -216,3 +216,28 @@ bool XWindows::centrePointer()
     XCloseDisplay(display);
     return true;
 }
+
+std::vector<unsigned long> XWindows::stackingOrder()
+{
+    std::vector<unsigned long> order;
+    Display_ display;
+    if (!display.d)
+        return order;
+    Atom stacking = XInternAtom(display.d, "_NET_CLIENT_LIST_STACKING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.d, DefaultRootWindow(display.d), stacking, 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data)
+    {
+        if (format == 32)
+        {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            order.assign(windows, windows + count);
+        }
+        XFree(data);
+    }
+    return order;
+}

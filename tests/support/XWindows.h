@@ -32,6 +32,9 @@ struct ShapeRect
 std::vector<ShapeRect> boundingShape(unsigned long window);
 // Whether the pixel is inside one of the rectangles.
 bool shapeContains(const std::vector<ShapeRect>& shape, int x, int y);
+// The window manager's stacking of the windows it manages, bottom first (its
+// _NET_CLIENT_LIST_STACKING); empty without a window manager or a display.
+std::vector<unsigned long> stackingOrder();
 // Puts the pointer in the middle of the screen, where a new X server has it: on a display that
 // the cases of a program share one after the other, the last case's pointer would lie over the
 // next case's window. False when no display opens.

@@ -106,14 +106,16 @@ TEST_F(TableEditor3DPreferencesFrameTest, StoredValuesShowAndSaveBackAsStored)
         {"letter case and display names",
          "cursorMovingMode=absolute\nselectedLabelAlign=bottom_RIGHT\nmarkedLabelAlign=Bottom-Right\nlabelFontSize=9\n",
          1, "Bottom-Right", "Bottom-Right", "9",
-         {"cursorMovingMode=ABSOLUTE", "selectedLabelAlign=BOTTOM_RIGHT", "markedLabelAlign=BOTTOM_RIGHT",
+         // Saved unchanged, each entry stays in the user's own spelling.
+         {"cursorMovingMode=absolute", "selectedLabelAlign=bottom_RIGHT", "markedLabelAlign=Bottom-Right",
           "labelFontSize=9"}},
         // A display name in another case is no name; a size outside the list is the user's own.
+        // What reads as no choice acts as the first one, as shown, and stays as written.
         {"unknown texts, own size",
-         "cursorMovingMode=sideways\nselectedLabelAlign=bottom-right\nmarkedLabelAlign=TOP_right\nlabelFontSize=30\n",
+         "cursorMovingMode=sideways\nselectedLabelAlign=bottom-right\nmarkedLabelAlign=TOP_right\nlabelFontSize=030\n",
          0, "Top-Left", "Top-Right", "30",
-         {"cursorMovingMode=RELATIVE", "selectedLabelAlign=TOP_LEFT", "markedLabelAlign=TOP_RIGHT",
-          "labelFontSize=30"}},
+         {"cursorMovingMode=sideways", "selectedLabelAlign=bottom-right", "markedLabelAlign=TOP_right",
+          "labelFontSize=030"}},
     };
     for (const Row& row : rows)
     {

@@ -24,6 +24,7 @@
 #include "support/ManualClock.h"
 #include "support/PtyPair.h"
 
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -347,6 +348,60 @@ TEST_F(AIMDisplayPanelTest, ADescriptionWithoutTheDisplaySettingsIsLogged)
     EXPECT_GE(log.countContaining("virtual void AIMDisplayPanel::update() in line:"), 1u);
     EXPECT_GE(log.countContaining("K5?"), 1u);
 }
+
+namespace
+{
+struct MissingSettings
+{
+    const char* title;
+    Names without;
+    const char* named; // what the notice names, or null for no notice
+};
+
+class AIMDisplayPanelMissingTest : public AIMDisplayPanelTest, public ::testing::WithParamInterface<MissingSettings>
+{
+};
+
+const MissingSettings kMissingSettings[] = {
+    {"AllDescribed", {}, nullptr},
+    {"NoMarker", {"egt_cal"}, "(missing: egt_cal)"},
+    {"NoTopRow",
+     {"disp_mode_t0", "disp_mode_t1", "disp_mode_t2", "disp_mode_t3", "disp_mode_t4", "disp_mode_t5", "disp_mode_t6",
+      "disp_mode_t7"},
+     "(missing: disp_mode_t0 to disp_mode_t7)"},
+    {"MarkerAndOneSlot", {"egt_cal", "disp_mode_b3"}, "(missing: egt_cal, disp_mode_b3)"},
+};
+}
+
+TEST_P(AIMDisplayPanelMissingTest, AFirmwareWithoutTheDisplaySettingsIsToldAndItsChoicesCannotBeMade)
+{
+    const MissingSettings& c = GetParam();
+    describe(c.without);
+    ASSERT_NE(reopen(), nullptr);
+    wxStaticText* notice = panel->getMissingNotice();
+    if (!c.named)
+    {
+        EXPECT_EQ(notice, nullptr);
+        EXPECT_TRUE(panel->getSlotGrid()->IsEnabled());
+        EXPECT_TRUE(panel->getTopModeCombo()->IsEnabled());
+        return;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShownOnScreen());
+    // The notice wraps at spaces; read it as one line.
+    wxString text = notice->GetLabelText();
+    text.Replace("\n", " ");
+    EXPECT_TRUE(text.StartsWith("The loaded firmware does not describe the display settings")) << text;
+    EXPECT_TRUE(text.Contains(c.named)) << text;
+    // No choice can be made that would look like the ECU's or be lost unsent.
+    EXPECT_FALSE(panel->getSlotGrid()->IsEnabled());
+    EXPECT_FALSE(panel->getSlotTopCombo(0)->IsEnabled());
+    EXPECT_FALSE(panel->getTopModeCombo()->IsEnabled());
+    EXPECT_FALSE(panel->getBottomModeCombo()->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmwares, AIMDisplayPanelMissingTest, ::testing::ValuesIn(kMissingSettings),
+                         [](const ::testing::TestParamInfo<MissingSettings>& info) { return info.param.title; });
 
 TEST_F(AIMDisplayPanelTest, CustomLiveSymbolsOfTheSelectedAndTheDisplayedSlot)
 {

@@ -105,7 +105,11 @@ TEST_F(SuperEditorsEndToEndTest, SendAfterSwitchingBackWritesOnlyTheTableShown)
     EXPECT_EQ(writes[0].pageNo, kCellPage);
     EXPECT_EQ(writes[0].offset, kCellsAOffset + 1);
     EXPECT_EQ(writes[0].value, 77);
-    EXPECT_TRUE(modals.shown.empty());
+    // The read-back after the send would bring the ECU's page over b's unsent cell: the user
+    // is asked first, and the box answered without a choice keeps it.
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].caption, "Values not sent");
+    EXPECT_DOUBLE_EQ(double(link.manager->getValue(*data.getSymbol("cellsB"), 0, 0)), 111);
 }
 
 TEST_F(SuperEditorsEndToEndTest, EditedInterpolationFieldIsWrittenWhenItLosesTheFocus)

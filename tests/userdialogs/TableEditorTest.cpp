@@ -555,6 +555,92 @@ TEST_F(TableEditorTest, ChangeTableRebuildsRetitlesAPlainFrameAndStoresTheSymbol
     }
 }
 
+// A value stored and not sent (interpolated, imported) would leave the window with its
+// table: the change of table asks first, and does what the answer says.
+TEST_F(TableEditorTest, ChangeOfTableAsksAboutTheValuesNotSent)
+{
+    manager.setOnline(true);
+    const struct
+    {
+        const char* what;
+        int reply;
+        const char* tableAfter;
+        double cellAfter;
+        size_t writes;
+    } cases[] = {
+        {"Cancel keeps the table and the value", wxID_CANCEL, "fuelTbl", 150, 0},
+        {"Drop puts the ECU's value back", wxID_NO, "plainMap", 44, 0},
+        {"Send writes the value", wxID_YES, "plainMap", 150, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        receiver.taken.clear();
+        auto* editor = makeEditor<TableEditor>("fuelTbl");
+        manager.setValue(cells(), 4, 4, 150);
+        // The grid shows it, as after an interpolation.
+        manager.refreshViewers();
+        ASSERT_TRUE(EventPump::until(
+            [&] { return editor->getTableControl()->getCellValue(kRows - 1 - 4, 4) == 150; }, 3000));
+        ModalRecorder answer(c.reply);
+        editor->changeTable("plainMap");
+        ASSERT_EQ(answer.shown.size(), 1u);
+        EXPECT_EQ(answer.shown[0].caption, "Values not sent");
+        EXPECT_EQ(editor->getTableName(), c.tableAfter);
+        EXPECT_DOUBLE_EQ(value(cells(), 4, 4), c.cellAfter);
+        EXPECT_EQ(size_t(std::count_if(receiver.taken.begin(), receiver.taken.end(),
+                                       [](const SentCommand& sent) { return sent.kind == "write"; })),
+                  c.writes);
+        // Nothing left to ask about: the next change goes without a question.
+        if (c.reply == wxID_CANCEL)
+        {
+            manager.revertSymbol(cells());
+            editor->changeTable("plainMap");
+            EXPECT_EQ(editor->getTableName(), "plainMap");
+            EXPECT_EQ(answer.shown.size(), 1u);
+        }
+        delete editor;
+        manager.revertSymbol(cells());
+    }
+    EXPECT_TRUE(modals.shown.empty());
+}
+
+// Offline the values stay in the working image for a later Send or a saved file: a change of
+// table takes them along unasked. A refresh puts the ECU copy's pages back, so it asks, with
+// Drop (Yes) and Cancel (No) alone.
+TEST_F(TableEditorTest, OfflineOnlyTheRefreshAsksAboutTheValuesNotSent)
+{
+    auto* editor = makeEditor<TableEditor>("fuelTbl");
+    manager.setValue(cells(), 4, 4, 150);
+    {
+        ModalRecorder answer(wxID_CANCEL);
+        editor->changeTable("plainMap");
+        EXPECT_EQ(editor->getTableName(), "plainMap");
+        EXPECT_TRUE(answer.shown.empty());
+        editor->changeTable("fuelTbl");
+    }
+    EXPECT_DOUBLE_EQ(value(cells(), 4, 4), 150);
+    const struct
+    {
+        const char* what;
+        int reply;
+        double cellAfter;
+    } cases[] = {{"Cancel keeps the value", wxID_NO, 150}, {"Drop puts the ECU's value back", wxID_YES, 44}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ModalRecorder answer(c.reply);
+        post(editor, 16);
+        ASSERT_TRUE(EventPump::until([&] { return !answer.shown.empty(); }, 3000));
+        EventPump::forMs(50);
+        EXPECT_EQ(answer.shown.size(), 1u);
+        EXPECT_EQ(answer.shown[0].caption, "Values not sent");
+        EXPECT_DOUBLE_EQ(value(cells(), 4, 4), c.cellAfter);
+    }
+    delete editor;
+    EXPECT_TRUE(modals.shown.empty());
+}
+
 TEST_F(TableEditorTest, GoingAwayTakesViewersAndLiveRegistrationWithIt)
 {
     // Before a carrier removes it, it leaves the live data alone.

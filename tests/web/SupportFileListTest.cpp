@@ -151,3 +151,40 @@ TEST(SupportFileListTest, NamesBecomePathsBelowTheFolderAndAddressesWithBlanksEn
     EXPECT_EQ(SupportFileList::sourceUrl("http://h/files", "sub/dir/a b.ini"), "http://h/files/sub/dir/a%20b.ini");
     EXPECT_EQ(SupportFileList::sourceUrl("http://h/files", "a.ini"), "http://h/files/a.ini");
 }
+
+// An installation ships about a dozen support files: a list of more than kMaxFiles names is no
+// update of them, and no more than that many are kept of it.
+TEST(SupportFileListTest, AListOfMoreThanTheBoundOfFilesIsTooLong)
+{
+    const auto listOf = [](int files, int repeatedFirst) {
+        wxString reply = "http://host/files|r1\n";
+        for (int i = 0; i < files; ++i)
+            reply += line(kDigestA, wxString::Format("f%d.ini", i));
+        for (int i = 0; i < repeatedFirst; ++i)
+            reply += line(kDigestAbc, "f0.ini");
+        return reply;
+    };
+    const struct
+    {
+        int files;
+        int repeatedFirst;
+        bool tooLong;
+        size_t kept;
+    } cases[] = {
+        {1000, 0, false, 1000},
+        // A name listed again is one file still, its last digest counts.
+        {1000, 5, false, 1000},
+        {1001, 0, true, 1000},
+        {10002, 0, true, 1000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.files);
+        const SupportFileList list = SupportFileList::read(listOf(c.files, c.repeatedFirst));
+        EXPECT_EQ(list.isTooLong(), c.tooLong);
+        EXPECT_EQ(list.named, size_t(c.files));
+        EXPECT_EQ(list.digests.size(), c.kept);
+        EXPECT_EQ(list.digests.at("f0.ini"), c.repeatedFirst ? kDigestAbc : kDigestA);
+        EXPECT_EQ(list.dropped, 0);
+    }
+}
