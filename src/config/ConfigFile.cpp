@@ -213,22 +213,26 @@ void ConfigFile::checkWhole(const char* bytes, size_t length)
     const wxArrayString dirs = name.GetDirs();
     const wxString shown = (dirs.empty() ? wxString() : dirs.back() + "/") + name.GetFullName();
     const auto line = static_cast<unsigned long long>(lines);
-    wxString text = "The settings file " + shown;
+    // An older version wrote no end line: a whole file of its own reads like this too, so the
+    // text claims no cut, only what is sure.
+    wxString text = "The settings file " + shown +
+                    " does not end with the line this program writes last: it may have been cut short, or "
+                    "written by an older version or by hand.";
     if (unterminated)
-        text += wxString::Format(" ends inside line %llu, whose value may be cut short", line);
+        text += wxString::Format(" It ends inside line %llu, whose value may be cut short.", line);
     else
-        text += wxString::Format(" ends at line %llu", line);
+        text += wxString::Format(" It ends at line %llu.", line);
     if (!missing.empty())
     {
         wxString list;
         for (const wxString& key : missing)
             list += (list.empty() ? "" : ", ") + key;
-        text += (unterminated ? ", without " : " without ") + list +
-                ": their defaults are used until you save the settings again.";
+        text += " It lacks " + list + ": these take their defaults.";
     }
+    else if (!m_neededEntries.empty())
+        text += " No connection setting is missing: none takes its default.";
     else
-        text += wxString(unterminated ? ";" : ", before the end line this program writes:") +
-                " any settings that stood after it take their defaults until you save the settings again.";
+        text += " Any setting it lacks takes its default.";
     // Told (and logged) by the window that shows it; a load writes no log line of its own.
     m_cutReport = text;
 }

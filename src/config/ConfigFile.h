@@ -72,6 +72,8 @@ public:
     // What the user must hear of a file that ends short of what the program writes whole;
     // empty for a whole file, an empty one, and once a save wrote it whole.
     const wxString& cutReport() const { return m_cutReport; }
+    // The file was read, not empty, without the end line a save writes last; false once saved.
+    bool lacksEndLine() const { return m_endLineMissing; }
     // From now on save() leaves the file as it is on disk and says why in the log: for a file
     // that another running copy of the program keeps. Reads and changes in memory go on, and
     // save() answers true, as the settings hold for this run; the user hears so once.

@@ -1109,6 +1109,12 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
+    // A settings file read without the end line (an older version's, one by hand) gets it now,
+    // so the next start reads it as whole and tells nothing again.
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
+    if (settings && settings->lacksEndLine() && !settings->refusesSaving() && !settings->save())
+        Logger::log(Logger::LEVEL_ERROR,
+                    "MainFrame::OnClose() the settings cannot be saved in " + settings->getFilePath());
     saveGaugeGroups();
     closeLockFrames();
     // The link's worker ends while the program still runs its event loop.

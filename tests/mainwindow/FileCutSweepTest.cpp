@@ -26,6 +26,7 @@
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/regex.h>
 
 #include <algorithm>
@@ -42,10 +43,16 @@ class CutFileDialogs : public NameTheEcuHook
 public:
     wxString nextFile;
     std::vector<wxString> messages;
+    int exitsConfirmed = 0;
 
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr && dialog->GetTitle() == "Confirm exit")
+        {
+            ++exitsConfirmed;
+            return wxID_YES;
+        }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             const wxString file = nextFile;
@@ -617,14 +624,22 @@ TEST_F(SettingsFileCutSweepTest, WindowSettingsCutAnywhereAreToldAtTheLineTheyEn
     }
 }
 
-// Through real starts of the main window: a cut file, and one a user wrote with the port only,
-// as the README tells, are told in one notice at the start; once the program saved the file,
-// the next start says nothing.
+// Through real starts of the main window: a cut file, one a user wrote with the port only, as
+// the README tells, and an older version's whole file, which has no end line, are told in one
+// notice at the start; the run ended from File > Exit saves the file whole, and the next start
+// says nothing.
 TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     const std::string port = "port=" + writable.file("no-ecu").ToStdString() + "\n";
     const std::string whole = port + "timeout=200\n[gps]\nenabled=0\n";
+    const std::string older = port +
+                              "timeout=200\nrterrorcount=5\ninterWriteDelay=2\npreferredBaudrate=57600\n"
+                              "firmwareUploadBaudrate=38400\n[gps]\nenabled=0\n[sdcard]\nbaudrate=230400\n"
+                              "[communication]\nmode=SERIAL\n[communication/tcp]\nip=192.168.4.1\ntimeout=900\n"
+                              "[communication/serial]\nbaudrate=57600\n";
+    const std::string lead = "The settings file config/k5gui.cfg does not end with the line this program writes last: "
+                             "it may have been cut short, or written by an older version or by hand.";
     const struct
     {
         const char* name;
@@ -632,20 +647,22 @@ TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
         std::string told;
     } cases[] = {
         {"cut after the gps group", whole,
-         "The settings file config/k5gui.cfg ends at line 4 without rterrorcount, interWriteDelay, preferredBaudrate, "
-         "firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, communication/tcp/timeout, "
-         "communication/serial/baudrate: their defaults are used until you save the settings again."},
+         lead + " It ends at line 4. It lacks rterrorcount, interWriteDelay, preferredBaudrate, "
+                "firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, "
+                "communication/tcp/timeout, communication/serial/baudrate: these take their defaults."},
         {"cut inside its second line", port + "timeo",
-         "The settings file config/k5gui.cfg ends inside line 2, whose value may be cut short, without timeout, "
-         "rterrorcount, interWriteDelay, preferredBaudrate, firmwareUploadBaudrate, sdcard/baudrate, communication/mode, "
-         "communication/tcp/ip, communication/tcp/timeout, communication/serial/baudrate: their defaults are used until "
-         "you save the settings again."},
+         lead + " It ends inside line 2, whose value may be cut short. It lacks timeout, rterrorcount, "
+                "interWriteDelay, preferredBaudrate, firmwareUploadBaudrate, sdcard/baudrate, communication/mode, "
+                "communication/tcp/ip, communication/tcp/timeout, communication/serial/baudrate: these take their "
+                "defaults."},
         {"the port only, by hand", port,
-         "The settings file config/k5gui.cfg ends at line 1 without timeout, rterrorcount, interWriteDelay, "
-         "preferredBaudrate, firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, "
-         "communication/tcp/timeout, communication/serial/baudrate: their defaults are used until you save the "
-         "settings again."},
+         lead + " It ends at line 1. It lacks timeout, rterrorcount, interWriteDelay, preferredBaudrate, "
+                "firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, "
+                "communication/tcp/timeout, communication/serial/baudrate: these take their defaults."},
+        {"an older version's whole file", older,
+         lead + " It ends at line 17. No connection setting is missing: none takes its default."},
     };
+    const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -660,19 +677,32 @@ TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
             EXPECT_EQ(settingsNotices, 1u) << notices.messages();
             // The port the user set is the one the window uses.
             EXPECT_EQ(getConfigFile(SETTINGS_PROGRAM)->readFromGroup("/", "port", ""), writable.file("no-ecu"));
-            ASSERT_TRUE(getConfigFile(SETTINGS_PROGRAM)->save());
+            // Nothing changed in this run: the end of the run alone saves the file.
+            const int exits = dialogs.exitsConfirmed;
+            EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+            EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
+            EXPECT_EQ(dialogs.exitsConfirmed, exits + 1);
             closeWindows();
         }
         const std::string saved = TempDir::readText(settingsPath(SETTINGS_PROGRAM));
         EXPECT_EQ(saved.compare(0, port.size(), port), 0) << saved;
+        ASSERT_GE(saved.size(), end.size()) << saved;
+        EXPECT_EQ(saved.substr(saved.size() - end.size()), end) << saved;
+        // The older file's values are all kept, each in its group.
+        if (c.text == older)
+            EXPECT_EQ(saved, older + end);
         {
             ShownNotices notices;
             startWithSettingsFile(saved);
             EventPump::forMs(1500);
             for (const ShownNotices::Notice& notice : notices.seen)
                 EXPECT_FALSE(notice.message.Contains("The settings file")) << notice.message;
+            EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+            EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
             closeWindows();
         }
+        // Read whole and ended with nothing new, the file stays byte for byte.
+        EXPECT_EQ(TempDir::readText(settingsPath(SETTINGS_PROGRAM)), saved);
         if (HasFailure())
             return;
     }
