@@ -118,7 +118,7 @@ void tellWriteTrouble(const wxString& text)
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
 
-// Settings files that end short of what the program writes whole: one notice for both.
+// Settings files read without the end line the program writes last: one notice for both.
 void tellCutSettings()
 {
     wxString text;
@@ -128,7 +128,7 @@ void tellCutSettings()
                 text += (text.empty() ? "" : "\n") + settings->cutReport();
     if (text.empty())
         return;
-    Logger::log(Logger::LEVEL_WARNING, "MainFrame: settings files end short: " + text);
+    Logger::log(Logger::LEVEL_WARNING, "MainFrame: settings files read without their end line: " + text);
     UserLog::log(UserLog::KIND_WARNING, StringHelper::escapeHtml(text));
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
