@@ -188,6 +188,22 @@ TEST(ConfigFileTest, ASaveWithNothingNewEndsAFileReadWithoutItsEndLineAndLeavesA
     }
 }
 
+// Started without a writable tree of its own, the program takes the shipped settings as its
+// file: a newcomer's first start must not read them as cut short or written by hand.
+TEST(ConfigFileTest, TheShippedSettingsReadAsAFileTheProgramWroteWhole)
+{
+    TempDir dir;
+    const wxString path = dir.file("k5gui.cfg");
+    const std::string shipped = TempDir::readText(wxString(TestPaths::sourceDir() + "/resources/tree/config/k5gui.cfg"));
+    ASSERT_FALSE(shipped.empty());
+    TempDir::writeText(path, shipped);
+    ConfigFile file(path, {"port"});
+    EXPECT_EQ(file.cutReport(), "");
+    EXPECT_FALSE(file.lacksEndLine());
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path), shipped);
+}
+
 TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)
 {
     TempDir dir;
