@@ -48,7 +48,8 @@ setting() {
 # Sets a root key of the settings file, in place of its old line or at the top.
 set_root() {
   mkdir -p "$(dirname "$settings")"
-  touch "$settings"
+  # A file made here ends as the program ends one it saved whole: its first start reads it so.
+  [ -e "$settings" ] || printf '[file_end]\nwritten_whole=1\n' > "$settings"
   local tmp="$settings.tmp.$$"
   awk -v key="$1" -v value="$2" '
     BEGIN { done = 0 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,25 @@ std::map<int, std::unique_ptr<ConfigFile>>& files()
 {
     static std::map<int, std::unique_ptr<ConfigFile>> stores;
     return stores;
+}
+
+// The connection entries, which take their reader's defaults when absent: a k5gui.cfg cut
+// short is told with those it lacks. The windows' file has no such entries.
+std::vector<wxString> neededIn(int index)
+{
+    if (index != SETTINGS_PROGRAM)
+        return {};
+    return {"port",
+            "timeout",
+            "rterrorcount",
+            "interWriteDelay",
+            "preferredBaudrate",
+            "firmwareUploadBaudrate",
+            "sdcard/baudrate",
+            "communication/mode",
+            "communication/tcp/ip",
+            "communication/tcp/timeout",
+            "communication/serial/baudrate"};
 }
 }
 
@@ -54,7 +74,7 @@ ConfigFile* getConfigFile(int index)
     const wxString path = getConfigFilePath(index);
     if (path.empty())
         return nullptr;
-    return (stores[index] = std::make_unique<ConfigFile>(path)).get();
+    return (stores[index] = std::make_unique<ConfigFile>(path, neededIn(index))).get();
 }
 
 wxString getDeviceGroupFile(ConfigFile* file, int deviceType)

@@ -20,7 +20,9 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -51,7 +53,16 @@ wxString withoutDotComponents(const wxString& path)
 }
 }
 
+const char* const ConfigFile::kEndGroup = "file_end";
+const char* const ConfigFile::kEndKey = "written_whole";
+
 ConfigFile::ConfigFile(const wxString& path) : m_path(path)
+{
+    open();
+}
+
+ConfigFile::ConfigFile(const wxString& path, std::vector<wxString> neededEntries)
+    : m_path(path), m_checked(true), m_neededEntries(std::move(neededEntries))
 {
     open();
 }
@@ -174,7 +185,65 @@ bool ConfigFile::open()
         Logger::log(Logger::LEVEL_WARNING, "ConfigFile::open() a line of " + m_path + " was read past: " + complaint);
     m_config->DisableAutoSave();
     m_changed = false;
+    m_cutReport.clear();
+    m_endLineMissing = false;
+    if (ok && m_checked)
+        checkWhole(static_cast<const char*>(content.GetData()), content.GetDataLen());
     return ok;
+}
+
+// A file this program saved ends with the end entry and its line end. Short of that, a crash
+// or a full disk during a copy, or an editor, cut it, or a user wrote it by hand: what it
+// holds is used, and the user hears which of the entries every setup needs take defaults.
+void ConfigFile::checkWhole(const char* bytes, size_t length)
+{
+    if (length == 0)
+        return;
+    const bool unterminated = bytes[length - 1] != '\n';
+    const size_t lines = static_cast<size_t>(std::count(bytes, bytes + length, '\n')) + (unterminated ? 1 : 0);
+    const wxString endEntry = wxString("/") + kEndGroup + "/" + kEndKey;
+    if (!unterminated && m_config->HasEntry(endEntry))
+        return;
+    m_endLineMissing = true;
+    wxArrayString missing;
+    for (const wxString& entry : m_neededEntries)
+        if (!m_config->HasEntry("/" + entry))
+            missing.push_back(entry);
+    wxFileName name(m_path);
+    const wxArrayString dirs = name.GetDirs();
+    const wxString shown = (dirs.empty() ? wxString() : dirs.back() + "/") + name.GetFullName();
+    const auto line = static_cast<unsigned long long>(lines);
+    // An older version wrote no end line: a whole file of its own reads like this too, so the
+    // text claims no cut, only what is sure.
+    wxString text = "The settings file " + shown +
+                    " does not end with the line this program writes last: it may have been cut short, or "
+                    "written by an older version or by hand.";
+    if (unterminated)
+        text += wxString::Format(" It ends inside line %llu, whose value may be cut short.", line);
+    else
+        text += wxString::Format(" It ends at line %llu.", line);
+    if (!missing.empty())
+    {
+        wxString list;
+        for (const wxString& key : missing)
+            list += (list.empty() ? "" : ", ") + key;
+        text += " It lacks " + list + ": these take their defaults.";
+    }
+    else if (!m_neededEntries.empty())
+        text += " No connection setting is missing: none takes its default.";
+    else
+        text += " Any setting it lacks takes its default.";
+    // Told (and logged) by the window that shows it; a load writes no log line of its own.
+    m_cutReport = text;
+}
+
+// The end entry read with the file goes; each save writes it anew as the last line, where a
+// cut anywhere before it takes it away.
+void ConfigFile::dropEndEntry()
+{
+    const wxString path = m_config->GetPath();
+    m_config->DeleteGroup(wxString("/") + kEndGroup);
+    m_config->SetPath(path);
 }
 
 bool ConfigFile::save()
@@ -191,9 +260,12 @@ bool ConfigFile::save()
         Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);
         return false;
     }
-    // Nothing written since the file was read or saved: it stays byte for byte as it is.
-    if (!m_changed && wxFileExists(m_path))
+    // Nothing written since the file was read or saved: it stays byte for byte as it is,
+    // unless it lacks the end line, which this save gives it so the start stops telling.
+    if (!m_changed && !m_endLineMissing && wxFileExists(m_path))
         return true;
+    if (m_checked)
+        dropEndEntry();
     wxMemoryOutputStream out;
     if (!m_config->Save(out, wxConvUTF8))
     {
@@ -201,13 +273,24 @@ bool ConfigFile::save()
         return false;
     }
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    std::string text(static_cast<const char*>(buffer->GetBufferStart()), out.GetSize());
+    if (m_checked)
+    {
+        // Put after the toolkit's text, not through it: it files a new group before the
+        // subgroups of a parent that has no line of its own.
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += std::string("[") + kEndGroup + "]\n" + kEndKey + "=1\n";
+    }
     wxString reason;
-    if (!FileHelper::writeAtomically(m_path, buffer->GetBufferStart(), out.GetSize(), &reason))
+    if (!FileHelper::writeAtomically(m_path, text.data(), text.size(), &reason))
     {
         Logger::log(Logger::LEVEL_ERROR, "ConfigFile::save() cannot write: " + m_path + ": " + reason);
         return false;
     }
+    m_cutReport.clear();
     m_changed = false;
+    m_endLineMissing = false;
     return true;
 }
 

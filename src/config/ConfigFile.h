@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <vector>
 
 class wxFileConfig;
 class wxObject;
@@ -15,7 +16,15 @@ class wxObject;
 class ConfigFile : public ConfigBase
 {
 public:
+    // The group whose one entry is the last line of every file this program saved whole.
+    static const char* const kEndGroup;
+    static const char* const kEndKey;
+
     explicit ConfigFile(const wxString& path);
+    // A file the program writes whole: every save ends it with the end entry. A file without
+    // that end (cut short, or written by hand) is still read as it stands, and never written
+    // before a save; cutReport() says where it ends and which of the entries take defaults.
+    ConfigFile(const wxString& path, std::vector<wxString> neededEntries);
     ~ConfigFile() override;
     ConfigFile(const ConfigFile&) = delete;
     ConfigFile& operator=(const ConfigFile&) = delete;
@@ -60,6 +69,11 @@ public:
     wxArrayString getGroupNames(const wxString& group) const;
 
     const wxString& getFilePath() const { return m_path; }
+    // What the user must hear of a file that ends short of what the program writes whole;
+    // empty for a whole file, an empty one, and once a save wrote it whole.
+    const wxString& cutReport() const { return m_cutReport; }
+    // The file was read, not empty, without the end line a save writes last; false once saved.
+    bool lacksEndLine() const { return m_endLineMissing; }
     // From now on save() leaves the file as it is on disk and says why in the log: for a file
     // that another running copy of the program keeps. Reads and changes in memory go on, and
     // save() answers true, as the settings hold for this run; the user hears so once.
@@ -79,6 +93,14 @@ private:
     // Something was written that the file on disk does not hold yet.
     bool m_changed = false;
     wxString m_refusal;
+    bool m_checked = false;
+    std::vector<wxString> m_neededEntries;
+    wxString m_cutReport;
+    // The file was read without the end line a whole save writes last.
+    bool m_endLineMissing = false;
+
+    void checkWhole(const char* bytes, size_t length);
+    void dropEndEntry();
 };
 
 // The two settings files by index: the program's settings (k5gui.cfg) and the windows' places

@@ -118,6 +118,21 @@ void tellWriteTrouble(const wxString& text)
     UserLog::log(UserLog::KIND_ERROR, StringHelper::escapeHtml(text));
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
+
+// Settings files read without the end line the program writes last: one notice for both.
+void tellCutSettings()
+{
+    wxString text;
+    for (int index : {SETTINGS_PROGRAM, SETTINGS_WINDOWS})
+        if (const ConfigFile* settings = getConfigFile(index))
+            if (!settings->cutReport().empty())
+                text += (text.empty() ? "" : "\n") + settings->cutReport();
+    if (text.empty())
+        return;
+    Logger::log(Logger::LEVEL_WARNING, "MainFrame: settings files read without their end line: " + text);
+    UserLog::log(UserLog::KIND_WARNING, StringHelper::escapeHtml(text));
+    InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
+}
 }
 
 namespace
@@ -235,6 +250,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // What the disk refused during the start is told once the window stands, in one notice;
     // what it refuses later is told as it comes.
     CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
+    CallAfter([] { tellCutSettings(); });
     // Stores set aside so far, most before this window existed, are told once it shows.
     CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }
@@ -1115,6 +1131,12 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
+    // A settings file read without the end line (an older version's, one by hand) gets it now,
+    // so the next start reads it as whole and tells nothing again.
+    ConfigFile* settings = getConfigFile(SETTINGS_PROGRAM);
+    if (settings && settings->lacksEndLine() && !settings->refusesSaving() && !settings->save())
+        Logger::log(Logger::LEVEL_ERROR,
+                    "MainFrame::OnClose() the settings cannot be saved in " + settings->getFilePath());
     saveGaugeGroups();
     closeLockFrames();
     // The link's worker ends while the program still runs its event loop.

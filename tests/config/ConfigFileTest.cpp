@@ -137,6 +137,73 @@ TEST(ConfigFileTest, ASaveWithNothingNewLeavesTheFileAndOneWithAChangeWritesIt)
     EXPECT_EQ(TempDir::readText(path), "timeout=9\n");
 }
 
+// A file read without the end line a save writes last (an older version's whole file, one by
+// hand, one cut short) gets it at the next save even with nothing new, and the start stops
+// telling; one the program wrote whole stays byte for byte, as does an empty one.
+TEST(ConfigFileTest, ASaveWithNothingNewEndsAFileReadWithoutItsEndLineAndLeavesAWholeOne)
+{
+    const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string saved;
+        const char* told;
+    } cases[] = {
+        {"written whole by the program", "port=COM1\ntimeout=200\n" + end, "port=COM1\ntimeout=200\n" + end, ""},
+        {"an older version's whole file", "port=COM1\ntimeout=200\n", "port=COM1\ntimeout=200\n" + end,
+         " It ends at line 2. No connection setting is missing: none takes its default."},
+        {"by hand, the port only", "port=COM1\n", "port=COM1\n" + end,
+         " It ends at line 1. It lacks timeout: these take their defaults."},
+        {"cut inside its last line", "port=COM1\ntimeout=20", "port=COM1\ntimeout=20\n" + end,
+         " It ends inside line 2, whose value may be cut short."},
+        {"empty", "", "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir.file("k5gui.cfg");
+        TempDir::writeText(path, c.text);
+        ConfigFile file(path, {"port", "timeout"});
+        const wxString told = file.cutReport();
+        if (*c.told == 0)
+            EXPECT_EQ(told, "");
+        else
+        {
+            EXPECT_TRUE(told.Contains(" does not end with the line this program writes last: it may have been cut "
+                                      "short, or written by an older version or by hand.")) << told;
+            EXPECT_TRUE(told.Contains(c.told)) << told;
+        }
+        EXPECT_EQ(file.lacksEndLine(), c.text != c.saved);
+        ASSERT_TRUE(file.save());
+        EXPECT_EQ(TempDir::readText(path), c.saved);
+        EXPECT_FALSE(file.lacksEndLine());
+        EXPECT_EQ(file.cutReport(), "");
+        // Ended once, the next save without news leaves the file again.
+        TempDir::writeText(path, "port=COM9\n");
+        ASSERT_TRUE(file.save());
+        EXPECT_EQ(TempDir::readText(path), "port=COM9\n");
+        EXPECT_EQ(ConfigFile(path, {"port", "timeout"}).lacksEndLine(), true);
+    }
+}
+
+// Started without a writable tree of its own, the program takes the shipped settings as its
+// file: a newcomer's first start must not read them as cut short or written by hand.
+TEST(ConfigFileTest, TheShippedSettingsReadAsAFileTheProgramWroteWhole)
+{
+    TempDir dir;
+    const wxString path = dir.file("k5gui.cfg");
+    const std::string shipped = TempDir::readText(wxString(TestPaths::sourceDir() + "/resources/tree/config/k5gui.cfg"));
+    ASSERT_FALSE(shipped.empty());
+    TempDir::writeText(path, shipped);
+    ConfigFile file(path, {"port"});
+    EXPECT_EQ(file.cutReport(), "");
+    EXPECT_FALSE(file.lacksEndLine());
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path), shipped);
+}
+
 TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)
 {
     TempDir dir;

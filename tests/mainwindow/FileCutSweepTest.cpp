@@ -19,12 +19,14 @@
 #include "support/FileChooserAnswer.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
+#include "support/ShownNotices.h"
 #include "support/UserLogLines.h"
 #include "web/PackageZip.h"
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/regex.h>
 
 #include <algorithm>
@@ -41,10 +43,16 @@ class CutFileDialogs : public NameTheEcuHook
 public:
     wxString nextFile;
     std::vector<wxString> messages;
+    int exitsConfirmed = 0;
 
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr && dialog->GetTitle() == "Confirm exit")
+        {
+            ++exitsConfirmed;
+            return wxID_YES;
+        }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             const wxString file = nextFile;
@@ -462,4 +470,241 @@ TEST(FirmwarePackageCutSweep, APackageCutAnywhereIsRefusedAndLeavesNothing)
         if (HasFailure())
             return;
     }
+}
+
+namespace
+{
+// The entries every setup needs, in the file's own spelling: the connection.
+const char* const kNeededEntries[] = {"port",
+                                      "timeout",
+                                      "rterrorcount",
+                                      "interWriteDelay",
+                                      "preferredBaudrate",
+                                      "firmwareUploadBaudrate",
+                                      "sdcard/baudrate",
+                                      "communication/mode",
+                                      "communication/tcp/ip",
+                                      "communication/tcp/timeout",
+                                      "communication/serial/baudrate"};
+
+// Where the "=" of the entry's line stands in the file's text: a cut at or before it leaves
+// no such entry.
+size_t equalsOf(const std::string& text, const std::string& entry)
+{
+    const std::string lines = "\n" + text;
+    const size_t slash = entry.rfind('/');
+    size_t from = 0;
+    if (slash != std::string::npos)
+    {
+        from = lines.find("\n[" + entry.substr(0, slash) + "]\n");
+        if (from == std::string::npos)
+            return from;
+    }
+    const std::string key = "\n" + entry.substr(slash == std::string::npos ? 0 : slash + 1) + "=";
+    const size_t at = lines.find(key, from);
+    // Back to the text's own counting: one less for the line end put in front.
+    return at == std::string::npos ? at : at + key.size() - 2;
+}
+
+class SettingsFileCutSweepTest : public FileCutSweepTest
+{
+protected:
+    wxString settingsPath(int index) const { return getConfigFilePath(index); }
+    // The registry's store of the file as the next start reads it.
+    ConfigFile* reopened(int index)
+    {
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        return getConfigFile(index);
+    }
+    // The program's settings as its windows save them: the connection, a few more groups.
+    std::string savedProgramSettings()
+    {
+        TempDir::writeText(settingsPath(SETTINGS_PROGRAM), "");
+        ConfigFile* file = reopened(SETTINGS_PROGRAM);
+        const char* const values[] = {"/dev/ttyUSB3", "250", "5", "2", "57600", "38400", "230400", "SERIAL",
+                                      "192.168.4.1", "900", "57600"};
+        for (size_t i = 0; i < std::size(kNeededEntries); ++i)
+            file->write("/" + wxString(kNeededEntries[i]), wxString(values[i]));
+        file->writeToGroup("/gps", "enabled", "0");
+        file->writeToGroup("/environment", "gauge_groups_k5", "k5groups.db");
+        wxArrayString logs;
+        logs.push_back("a.quorlog");
+        logs.push_back("b.quorlog");
+        EXPECT_TRUE(saveHistory("/recentlogs", logs, file));
+        return TempDir::readText(settingsPath(SETTINGS_PROGRAM));
+    }
+};
+} // namespace
+
+// The program's settings as it saves them, cut at each line end and at 50 places inside lines,
+// as the next start reads them: each cut is told, naming the line it ends at and exactly the
+// always-written entries it lacks; opening leaves the cut file as it is. The whole file and the
+// file once the program saved it again are read without a word.
+TEST_F(SettingsFileCutSweepTest, ProgramSettingsCutAnywhereAreToldWithWhatTakesDefaults)
+{
+    const std::string whole = savedProgramSettings();
+    const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
+    ASSERT_GE(whole.size(), end.size());
+    ASSERT_EQ(whole.substr(whole.size() - end.size()), end) << whole;
+    for (const char* entry : kNeededEntries)
+        ASSERT_NE(equalsOf(whole, entry), std::string::npos) << entry << " missing from\n" << whole;
+    ASSERT_EQ(reopened(SETTINGS_PROGRAM)->cutReport(), "");
+
+    const std::vector<size_t> cuts = textCuts(whole);
+    ASSERT_GT(cuts.size(), 60u);
+    for (size_t cut : cuts)
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(settingsPath(SETTINGS_PROGRAM), bytes);
+        ConfigFile* file = reopened(SETTINGS_PROGRAM);
+        const wxString told = file->cutReport();
+        EXPECT_TRUE(told.StartsWith("The settings file config/k5gui.cfg ")) << told;
+        EXPECT_TRUE(namesLine(told, last)) << (told.empty() ? wxString("taken as whole") : told);
+        for (const char* entry : kNeededEntries)
+        {
+            const bool lost = cut <= equalsOf(whole, entry);
+            const bool named = told.Contains(wxString(" ") + entry + ",") || told.Contains(wxString(" ") + entry + ":");
+            EXPECT_EQ(named, lost) << entry << ": " << told;
+        }
+        EXPECT_EQ(TempDir::readText(settingsPath(SETTINGS_PROGRAM)), bytes) << "opening changed the file";
+        if (HasFailure())
+            return;
+    }
+
+    // Cut inside the ip of the tcp group: what it holds stays, what it lost reads as its
+    // default, and once saved the next start reads it whole.
+    const size_t inIp = whole.find("192.168") + 3;
+    TempDir::writeText(settingsPath(SETTINGS_PROGRAM), whole.substr(0, inIp));
+    ConfigFile* cut = reopened(SETTINGS_PROGRAM);
+    ASSERT_NE(cut->cutReport(), "");
+    ASSERT_TRUE(cut->save());
+    EXPECT_EQ(cut->cutReport(), "");
+    const std::string saved = TempDir::readText(settingsPath(SETTINGS_PROGRAM));
+    EXPECT_EQ(saved.substr(saved.size() - end.size()), end) << saved;
+    ConfigFile* again = reopened(SETTINGS_PROGRAM);
+    EXPECT_EQ(again->cutReport(), "") << saved;
+    EXPECT_EQ(again->readFromGroup("/", "port", ""), "/dev/ttyUSB3");
+    EXPECT_EQ(again->readFromGroup("/", "timeout", ""), "250");
+    EXPECT_EQ(again->readFromGroup("/communication/tcp/", "ip", "none"), "192");
+    EXPECT_EQ(again->readFromGroup("/sdcard/", "baudrate", ""), "230400");
+    EXPECT_EQ(again->readFromGroup("/communication/serial/", "baudrate", "19200"), "19200");
+    EXPECT_FALSE(again->hasEntry("/gps/enabled"));
+}
+
+// The windows' file holds no entry every save writes; its end alone tells it whole. It was
+// read from a file whose groups' parents have no line of their own, as earlier versions and
+// users wrote it: the end still comes last.
+TEST_F(SettingsFileCutSweepTest, WindowSettingsCutAnywhereAreToldAtTheLineTheyEnd)
+{
+    TempDir::writeText(settingsPath(SETTINGS_WINDOWS), "[layout/maingui]\nx=400\ny=300\nwidth=900\nheight=700\n");
+    ConfigFile* file = reopened(SETTINGS_WINDOWS);
+    file->writeToGroup("/autosavedlayout/TableEditor", "perspective", "layout2|name=a;caption=b");
+    ASSERT_TRUE(file->save());
+    const std::string whole = TempDir::readText(settingsPath(SETTINGS_WINDOWS));
+    const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
+    ASSERT_EQ(whole.substr(whole.size() - std::min(whole.size(), end.size())), end) << whole;
+    ASSERT_EQ(reopened(SETTINGS_WINDOWS)->cutReport(), "");
+    // Saved again, the end read with it goes and comes back last, once.
+    ASSERT_TRUE(getConfigFile(SETTINGS_WINDOWS)->save());
+    ASSERT_EQ(TempDir::readText(settingsPath(SETTINGS_WINDOWS)), whole);
+    for (size_t cut : textCuts(whole))
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(settingsPath(SETTINGS_WINDOWS), bytes);
+        const wxString told = reopened(SETTINGS_WINDOWS)->cutReport();
+        EXPECT_TRUE(told.StartsWith("The settings file config/gui.cfg ")) << told;
+        EXPECT_TRUE(namesLine(told, last)) << (told.empty() ? wxString("taken as whole") : told);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Through real starts of the main window: a cut file, one a user wrote with the port only, as
+// the README tells, and an older version's whole file, which has no end line, are told in one
+// notice at the start; the run ended from File > Exit saves the file whole, and the next start
+// says nothing.
+TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const std::string port = "port=" + writable.file("no-ecu").ToStdString() + "\n";
+    const std::string whole = port + "timeout=200\n[gps]\nenabled=0\n";
+    const std::string older = port +
+                              "timeout=200\nrterrorcount=5\ninterWriteDelay=2\npreferredBaudrate=57600\n"
+                              "firmwareUploadBaudrate=38400\n[gps]\nenabled=0\n[sdcard]\nbaudrate=230400\n"
+                              "[communication]\nmode=SERIAL\n[communication/tcp]\nip=192.168.4.1\ntimeout=900\n"
+                              "[communication/serial]\nbaudrate=57600\n";
+    const std::string lead = "The settings file config/k5gui.cfg does not end with the line this program writes last: "
+                             "it may have been cut short, or written by an older version or by hand.";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"cut after the gps group", whole,
+         lead + " It ends at line 4. It lacks rterrorcount, interWriteDelay, preferredBaudrate, "
+                "firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, "
+                "communication/tcp/timeout, communication/serial/baudrate: these take their defaults."},
+        {"cut inside its second line", port + "timeo",
+         lead + " It ends inside line 2, whose value may be cut short. It lacks timeout, rterrorcount, "
+                "interWriteDelay, preferredBaudrate, firmwareUploadBaudrate, sdcard/baudrate, communication/mode, "
+                "communication/tcp/ip, communication/tcp/timeout, communication/serial/baudrate: these take their "
+                "defaults."},
+        {"the port only, by hand", port,
+         lead + " It ends at line 1. It lacks timeout, rterrorcount, interWriteDelay, preferredBaudrate, "
+                "firmwareUploadBaudrate, sdcard/baudrate, communication/mode, communication/tcp/ip, "
+                "communication/tcp/timeout, communication/serial/baudrate: these take their defaults."},
+        {"an older version's whole file", older,
+         lead + " It ends at line 17. No connection setting is missing: none takes its default."},
+    };
+    const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            ShownNotices notices;
+            startWithSettingsFile(c.text);
+            EXPECT_TRUE(EventPump::until([&] { return notices.count(c.told) > 0; }, 5000)) << notices.messages();
+            EventPump::forMs(1000);
+            size_t settingsNotices = 0;
+            for (const ShownNotices::Notice& notice : notices.seen)
+                settingsNotices += notice.message.Contains("The settings file") ? 1 : 0;
+            EXPECT_EQ(settingsNotices, 1u) << notices.messages();
+            // The port the user set is the one the window uses.
+            EXPECT_EQ(getConfigFile(SETTINGS_PROGRAM)->readFromGroup("/", "port", ""), writable.file("no-ecu"));
+            // Nothing changed in this run: the end of the run alone saves the file.
+            const int exits = dialogs.exitsConfirmed;
+            EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+            EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
+            EXPECT_EQ(dialogs.exitsConfirmed, exits + 1);
+            closeWindows();
+        }
+        const std::string saved = TempDir::readText(settingsPath(SETTINGS_PROGRAM));
+        EXPECT_EQ(saved.compare(0, port.size(), port), 0) << saved;
+        ASSERT_GE(saved.size(), end.size()) << saved;
+        EXPECT_EQ(saved.substr(saved.size() - end.size()), end) << saved;
+        // The older file's values are all kept, each in its group.
+        if (c.text == older)
+            EXPECT_EQ(saved, older + end);
+        {
+            ShownNotices notices;
+            startWithSettingsFile(saved);
+            EventPump::forMs(1500);
+            for (const ShownNotices::Notice& notice : notices.seen)
+                EXPECT_FALSE(notice.message.Contains("The settings file")) << notice.message;
+            EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+            EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
+            closeWindows();
+        }
+        // Read whole and ended with nothing new, the file stays byte for byte.
+        EXPECT_EQ(TempDir::readText(settingsPath(SETTINGS_PROGRAM)), saved);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

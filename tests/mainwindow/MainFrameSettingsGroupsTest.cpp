@@ -78,7 +78,9 @@ TEST_F(MainFrameSettingsGroupsTest, EnvironmentConfigEditsTheEnvironmentGroupAnd
     const std::string text = settingsText();
     const size_t group = text.find("[environment]\n");
     ASSERT_NE(group, std::string::npos) << text;
-    const std::string environment = text.substr(group, text.find("\n[", group + 1) - group);
+    // The group with its last line end, up to the next group's header.
+    const size_t next = text.find("\n[", group + 1);
+    const std::string environment = text.substr(group, next == std::string::npos ? next : next + 1 - group);
     EXPECT_NE(environment.find("\nExtLogViewer=/usr/local/bin/logview\n"), std::string::npos) << text;
     EXPECT_NE(environment.find("\ngauge_groups_float_behav=2\n"), std::string::npos) << text;
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();

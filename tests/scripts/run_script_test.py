@@ -114,6 +114,10 @@ class RunScriptTest(unittest.TestCase):
         self.assertTrue(report['port'].startswith('/dev/pts/'), report)
         self.assertIn('QUOR', report['answer'])
         self.assertIn('timeout=200', report['settings'].splitlines())
+        # Made by the script, the file ends as the program ends one it saved whole: its first
+        # start takes it as whole, and the keys stand before that end.
+        self.assertTrue(report['settings'].endswith('\n[file_end]\nwritten_whole=1\n'), report['settings'])
+        self.assertLess(report['settings'].index('timeout=200'), report['settings'].index('[file_end]'))
         # By its process: the pty's number may already be another test's. The program saw the
         # simulator's process while it ran, so the look for it afterwards can find one.
         self.assertEqual(len(report['simulators']), 1, report)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CaseProcesses.h"
+#include "support/SavedSettings.h"
 #include "support/TempDir.h"
 #include "support/WxTestAssert.h"
 #include "support/XWindows.h"
@@ -55,11 +56,11 @@ public:
         TempDir writable;
         useWritableTree(writable);
         return prepare(writable, [&](const Start& start) {
-            TempDir::writeText(writable.file("config/k5gui.cfg"), start.ecuSettings);
+            TempDir::writeText(writable.file("config/k5gui.cfg"), savedWhole(start.ecuSettings));
             TempDir::writeText(writable.file("config/gui.cfg"),
-                               "[layout]\n[layout/maingui]\nx=" + std::to_string(start.windowAt.x)
-                                   + "\ny=" + std::to_string(start.windowAt.y)
-                                   + "\nwidth=640\nheight=480\nmaximized=0\nfullscreen=0\n");
+                               savedWhole("[layout]\n[layout/maingui]\nx=" + std::to_string(start.windowAt.x)
+                                          + "\ny=" + std::to_string(start.windowAt.y)
+                                          + "\nwidth=640\nheight=480\nmaximized=0\nfullscreen=0\n"));
             std::vector<std::string> words{argv[0]};
             words.insert(words.end(), start.switches.begin(), start.switches.end());
             return runTests(words);

@@ -26,6 +26,7 @@
 #include "ecusim/SampleFirmwareEcu.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
+#include "support/SavedSettings.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/WindowLookup.h"
@@ -170,9 +171,16 @@ protected:
     {
         startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n" + moreSettings, options);
     }
-    // The window started over a tree whose k5gui.cfg holds the text.
+    // The window started over a tree whose k5gui.cfg holds the text, ended as the program ends
+    // a file it saved whole.
     void startWithSettings(const std::string& settings,
                            const wxStringToStringHashMap& options = wxStringToStringHashMap())
+    {
+        startWithSettingsFile(savedWhole(settings), options);
+    }
+    // The window started over a tree whose k5gui.cfg holds exactly the text.
+    void startWithSettingsFile(const std::string& settings,
+                               const wxStringToStringHashMap& options = wxStringToStringHashMap())
     {
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg", settings);
         ConfigBase::destroyConfigFiles();

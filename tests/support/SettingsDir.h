@@ -34,9 +34,19 @@ public:
 
     // Must come before the file's first use: the object reads its file once.
     static void writeFile(int index, const std::string& text) { TempDir::writeText(getConfigFilePath(index), text); }
-    static std::string fileText(int index) { return TempDir::readText(getConfigFilePath(index)); }
+    // The file's text as its managers wrote it: the end entry each save puts on the last two
+    // lines is left out there (and only there), as the cut checks of the files test it.
+    static std::string fileText(int index)
+    {
+        const std::string text = TempDir::readText(getConfigFilePath(index));
+        const std::string end = std::string("[") + ConfigFile::kEndGroup + "]\n" + ConfigFile::kEndKey + "=1\n";
+        if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+            return text.substr(0, text.size() - end.size());
+        return text;
+    }
 
-    // The keys of each group as the file on disk holds them, in file order; "/" for the root.
+    // The keys of each group as the file on disk holds them, in file order; "/" for the root;
+    // without the end entry, as fileText.
     static KeysByGroup keysOnDisk(int index)
     {
         KeysByGroup keys;

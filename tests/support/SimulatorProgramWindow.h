@@ -17,6 +17,7 @@
 #include "ecusim/SampleFirmwareEcu.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
+#include "support/SavedSettings.h"
 #include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -76,8 +77,8 @@ protected:
             return ::testing::AssertionFailure() << "the simulator gave no port";
         const wxString settings = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg";
         if (!keptSettings || !wxFileExists(settings))
-            TempDir::writeText(settings, "port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
-                                             std::to_string(port) + "\ntimeout=200\n");
+            TempDir::writeText(settings, savedWhole("port=COM2\n[gps]\nenabled=0\n[communication]\nmode=TCP\n[communication/tcp]\nip=127.0.0.1:" +
+                                                    std::to_string(port) + "\ntimeout=200\n"));
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
