@@ -690,7 +690,9 @@ TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
         EXPECT_EQ(saved.substr(saved.size() - end.size()), end) << saved;
         // The older file's values are all kept, each in its group.
         if (c.text == older)
+        {
             EXPECT_EQ(saved, older + end);
+        }
         {
             ShownNotices notices;
             startWithSettingsFile(saved);
