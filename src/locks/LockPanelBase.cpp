@@ -96,7 +96,10 @@ void LockPanelBase::addMissingValuesLine(wxSizer* column)
     m_missingText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_missingText->SetForegroundColour(wxColour(200, 0, 0));
     m_missingText->Hide();
-    column->Add(m_missingText, 0, wxALL | wxEXPAND, 5);
+    // Its line keeps its room while hidden: shown by Start or Send, it would grow the window
+    // and move the buttons under the pointer.
+    m_missingText->SetMinSize(wxSize(-1, m_missingText->GetCharHeight()));
+    column->Add(m_missingText, 0, wxALL | wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
 }
 
 void LockPanelBase::showMissingValues(const wxString& names)

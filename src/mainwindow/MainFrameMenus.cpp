@@ -312,7 +312,8 @@ void MainFrame::OnPasswordProtection(wxCommandEvent&)
 
 void MainFrame::OnQuorTuneInfo(wxCommandEvent&)
 {
-    wxMessageBox(m_quorTuneInfo.getInfoText(), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+    // Titled after its row: the toolkit's default caption says nothing of what the box holds.
+    wxMessageBox(m_quorTuneInfo.getInfoText(), "QuorTuneInfo", wxOK | wxCENTRE, this);
 }
 
 // The box shows itself modally from its constructor.

@@ -478,6 +478,9 @@ void MainFrame::OnMultiGraphProfiles(wxCommandEvent&)
         new MVG_ProfilesEditor(this, descriptors);
 }
 
+// The toolkit's default caption says nothing of what a box holds: these name their menu.
+static const char* const kSdCardTitle = "SD Card log";
+
 void MainFrame::OnSdCard(wxCommandEvent& event)
 {
     if (event.GetId() == MF_SD_SEARCH)
@@ -491,7 +494,7 @@ void MainFrame::OnSdCard(wxCommandEvent& event)
         if (!m_sdCardDirector || !m_quorTuneController || !m_quorTuneController->isConnected())
         {
             UserLog::logById("ecu_not_found_1");
-            wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+            wxMessageBox("ECU is not detected!", kSdCardTitle, wxOK, this);
         }
         else if (event.GetId() == MF_SD_LOG_START)
             m_sdCardDirector->startLog();
@@ -509,14 +512,14 @@ void MainFrame::searchSdFiles()
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded())
     {
-        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        wxMessageBox("No config file loaded!", kSdCardTitle, wxOK, this);
         return;
     }
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
     if (!device || !m_quorTuneController->isConnected())
     {
         UserLog::logById("ecu_not_found_1");
-        wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+        wxMessageBox("ECU is not detected!", kSdCardTitle, wxOK, this);
         return;
     }
     // The dialog destroys itself when it closes.
@@ -530,7 +533,7 @@ void MainFrame::openSdImageFile()
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded())
     {
-        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        wxMessageBox("No config file loaded!", kSdCardTitle, wxOK, this);
         return;
     }
     wxFileDialog chooser(this, "Choose SD Card image file", DirHelper::getDir(DirHelper::DIR_ECU), wxEmptyString,
@@ -557,7 +560,7 @@ void MainFrame::openSdCardImage(const wxString& path)
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded())
     {
-        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        wxMessageBox("No config file loaded!", kSdCardTitle, wxOK, this);
         return;
     }
     auto* handler = new SDImageHandler(path);

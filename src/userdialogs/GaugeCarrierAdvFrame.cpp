@@ -17,10 +17,12 @@
 
 namespace
 {
-// Send, Burn, Start Cal. and Stop Cal.
-const int kCalibrationButtons = 774;
+// Send, Burn, Start Cal. and Stop Cal., and Close: a window floating over the main one needs
+// a way out a tuner sees.
+const int kCalibrationButtons = 774 | StaticControlPanel::BUTTON_CLOSE;
 // Without a calibration the start and stop buttons would do nothing.
-const int kValueButtons = StaticControlPanel::BUTTON_SEND | StaticControlPanel::BUTTON_BURN;
+const int kValueButtons =
+    StaticControlPanel::BUTTON_SEND | StaticControlPanel::BUTTON_BURN | StaticControlPanel::BUTTON_CLOSE;
 } // namespace
 
 GaugeCarrierAdvFrame::GaugeCarrierAdvFrame(wxWindow* parent, wxWindowID id, const wxString& title,

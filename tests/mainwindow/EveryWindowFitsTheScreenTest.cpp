@@ -1,8 +1,11 @@
 // Every top-level window the running window opens, from its own menus and from the sample
-// description's, on a 1280 x 800 screen: it lies on the screen, its sizer's content fits in
-// it, no child reaches past its parent, no label or button is narrower than its text, no
-// choice narrower than its widest entry, and no scrolled area hides content that the screen
-// has room for; and the toolkit has nothing to complain about meanwhile.
+// description's, on a 1280 x 800 screen under a window manager: it lies in the work area with
+// the frame the manager draws round it, its sizer's content fits in it, no child reaches past
+// its parent, no label or button is narrower than its text, no choice narrower than its widest
+// entry, and no scrolled area hides content that the screen has room for; it has a title; a
+// tool window closes on Escape, and on its Close or Cancel button (else its close box), keeps
+// the focus on Tab and keeps its size on Send, Start or Test; and the toolkit has nothing to
+// complain about meanwhile.
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
@@ -24,6 +27,8 @@
 #include "support/ScreenInput.h"
 #include "support/StderrToFile.h"
 #include "support/WindowLookup.h"
+#include "support/XWindowOf.h"
+#include "support/XWindows.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -46,15 +51,18 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using MenuRows::MenuRow;
 using MenuRows::rowId;
@@ -393,8 +401,19 @@ std::string misfit(wxTopLevelWindow* w)
     const wxRect screen = wxDisplay(0u).GetGeometry();
     std::string out;
     const wxRect r = w->GetScreenRect();
-    if (!screen.Contains(r))
-        out += "\n  at " + rectText(r) + " on the screen " + rectText(screen);
+    // The work area the window manager gives, and the window with the frame it draws round it,
+    // as the X server holds them: the toolkit's own idea of the frame may be a guess.
+    const XWindows::ShapeRect area = XWindows::workArea();
+    const wxRect work(area.x, area.y, area.width, area.height);
+    XWindows::ShapeRect outer{};
+    if (const unsigned long xid = xWindowOf(w); xid != 0 && XWindows::outerRect(xid, outer))
+    {
+        const wxRect framed(outer.x, outer.y, outer.width, outer.height);
+        if (!work.Contains(framed))
+            out += "\n  framed at " + rectText(framed) + " in the work area " + rectText(work);
+    }
+    else if (!work.Contains(r))
+        out += "\n  at " + rectText(r) + " in the work area " + rectText(work);
     clippedContent(w, out);
     cutTexts(w, out);
     outOfScrollReach(w, out);
@@ -408,12 +427,17 @@ class MeasuringHook : public NameTheEcuHook
 {
 public:
     std::function<void(wxTopLevelWindow*)> measure;
+    // The titles of the toolkit's message boxes, as they came.
+    std::vector<std::string> boxTitles;
     // The trigger log's source chooser answers with this source; cancelled when none.
     int triggerSource = TriggerLogSelector::SOURCE_NONE;
 
 protected:
     int answer(wxDialog* dialog) override
     {
+        // A toolkit's box is not measured; its title is the one it shows.
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            boxTitles.push_back(box->GetTitle().ToStdString());
         if (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<wxFileDialog*>(dialog) ||
             dynamic_cast<wxDirDialog*>(dialog))
             return wxID_CANCEL;
@@ -441,16 +465,248 @@ protected:
         BuildVariant::setConsole(wasConsole);
     }
 
-    // Chooses the row and measures every window it opens, the modal ones through the hook.
-    void open(int item, const std::string& what)
+    // Every window of the main window's own menus and the link's going, or every window of the
+    // description's menus, each opened twice; at least that many measured, those titles among
+    // them.
+    void sweep(bool ownMenus, int leastWindows, std::initializer_list<const char*> titles)
+    {
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
+        TempDir scratch;
+        std::string complainedAt;
+        ComplaintWitness witness;
+        {
+            StderrToFile err(scratch.file("stderr.txt"));
+            start();
+            ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+            EventPump::forMs(500);
+            EXPECT_EQ(misfit(frame.get()), "") << "the main window";
+            wxMenuBar* bar = frame->GetMenuBar();
+            ASSERT_NE(bar, nullptr);
+            int complaintsSeen = complaintCount(scratch.file("stderr.txt"));
+            if (complaintsSeen > 0)
+                complainedAt += "the start (" + std::to_string(complaintsSeen) + ")\n";
+            for (const MenuRow& row : ownMenus ? std::vector<MenuRow>(std::begin(MenuRows::kRows), std::end(MenuRows::kRows))
+                                               : std::vector<MenuRow>())
+            {
+                const std::string what = MenuRows::pathOf(row);
+                witness.step(what);
+                const int item = rowId(bar, row);
+                EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
+                // Twice, left by Escape and then by its Close button or its close box: a window opens at
+                // the size it had before, its buttons where they were.
+                if (item != wxNOT_FOUND)
+                    for (Leaving leaving : {BY_ESCAPE, BY_ITS_BUTTON})
+                        open(item, what, leaving);
+                // Which window a complaint came with, for the message below.
+                const int heard = complaintCount(scratch.file("stderr.txt"));
+                if (heard > complaintsSeen)
+                    complainedAt += what + " (" + std::to_string(heard - complaintsSeen) + ")\n";
+                complaintsSeen = heard;
+            }
+            // The windows of the description's menus.
+            const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
+            for (size_t m = 0; !ownMenus && m < menus.getCount(); ++m)
+            {
+                const UserMenu* menu = menus.getMenu(m);
+                for (const UserMenuItem& entry : menu->items)
+                {
+                    if (entry.name == "std_separator")
+                        continue;
+                    witness.step((menu->name + " > " + entry.label).ToStdString());
+                    const int item = menuItem(menu->name, entry.label);
+                    EXPECT_NE(item, wxNOT_FOUND) << menu->name << " > " << entry.label;
+                    if (item != wxNOT_FOUND)
+                        for (Leaving leaving : {BY_ESCAPE, BY_ITS_BUTTON})
+                            open(item, (menu->name + " > " + entry.label).ToStdString(), leaving);
+                }
+            }
+            // The link to the ECU goes, as when its cable is pulled: the notice of it stands at the
+            // screen's bottom right, whole.
+            witness.step("the ECU's link going");
+            if (ownMenus)
+                server.stop();
+            InfoWindow* gone = nullptr;
+            EXPECT_TRUE(!ownMenus || EventPump::until(
+                [&] {
+                    gone = InfoWindow::findOpen("Device Disconnected!", INFO_WINDOW_WARNING_NOTICE);
+                    return gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING;
+                },
+                20000))
+                << "no notice of the link going";
+            if (ownMenus && gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING)
+            {
+                ++noticesMeasured;
+                EXPECT_EQ(misfit(gone), "") << "the notice of the link going";
+            }
+            witness.step("the closing of the windows");
+            closeWindows();
+        }
+        std::printf("%d windows measured\n", windowsMeasured);
+        EXPECT_GE(windowsMeasured, leastWindows);
+        for (const auto& [window, sizes] : sizesOpened)
+            for (const wxSize& size : sizes)
+                EXPECT_TRUE(size == sizes.front()) << window << " opened " << sizes.front().x << "x" << sizes.front().y
+                                               << ", then " << size.x << "x" << size.y;
+        // The notice of the link going, at least.
+        EXPECT_GE(noticesMeasured, ownMenus ? 1 : 0);
+        // The windows a fit has gone wrong for before, by the titles they show.
+        for (const char* title : titles)
+            EXPECT_EQ(titlesMeasured.count(title), 1u) << "\"" << title << "\" was not measured";
+        std::istringstream lines(TempDir::readText(scratch.file("stderr.txt")));
+        std::string line, complaints;
+        int count = 0;
+        while (std::getline(lines, line))
+            if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
+            {
+                ++count;
+                complaints += line + "\n";
+            }
+        EXPECT_EQ(count, 0) << complaints << "with:\n" << complainedAt << witness.report();
+        EXPECT_TRUE(hook.unexpected.empty());
+    }
+
+    // How a user leaves the window the row opened.
+    enum Leaving
+    {
+        BY_ESCAPE,
+        BY_CLOSE_BOX,
+        BY_ITS_BUTTON
+    };
+
+    static bool living(wxWindow* w)
+    {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) != wxTopLevelWindows.end() &&
+               w->IsShown() && !w->IsBeingDeleted();
+    }
+
+    // The shown, enabled button of the window that a user reads as its way out.
+    static wxButton* closeButtonOf(wxWindow* w)
+    {
+        std::vector<wxButton*> buttons;
+        WindowLookup::collect(w, buttons);
+        for (wxButton* b : buttons)
+        {
+            const wxString label = b->GetLabelText();
+            if (b->IsShownOnScreen() && b->IsEnabled() && (label == "Close" || label == "Cancel"))
+                return b;
+        }
+        return nullptr;
+    }
+
+    // The controls of the window that take the focus from Tab.
+    static int tabStops(wxWindow* w)
+    {
+        int stops = 0;
+        for (wxWindow* child : w->GetChildren())
+        {
+            if (child->IsTopLevel() || !child->IsShownOnScreen())
+                continue;
+            stops += child->IsEnabled() && child->CanAcceptFocusFromKeyboard() && child->GetChildren().empty();
+            stops += tabStops(child);
+        }
+        return stops;
+    }
+
+    // The window as a user uses it, once it holds the focus: its title bar shows its title, Tab
+    // keeps the focus inside, the buttons that start work (Send, Start, Test) leave its size as
+    // it was, and it ends as asked.
+    void useAndLeave(wxTopLevelWindow* w, const std::string& what, Leaving leaving)
+    {
+        const std::string title = w->GetTitle().ToStdString();
+        const std::string named = what + ", \"" + title + "\"";
+        EXPECT_FALSE(title.empty()) << what << " opens a window without a title";
+        if (const unsigned long xid = xWindowOf(w))
+        {
+            EXPECT_EQ(XWindows::title(xid), title) << named << ": the title bar shows another title";
+        }
+        w->Raise();
+        if (!EventPump::until([&] { return w->IsActive(); }, 3000))
+        {
+            ADD_FAILURE() << named << " never had the focus";
+            return;
+        }
+        EventPump::forMs(150);
+        wxUIActionSimulator keys;
+        if (leaving == BY_ITS_BUTTON && tabStops(w) >= 2)
+        {
+            // A combo box's drop-down button is a stop of the toolkit's own, no window of ours.
+            keys.Char(WXK_TAB);
+            EventPump::forMs(200);
+            wxWindow* to = wxWindow::FindFocus();
+            EXPECT_TRUE(w->IsActive() && (to == nullptr || wxGetTopLevelParent(to) == w))
+                << named << ": Tab sent the focus out";
+        }
+        if (leaving == BY_ITS_BUTTON)
+        {
+            const wxSize size = w->GetSize();
+            for (const char* start : {"Send", "Start", "Start Cal.", "Test"})
+            {
+                wxButton* button = WindowLookup::buttonLabelled(w, start);
+                if (button == nullptr || !button->IsShownOnScreen() || !button->IsEnabled())
+                    continue;
+                ScreenInput::clickOn(button);
+                EventPump::forMs(700);
+                if (!living(w))
+                    break;
+                // The calibrations' outcome still widens them beside their buttons: not yet mended.
+                if (sizeNotYet.count(title) == 0)
+                {
+                    EXPECT_EQ(w->GetSize(), size) << named << " changed its size on " << start;
+                }
+                const std::string cut = misfit(w);
+                EXPECT_TRUE(cut.empty()) << named << " after " << start << cut;
+            }
+            if (!living(w))
+                return;
+        }
+        switch (leaving)
+        {
+        case BY_ESCAPE:
+            // Windows in which no control takes the focus: the toolkit hands their keys to
+            // nobody, Escape among them. Not yet mended; each is named here until it is.
+            if (escapeNotYet.count(title) != 0)
+                return;
+            keys.Char(WXK_ESCAPE);
+            break;
+        case BY_CLOSE_BOX:
+            XWindows::requestClose(xWindowOf(w));
+            break;
+        case BY_ITS_BUTTON:
+            if (wxButton* button = closeButtonOf(w))
+                ScreenInput::clickOn(button);
+            else
+            {
+                // Windows a tuner had no way out of but the title bar.
+                EXPECT_EQ(mustShowClose.count(title), 0u) << named << " shows no Close button";
+                leaving = BY_CLOSE_BOX;
+                XWindows::requestClose(xWindowOf(w));
+            }
+            break;
+        }
+        const char* way[] = {"Escape", "its close box", "its Close or Cancel button"};
+        wxWindow* focus = wxWindow::FindFocus();
+        const wxString focused = focus != nullptr ? describe(focus) : std::string("nothing");
+        EXPECT_TRUE(EventPump::until([&] { return !living(w); }, 3000))
+            << named << " stays open after " << way[leaving] << ", the focus in " << focused;
+    }
+
+    // Chooses the row, measures every window it opens, the modal ones through the hook, and
+    // leaves the tool window as asked.
+    void open(int item, const std::string& what, Leaving leaving = BY_ESCAPE)
     {
         SCOPED_TRACE(what);
         std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
         bool measured = false;
+        const size_t boxesBefore = hook.boxTitles.size();
         hook.measure = [&](wxTopLevelWindow* w) {
             measured = true;
             ++windowsMeasured;
             titlesMeasured.insert(w->GetTitle().ToStdString());
+            if (dynamic_cast<InfoWindow*>(w) == nullptr)
+            {
+                EXPECT_FALSE(w->GetTitle().empty()) << what << " opens a window without a title";
+            }
             // Outside and inside, each the same at every opening.
             const std::string opens = what + " opens \"" + w->GetTitle().ToStdString() + "\"";
             sizesOpened[opens + " outside"].push_back(w->GetSize());
@@ -486,8 +742,22 @@ protected:
         for (wxTopLevelWindow* w : shown)
             if (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) != wxTopLevelWindows.end())
                 hook.measure(w);
+        // A box of the toolkit's own, answered unseen, counts as the window the row opens; its
+        // title must say what it is, not the toolkit's word for any box.
+        for (size_t b = boxesBefore; b < hook.boxTitles.size(); ++b)
+        {
+            measured = true;
+            EXPECT_TRUE(!hook.boxTitles[b].empty() && hook.boxTitles[b] != "Message")
+                << what << " opens a box titled \"" << hook.boxTitles[b] << "\"";
+        }
         EXPECT_TRUE(measured) << what << " opened no window";
         hook.measure = nullptr;
+        for (wxTopLevelWindow* w : shown)
+            if (living(w) && dynamic_cast<InfoWindow*>(w) == nullptr)
+            {
+                useAndLeave(w, what, leaving);
+                break;
+            }
         for (wxTopLevelWindow* w : shown)
             if (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) != wxTopLevelWindows.end())
                 w->Close(true);
@@ -503,6 +773,11 @@ protected:
 
     bool wasConsole;
     MeasuringHook hook;
+    // The windows that must show a Close button of their own, by their titles.
+    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    std::set<std::string> sizeNotYet{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
+                                       "Races Analyzer Test"};
     int windowsMeasured = 0;
     std::set<std::string> titlesMeasured;
     // The sizes each window had, one for each time it opened.
@@ -514,98 +789,20 @@ protected:
 TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUncutAndNoToolkitComplaint)
 {
     ASSERT_TRUE(loaded && opened);
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
-    TempDir scratch;
-    std::string complainedAt;
-    ComplaintWitness witness;
-    {
-        StderrToFile err(scratch.file("stderr.txt"));
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
-        EventPump::forMs(500);
-        EXPECT_EQ(misfit(frame.get()), "") << "the main window";
-        wxMenuBar* bar = frame->GetMenuBar();
-        ASSERT_NE(bar, nullptr);
-        int complaintsSeen = complaintCount(scratch.file("stderr.txt"));
-        if (complaintsSeen > 0)
-            complainedAt += "the start (" + std::to_string(complaintsSeen) + ")\n";
-        for (const MenuRow& row : MenuRows::kRows)
-        {
-            const std::string what = MenuRows::pathOf(row);
-            witness.step(what);
-            const int item = rowId(bar, row);
-            EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
-            // Twice: a window opens at the size it had before, its buttons where they were.
-            if (item != wxNOT_FOUND)
-                for (int time = 0; time < 2; ++time)
-                    open(item, what);
-            // Which window a complaint came with, for the message below.
-            const int heard = complaintCount(scratch.file("stderr.txt"));
-            if (heard > complaintsSeen)
-                complainedAt += what + " (" + std::to_string(heard - complaintsSeen) + ")\n";
-            complaintsSeen = heard;
-        }
-        // The windows of the description's menus.
-        const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
-        for (size_t m = 0; m < menus.getCount(); ++m)
-        {
-            const UserMenu* menu = menus.getMenu(m);
-            for (const UserMenuItem& entry : menu->items)
-            {
-                if (entry.name == "std_separator")
-                    continue;
-                witness.step((menu->name + " > " + entry.label).ToStdString());
-                const int item = menuItem(menu->name, entry.label);
-                EXPECT_NE(item, wxNOT_FOUND) << menu->name << " > " << entry.label;
-                if (item != wxNOT_FOUND)
-                    for (int time = 0; time < 2; ++time)
-                        open(item, (menu->name + " > " + entry.label).ToStdString());
-            }
-        }
-        // The link to the ECU goes, as when its cable is pulled: the notice of it stands at the
-        // screen's bottom right, whole.
-        witness.step("the ECU's link going");
-        server.stop();
-        InfoWindow* gone = nullptr;
-        EXPECT_TRUE(EventPump::until(
-            [&] {
-                gone = InfoWindow::findOpen("Device Disconnected!", INFO_WINDOW_WARNING_NOTICE);
-                return gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING;
-            },
-            20000))
-            << "no notice of the link going";
-        if (gone != nullptr && gone->getState() == InfoWindow::STATE_HOLDING)
-        {
-            ++noticesMeasured;
-            EXPECT_EQ(misfit(gone), "") << "the notice of the link going";
-        }
-        witness.step("the closing of the windows");
-        closeWindows();
-    }
-    EXPECT_GE(windowsMeasured, 80);
-    for (const auto& [window, sizes] : sizesOpened)
-        for (const wxSize& size : sizes)
-            EXPECT_TRUE(size == sizes.front()) << window << " opened " << sizes.front().x << "x" << sizes.front().y
-                                           << ", then " << size.x << "x" << size.y;
-    // The notice of the link going, at least.
-    EXPECT_GE(noticesMeasured, 1);
-    // The windows a fit has gone wrong for before, by the titles they show.
-    for (const char* title :
-         {"Orbel Main Display Settings", "Orbel Display Demo Settings", "AIM Test", "HotKey managing for Log graph",
-          "HotKey managing for Table editor", "HotKey managing for GPS route gauge"})
-        EXPECT_EQ(titlesMeasured.count(title), 1u) << "\"" << title << "\" was not measured";
-    std::istringstream lines(TempDir::readText(scratch.file("stderr.txt")));
-    std::string line, complaints;
-    int count = 0;
-    while (std::getline(lines, line))
-        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
-        {
-            ++count;
-            complaints += line + "\n";
-        }
-    EXPECT_EQ(count, 0) << complaints << "with:\n" << complainedAt << witness.report();
-    EXPECT_TRUE(hook.unexpected.empty());
+    sweep(true, 60,
+          {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
+           "HotKey managing for GPS route gauge"});
+}
+
+// The description's menus, in a program of their own: the whole sweep takes minutes.
+class EveryDescriptionWindowFitsTheScreenTest : public EveryWindowFitsTheScreenTest
+{
+};
+
+TEST_F(EveryDescriptionWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUncutAndNoToolkitComplaint)
+{
+    ASSERT_TRUE(loaded && opened);
+    sweep(false, 20, {"Orbel Main Display Settings", "Orbel Display Demo Settings"});
 }
 
 // The port question of a first start without a stored port, on the same screen: whole, its

@@ -196,6 +196,72 @@ std::vector<XWindows::ShapeRect> XWindows::boundingShape(unsigned long window)
     return shape;
 }
 
+bool XWindows::outerRect(unsigned long window, ShapeRect& rect)
+{
+    Display_ display;
+    XWindowAttributes attributes;
+    if (!display.d || !XGetWindowAttributes(display.d, window, &attributes))
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display.d, window, DefaultRootWindow(display.d), 0, 0, &x, &y, &child))
+        return false;
+    long left = 0, right = 0, top = 0, bottom = 0;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.d, window, XInternAtom(display.d, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data)
+    {
+        if (count == 4 && format == 32)
+        {
+            const auto* extents = reinterpret_cast<const unsigned long*>(data);
+            left = static_cast<long>(extents[0]);
+            right = static_cast<long>(extents[1]);
+            top = static_cast<long>(extents[2]);
+            bottom = static_cast<long>(extents[3]);
+        }
+        XFree(data);
+    }
+    rect = {static_cast<int>(x - left), static_cast<int>(y - top), static_cast<int>(attributes.width + left + right),
+            static_cast<int>(attributes.height + top + bottom)};
+    return true;
+}
+
+std::string XWindows::title(unsigned long window)
+{
+    Display_ display;
+    return display.d ? windowTitle(display.d, window) : std::string();
+}
+
+XWindows::ShapeRect XWindows::workArea()
+{
+    Display_ display;
+    if (!display.d)
+        return {0, 0, 0, 0};
+    const int screen = DefaultScreen(display.d);
+    ShapeRect area{0, 0, DisplayWidth(display.d, screen), DisplayHeight(display.d, screen)};
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.d, DefaultRootWindow(display.d), XInternAtom(display.d, "_NET_WORKAREA", False), 0,
+                           4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data)
+    {
+        if (count >= 4 && format == 32)
+        {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            area = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                    static_cast<int>(values[3])};
+        }
+        XFree(data);
+    }
+    return area;
+}
+
 bool XWindows::shapeContains(const std::vector<ShapeRect>& shape, int x, int y)
 {
     for (const ShapeRect& r : shape)

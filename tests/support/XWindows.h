@@ -30,6 +30,14 @@ struct ShapeRect
 // The window's bounding shape as the X server holds it, in the window's own coordinates:
 // one rectangle of its whole size when it is not shaped, none when it cannot be read.
 std::vector<ShapeRect> boundingShape(unsigned long window);
+// Where the window stands on the screen with the frame the window manager draws round it
+// (_NET_FRAME_EXTENTS), as a user sees it; false when the window cannot be read.
+bool outerRect(unsigned long window, ShapeRect& rect);
+// The title the window manager shows for the window (_NET_WM_NAME, else WM_NAME).
+std::string title(unsigned long window);
+// The part of the screen the window manager gives to windows (_NET_WORKAREA of the first
+// desktop); the whole screen when it says nothing.
+ShapeRect workArea();
 // Whether the pixel is inside one of the rectangles.
 bool shapeContains(const std::vector<ShapeRect>& shape, int x, int y);
 // The window manager's stacking of the windows it manages, bottom first (its

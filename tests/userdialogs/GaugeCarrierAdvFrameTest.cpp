@@ -207,8 +207,8 @@ TEST_F(GaugeCarrierAdvFrameTest, DialogColumnAndGaugeColumnFloatOverTheParent)
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(controls.size(), 1u);
     ASSERT_EQ(carriers.size(), 1u);
-    // Without a calibration to start and stop, nothing offers it.
-    EXPECT_EQ(buttonLabels(controls[0]), (std::vector<wxString>{"Send", "Burn"}));
+    // Without a calibration to start and stop, nothing offers it; Close is the way out.
+    EXPECT_EQ(buttonLabels(controls[0]), (std::vector<wxString>{"Send", "Burn", "Close"}));
 
     // One row: the dialog with its buttons below it, the gauge to its right.
     const wxRect page = pages[0]->GetRect();
@@ -248,7 +248,7 @@ TEST_F(GaugeCarrierAdvFrameTest, CalibrationIsDrivenByTheButtonsAndLeavesTheLive
     EXPECT_EQ(calibration->getStaticViewer("wbo2Target"), viewer);
 
     StaticControlPanel* controls = children<StaticControlPanel>(frame).front();
-    EXPECT_EQ(buttonLabels(controls), (std::vector<wxString>{"Send", "Burn", "Start Cal.", "Stop Cal."}));
+    EXPECT_EQ(buttonLabels(controls), (std::vector<wxString>{"Send", "Burn", "Start Cal.", "Stop Cal.", "Close"}));
     press(controls, StaticControlPanel::BUTTON_START_CAL);
     press(controls, StaticControlPanel::BUTTON_STOP_CAL);
     EXPECT_EQ(calibration->starts, 1);
