@@ -138,7 +138,18 @@ void UserDialogFrameBase::tellSendBurnInRow()
 void UserDialogFrameBase::tellSendBurnIn(StaticControlPanel* panel)
 {
     m_sendBurnNotice = std::make_unique<SendBurnNotice>(*panel, GetTitle());
-    m_sendBurnNotice->setShown([this]() { fitToNotice(); });
+    m_sendBurnNotice->setShown([this, panel]() {
+        // A row inside the dialog's own content: the panels between it and the frame hold the
+        // size they had before the line, which would leave its second line under their edge.
+        for (wxWindow* w = panel->GetParent(); w != nullptr && w != this; w = w->GetParent())
+        {
+            const wxSize least = w->GetMinSize();
+            const wxSize needed = w->GetSizer() != nullptr ? w->GetSizer()->CalcMin() : least;
+            if (least.IsFullySpecified() && (needed.x > least.x || needed.y > least.y))
+                w->SetMinSize(wxSize(std::max(least.x, needed.x), std::max(least.y, needed.y)));
+        }
+        fitToNotice();
+    });
     panel->setSendBurnRunner([this, panel](int button) {
         // A row built into the content has a controller of its own, which the frame may lack.
         if (StaticViewersController* own = panel->getController())
