@@ -103,6 +103,8 @@ protected:
         event.SetEventObject(window->FindWindow(id));
         window->GetEventHandler()->ProcessEvent(event);
     }
+    // The browser's rename by GPS date from its tool bar, the search run to its end and OK.
+    static void renameByGpsDate(FileOpenDlg& dialog);
 
     // The program always runs in an event loop; without one, a progress window makes a loop of
     // its own and deletes it under the yield that destroys the window.
@@ -348,6 +350,19 @@ bool runToEnd(FileOpenDlg_GPSSearch& search, int ms = 10000)
 {
     return EventPump::until([&] { return !search.isSearching(); }, ms);
 }
+}
+
+void FileBrowserCommandsTest::renameByGpsDate(FileOpenDlg& dialog)
+{
+    bool ran = false;
+    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
+        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
+        [&](FileOpenDlg_GPSSearch* search) {
+            ran = runToEnd(*search, 20000);
+            click(search, FileOpenDlg_GPSSearch::ID_OK);
+        },
+        30000));
+    ASSERT_TRUE(ran);
 }
 
 TEST_F(FileBrowserCommandsTest, RenamesReplaceTheStampByTheGpsDateAndNeverAnExistingFile)
@@ -876,15 +891,7 @@ TEST_F(FileBrowserCommandsTest, RenamingByGpsListsTheNewNamesTakesTheTriggerLogA
     ASSERT_TRUE(dialog.selectFile(stem + ".quorlog"));
 
     DialogTestSupport::BoxAnswerer yes(wxID_YES);
-    bool ran = false;
-    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
-        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
-        [&](FileOpenDlg_GPSSearch* search) {
-            ran = runToEnd(*search, 20000);
-            click(search, FileOpenDlg_GPSSearch::ID_OK);
-        },
-        30000));
-    ASSERT_TRUE(ran);
+    ASSERT_NO_FATAL_FAILURE(renameByGpsDate(dialog));
     ASSERT_EQ(yes.shown.size(), 1u);
 
     const std::string n(kNewStamp);
@@ -930,15 +937,7 @@ TEST_F(FileBrowserCommandsTest, ACardLogOfTheSimulatedK5AndItsTriggerLogTakeThei
     dialog.Show();
     ASSERT_EQ(dialog.getFileNames().size(), 2u);
     DialogTestSupport::BoxAnswerer yes(wxID_YES);
-    bool ran = false;
-    ASSERT_TRUE(DialogTestSupport::driveModal<FileOpenDlg_GPSSearch>(
-        [&] { return ToolBarClicks::click(dialog.getToolBar(), FileOpenDlg::ID_RENAME); },
-        [&](FileOpenDlg_GPSSearch* search) {
-            ran = runToEnd(*search, 20000);
-            click(search, FileOpenDlg_GPSSearch::ID_OK);
-        },
-        30000));
-    ASSERT_TRUE(ran);
+    ASSERT_NO_FATAL_FAILURE(renameByGpsDate(dialog));
 
     // The card's first GPS fix: 2 January 2027, 14:30:00, in place of the save's stamp.
     const wxString stem = log.GetName().Left(log.GetName().size() - 19) + "2027.01.02-14.30.00";

@@ -12,6 +12,7 @@
 
 #include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
+#include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
@@ -25,7 +26,7 @@ namespace
 {
 // Answers the file dialog with the file the test chose and every message box with OK, keeping
 // what the boxes said.
-class OpenConfigDialogs : public NameTheEcuHook
+class OpenConfigDialogs : public NextFileDialogs
 {
 public:
     struct Box
@@ -33,18 +34,13 @@ public:
         wxString title;
         wxString message;
     };
-    wxString nextFile;
     std::vector<Box> boxes;
 
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            const wxString file = nextFile;
-            nextFile.clear();
-            return answerFileChooser(files, file);
-        }
+        if (dynamic_cast<wxFileDialog*>(dialog) != nullptr)
+            return NextFileDialogs::answer(dialog);
         if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
         {
             boxes.push_back({box->GetTitle(), box->getMessage()});

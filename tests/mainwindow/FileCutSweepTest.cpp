@@ -18,6 +18,7 @@
 
 #include "support/FileChooserAnswer.h"
 #include "support/MenuClicks.h"
+#include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
 #include "support/ShownNotices.h"
 #include "support/UserLogLines.h"
@@ -38,10 +39,9 @@ namespace
 {
 // Answers the file dialog with the file the test chose and every message box with OK, keeping
 // what the boxes said.
-class CutFileDialogs : public NameTheEcuHook
+class CutFileDialogs : public NextFileDialogs
 {
 public:
-    wxString nextFile;
     std::vector<wxString> messages;
     int exitsConfirmed = 0;
 
@@ -53,12 +53,8 @@ protected:
             ++exitsConfirmed;
             return wxID_YES;
         }
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            const wxString file = nextFile;
-            nextFile.clear();
-            return answerFileChooser(files, file);
-        }
+        if (dynamic_cast<wxFileDialog*>(dialog) != nullptr)
+            return NextFileDialogs::answer(dialog);
         if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
         {
             messages.push_back(box->GetTitle() + ": " + box->getMessage());

@@ -13,6 +13,7 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"
+#include "support/GaugePageNamed.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/TempDir.h"
 #include "support/ToolBarClicks.h"
@@ -84,14 +85,7 @@ class GaugeLayoutRestartTest : public ShippedGroupsK5Window
 {
 protected:
     GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
-    GaugeCarrierAuiMDIChildFrame* page() const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == "Engine")
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
+    GaugeCarrierAuiMDIChildFrame* page() const { return gaugePageNamed(frame, "Engine"); }
     // The page's gauges by kind and symbol (the page has one of each).
     std::map<std::string, Seen> gauges() const
     {

@@ -8,6 +8,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugePageArea.h"
 
+#include "support/GaugePageNamed.h"
 #include "support/ShippedGroupsK5Window.h"
 
 #include <wx/aui/auibook.h>
@@ -76,14 +77,7 @@ protected:
         useScrollBars(false);
     }
 
-    GaugeCarrierAuiMDIChildFrame* enginePage() const
-    {
-        wxAuiNotebook* notebook = frame ? frame->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == "Engine")
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
+    GaugeCarrierAuiMDIChildFrame* enginePage() const { return gaugePageNamed(frame, "Engine"); }
     static int historyLength()
     {
         LogHistoryMgr* history = LogHistoryMgr::getInstance();

@@ -32,37 +32,28 @@ namespace
 {
 const char* const kOtherSerial = "v2.1_u014001";
 
-// Gives each ECU name question the next name of the list and remembers the questions; any
-// other modal dialog is refused and its title kept.
-class NamesEachEcu : public wxModalDialogHook
+// The ECU name question answered as the test says, the port settings left to the test's own
+// driving; any other modal dialog is refused and its title kept.
+class EcuNameHook : public wxModalDialogHook
 {
 public:
-    // Each question stands for the time given before it is answered.
-    explicit NamesEachEcu(std::vector<wxString> names, int thinkMs = 0) : m_names(std::move(names)), m_thinkMs(thinkMs)
-    {
-        Register();
-    }
-    ~NamesEachEcu() override { Unregister(); }
+    EcuNameHook() { Register(); }
+    ~EcuNameHook() override { Unregister(); }
 
-    std::vector<wxString> asked;
     std::vector<wxString> unexpected;
-    std::function<void()> whileAsked;
 
 protected:
+    virtual int answerName(wxTextEntryDialog* question) = 0;
+    // A box the test expects besides the question; wxID_NONE for any other.
+    virtual int answerOther(wxDialog*) { return wxID_NONE; }
+
     int Enter(wxDialog* dialog) override
     {
         if (auto* question = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            const wxString name = asked.size() < m_names.size() ? m_names[asked.size()] : wxString("extra");
-            asked.push_back(name);
-            if (m_thinkMs > 0)
-                EventPump::forMs(m_thinkMs);
-            // What happens while the box stands, the window running under it.
-            if (whileAsked)
-                whileAsked();
-            question->SetValue(name);
-            return wxID_OK;
-        }
+            return answerName(question);
+        const int other = answerOther(dialog);
+        if (other != wxID_NONE)
+            return other;
         // The port settings are driven by the test.
         if (dynamic_cast<ECUConfigPanel*>(dialog))
             return wxID_NONE;
@@ -70,6 +61,33 @@ protected:
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
+};
+
+// Gives each ECU name question the next name of the list and remembers the questions.
+class NamesEachEcu : public EcuNameHook
+{
+public:
+    // Each question stands for the time given before it is answered.
+    explicit NamesEachEcu(std::vector<wxString> names, int thinkMs = 0) : m_names(std::move(names)), m_thinkMs(thinkMs)
+    {
+    }
+
+    std::vector<wxString> asked;
+    std::function<void()> whileAsked;
+
+protected:
+    int answerName(wxTextEntryDialog* question) override
+    {
+        const wxString name = asked.size() < m_names.size() ? m_names[asked.size()] : wxString("extra");
+        asked.push_back(name);
+        if (m_thinkMs > 0)
+            EventPump::forMs(m_thinkMs);
+        // What happens while the box stands, the window running under it.
+        if (whileAsked)
+            whileAsked();
+        question->SetValue(name);
+        return wxID_OK;
+    }
 
 private:
     std::vector<wxString> m_names;
@@ -180,39 +198,33 @@ namespace
 {
 // Types each name of the list into the ECU name question in turn, keeping what the question
 // showed when it came and the text of each error box.
-class TypesEcuNames : public wxModalDialogHook
+class TypesEcuNames : public EcuNameHook
 {
 public:
-    explicit TypesEcuNames(std::vector<wxString> names) : m_names(std::move(names)) { Register(); }
-    ~TypesEcuNames() override { Unregister(); }
+    explicit TypesEcuNames(std::vector<wxString> names) : m_names(std::move(names)) {}
 
     std::vector<wxString> shownWith;
     std::vector<wxString> errors;
-    std::vector<wxString> unexpected;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    int answerName(wxTextEntryDialog* question) override
     {
-        if (auto* question = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            shownWith.push_back(question->GetValue());
-            if (shownWith.size() > m_names.size())
-                return wxID_CANCEL;
-            question->SetValue(m_names[shownWith.size() - 1]);
-            return wxID_OK;
-        }
+        shownWith.push_back(question->GetValue());
+        if (shownWith.size() > m_names.size())
+            return wxID_CANCEL;
+        question->SetValue(m_names[shownWith.size() - 1]);
+        return wxID_OK;
+    }
+    int answerOther(wxDialog* dialog) override
+    {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             if (box->GetTitle() == "Error")
             {
                 errors.push_back(box->GetMessage());
                 return wxID_OK;
             }
-        if (dynamic_cast<ECUConfigPanel*>(dialog))
-            return wxID_NONE;
-        unexpected.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
+        return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
 
 private:
     std::vector<wxString> m_names;

@@ -75,6 +75,15 @@ protected:
         simulator->stop();
     }
 
+    // Display > Display kind from the menu, up on the screen.
+    void openDisplayKind(wxTopLevelWindow*& kind)
+    {
+        ASSERT_EQ(MenuClicks::choose(frame, {"Display", "Display kind"}), "");
+        ASSERT_TRUE(
+            EventPump::until([&] { return (kind = WindowLookup::windowTitled("Display kind")) != nullptr; }, 10000))
+            << WindowLookup::windowTitles();
+        ASSERT_TRUE(EventPump::until([&] { return kind->IsShownOnScreen(); }, 5000));
+    }
     AIMDisplayPanel* openDisplaySettings()
     {
         const wxString refused = MenuClicks::choose(frame, {"Display", "Display settings"});
@@ -239,11 +248,8 @@ TEST_F(MainFrameDisplaySettingsTest, AnAimDashBurnedBringsItsLinkSettingsAndThey
         EventPump::forMs(200);
     }
 
-    ASSERT_EQ(MenuClicks::choose(frame, {"Display", "Display kind"}), "");
     wxTopLevelWindow* kind = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (kind = WindowLookup::windowTitled("Display kind")) != nullptr; }, 10000))
-        << WindowLookup::windowTitles();
-    ASSERT_TRUE(EventPump::until([&] { return kind->IsShownOnScreen(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(openDisplayKind(kind));
     wxComboBox* display = comboListing(kind, "AiM dash");
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetValue(), "Orbel display");
@@ -302,11 +308,8 @@ TEST_F(MainFrameDisplaySettingsTest, DisplayKindSendAndBurnSayWhatTheEcuHolds)
 {
     CanvasProbes::PointerLock lock;
     ASSERT_NO_FATAL_FAILURE(startBoth());
-    ASSERT_EQ(MenuClicks::choose(frame, {"Display", "Display kind"}), "");
     wxTopLevelWindow* kind = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (kind = WindowLookup::windowTitled("Display kind")) != nullptr; }, 10000))
-        << WindowLookup::windowTitles();
-    ASSERT_TRUE(EventPump::until([&] { return kind->IsShownOnScreen(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(openDisplayKind(kind));
     wxComboBox* display = comboListing(kind, "AiM dash");
     StaticControlPanel* row = WindowLookup::childOf<StaticControlPanel>(kind);
     wxButton* send = WindowLookup::buttonLabelled(kind, "Send");

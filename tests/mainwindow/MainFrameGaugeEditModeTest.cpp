@@ -16,6 +16,7 @@
 #include "widgets/SizePosDialog.h"
 
 #include "../widgets/SqliteShell.h"
+#include "support/GaugePageNamed.h"
 #include "support/MenuClicks.h"
 #include "support/PixelColour.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -78,14 +79,7 @@ class MainFrameGaugeEditModeTest : public ShippedGroupsK5Window
 {
 protected:
     GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
-    GaugeCarrierAuiMDIChildFrame* page() const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == "Engine")
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
+    GaugeCarrierAuiMDIChildFrame* page() const { return gaugePageNamed(frame, "Engine"); }
     std::vector<QuorWidgetBase*> gauges() const
     {
         std::vector<QuorWidgetBase*> found;

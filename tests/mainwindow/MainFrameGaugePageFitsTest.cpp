@@ -7,6 +7,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/QuorControlBase.h"
 
+#include "support/GaugePageNamed.h"
 #include "support/PixelColour.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/TempDir.h"
@@ -24,14 +25,7 @@ namespace
 class MainFrameGaugePageFitsTest : public ShippedGroupsK5Window
 {
 protected:
-    GaugeCarrierAuiMDIChildFrame* page() const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == "Engine")
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
+    GaugeCarrierAuiMDIChildFrame* page() const { return gaugePageNamed(frame, "Engine"); }
     std::vector<QuorControlBase*> gauges(GaugeCarrierAuiMDIChildFrame* carrier) const
     {
         std::vector<QuorControlBase*> shown;

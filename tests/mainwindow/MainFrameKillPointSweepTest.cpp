@@ -1037,17 +1037,24 @@ protected:
 
 namespace
 {
-// Tools > TPS Calibration: the throttle limits typed into the window's fields, then its Burn.
-class TpsWindowBurn : public WriteAndBurn
+// A window of control fields with a Burn, whose row says what came of the burn.
+class PanelWindowBurn : public WriteAndBurn
 {
 public:
-    TpsWindowBurn() : WriteAndBurn("Burned", "Not burned") {}
-    ::testing::AssertionResult prepare(SweepFixture& sweep) override
+    PanelWindowBurn() : WriteAndBurn("Burned", "Not burned") {}
+    std::vector<wxString> windowTexts(SweepFixture&) override
+    {
+        return {m_controls && window() == m_window ? m_controls->getNotice() : wxString()};
+    }
+
+protected:
+    // The window from its menu row, shown on the screen, with its Burn ready to press.
+    ::testing::AssertionResult openWithBurn(SweepFixture& sweep, std::initializer_list<const char*> path,
+                                            const char* missing)
     {
         const ::testing::AssertionResult shown = choose(
-            sweep, {"Tools", "TPS Calibration"},
-            [&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000),
-            "no TPS Calibration window");
+            sweep, path, [&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); },
+            scaled(10000), missing);
         if (!shown)
             return shown;
         m_controls = WindowLookup::childOf<StaticControlPanel>(m_window);
@@ -1055,6 +1062,25 @@ public:
         if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, scaled(10000)))
             return ::testing::AssertionFailure() << "no Burn to press";
         return ::testing::AssertionSuccess();
+    }
+    wxString burnedClaim(SweepFixture& sweep) override
+    {
+        const wxString said = sweep.firstText("Burned");
+        return said.StartsWith("Burned") ? said : wxString();
+    }
+    virtual wxTopLevelWindow* window() const = 0;
+
+    wxTopLevelWindow* m_window = nullptr;
+    StaticControlPanel* m_controls = nullptr;
+};
+
+// Tools > TPS Calibration: the throttle limits typed into the window's fields, then its Burn.
+class TpsWindowBurn : public PanelWindowBurn
+{
+public:
+    ::testing::AssertionResult prepare(SweepFixture& sweep) override
+    {
+        return openWithBurn(sweep, {"Tools", "TPS Calibration"}, "no TPS Calibration window");
     }
     ::testing::AssertionResult run(SweepFixture& sweep) override
     {
@@ -1065,46 +1091,23 @@ public:
             return ::testing::AssertionFailure() << "no Burn on the screen";
         return burnEnded(sweep, [&] { return !m_controls->getNotice().empty(); });
     }
-    std::vector<wxString> windowTexts(SweepFixture&) override
-    {
-        return {m_controls && window() == m_window ? m_controls->getNotice() : wxString()};
-    }
 
 protected:
-    wxString burnedClaim(SweepFixture& sweep) override
-    {
-        const wxString said = sweep.firstText("Burned");
-        return said.StartsWith("Burned") ? said : wxString();
-    }
-
-private:
-    static GaugeCarrierAdvFrame* window()
-    {
-        return WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>();
-    }
-    GaugeCarrierAdvFrame* m_window = nullptr;
-    StaticControlPanel* m_controls = nullptr;
+    wxTopLevelWindow* window() const override { return WindowLookup::firstTopLevelOf<GaugeCarrierAdvFrame>(); }
 };
 
 // Display > Display kind, a dialog of the firmware description: the display chosen in its list,
 // then its Burn. Its button row says what came of it; the clean run's burn, heard taken, is
 // to be said burned there.
-class DialogBurn : public WriteAndBurn
+class DialogBurn : public PanelWindowBurn
 {
 public:
-    DialogBurn() : WriteAndBurn("Burned", "Not burned") {}
     ::testing::AssertionResult prepare(SweepFixture& sweep) override
     {
-        const ::testing::AssertionResult shown = choose(
-            sweep, {"Display", "Display kind"},
-            [&] { return (m_window = window()) != nullptr && m_window->IsShownOnScreen(); }, scaled(10000),
-            "no Display kind window");
-        if (!shown)
-            return shown;
-        m_controls = WindowLookup::childOf<StaticControlPanel>(m_window);
-        wxWindow* burn = WindowLookup::buttonLabelled(m_window, "Burn");
-        if (m_controls == nullptr || burn == nullptr || !EventPump::until([&] { return burn->IsEnabled(); }, scaled(10000)))
-            return ::testing::AssertionFailure() << "no Burn to press";
+        const ::testing::AssertionResult ready =
+            openWithBurn(sweep, {"Display", "Display kind"}, "no Display kind window");
+        if (!ready)
+            return ready;
         std::vector<wxComboBox*> combos;
         WindowLookup::collect(m_window, combos);
         for (wxComboBox* combo : combos)
@@ -1127,10 +1130,6 @@ public:
             return !notice.empty() && !notice.StartsWith("Burn sent");
         });
     }
-    std::vector<wxString> windowTexts(SweepFixture&) override
-    {
-        return {m_controls && window() == m_window ? m_controls->getNotice() : wxString()};
-    }
     std::vector<std::string> untruths(SweepFixture& sweep) override
     {
         std::vector<std::string> untrue = WriteAndBurn::untruths(sweep);
@@ -1141,16 +1140,9 @@ public:
     }
 
 protected:
-    wxString burnedClaim(SweepFixture& sweep) override
-    {
-        const wxString said = sweep.firstText("Burned");
-        return said.StartsWith("Burned") ? said : wxString();
-    }
+    wxTopLevelWindow* window() const override { return WindowLookup::windowTitled("Display kind"); }
 
 private:
-    static wxTopLevelWindow* window() { return WindowLookup::windowTitled("Display kind"); }
-    wxTopLevelWindow* m_window = nullptr;
-    StaticControlPanel* m_controls = nullptr;
     wxComboBox* m_display = nullptr;
 };
 

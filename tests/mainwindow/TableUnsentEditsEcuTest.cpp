@@ -101,6 +101,16 @@ struct Road
     std::function<void()> take;
 };
 
+// The answers to the question about unsent values with Send in it, and with Drop and Cancel
+// alone (Drop in the place of Yes there).
+struct Answer
+{
+    const char* name;
+    int reply;
+};
+const Answer sendDropOrCancel[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
+const Answer dropOrCancel[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
+
 using Bytes = MegatunePersona::Bytes;
 
 class TableUnsentEditsEcuTest : public SampleK5Window
@@ -224,6 +234,47 @@ protected:
         return true;
     }
 
+    // The fuel table open, anew where the last answer closed it, with interpolated cells that
+    // wait for Send.
+    void openWithUnsentCells()
+    {
+        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
+        {
+            openFuelTable();
+            if (HasFatalFailure())
+                return;
+        }
+        if (unsentCells().empty())
+        {
+            ASSERT_TRUE(interpolateABlock());
+        }
+        EventPump::forMs(200);
+    }
+    // One question more than the asked ones, about the configuration as a whole.
+    static void askedAboutTheConfiguration(const UnsentAnswers& dialogs, size_t asked)
+    {
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
+        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+    }
+    // After a transfer: its message window closed, once up, then the table's window, which has
+    // nothing left to ask about.
+    void closeMessagesAndTheTable(const UnsentAnswers& dialogs, int messagesMs)
+    {
+        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, messagesMs);
+        if (wxWindow* messages = windowTitled("Quor Messages"))
+            messages->Close();
+        const size_t questions = dialogs.asked.size();
+        fuel->Close();
+        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
+        EXPECT_EQ(dialogs.asked.size(), questions);
+        fuel = nullptr;
+        grid = nullptr;
+    }
+    static wxString sampleConfig()
+    {
+        return wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    }
+
     // Takes each road with each answer, from the fuel table with interpolated cells.
     void takeEveryRoad(const std::vector<Road>& roads);
 
@@ -320,26 +371,13 @@ void TableUnsentEditsEcuTest::takeEveryRoad(const std::vector<Road>& roads)
     openFuelTable();
     if (HasFatalFailure())
         return;
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
     for (const Road& road : roads)
-        for (const auto& answer : answers)
+        for (const auto& answer : sendDropOrCancel)
         {
             SCOPED_TRACE(std::string(road.name) + ", " + answer.name);
-            if (fuel == nullptr)
-            {
-                openFuelTable();
-                if (HasFatalFailure())
-                    return;
-            }
-            if (unsentCells().empty())
-            {
-                ASSERT_TRUE(interpolateABlock());
-            }
-            EventPump::forMs(200);
+            openWithUnsentCells();
+            if (HasFatalFailure())
+                return;
             const Bytes onTheEcu = ecuBytes();
             const Bytes interpolated = workingBytes();
             ASSERT_NE(onTheEcu, interpolated);
@@ -418,17 +456,9 @@ TEST_F(TableUnsentSwitchEcuTest, OpeningALogAsksAndTheEcuHoldsWhatTheAnswerSaid)
     {
         SCOPED_TRACE(answer.name);
         // The switch rebuilds the dialogs: the table is opened anew.
-        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
-        {
-            openFuelTable();
-            if (HasFatalFailure())
-                return;
-        }
-        if (unsentCells().empty())
-        {
-            ASSERT_TRUE(interpolateABlock());
-        }
-        EventPump::forMs(200);
+        openWithUnsentCells();
+        if (HasFatalFailure())
+            return;
         const Bytes onTheEcu = ecuBytes();
         const Bytes interpolated = workingBytes();
         ASSERT_NE(onTheEcu, interpolated);
@@ -436,8 +466,7 @@ TEST_F(TableUnsentSwitchEcuTest, OpeningALogAsksAndTheEcuHoldsWhatTheAnswerSaid)
         dialogs.reply = answer.reply;
         dialogs.nextFile = log;
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Log file"}), "");
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         if (!answer.opened)
         {
             EventPump::forMs(500);
@@ -598,26 +627,13 @@ TEST_F(TableUnsentConfigEcuTest, ConfigUploadAsksAndEachAnswerDoesWhatItSays)
 {
     UnsentAnswers dialogs;
     ASSERT_TRUE(startedOnline());
-    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
-    for (const auto& answer : answers)
+    const wxString config = sampleConfig();
+    for (const auto& answer : sendDropOrCancel)
     {
         SCOPED_TRACE(answer.name);
-        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
-        {
-            openFuelTable();
-            if (HasFatalFailure())
-                return;
-        }
-        if (unsentCells().empty())
-        {
-            ASSERT_TRUE(interpolateABlock());
-        }
-        EventPump::forMs(200);
+        openWithUnsentCells();
+        if (HasFatalFailure())
+            return;
         const Bytes onTheEcu = ecuBytes();
         const Bytes interpolated = workingBytes();
         ASSERT_NE(onTheEcu, interpolated);
@@ -626,8 +642,7 @@ TEST_F(TableUnsentConfigEcuTest, ConfigUploadAsksAndEachAnswerDoesWhatItSays)
         dialogs.nextFile = config;
         dialogs.uploadBoxes.clear();
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config upload"}), "");
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         if (answer.reply == wxID_CANCEL)
         {
             EventPump::forMs(1000);
@@ -654,15 +669,7 @@ TEST_F(TableUnsentConfigEcuTest, ConfigUploadAsksAndEachAnswerDoesWhatItSays)
         EXPECT_EQ(wronglyMarked(), "");
         // The upload's message window comes up after its boxes: out of the next menu's way,
         // and the table opened anew on top. Nothing is left to ask about as it closes.
-        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 3000);
-        if (wxWindow* messages = windowTitled("Quor Messages"))
-            messages->Close();
-        const size_t questions = dialogs.asked.size();
-        fuel->Close();
-        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
-        EXPECT_EQ(dialogs.asked.size(), questions);
-        fuel = nullptr;
-        grid = nullptr;
+        closeMessagesAndTheTable(dialogs, 3000);
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
@@ -676,26 +683,13 @@ TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnsw
     UnsentAnswers dialogs;
     dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
     ASSERT_TRUE(startedOnline());
-    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
-    for (const auto& answer : answers)
+    const wxString config = sampleConfig();
+    for (const auto& answer : sendDropOrCancel)
     {
         SCOPED_TRACE(answer.name);
-        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
-        {
-            openFuelTable();
-            if (HasFatalFailure())
-                return;
-        }
-        if (unsentCells().empty())
-        {
-            ASSERT_TRUE(interpolateABlock());
-        }
-        EventPump::forMs(200);
+        openWithUnsentCells();
+        if (HasFatalFailure())
+            return;
         const Bytes onTheEcu = ecuBytes();
         const Bytes interpolated = workingBytes();
         ASSERT_NE(onTheEcu, interpolated);
@@ -704,8 +698,7 @@ TEST_F(TableUnsentConfigEcuTest, OpeningAConfigFileAsksAndTheEcuHoldsWhatTheAnsw
         dialogs.reply = answer.reply;
         dialogs.nextFile = config;
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         if (answer.reply == wxID_CANCEL)
         {
             EventPump::forMs(1000);
@@ -743,26 +736,13 @@ TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
 {
     UnsentAnswers dialogs;
     ASSERT_TRUE(startedOnline());
-    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_CANCEL}, {"Drop", wxID_NO}, {"Send", wxID_YES}};
-    for (const auto& answer : answers)
+    const wxString config = sampleConfig();
+    for (const auto& answer : sendDropOrCancel)
     {
         SCOPED_TRACE(answer.name);
-        if (windowTitled("Fuel table (VE)") == nullptr || fuel == nullptr)
-        {
-            openFuelTable();
-            if (HasFatalFailure())
-                return;
-        }
-        if (unsentCells().empty())
-        {
-            ASSERT_TRUE(interpolateABlock());
-        }
-        EventPump::forMs(200);
+        openWithUnsentCells();
+        if (HasFatalFailure())
+            return;
         const Bytes onTheEcu = ecuBytes();
         const Bytes interpolated = workingBytes();
         ASSERT_NE(onTheEcu, interpolated);
@@ -770,8 +750,7 @@ TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
         dialogs.reply = answer.reply;
         dialogs.nextFile = config;
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Firmware", "Config verify"}), "");
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         if (answer.reply == wxID_CANCEL)
         {
             EventPump::forMs(1500);
@@ -788,15 +767,7 @@ TEST_F(TableUnsentVerifyEcuTest, ConfigVerifyAsksAndEachAnswerDoesWhatItSays)
         EXPECT_EQ(workingBytes(), expected);
         EXPECT_TRUE(EventPump::until([&] { return gridShowsTheWorkingValues(); }, 5000));
         EXPECT_EQ(wronglyMarked(), "");
-        EventPump::until([&] { return windowTitled("Quor Messages") != nullptr; }, 1000);
-        if (wxWindow* messages = windowTitled("Quor Messages"))
-            messages->Close();
-        const size_t questions = dialogs.asked.size();
-        fuel->Close();
-        EXPECT_TRUE(EventPump::until([&] { return windowTitled("Fuel table (VE)") == nullptr; }, 5000));
-        EXPECT_EQ(dialogs.asked.size(), questions);
-        fuel = nullptr;
-        grid = nullptr;
+        closeMessagesAndTheTable(dialogs, 1000);
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
@@ -811,13 +782,8 @@ TEST_F(TableUnsentInputEcuTest, BackFromAFileToTheEcuAsksAndEachAnswerDoesWhatIt
     dialogs.openConfigReply = OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
     ASSERT_TRUE(startedOnline());
     const Bytes onTheEcu = ecuBytes();
-    const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
-    for (const auto& answer : answers)
+    const wxString config = sampleConfig();
+    for (const auto& answer : dropOrCancel)
     {
         SCOPED_TRACE(answer.name);
         if (frame->getController()->getOfflineState() == 0)
@@ -845,8 +811,7 @@ TEST_F(TableUnsentInputEcuTest, BackFromAFileToTheEcuAsksAndEachAnswerDoesWhatIt
         const size_t asked = dialogs.asked.size();
         dialogs.reply = answer.reply;
         command(MF_INPUT_ECU);
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         if (answer.reply == wxID_NO)
         {
             EventPump::forMs(1000);
@@ -893,7 +858,7 @@ TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
     // The stopped link sends nothing: a config file opened now is asked about with Drop and
     // Cancel alone, and Cancel opens nothing.
     {
-        const wxString config = wxString(TestPaths::programDir()) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+        const wxString config = sampleConfig();
         dialogs.reply = wxID_NO;
         dialogs.nextFile = config;
         ASSERT_EQ(MenuClicks::choose(frame.get(), {"File", "Open Config file"}), "");
@@ -905,19 +870,13 @@ TEST_F(TableUnsentInputEcuTest, SetOfflineKeepsTheValuesNotSentAndSetOnlineAsks)
         EXPECT_EQ(wronglyMarked(), "");
         EXPECT_EQ(ecuBytes(), onTheEcu);
     }
-    const struct
-    {
-        const char* name;
-        int reply;
-    } answers[] = {{"Cancel", wxID_NO}, {"Drop", wxID_YES}};
-    for (const auto& answer : answers)
+    for (const auto& answer : dropOrCancel)
     {
         SCOPED_TRACE(answer.name);
         const size_t asked = dialogs.asked.size();
         dialogs.reply = answer.reply;
         ASSERT_TRUE(ToolBarClicks::click(button->getToolBar(), button->getToolId())) << "Set online";
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.asked.size() == asked + 1; }, 5000)) << "no question";
-        EXPECT_TRUE(dialogs.asked.back().StartsWith("The configuration")) << dialogs.asked.back();
+        ASSERT_NO_FATAL_FAILURE(askedAboutTheConfiguration(dialogs, asked));
         EXPECT_EQ(dialogs.firstButtons.back(), "Drop");
         if (answer.reply == wxID_NO)
         {

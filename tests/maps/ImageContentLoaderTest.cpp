@@ -20,6 +20,20 @@
 
 namespace
 {
+// Each case passes the tile check or not as it says, with a reason exactly where it does not.
+template <typename Check, typename Cases>
+void expectTileChecks(const Cases& cases)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString why;
+        EXPECT_EQ(Check::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why), c.passes)
+            << why;
+        EXPECT_EQ(why.empty(), c.passes);
+    }
+}
+
 long numberOf(const wxVariantHash& record, const char* key)
 {
     const auto it = record.find(key);
@@ -338,15 +352,7 @@ TEST(GifTileCheckTest, OnlyWholeGifsOfTileSizePass)
         {"a PNG", TileFixtures::bytes("tile.png"), false},
         {"nothing", "", false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        wxString why;
-        EXPECT_EQ(GifTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
-                  c.passes)
-            << why;
-        EXPECT_EQ(why.empty(), c.passes);
-    }
+    expectTileChecks<GifTileCheck>(cases);
 }
 
 TEST(GifTileCheckTest, ATileThatClaimsAHugeGifIsRefusedByTheLoadersWithALogLine)
@@ -416,15 +422,7 @@ TEST(BmpTileCheckTest, OnlyBmpsWithinTheSideBoundPass)
         {"a PNG", TileFixtures::bytes("tile.png"), false},
         {"nothing", "", false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        wxString why;
-        EXPECT_EQ(BmpTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
-                  c.passes)
-            << why;
-        EXPECT_EQ(why.empty(), c.passes);
-    }
+    expectTileChecks<BmpTileCheck>(cases);
 }
 
 // The toolkit's BMP decoder asserts when the claimed image cannot be allocated.
@@ -502,15 +500,7 @@ TEST(PngTileCheckTest, OnlyPngsWhoseChunksAreWholePass)
         {"a GIF", TileFixtures::bytes("tile.gif"), false},
         {"nothing", "", false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        wxString why;
-        EXPECT_EQ(PngTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
-                  c.passes)
-            << why;
-        EXPECT_EQ(why.empty(), c.passes);
-    }
+    expectTileChecks<PngTileCheck>(cases);
 }
 
 // The toolkit's PNG decoder reads such a chunk for seconds into gigabytes of memory.
@@ -574,15 +564,7 @@ TEST(JpegTileCheckTest, OnlyJpegsThatDeclareTileSidesBeforeTheirPicturePass)
         {"a PNG", TileFixtures::bytes("tile.png"), false},
         {"nothing", "", false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        wxString why;
-        EXPECT_EQ(JpegTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
-                  c.passes)
-            << why;
-        EXPECT_EQ(why.empty(), c.passes);
-    }
+    expectTileChecks<JpegTileCheck>(cases);
 }
 
 // The toolkit's decoders allocate the declared picture before they read it: gigabytes for a
