@@ -1,7 +1,5 @@
 #include "editors/StaticControlPanel.h"
 
-#include <algorithm>
-
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "editors/StaticViewersController.h"
@@ -152,17 +150,6 @@ void StaticControlPanel::showNotice(const wxString& text)
     // A long outcome grows the panel downwards: beside the buttons it would push them off the screen.
     m_notice->Wrap(FromDIP(kNoticeWidth));
     m_notice->Show(!text.empty());
-    // A row its window does not widen (one inside a dialog's own content) keeps its buttons
-    // whole: the line wraps into the room beside them instead.
-    const int width = GetClientSize().GetWidth();
-    const int beside = GetSizer()->CalcMin().GetWidth() - m_notice->GetBestSize().GetWidth();
-    const int room = width - beside;
-    if (!text.empty() && width > 0 && room < m_notice->GetBestSize().GetWidth())
-    {
-        m_notice->SetLabel(text);
-        m_notice->Wrap(std::max(room, FromDIP(120)));
-        m_notice->InvalidateBestSize();
-    }
     GetSizer()->Layout();
     SetInitialSize(wxDefaultSize);
 }
