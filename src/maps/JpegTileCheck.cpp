@@ -2,7 +2,7 @@
 
 namespace
 {
-unsigned word(const uint8_t* at)
+unsigned bigEndianWord(const uint8_t* at)
 {
     return (unsigned{at[0]} << 8u) | at[1];
 }
@@ -55,7 +55,7 @@ bool JpegTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
         }
         if (size - at < 2)
             break;
-        const size_t length = word(data + at);
+        const size_t length = bigEndianWord(data + at);
         if (length < 2 || length > size - at)
         {
             why = wxString::Format("its segment 0x%02X claims %zu bytes, more than the file holds", marker, length);
@@ -66,8 +66,8 @@ bool JpegTileCheck::passes(const uint8_t* data, size_t size, wxString& why)
             // Length, precision, then the height and the width.
             if (length < 8)
                 break;
-            const unsigned height = word(data + at + 3);
-            const unsigned width = word(data + at + 5);
+            const unsigned height = bigEndianWord(data + at + 3);
+            const unsigned width = bigEndianWord(data + at + 5);
             if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
             {
                 why = wxString::Format("it declares %u x %u pixels, more than %u x %u or none", width, height,
