@@ -4,6 +4,7 @@
 #include "description/MTConfigData.h"
 #include "staticdata/STDataMgrBase.h"
 
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
 #include <algorithm>
