@@ -35,10 +35,17 @@ public:
     void notify(wxVariantHash& record) override
     {
         ++handedOut;
-        fuzzCheck(record.find("tile") != record.end() && record.find("image") != record.end());
+        fuzzCheck(record.find("tile") != record.end());
         TileDesc tile;
         tile << record["tile"];
         fuzzCheck(tile == m_tile);
+        // A tile that cannot be used is handed out with the reason instead of a picture.
+        if (record.find(ContentLoaderBase::kRefusalKey) != record.end())
+        {
+            fuzzCheck(record.find("image") == record.end() && !record[ContentLoaderBase::kRefusalKey].GetString().empty());
+            return;
+        }
+        fuzzCheck(record.find("image") != record.end());
         wxImage image;
         image << record["image"];
         fuzzCheck(image.IsOk());
