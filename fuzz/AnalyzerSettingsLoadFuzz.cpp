@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.m_maxChangePos = 10;
     page.m_maxChangeNeg = 10;
 
-    loadFrom(page, data, size);
+    // A load that did not take the file whole always says so.
+    const bool whole = loadFrom(page, data, size);
+    fuzzCheck(whole == page.loadNotice().empty());
     const SettingValues once = settingValues(page);
     loadFrom(page, data, size);
     fuzzCheck(settingValues(page) == once);
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::array<char, 219> saved{};
     out.CopyTo(saved.data(), saved.size());
     fuzzCheck(loadFrom(page, saved.data(), saved.size()));
+    fuzzCheck(page.loadNotice().empty());
     fuzzCheck(settingValues(page) == once);
     return 0;
 }

@@ -42,6 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(written.lastWriteSucceeded());
     QTPreferencesIni back(output);
     back.ReadPreferences();
+    // What this program wrote reads as whole.
+    fuzzCheck(back.cutReport().empty());
+
+    // A file read without its end line is written whole at the end of a run only when every
+    // line was understood; written so, it reads as whole.
+    fuzzCheck(wxCopyFile(input, output, true));
+    QTPreferencesIni cut(output);
+    cut.ReadPreferences();
+    fuzzCheck(cut.lacksEndLine() == !cut.cutReport().empty());
+    const bool toldCut = cut.lacksEndLine();
+    fuzzCheck(cut.saveWholeIfCut());
+    QTPreferencesIni mended(output);
+    mended.ReadPreferences();
+    // Rewritten, it is whole; left alone, it is told again.
+    fuzzCheck(mended.cutReport().empty() != (toldCut && cut.lacksEndLine()));
 
     // Whole numbers come back exactly when their names fit a line.
     const wxString text(reinterpret_cast<const char*>(data), wxConvUTF8, size);

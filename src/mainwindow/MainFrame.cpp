@@ -120,7 +120,7 @@ void tellWriteTrouble(const wxString& text)
     InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
 }
 
-// Settings files read without the end line the program writes last: one notice for both.
+// Settings files read without the end line the program writes last: one notice for all.
 void tellCutSettings()
 {
     wxString text;
@@ -128,6 +128,9 @@ void tellCutSettings()
         if (const ConfigFile* settings = getConfigFile(index))
             if (!settings->cutReport().empty())
                 text += (text.empty() ? "" : "\n") + settings->cutReport();
+    if (const auto* preferences = dynamic_cast<const QTPreferencesIni*>(QTPreferencesBase::getGlobal()))
+        if (!preferences->cutReport().empty())
+            text += (text.empty() ? "" : "\n") + preferences->cutReport();
     if (text.empty())
         return;
     Logger::log(Logger::LEVEL_WARNING, "MainFrame: settings files read without their end line: " + text);
@@ -1139,6 +1142,10 @@ void MainFrame::OnClose(wxCloseEvent& event)
     if (settings && settings->lacksEndLine() && !settings->refusesSaving() && !settings->save())
         Logger::log(Logger::LEVEL_ERROR,
                     "MainFrame::OnClose() the settings cannot be saved in " + settings->getFilePath());
+    if (auto* preferences = dynamic_cast<QTPreferencesIni*>(QTPreferencesBase::getGlobal()))
+        if (!preferences->saveWholeIfCut())
+            Logger::log(Logger::LEVEL_ERROR,
+                        "MainFrame::OnClose() the preferences cannot be saved in " + preferences->getFileName());
     saveGaugeGroups();
     closeLockFrames();
     // The link's worker ends while the program still runs its event loop.

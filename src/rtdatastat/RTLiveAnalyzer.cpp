@@ -160,8 +160,12 @@ RTLiveAnalyzer::RTLiveAnalyzer(wxWindow* parent, RTDataMgrFacade* rtDataMgr, STD
     if (m_settings != nullptr && wxFileName::FileExists(m_settings->getSettingsFile()))
     {
         wxFileInputStream stream(m_settings->getSettingsFile());
-        if (stream.IsOk())
-            m_settings->load(stream);
+        if (!m_settings->load(stream) && !m_settings->loadNotice().empty())
+        {
+            // Told once the window is up, over it.
+            const wxString notice = m_settings->loadNotice();
+            CallAfter([this, notice] { wxMessageBox(notice, "Warning", wxOK | wxICON_WARNING, this); });
+        }
     }
     // The count colours follow "Min. data" as the file left it, not the page's first value.
     setCountScale();

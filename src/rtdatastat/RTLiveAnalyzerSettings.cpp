@@ -15,6 +15,7 @@
 #include <wx/wfstream.h>
 
 #include <climits>
+#include <iterator>
 
 const char* const RTLiveAnalyzerSettings::kSettingsFileName = "rtla_settings.dat";
 const char* const RTLiveAnalyzerSettings::kTrailerText =
@@ -211,12 +212,14 @@ void RTLiveAnalyzerSettings::readFrom(wxSerialize& stream)
                           {&m_maxLoad, true},          {&m_rpmTolerance, false},  {&m_loadTolerance, false},
                           {&m_minData, true},          {&m_tuneAhead, false},     {&m_tuningPrecision, false},
                           {&m_maxChangePos, false},    {&m_maxChangeNeg, false}};
+    m_valuesRead = 0;
     for (const Item& item : items)
     {
         int value = 0;
         // The first failure ends the reading; what follows keeps its value.
         if (!stream.ReadInt(value))
             return;
+        ++m_valuesRead;
         // A stored -1 was an empty field: the field keeps what it holds.
         if (item.emptyWhenNegative && value < 0)
             continue;
@@ -232,8 +235,59 @@ bool RTLiveAnalyzerSettings::save(wxOutputStream& stream)
 
 bool RTLiveAnalyzerSettings::load(wxInputStream& stream)
 {
+    m_valuesRead = 0;
+    m_loadNotice.clear();
+    const bool opened = stream.IsOk();
     wxSerialize in(stream, 0, wxEmptyString);
-    return Serializer<RTLiveAnalyzerSettings>().apply(in, *this);
+    const bool whole = Serializer<RTLiveAnalyzerSettings>().apply(in, *this);
+    if (whole)
+        return true;
+    // The values before the damage are taken, as ever; the user hears which were not, so a
+    // cut file is never shown as if it held them all.
+    const wxString file = wxFileName(m_settingsFile).GetFullName();
+    constexpr int kValues = 11;
+    if (!opened)
+        m_loadNotice = "The settings file " + file +
+                       " cannot be read. Nothing was read from it; every setting keeps the value shown.";
+    else if (m_valuesRead >= kValues)
+        m_loadNotice = wxString::Format("The settings file %s does not end as this program writes it: it may have "
+                                        "been cut short or damaged. Its %d values were read whole.",
+                                        file, kValues);
+    else
+    {
+        wxString kept;
+        for (int i = m_valuesRead; i < kValues; ++i)
+            kept += (kept.empty() ? "" : ", ") + ("\"" + settingName(i) + "\"");
+        if (m_valuesRead == 0)
+            m_loadNotice = wxString::Format("The settings file %s ends before the first of its %d values: it may have "
+                                            "been cut short or damaged. Nothing was read from it; every setting "
+                                            "keeps the value shown.",
+                                            file, kValues);
+        else
+            m_loadNotice = wxString::Format("The settings file %s ends after value %d of its %d: it may have been "
+                                            "cut short or damaged. The values before were read; ",
+                                            file, m_valuesRead, kValues) +
+                           kept + " keep the values shown.";
+    }
+    return false;
+}
+
+// The label the setting has on the page, in the order the file holds them.
+wxString RTLiveAnalyzerSettings::settingName(int index) const
+{
+    const wxString load = m_isTps ? "TPS" : "MAP";
+    const wxString names[] = {"Min. RPM",
+                              "Max. RPM",
+                              "Min." + load,
+                              "Max." + load,
+                              "RPM tolerance (in %)",
+                              load + " tolerance (in %)",
+                              "Min. data",
+                              "Tune ahead",
+                              "Tuning precision (in %)",
+                              "Max. allowed change (pos)",
+                              "Max. allowed change (neg)"};
+    return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : wxString();
 }
 
 void RTLiveAnalyzerSettings::loadSettingsFile()
@@ -244,7 +298,8 @@ void RTLiveAnalyzerSettings::loadSettingsFile()
         return;
     }
     wxFileInputStream in(m_settingsFile);
-    load(in);
+    if (!load(in) && !m_loadNotice.empty())
+        wxMessageBox(m_loadNotice, "Warning", wxOK | wxICON_WARNING, this);
 }
 
 void RTLiveAnalyzerSettings::saveSettingsFile()

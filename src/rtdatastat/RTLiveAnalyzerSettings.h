@@ -40,8 +40,11 @@ public:
     void writeTo(wxSerialize& stream) override;
     void readFrom(wxSerialize& stream) override;
 
-    // True when neither the byte stream nor the typed stream reported an error.
+    // True when neither the byte stream nor the typed stream reported an error. A file that
+    // ends early gives what it holds; loadNotice() then says what it lacked.
     bool load(wxInputStream& stream);
+    // What the user is told of the last load: empty when the file was read whole.
+    const wxString& loadNotice() const { return m_loadNotice; }
     bool save(wxOutputStream& stream);
 
     const wxString& getSettingsFile() const { return m_settingsFile; }
@@ -91,6 +94,7 @@ private:
     void bindProperties();
     void OnButton(wxCommandEvent& event);
     void loadSettingsFile();
+    wxString settingName(int index) const;
     void saveSettingsFile();
 
     static int getTextInt(const wxTextCtrl* text);
@@ -111,6 +115,8 @@ private:
     wxTextCtrl* m_maxChangePosText = nullptr;
     wxTextCtrl* m_maxChangeNegText = nullptr;
     wxString m_settingsFile;
+    int m_valuesRead = 0;
+    wxString m_loadNotice;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -147,7 +147,7 @@ TEST_F(QTPreferencesIniTest, AMissingFileLogsAndIsCreatedByTheFirstWrite)
     store.setLong("x", 1);
     store.WritePreferences();
     EXPECT_TRUE(wxFileExists(path()));
-    EXPECT_EQ(TempDir::readText(path()), "i;x = 1\n");
+    EXPECT_EQ(TempDir::readText(path()), "i;x = 1\ne;written_whole = 1\n");
     EXPECT_FALSE(wxFileExists(path() + ".bak"));
 }
 
@@ -229,5 +229,81 @@ TEST(QTPreferencesPathTest, TheFileLivesInTheWritableConfigurationTreeNotTheWork
     store.setString("where", "here");
     store.WritePreferences();
     EXPECT_TRUE(store.lastWriteSucceeded());
-    EXPECT_EQ(TempDir::readText(path), "s;where = here\n");
+    EXPECT_EQ(TempDir::readText(path), "s;where = here\ne;written_whole = 1\n");
+}
+
+// A file the program wrote ends with the end line; without it, what the file holds is used and
+// the user is told where it ends. A line cut before its "=" gives no preference.
+TEST_F(QTPreferencesIniTest, AFileWithoutItsEndLineIsToldWhereItEnds)
+{
+    const std::string lead = "The settings file preferences/qtsettings.ini does not end with the line this program "
+                             "writes last: it may have been cut short, or written by an older version or by hand.";
+    const std::string tail = " Any preference it lacks takes its default.";
+    const struct
+    {
+        const char* what;
+        std::string file;
+        std::string told;
+    } cases[] = {
+        {"whole", "i;a = 1\ne;written_whole = 1\n", ""},
+        {"whole, written on another system", "i;a = 1\r\ne;written_whole = 1\r\n", ""},
+        {"whole but its last line end", "i;a = 1\ne;written_whole = 1", ""},
+        {"empty", "", ""},
+        {"an older version's file", "i;a = 1\n", lead + " It ends at line 1." + tail},
+        {"the end line not last", "e;written_whole = 1\ni;a = 1\n", lead + " It ends at line 2." + tail},
+        {"cut inside a value", "i;a = 1\ns;port = /dev/tt",
+         lead + " It ends inside line 2 (port), whose value may be cut short." + tail},
+        {"cut inside a name", "i;a = 1\ns;po", lead + " It ends inside line 2, which is not read." + tail},
+        {"cut inside a type", "i;a = 1\ns", lead + " It ends inside line 2, which is not read." + tail},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        writeFile(c.file);
+        QTPreferencesIni store = readBack();
+        EXPECT_EQ(store.cutReport().ToStdString(), c.told);
+        EXPECT_EQ(store.lacksEndLine(), !c.told.empty());
+        EXPECT_EQ(store.getLong("a", -1), c.file.empty() ? -1 : 1);
+        EXPECT_EQ(store.getLong("written_whole", -1), -1) << "the end line is no preference";
+        EXPECT_EQ(store.getString("po", "none"), "none");
+        EXPECT_EQ(store.getLong("s", -1), -1);
+        EXPECT_EQ(TempDir::readText(path()), c.file) << "reading changed the file";
+        // Read whole, nothing is rewritten; read cut, the file is written whole, nothing is
+        // kept aside, since every line was understood.
+        EXPECT_TRUE(store.saveWholeIfCut());
+        const std::string after = TempDir::readText(path());
+        if (c.told.empty())
+        {
+            EXPECT_EQ(after, c.file);
+            continue;
+        }
+        EXPECT_FALSE(wxFileExists(path() + ".bak"));
+        EXPECT_EQ(after.substr(after.size() - 20), "e;written_whole = 1\n") << after;
+        QTPreferencesIni again = readBack();
+        EXPECT_EQ(again.cutReport(), "") << after;
+        EXPECT_EQ(again.getLong("a"), 1);
+    }
+}
+
+// Written whole at the end of a run, the file gets what it held when read: a choice made in
+// memory and not saved is not written, and a file with lines of something else is left alone.
+TEST_F(QTPreferencesIniTest, ACutFileIsWrittenWholeFromWhatItHeldOnly)
+{
+    writeFile("i;a = 1\ns;port = /dev/tt");
+    QTPreferencesIni store = readBack();
+    store.setLong("a", 5);
+    store.setLong("chosen", 7);
+    ASSERT_TRUE(store.saveWholeIfCut());
+    QTPreferencesIni back = readBack();
+    EXPECT_EQ(back.getLong("a"), 1);
+    EXPECT_EQ(back.getString("port"), "/dev/tt");
+    EXPECT_EQ(back.getLong("chosen", -1), -1);
+    EXPECT_EQ(back.cutReport(), "");
+
+    const std::string foreign = "i;a = 1\nsomething else\n";
+    writeFile(foreign);
+    QTPreferencesIni other = readBack();
+    EXPECT_NE(other.cutReport(), "");
+    EXPECT_TRUE(other.saveWholeIfCut());
+    EXPECT_EQ(TempDir::readText(path()), foreign);
 }

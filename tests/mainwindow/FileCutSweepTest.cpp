@@ -11,7 +11,10 @@
 #include "device/QuorLogReader.h"
 #include "filereaders/FirmwareData.h"
 #include "filereaders/IHexParser.h"
+#include "config/QTPreferencesIni.h"
 #include "projectfiles/Project.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+#include "rtdatastat/RTLiveAnalyzerSettings.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 #include "web/FirmwarePackageUnpacker.h"
@@ -20,6 +23,8 @@
 #include "support/MenuClicks.h"
 #include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
+#include "support/ScreenInput.h"
+#include "support/SettingsDir.h"
 #include "support/ShownNotices.h"
 #include "support/UserLogLines.h"
 #include "web/PackageZip.h"
@@ -27,6 +32,10 @@
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/regex.h>
 
@@ -58,6 +67,11 @@ protected:
         if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
         {
             messages.push_back(box->GetTitle() + ": " + box->getMessage());
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            messages.push_back(box->GetTitle() + ": " + box->GetMessage());
             return wxID_OK;
         }
         return wxID_NONE;
@@ -705,4 +719,251 @@ TEST_F(SettingsFileCutSweepTest, AStartOverCutSettingsTellsThemOnce)
             return;
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+namespace
+{
+// Whether the store holds the name with the type the file gave it.
+bool holds(const QTPreferencesIni& store, const std::string& prefix, const std::string& name)
+{
+    if (prefix == "i;")
+        return store.getLong(name, -424242) != -424242;
+    if (prefix == "f;")
+        return store.getDouble(name, -424242.0) != -424242.0;
+    return store.getString(name, "<none>") != "<none>";
+}
+} // namespace
+
+// The preferences as the program writes them, cut at each line end and at 50 places inside
+// lines: each cut is told, naming the line it ends at; every line whose "=" came before the
+// cut is read, the rest take their defaults; opening leaves the file as it is.
+TEST_F(SettingsFileCutSweepTest, PreferencesCutAnywhereAreToldAtTheLineTheyEnd)
+{
+    const wxString path = QTPreferencesIni::defaultFileName();
+    {
+        QTPreferencesIni writer(path);
+        writer.setLong("quorlogpreferences", 2);
+        writer.setString("lastfolder", "/home/tuner/logs of the day");
+        writer.setDouble("ratio", 0.5);
+        writer.setLong("count", 12345);
+        writer.setString("gps port", "/dev/ttyUSB1");
+        writer.WritePreferences();
+        ASSERT_TRUE(writer.lastWriteSucceeded());
+    }
+    const std::string whole = TempDir::readText(path);
+    const std::string end = std::string(QTPreferencesIni::kEndLine) + "\n";
+    ASSERT_GE(whole.size(), end.size());
+    ASSERT_EQ(whole.substr(whole.size() - end.size()), end) << whole;
+    const std::pair<std::string, std::string> entries[] = {
+        {"i;", "quorlogpreferences"}, {"s;", "lastfolder"}, {"f;", "ratio"}, {"i;", "count"}, {"s;", "gps port"}};
+    {
+        QTPreferencesIni store(path);
+        store.ReadPreferences();
+        ASSERT_EQ(store.cutReport(), "");
+        for (const auto& [prefix, name] : entries)
+            ASSERT_TRUE(holds(store, prefix, name)) << name;
+    }
+    const std::vector<size_t> cuts = textCuts(whole);
+    ASSERT_GT(cuts.size(), 50u);
+    for (size_t cut : cuts)
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        QTPreferencesIni store(path);
+        store.ReadPreferences();
+        const wxString told = store.cutReport();
+        EXPECT_TRUE(told.StartsWith("The settings file preferences/qtsettings.ini ")) << told;
+        EXPECT_TRUE(namesLine(told, last)) << (told.empty() ? wxString("taken as whole") : told);
+        for (const auto& [prefix, name] : entries)
+        {
+            const size_t equals = whole.find(prefix + name + " =") + prefix.size() + name.size() + 1;
+            EXPECT_EQ(holds(store, prefix, name), cut > equals) << name << ": " << told;
+        }
+        EXPECT_EQ(TempDir::readText(path), bytes) << "opening changed the file";
+        if (HasFailure())
+            return;
+    }
+}
+
+// Through real starts of the main window: preferences cut inside a value are told in the start
+// notice; the run ended from File > Exit writes them whole with what they held, and the next
+// start says nothing and leaves them byte for byte.
+TEST_F(SettingsFileCutSweepTest, AStartOverCutPreferencesTellsThemOnce)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const wxString path = QTPreferencesIni::defaultFileName();
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    TempDir::writeText(path, "i;quorlogpreferences = 2\ns;lastfolder = /home/tu");
+    const wxString told = "The settings file preferences/qtsettings.ini does not end with the line this program "
+                          "writes last: it may have been cut short, or written by an older version or by hand. It "
+                          "ends inside line 2 (lastfolder), whose value may be cut short. Any preference it lacks "
+                          "takes its default.";
+    {
+        ShownNotices notices;
+        startOffline();
+        EXPECT_TRUE(EventPump::until([&] { return notices.count(told) > 0; }, 5000)) << notices.messages();
+        EventPump::forMs(1000);
+        EXPECT_EQ(notices.count(told), 1u) << notices.messages();
+        EXPECT_EQ(QTPreferencesBase::getGlobal()->getLong("quorlogpreferences", -1), 2);
+        EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+        EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
+        closeWindows();
+    }
+    const std::string saved = TempDir::readText(path);
+    QTPreferencesIni back(path);
+    back.ReadPreferences();
+    EXPECT_EQ(back.cutReport(), "") << saved;
+    EXPECT_EQ(back.getLong("quorlogpreferences", -1), 2);
+    EXPECT_EQ(back.getString("lastfolder", ""), "/home/tu");
+    {
+        ShownNotices notices;
+        startOffline();
+        EventPump::forMs(1500);
+        for (const ShownNotices::Notice& notice : notices.seen)
+            EXPECT_FALSE(notice.message.Contains("The settings file")) << notice.message;
+        EXPECT_EQ(MenuClicks::choose(frame.get(), {"File", "Exit"}), "");
+        EXPECT_TRUE(EventPump::until([&] { return !frame; }, 15000)) << "the window did not close";
+        closeWindows();
+    }
+    EXPECT_EQ(TempDir::readText(path), saved);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+namespace
+{
+// The analyser's settings page alone in a shown frame: what its file gives the fields.
+class AnalyzerSettingsCutSweep : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "settings page");
+        page = new RTLiveAnalyzerSettings(m_frame, false);
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        EventPump::forMs(20);
+    }
+    std::vector<int> values() const
+    {
+        std::vector<int> all;
+        for (const RTLiveAnalyzerSettings::IntProperty* p :
+             {&page->m_minRpm, &page->m_maxRpm, &page->m_minLoad, &page->m_maxLoad, &page->m_rpmTolerance,
+              &page->m_loadTolerance, &page->m_minData, &page->m_tuneAhead, &page->m_tuningPrecision,
+              &page->m_maxChangePos, &page->m_maxChangeNeg})
+            all.push_back(p->get());
+        return all;
+    }
+    void setValues(const std::vector<int>& all)
+    {
+        size_t i = 0;
+        for (RTLiveAnalyzerSettings::IntProperty* p :
+             {&page->m_minRpm, &page->m_maxRpm, &page->m_minLoad, &page->m_maxLoad, &page->m_rpmTolerance,
+              &page->m_loadTolerance, &page->m_minData, &page->m_tuneAhead, &page->m_tuningPrecision,
+              &page->m_maxChangePos, &page->m_maxChangeNeg})
+            *p = all[i++];
+    }
+
+    SettingsDir dir;
+    RTLiveAnalyzerSettings* page = nullptr;
+
+private:
+    wxFrame* m_frame = nullptr;
+};
+} // namespace
+
+// The analyser's settings as its Save writes them, cut at every byte: each cut is told, naming
+// how many of the eleven values it holds (the header takes 9 bytes, each value 6); the values
+// before the cut are taken, the rest keep what the page showed, as ever.
+TEST_F(AnalyzerSettingsCutSweep, ASettingsFileCutAnywhereIsToldWithTheValuesItHolds)
+{
+    const std::vector<int> stored{500, 6500, 20, 90, 30, 40, 25, 3, 5, 8, 7};
+    const std::vector<int> shown{1111, 2222, 33, 44, 55, 66, 77, 2, 88, 9, 6};
+    setValues(stored);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(page->save(out));
+    std::string whole(out.GetSize(), '\0');
+    out.CopyTo(whole.data(), whole.size());
+    ASSERT_EQ(whole.size(), 219u);
+    {
+        wxMemoryInputStream in(whole.data(), whole.size());
+        ASSERT_TRUE(page->load(in));
+        ASSERT_EQ(page->loadNotice(), "");
+    }
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+    {
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+        const size_t held = cut < 9 ? 0 : std::min<size_t>(11, (cut - 9) / 6);
+        setValues(shown);
+        wxLogNull quiet;
+        wxMemoryInputStream in(whole.data(), cut);
+        EXPECT_FALSE(page->load(in));
+        const wxString told = page->loadNotice();
+        EXPECT_TRUE(told.StartsWith("The settings file rtla_settings.dat ")) << told;
+        if (held == 0)
+            EXPECT_TRUE(told.Contains("ends before the first of its 11 values")) << told;
+        else if (held < 11)
+        {
+            EXPECT_TRUE(told.Contains(wxString::Format("ends after value %zu of its 11", held))) << told;
+            // The first value kept is named.
+            EXPECT_TRUE(told.Contains(held == 7 ? "\"Tune ahead\"" : held == 10 ? "\"Max. allowed change (neg)\"" : "\""))
+                << told;
+        }
+        else
+            EXPECT_TRUE(told.Contains("Its 11 values were read whole")) << told;
+        std::vector<int> expected = shown;
+        std::copy(stored.begin(), stored.begin() + static_cast<long>(held), expected.begin());
+        EXPECT_EQ(values(), expected);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Through the running main window on the sample: Tools > Live VE analyzer over a cut settings
+// file tells it over the window; its Load settings button, clicked through the X server, tells
+// it again.
+TEST_F(FileCutSweepTest, TheAnalyzerOverACutSettingsFileTellsIt)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    startOffline();
+    ASSERT_EQ(chooseOpenConfig(shippedConfig()), "");
+    ASSERT_TRUE(EventPump::until([&] { return statusText() == " Config: config_1.4.0"; }, 15000)) << statusText();
+    wxMemoryOutputStream out;
+    {
+        wxFrame holder(nullptr, wxID_ANY, "holder");
+        RTLiveAnalyzerSettings page(&holder, false);
+        ASSERT_TRUE(page.save(out));
+    }
+    std::string whole(out.GetSize(), '\0');
+    out.CopyTo(whole.data(), whole.size());
+    const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + RTLiveAnalyzerSettings::kSettingsFileName;
+    TempDir::writeText(path, whole.substr(0, 9 + 7 * 6 + 2));
+    const wxString told = "Warning: The settings file rtla_settings.dat ends after value 7 of its 11: it may have been "
+                          "cut short or damaged. The values before were read; \"Tune ahead\", \"Tuning precision (in "
+                          "%)\", \"Max. allowed change (pos)\", \"Max. allowed change (neg)\" keep the values shown.";
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Tools", "Live VE analyzer"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return std::count(dialogs.messages.begin(), dialogs.messages.end(), told) == 1; },
+                                 5000))
+        << (dialogs.messages.empty() ? wxString("nothing told") : dialogs.messages.back());
+    RTLiveAnalyzer* analyzer = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* a = dynamic_cast<RTLiveAnalyzer*>(w))
+            analyzer = a;
+    ASSERT_NE(analyzer, nullptr);
+    auto* load = dynamic_cast<wxButton*>(analyzer->FindWindow(RTLiveAnalyzerSettings::RTLA_ID_LOAD_SETTINGS));
+    ASSERT_NE(load, nullptr);
+    // The button is on the settings page, shown first.
+    auto* book = dynamic_cast<wxBookCtrlBase*>(load->GetParent()->GetParent());
+    if (book)
+        book->SetSelection(static_cast<size_t>(book->FindPage(load->GetParent())));
+    ASSERT_TRUE(ScreenInput::clickOn(load));
+    EXPECT_TRUE(EventPump::until([&] { return std::count(dialogs.messages.begin(), dialogs.messages.end(), told) == 2; },
+                                 5000))
+        << (dialogs.messages.empty() ? wxString("nothing told") : dialogs.messages.back());
+    analyzer->Destroy();
+    EventPump::forMs(50);
 }

@@ -336,7 +336,7 @@ TEST_F(QTPreferencesDialogTest, SaveWritesThePickedChoicesWhileCloseAndTheCloseB
         shown->GetEventHandler()->ProcessEvent(event);
     });
     EXPECT_EQ(again->ShowModal(), 0) << "Save ends the dialog once the file is written";
-    EXPECT_EQ(TempDir::readText(store.getFileName()), "i;quorlogpreferences = 1\n");
+    EXPECT_EQ(TempDir::readText(store.getFileName()), "i;quorlogpreferences = 1\ne;written_whole = 1\n");
     again->Destroy();
 }
 
