@@ -181,6 +181,52 @@ bool holdsAllPages(wxSQLite3Database& db, const wxString& path, wxString& why)
     }
 }
 
+// SQLite writes a file in whole pages and takes one shorter than its first page for an empty
+// database, and bytes lost from a page's end for zeros: a cut there passes every read. So a
+// file that is not a whole number of its pages, or holds fewer than its header counts, is cut,
+// whatever SQLite reads of it. Run after the first statement, which rolls back a hot journal.
+bool wholePages(const wxString& path, wxString& why)
+{
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size == 0)
+        return true;
+    const auto length = static_cast<unsigned long long>(size.GetValue());
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    unsigned char header[100] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+    {
+        why = wxString::Format("cut short: %llu bytes, less than a database's header", length);
+        return false;
+    }
+    // Another file altogether is for the checks that read it to name.
+    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+        return true;
+    const unsigned long word = static_cast<unsigned long>(header[16]) << 8 | header[17];
+    const unsigned long long pageSize = word == 1 ? 65536 : word;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return true;
+    if (length % pageSize != 0)
+    {
+        why = wxString::Format("its %llu bytes are not a whole number of its pages of %llu: cut short or "
+                               "written by something else",
+                               length, pageSize);
+        return false;
+    }
+    auto number = [&](int at) {
+        return static_cast<unsigned long>(header[at]) << 24 | static_cast<unsigned long>(header[at + 1]) << 16 |
+               static_cast<unsigned long>(header[at + 2]) << 8 | header[at + 3];
+    };
+    // The header's page count holds only while its change counter matches the one it was
+    // written with (older writers left it stale).
+    const unsigned long long pages = number(28);
+    if (pages != 0 && number(24) == number(92) && pages * pageSize > length)
+    {
+        why = wxString::Format("cut short: %llu bytes of %llu pages of %llu", length, pages, pageSize);
+        return false;
+    }
+    return true;
+}
+
 // The file as the system knows it, so a file another copy of the program has already put
 // in place is never taken for the damaged one.
 struct FileIdentity
@@ -625,7 +671,8 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
         // still judged as any store's.
         const bool sound = isEmptyFile(path) ||
                            (writableFormat(path, why) &&
-                            (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why)));
+                            (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why)) &&
+                            wholePages(path, why));
         if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();

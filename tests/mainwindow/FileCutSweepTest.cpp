@@ -15,6 +15,9 @@
 #include "projectfiles/Project.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "rtdatastat/RTLiveAnalyzerSettings.h"
+#include "sqlite/RecentQuorFiles.h"
+#include "sqlite/SQLiteRegistry.h"
+#include "sqlite/wxSqliteHelper.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 #include "web/FirmwarePackageUnpacker.h"
@@ -38,6 +41,7 @@
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/regex.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -966,4 +970,110 @@ TEST_F(FileCutSweepTest, TheAnalyzerOverACutSettingsFileTellsIt)
         << (dialogs.messages.empty() ? wxString("nothing told") : dialogs.messages.back());
     analyzer->Destroy();
     EventPump::forMs(50);
+}
+
+namespace
+{
+// The tables a store's file holds: the store opens it with those as its own.
+wxSqliteHelper::StoreShape shapeOf(const wxString& path)
+{
+    wxSqliteHelper::StoreShape shape;
+    wxSQLite3Database db;
+    db.Open(path, wxString(), WXSQLITE_OPEN_READONLY);
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT name FROM sqlite_master WHERE type = 'table';");
+    while (rows.NextRow())
+        shape.tables.Add(rows.GetAsString(0));
+    return shape;
+}
+
+// Files beside the store that hold what was set aside.
+wxArrayString setAsideCopies(const wxString& path)
+{
+    wxArrayString found;
+    const wxFileName name(path);
+    wxDir::GetAllFiles(name.GetPath(), &found, name.GetFullName() + "*.bak", wxDIR_FILES);
+    return found;
+}
+} // namespace
+
+// The gauge layouts, the hot keys and every other store as a start of the program made them,
+// each cut at every page boundary and at 50 places inside pages, opened as the stores open
+// them: each cut is set aside byte for byte, told once naming the file, and a whole store
+// opened in its place.
+TEST_F(FileCutSweepTest, GaugeLayoutAndHotKeyStoresCutAnywhereAreSetAsideAndTold)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened);
+    // A start that found the ECU makes the gauge pages' stores.
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the program did not sync its pages";
+    EventPump::forMs(500);
+    closeWindows();
+    MTConfigData::destroyGlobal();
+    RecentQuorFiles::setDatabaseDir("");
+    WorkingDirDb::close();
+    SQLiteRegistry::closeAll();
+
+    // Every store the start made: the gauge groups and their layout, the windows' and tool
+    // bars' layouts, the hot keys, and the others beside them.
+    wxArrayString stores;
+    wxDir::GetAllFiles(writable.path(), &stores, "*.db", wxDIR_FILES | wxDIR_DIRS);
+    wxDir::GetAllFiles(writable.path(), &stores, "*.s3db", wxDIR_FILES | wxDIR_DIRS);
+    stores.Sort();
+    for (const char* needed : {"/config/k5groups.db", "/config/hotkeys/profiles.db", "/config/dialogLayout.db",
+                               "/config/ToolbarLayout-k5.s3db"})
+        ASSERT_TRUE(std::any_of(stores.begin(), stores.end(), [&](const wxString& f) { return f.EndsWith(needed); }))
+            << needed << " not made: " << wxJoin(stores, ' ');
+    std::vector<wxString> told;
+    size_t swept = 0;
+    wxSqliteHelper::SetNoticeHandler([&](const wxString& text) { told.push_back(text); });
+    for (const wxString& path : stores)
+    {
+        SCOPED_TRACE(path.ToStdString());
+        ASSERT_TRUE(wxFileExists(path));
+        const std::string whole = TempDir::readText(path);
+        // A store the start made but wrote nothing into has nothing to lose.
+        if (whole.empty())
+            continue;
+        ++swept;
+        const wxSqliteHelper::StoreShape shape = shapeOf(path);
+        ASSERT_FALSE(shape.tables.empty());
+        const size_t pageSize = (static_cast<unsigned char>(whole[16]) << 8) | static_cast<unsigned char>(whole[17]);
+        ASSERT_GE(pageSize, 512u);
+        ASSERT_EQ(whole.size() % pageSize, 0u);
+        std::set<size_t> cuts;
+        for (size_t at = pageSize; at < whole.size(); at += pageSize)
+            cuts.insert(at);
+        for (size_t i = 0; i < 50; ++i)
+            cuts.insert(1 + i * (whole.size() - 2) / 49);
+        for (size_t cut : cuts)
+        {
+            SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " of " << whole.size());
+            const std::string bytes = whole.substr(0, cut);
+            TempDir::writeText(path, bytes);
+            told.clear();
+            {
+                wxSQLite3Database db;
+                EXPECT_NO_THROW(wxSqliteHelper::OpenStore(db, path, shape));
+                if (db.IsOpen())
+                {
+                    wxSQLite3ResultSet check = db.ExecuteQuery("PRAGMA quick_check(1);");
+                    EXPECT_TRUE(check.NextRow() && check.GetAsString(0) == "ok") << "the store opened is not whole";
+                }
+            }
+            ASSERT_EQ(told.size(), 1u) << "opened as if whole";
+            EXPECT_TRUE(told[0].StartsWith("The database " + path + " could not be read")) << told[0];
+            const wxArrayString aside = setAsideCopies(path);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(TempDir::readText(aside[0]), bytes) << "the cut file was not kept as it was";
+            wxRemoveFile(aside[0]);
+            if (HasFailure())
+                break;
+        }
+        TempDir::writeText(path, whole);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GE(swept, 10u) << wxJoin(stores, ' ');
+    wxSqliteHelper::SetNoticeHandler(nullptr);
 }
