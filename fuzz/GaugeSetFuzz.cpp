@@ -88,9 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool gaugeSet = GaugeSetIO::isGaugeSet(text);
     WindowlessCarrier carrier;
     CheckingManager manager(&carrier);
-    const bool imported = GaugeSetIO::importGaugeSet(text, &manager, &carrier);
-    // Whatever is a gauge set imports into a carrier of a group, in one finished transaction.
+    wxString reason;
+    const bool imported = GaugeSetIO::importGaugeSet(text, &manager, &carrier, "fuzz", {}, &reason);
+    // Whatever is a gauge set imports into a carrier of a group, in one finished transaction;
+    // whatever is not says why.
     fuzzCheck(imported == gaugeSet);
+    fuzzCheck(imported == reason.empty());
     fuzzCheck(!manager.open);
     fuzzCheck(manager.committed == (imported ? 1 : 0));
     fuzzCheck(imported || manager.rows == 0);

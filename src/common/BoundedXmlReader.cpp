@@ -4,12 +4,14 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 
+#include <expat.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -186,10 +188,47 @@ bool BoundedXmlReader::loadBytes(wxXmlDocument& document, const void* data, size
     if (!document.Load(input, encoding, flags))
     {
         if (reason != nullptr)
-            *reason = "it is no well-formed XML";
+            *reason = parseProblem(static_cast<const char*>(data), size);
         return false;
     }
     return true;
+}
+
+wxString BoundedXmlReader::parseProblem(const char* data, size_t size)
+{
+    const wxString plain = "it is no well-formed XML";
+    // Parsed once more, only to learn where and why the tree reader stopped.
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr)
+        return plain;
+    bool failed = false;
+    for (size_t at = 0; !failed;)
+    {
+        // In pieces an int can hold; the last piece ends the document.
+        const size_t piece = std::min<size_t>(size - at, 1u << 30);
+        const bool last = at + piece == size;
+        failed = XML_Parse(parser, data + at, static_cast<int>(piece), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK;
+        at += piece;
+        if (last)
+            break;
+    }
+    const XML_Error code = XML_GetErrorCode(parser);
+    const auto line = static_cast<unsigned long long>(XML_GetCurrentLineNumber(parser));
+    XML_ParserFree(parser);
+    if (!failed)
+        return plain;
+    // The errors expat gives a document that stops before its root element closes.
+    const bool atEnd = code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN ||
+                       code == XML_ERROR_PARTIAL_CHAR || code == XML_ERROR_UNCLOSED_CDATA_SECTION;
+    if (atEnd)
+    {
+        // Counted as an editor counts: a line end closes a line, text after the last one is a line.
+        const auto ends = static_cast<unsigned long long>(std::count(data, data + size, '\n'));
+        const unsigned long long lines = size == 0 || data[size - 1] == '\n' ? ends : ends + 1;
+        return wxString::Format("it ends at line %llu before its root element is closed, so it looks cut off",
+                                std::max<unsigned long long>(lines, 1));
+    }
+    return wxString::Format("it is no well-formed XML: %s at line %llu", XML_ErrorString(code), line);
 }
 
 bool BoundedXmlReader::loadStream(wxXmlDocument& document, wxInputStream& stream, const wxString& name,

@@ -40,6 +40,10 @@ public:
     // see. Zero bytes are passed over, so text in UTF-16 is scanned as its ASCII part.
     static bool nestsWithin(const char* data, size_t size, unsigned maxDepth, wxString* reason = nullptr);
 
+    // Why the parser refuses bytes within the bounds: where a document that stops before its
+    // root element closes ends, or the parser's own error and its line.
+    static wxString parseProblem(const char* data, size_t size);
+
 private:
     BoundedXmlReader() = delete;
     static bool refuse(const wxString& name, const wxString& why, wxString* reason);

@@ -1066,9 +1066,11 @@ bool GaugeCarrierAuiMDIChildFrame::exportGauges(const wxString& path, bool selec
 
 bool GaugeCarrierAuiMDIChildFrame::importGauges(const wxString& path)
 {
-    if (!GaugeSetIO::importGaugeSetFile(path, m_groupManager, this))
+    wxString reason;
+    if (!GaugeSetIO::importGaugeSetFile(path, m_groupManager, this, &reason))
     {
-        wxMessageBox("No gauges could be imported from " + path, "Import gauges", wxOK | wxICON_ERROR, this);
+        wxMessageBox("No gauges could be imported from " + path + (reason.empty() ? wxString() : ": " + reason + "."),
+                     "Import gauges", wxOK | wxICON_ERROR, this);
         return false;
     }
     return true;

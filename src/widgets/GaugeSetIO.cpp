@@ -155,19 +155,32 @@ int gaugeSetNumber(const wxXmlNode* node, const char* name)
 }
 
 // False, quietly, for a text that is no XML or whose root is not exactly "GaugeSet".
-bool loadGaugeSet(const wxString& text, wxXmlDocument& document, const wxString& name)
+bool loadGaugeSet(const wxString& text, wxXmlDocument& document, const wxString& name, wxString* reason = nullptr)
 {
+    wxString why;
     // Another program's clipboard text can hold values that UTF-8 cannot carry.
-    if (!UnicodeText::isEncodable(text))
-        return false;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (utf8.length() == 0)
-        return false;
-    // A text that is no XML is an answer here, not a message box.
-    wxLogNull quiet;
-    return BoundedXmlReader::loadBytes(document, utf8.data(), utf8.length(), name, GaugeSetIO::kMaxGaugeSetBytes) &&
-           document.GetRoot() != nullptr &&
-           document.GetRoot()->GetName() == kGaugeSetRoot;
+    const bool encodable = UnicodeText::isEncodable(text);
+    const wxScopedCharBuffer utf8 = encodable ? text.utf8_str() : wxScopedCharBuffer();
+    if (!encodable)
+        why = "it holds characters that are no text";
+    else if (utf8.length() == 0)
+        why = "it is empty";
+    else
+    {
+        // A text that is no XML is an answer here, not a message box.
+        wxLogNull quiet;
+        if (!BoundedXmlReader::loadBytes(document, utf8.data(), utf8.length(), name, GaugeSetIO::kMaxGaugeSetBytes,
+                                         "UTF-8", wxXMLDOC_NONE, &why))
+        {
+            if (why.empty())
+                why = "it is no well-formed XML";
+        }
+        else if (document.GetRoot() == nullptr || document.GetRoot()->GetName() != kGaugeSetRoot)
+            why = "it holds no gauge set";
+    }
+    if (reason != nullptr)
+        *reason = why;
+    return why.empty();
 }
 
 GaugeProperties readGaugeRecord(const wxXmlNode* node, const wxString& groupName)
@@ -260,16 +273,21 @@ bool GaugeSetIO::isGaugeSet(const wxString& text)
 }
 
 bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
-                                const wxString& name, const std::function<void(std::vector<GaugeProperties>&)>& arrange)
+                                const wxString& name, const std::function<void(std::vector<GaugeProperties>&)>& arrange,
+                                wxString* reason)
 {
     if (manager == nullptr || carrier == nullptr)
         return false;
     wxXmlDocument document;
-    if (!loadGaugeSet(text, document, name))
+    if (!loadGaugeSet(text, document, name, reason))
         return false;
     const wxString groupName = manager->groupNameOfCarrier(carrier);
     if (groupName.empty())
+    {
+        if (reason != nullptr)
+            *reason = "the page belongs to no gauge group";
         return false;
+    }
     std::vector<GaugeProperties> records;
     for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
     {
@@ -304,20 +322,29 @@ bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager
     return true;
 }
 
-bool GaugeSetIO::importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+bool GaugeSetIO::importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
+                                    wxString* reason)
 {
     wxFFile file;
     {
         wxLogNull quiet;
         if (!file.Open(path, "rb"))
+        {
+            if (reason != nullptr)
+                *reason = "it cannot be opened";
             return false;
+        }
     }
     if (!BoundedXmlReader::sizeWithin(path, static_cast<size_t>(std::max<wxFileOffset>(file.Length(), 0)),
-                                      kMaxGaugeSetBytes))
+                                      kMaxGaugeSetBytes, reason))
         return false;
     // UTF-8, or what a leading byte-order mark names; the converter drops the mark.
     wxString text;
     if (!file.ReadAll(&text, CheckedTextConv(CheckedTextConv::Mode::Auto)))
+    {
+        if (reason != nullptr)
+            *reason = "it cannot be read";
         return false;
-    return importGaugeSet(text, manager, carrier, path);
+    }
+    return importGaugeSet(text, manager, carrier, path, {}, reason);
 }

@@ -54,13 +54,16 @@ public:
     // transaction, then built in the carrier. False when the text is no gauge set or the
     // manager lists the carrier in no group; a failing store rolls the transaction back and
     // its GroupManagerException goes on to the caller.
-    // The records read may be placed anew by arrange before anything is stored.
+    // The records read may be placed anew by arrange before anything is stored. The reason,
+    // if asked for, says why nothing was imported (where a cut text ends).
     static bool importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
                                const wxString& name = "the gauge set on the clipboard",
-                               const std::function<void(std::vector<GaugeProperties>&)>& arrange = {});
+                               const std::function<void(std::vector<GaugeProperties>&)>& arrange = {},
+                               wxString* reason = nullptr);
     // A gauge takes about 200 bytes of the text.
     static constexpr size_t kMaxGaugeSetBytes = 16 * 1024 * 1024;
     // importGaugeSet of the file's text (UTF-8, or what a leading byte-order mark names);
     // false when it cannot be read.
-    static bool importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
+    static bool importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
+                                   wxString* reason = nullptr);
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include <string>
@@ -93,4 +94,35 @@ TEST(BoundedXmlReaderTest, RefusedDocumentsAreNamedInTheLogAndGoodOnesLoadAsBefo
     EXPECT_EQ(document.GetRoot()->GetChildren()->GetType(), wxXML_TEXT_NODE) << "the flags reach the parser";
     EXPECT_FALSE(BoundedXmlReader::loadFile(document, dir.file("missing.xml"), 1024));
     EXPECT_EQ(log.countContaining("missing.xml"), 0u) << "a missing file is no refusal";
+}
+
+// A document the parser refuses is named by why: one that stops before its root element closes
+// by the line it ends at, any other by the parser's error and its line.
+TEST(BoundedXmlReaderTest, ARefusedDocumentSaysWhereItEndsOrWhereItBreaks)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"cut after a line", "<a>\n <b/>\n",
+         "it ends at line 2 before its root element is closed, so it looks cut off"},
+        {"cut inside a tag", "<a>\n <b x=\"1",
+         "it ends at line 2 before its root element is closed, so it looks cut off"},
+        {"cut inside a character", "<a>\xC3", "it ends at line 1 before its root element is closed, so it looks cut off"},
+        {"cut in the declaration", "<?xm", "it ends at line 1 before its root element is closed, so it looks cut off"},
+        {"broken inside", "<a>\n<b></c>\n</a>\n", "it is no well-formed XML: mismatched tag at line 2"},
+        {"two roots", "<a/>\n<b/>\n", "it is no well-formed XML: junk after document element at line 2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxXmlDocument document;
+        wxString reason;
+        wxLogNull quiet;
+        EXPECT_FALSE(BoundedXmlReader::loadBytes(document, c.text.data(), c.text.size(), "case", 1024, "UTF-8",
+                                                 wxXMLDOC_NONE, &reason));
+        EXPECT_EQ(reason.ToStdString(), c.reason);
+    }
 }

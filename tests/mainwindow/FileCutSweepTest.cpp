@@ -23,6 +23,7 @@
 #include "web/FirmwarePackageUnpacker.h"
 
 #include "support/FileChooserAnswer.h"
+#include "support/FileCuts.h"
 #include "support/MenuClicks.h"
 #include "support/NextFileDialogs.h"
 #include "support/SampleK5Window.h"
@@ -82,38 +83,9 @@ protected:
     }
 };
 
-// Where a text file is cut: after each line end but the last, and at 50 places inside lines
-// spread over the file (never only the last line end away, which loses nothing).
-std::vector<size_t> textCuts(const std::string& text)
-{
-    std::set<size_t> cuts;
-    std::vector<size_t> inside;
-    for (size_t at = 1; at + 1 < text.size(); ++at)
-    {
-        if (text[at - 1] == '\n')
-            cuts.insert(at);
-        else if (text[at] != '\n' && text[at] != '\r')
-            inside.push_back(at);
-    }
-    const size_t wanted = std::min<size_t>(50, inside.size());
-    for (size_t i = 0; i < wanted; ++i)
-        cuts.insert(inside[i * inside.size() / wanted]);
-    return std::vector<size_t>(cuts.begin(), cuts.end());
-}
-
-// The line the cut file ends with, counted from 1 as the messages count.
-size_t lastLineOf(const std::string& cut)
-{
-    const size_t ends = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
-    return cut.empty() || cut.back() == '\n' ? ends : ends + 1;
-}
-
-// The message names that line ("line 12", "Line 12", never only "line 123").
-bool namesLine(const wxString& message, size_t line)
-{
-    wxRegEx pattern(wxString::Format("[Ll]ine %llu([^0-9]|$)", static_cast<unsigned long long>(line)));
-    return pattern.IsValid() && pattern.Matches(message);
-}
+using FileCuts::lastLineOf;
+using FileCuts::namesLine;
+using FileCuts::textCuts;
 
 // Every cut of a sample through read(path), which gives what the user is told of the file
 // (empty when it was taken): each is refused naming the line the cut file ends at. The whole

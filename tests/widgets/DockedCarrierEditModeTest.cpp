@@ -16,6 +16,7 @@
 #include "DockedStoreTest.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
+#include "support/FileCuts.h"
 #include "support/ModalRecorder.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -680,4 +681,37 @@ TEST_F(DockedCarrierEditModeTest, FailedExportsAndImportsAreShown)
         EXPECT_TRUE(boxes.boxes[0].style & wxICON_ERROR);
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "3\n");
+}
+
+// A gauge set the page exported, cut at each line end and at 50 places inside lines, imported
+// as the page's menu row imports it: each cut is refused with a box naming the line it ends at,
+// and no gauge of it is stored.
+TEST_F(DockedCarrierEditModeTest, AGaugeSetCutAnywhereIsRefusedNamingTheLineItEndsAt)
+{
+    store->setEditMode(true);
+    const wxString path = dir.file("race.xml");
+    ASSERT_TRUE(carrier->exportGauges(path, false));
+    const std::string whole = TempDir::readText(path);
+    const std::vector<size_t> cuts = FileCuts::textCuts(whole);
+    ASSERT_GE(cuts.size(), 55u);
+    for (size_t cut : cuts)
+    {
+        const std::string bytes = whole.substr(0, cut);
+        const size_t last = FileCuts::lastLineOf(bytes);
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut << " (ends at line " << last << ")");
+        TempDir::writeText(path, bytes);
+        DialogRecorder boxes(wxID_OK);
+        EXPECT_FALSE(carrier->importGauges(path));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const wxString told = boxes.boxes[0].message;
+        EXPECT_TRUE(told.StartsWith("No gauges could be imported from " + path + ": ")) << told;
+        EXPECT_TRUE(FileCuts::namesLine(told, last)) << told;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "3\n");
+        if (HasFailure())
+            return;
+    }
+    // Whole again, it is taken.
+    TempDir::writeText(path, whole);
+    EXPECT_TRUE(carrier->importGauges(path));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "6\n");
 }
