@@ -20,6 +20,8 @@
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(ProjectWizard, wxDialog)
     EVT_BUTTON(ProjectWizard::ID_SELECT, ProjectWizard::OnButton)
     EVT_BUTTON(ProjectWizard::ID_SAVE, ProjectWizard::OnButton)
@@ -74,6 +76,10 @@ ProjectWizard::ProjectWizard(const FirmwareInfo& device, wxWindow* parent, wxWin
     box->Add(nameRow, 0, wxEXPAND);
     box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1)), 0, wxEXPAND | wxALL, 5);
     box->Add(new wxButton(this, ID_SELECT, "Firmware and patch selector"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // Room for the longest description from the start, so the window keeps its size when the
+    // choice changes it.
+    m_contents = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    box->Add(m_contents, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1)), 0, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_SAVE, "Save project"), 0, wxALL, 5);
@@ -81,8 +87,39 @@ ProjectWizard::ProjectWizard(const FirmwareInfo& device, wxWindow* parent, wxWin
     buttons->Add(new wxButton(this, ID_SAVE_AND_LOAD, "Save and Load"), 0, wxALL, 5);
     box->Add(buttons, 0, wxALIGN_LEFT);
     SetSizer(box);
+    const int width = std::max(box->CalcMin().GetWidth(), GetTextExtent(wxString('M', 48)).GetWidth());
+    m_contents->SetMinSize(wxSize(width - 10, 4 * m_contents->GetCharHeight() + 4));
+    showContents();
     box->Fit(this);
     SetMinSize(GetSize());
+}
+
+wxString ProjectWizard::describeContents() const
+{
+    const FwPath* firmware = m_selection.empty() ? nullptr : m_fwDialog->findFirmware(wxString(), wxString());
+    if (!firmware)
+        return "No firmware chosen yet: the project names the firmware it is made for.";
+    wxString patches;
+    for (const auto& item : m_selection)
+        if (item->type == "firmware_patch")
+            patches += (patches.empty() ? "" : ", ") + item->name + " " + wxFileName(item->value).GetFullName();
+    // The firmware itself is not copied: the project names its version, and the installed
+    // firmware set of that version is used.
+    return wxString::Format("The project holds firmware %d.%d.%d%s (from the installed firmware set), ",
+                            firmware->m_version.m_major, firmware->m_version.m_minor, firmware->m_version.m_build,
+                            firmware->m_use16x14 ? " with 16x14 tables" : "") +
+           (patches.empty() ? wxString("no sensor patch") : "the sensor patches " + patches) +
+           ", and no configuration file yet: add them in its configuration set once it is chosen.";
+}
+
+void ProjectWizard::showContents()
+{
+    if (!m_contents)
+        return;
+    const int width = m_contents->GetMinSize().GetWidth();
+    m_contents->SetLabel(describeContents());
+    if (width > 0)
+        m_contents->Wrap(width);
 }
 
 void ProjectWizard::selectFirmware()
@@ -94,6 +131,7 @@ void ProjectWizard::selectFirmware()
     // A choice that matches no firmware leaves the earlier selection.
     if (!chosen.empty())
         m_selection = std::move(chosen);
+    showContents();
 }
 
 bool ProjectWizard::saveProject()
@@ -158,7 +196,8 @@ bool ProjectWizard::saveProject()
         error("Could not saved the project file.</font><br>File: " + shownPath);
         return false;
     }
-    UserLog::logHtml(UserLog::KIND_SUCCESS, "<b>New project created and file saved.</b></font><br>File: " + shownPath);
+    UserLog::logHtml(UserLog::KIND_SUCCESS, "<b>New project created and file saved.</b></font><br>File: " + shownPath +
+                                                "<br>" + StringHelper::escapeHtml(describeContents()));
     m_savedPath = path;
     return true;
 }

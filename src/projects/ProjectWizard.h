@@ -6,6 +6,7 @@
 
 class FirmwareInfo;
 class SimpleFwDlg;
+class wxStaticText;
 class wxTextCtrl;
 
 // Writes a new project file from a name and a firmware chosen with its sensor patches. Ends
@@ -33,12 +34,17 @@ public:
     SimpleFwDlg* getFirmwareDialog() const { return m_fwDialog; }
     wxTextCtrl* getNameField() const { return m_nameField; }
     const FirmwareConfigItemList& getSelection() const { return m_selection; }
+    // What a project saved now holds, as the window shows it and the saved message repeats.
+    wxString describeContents() const;
+    wxStaticText* getContentsText() const { return m_contents; }
 
 private:
     void OnButton(wxCommandEvent& event);
+    void showContents();
 
     SimpleFwDlg* m_fwDialog = nullptr;
     wxTextCtrl* m_nameField = nullptr;
+    wxStaticText* m_contents = nullptr;
     FirmwareConfigItemList m_selection;
     wxString m_savedPath;
 

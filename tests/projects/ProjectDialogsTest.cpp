@@ -23,12 +23,14 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
@@ -218,7 +220,10 @@ TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
     EXPECT_EQ(wizard->getSavedPath(), saved);
     EXPECT_EQ(log.m_lines.back().first, 4);
     EXPECT_EQ(lastLog(), "<b>New project created and file saved.</b></font><br>File: " +
-                             out.file("a&amp;b&lt;.quorprj").ToStdString());
+                             out.file("a&amp;b&lt;.quorprj").ToStdString() +
+                             "<br>The project holds firmware 1.1.84 with 16x14 tables (from the installed firmware "
+                             "set), no sensor patch, and no configuration file yet: add them in its configuration set "
+                             "once it is chosen.");
     const std::string text = TempDir::readText(saved);
     EXPECT_NE(text.find("<QuorTuneProjectFile>\n <ProjectSettings>\n  <set name=\"  \" firmwareversion=\"1.1.84\" "
                         "type=\"1\"/>\n </ProjectSettings>\n <ConfigFiles/>\n <FirmwareFiles/>\n"),
@@ -256,6 +261,57 @@ TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
     EXPECT_EQ(result, wxID_OK);
     EXPECT_NE(TempDir::readText(out.file("b.quorprj")).find("firmwareversion=\"1.1.52\" type=\"0\""), std::string::npos);
     EXPECT_EQ(runModal(*wizard, [&] { press(*wizard, ProjectWizard::ID_CANCEL_BUTTON); }), wxID_CANCEL);
+}
+
+// The window says what a project saved now holds, and the file holds just that: the firmware by
+// its version and tables, the chosen patches, no configuration. The window keeps its size.
+TEST_F(ProjectWizardTest, TheWindowSaysWhatTheProjectHolds)
+{
+    FirmwareInfo device;
+    device.setDevice(1);
+    wizard = std::make_unique<ProjectWizard>(device, nullptr);
+    const wxString none = "No firmware chosen yet: the project names the firmware it is made for.";
+    EXPECT_EQ(wizard->getContentsText()->GetLabel(), none);
+    const struct
+    {
+        const char* version;
+        const char* tables;
+        const char* said;
+        const char* written;
+    } cases[] = {
+        {"1.1.84", "non-PS2", "firmware 1.1.84 with 16x14 tables", "firmwareversion=\"1.1.84\" type=\"1\""},
+        {"1.1.52", "PS2", "firmware 1.1.52 (from", "firmwareversion=\"1.1.52\" type=\"0\""},
+    };
+    wizard->Show();
+    const wxSize size = wizard->GetSize();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        const wxString path = out.file(wxString(c.version) + ".quorprj");
+        const int result = runModal(*wizard, [&] {
+            pick(c.version, c.tables);
+            press(*wizard, ProjectWizard::ID_SELECT);
+            EXPECT_EQ(wizard->GetSize(), size);
+            const wxString said = wizard->getContentsText()->GetLabel();
+            EXPECT_NE(said.Find(c.said), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find("no sensor patch"), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find("no configuration file"), wxNOT_FOUND) << said;
+            // The wrapped text fits the room kept for it.
+            wxClientDC dc(wizard->getContentsText());
+            dc.SetFont(wizard->getContentsText()->GetFont());
+            EXPECT_LE(dc.GetMultiLineTextExtent(said).GetHeight(), wizard->getContentsText()->GetSize().GetHeight());
+            wizard->getNameField()->SetValue("car");
+            hooks.path = path;
+            press(*wizard, ProjectWizard::ID_SAVE);
+            if (wizard->IsModal())
+                wizard->EndModal(wxID_ABORT);
+        });
+        ASSERT_EQ(result, wxID_OK);
+        const std::string text = TempDir::readText(path);
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        EXPECT_NE(text.find("<ConfigFiles/>"), std::string::npos) << text;
+        EXPECT_NE(text.find("<FirmwareFiles/>"), std::string::npos) << text;
+    }
 }
 
 // Replaced without a question, a project file picked by mistake in the file dialog would be
