@@ -1,21 +1,26 @@
 // The console build's Dev rows that open a tester's tool, chosen with the pointer on the running
 // window over the sample firmware's simulated K5, on a 1280 x 800 screen: each shows what it is
-// for, with its texts whole and apart and the window on the screen.
+// for, or says what it lacks, with its texts whole and apart and the window on the screen.
+#include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
 #include "ecusetup/TriggerTestFrame.h"
 #include "ecusetup/TriggerTestPanel.h"
+#include "gui/GeneralConfigFrame.h"
 #include "sparktest/SoundPanel.h"
 
 #include "support/ControlsApart.h"
+#include "support/LogCapture.h"
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
+#include "support/ShownNotices.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -84,6 +89,25 @@ protected:
     bool wasConsole;
     NameTheEcuHook dialogs;
 };
+}
+
+TEST_F(MainFrameDevWindowsTest, GaugeGroupTestSaysWhatItDid)
+{
+    ASSERT_TRUE(startedOnline());
+    LogCapture log;
+    ShownNotices notices;
+    const std::string missed = MenuClicks::choose(frame.get(), {"Dev", "gauge group test"});
+    ASSERT_EQ(missed, "");
+    const wxString said = "The line \"MainFrame::OnGaugeGroupTest()\" was written to the program log.\n"
+                          "The gauge group test does nothing else.";
+    EXPECT_TRUE(EventPump::until([&] { return notices.count(said) == 1; }, 5000)) << notices.messages();
+    const ShownNotices::Notice* notice = notices.find(said);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title, "gauge group test");
+    EXPECT_EQ(notice->kind, InfoWindow::KIND_INFORMATION);
+    // What it says is so: the line is in the program log, once.
+    EXPECT_EQ(log.count("MainFrame::OnGaugeGroupTest()"), 1u);
+    EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
 // The standard values say what Ok does before it is pressed; pressed, the mapped values stand
@@ -167,5 +191,40 @@ TEST_F(MainFrameDevWindowsTest, SoundPlayerShowsItsParametersAndGenerateFileWhol
     EXPECT_TRUE(page.Contains(generate->GetScreenRect()));
     EXPECT_EQ(ControlsApart::problems(window), "");
     EXPECT_EQ(offTheWorkArea(window), "");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// A fresh tree's settings hold car data and gear ratios but no drive-train values: that box
+// says so instead of standing empty.
+TEST_F(MainFrameDevWindowsTest, TorqueConfigSaysItsDrivetrainHasNoValues)
+{
+    ASSERT_TRUE(startedOnline());
+    const wxString settings = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg";
+    const std::string before = TempDir::readText(settings);
+    auto* window = openFromDev<GeneralConfigFrame>("Torque config");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "Torque Config");
+    std::vector<wxStaticBox*> boxes;
+    WindowLookup::collect(window, boxes);
+    wxStaticBox* drivetrain = nullptr;
+    wxStaticBox* torque = nullptr;
+    for (wxStaticBox* box : boxes)
+    {
+        if (box->GetLabelText() == "TorqueConfig / DrivetTrain")
+            drivetrain = box;
+        if (box->GetLabelText() == "TorqueConfig")
+            torque = box;
+    }
+    ASSERT_NE(drivetrain, nullptr);
+    ASSERT_NE(torque, nullptr);
+    EXPECT_TRUE(showsText(drivetrain, "Nothing to set here: the program settings hold no values under "
+                                      "/defaultTorqueConfig/drivetrain/."));
+    EXPECT_FALSE(showsText(torque, "Nothing to set here: the program settings hold no values under "
+                                   "/defaultTorqueConfig/."));
+    EXPECT_TRUE(showsText(torque, "wheelRadius"));
+    EXPECT_EQ(ControlsApart::problems(window), "");
+    EXPECT_EQ(offTheWorkArea(window), "");
+    // Looking writes nothing.
+    EXPECT_EQ(TempDir::readText(settings), before);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
