@@ -207,8 +207,10 @@ wxWindow* SoundPanel::createLivePlaybackPage()
     for (const Spin& spin : spins)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(rpmParent, wxID_ANY, spin.label, wxDefaultPosition, wxSize(80, -1)), 0,
-                    wxALL, 5);
+        // 80 pixels, or what the name needs to show whole.
+        auto* label = new wxStaticText(rpmParent, wxID_ANY, spin.label);
+        label->SetMinSize(wxSize(std::max(80, label->GetBestSize().x), -1));
+        column->Add(label, 0, wxALL, 5);
         // GTK draws its spin buttons wider than 80 pixels: the control is never made narrower
         // than it can draw itself.
         *spin.control = new wxSpinCtrl(rpmParent, spin.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -165,7 +165,8 @@ TEST_F(MainFrameDevWindowsTest, TriggercalcTestSaysWhatOkDoesAndShowsEachResultA
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
-// Its SignalGen page: every parameter's name whole, and Generate File whole inside the page.
+// Its SignalGen page: every parameter's name whole, and Generate File whole inside the page;
+// the texts of its other pages whole too.
 TEST_F(MainFrameDevWindowsTest, SoundPlayerShowsItsParametersAndGenerateFileWhole)
 {
     ASSERT_TRUE(startedOnline());
@@ -191,6 +192,15 @@ TEST_F(MainFrameDevWindowsTest, SoundPlayerShowsItsParametersAndGenerateFileWhol
     EXPECT_TRUE(page.Contains(generate->GetScreenRect()));
     EXPECT_EQ(ControlsApart::problems(window), "");
     EXPECT_EQ(offTheWorkArea(window), "");
+    // The other pages as well, each in the window's size of now.
+    for (size_t page = 1; page < panel->notebook()->GetPageCount(); ++page)
+    {
+        SCOPED_TRACE(panel->notebook()->GetPageText(page).ToStdString());
+        panel->notebook()->SetSelection(page);
+        EventPump::until([&] { return panel->notebook()->GetPage(page)->IsShownOnScreen(); }, 2000);
+        EventPump::forMs(300);
+        EXPECT_EQ(ControlsApart::problems(window), "");
+    }
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
