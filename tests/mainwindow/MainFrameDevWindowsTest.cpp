@@ -14,6 +14,8 @@
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/ShownNotices.h"
+#include "support/StderrToFile.h"
+#include "support/ToolkitComplaints.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
@@ -25,6 +27,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +37,12 @@ class MainFrameDevWindowsTest : public SampleK5Window
 {
 protected:
     MainFrameDevWindowsTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
+    // The toolkit had nothing to complain of from the start to the windows' closing.
     ~MainFrameDevWindowsTest() override
     {
         closeWindows();
+        err.reset();
+        EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
         BuildVariant::setConsole(wasConsole);
     }
 
@@ -88,6 +94,8 @@ protected:
 
     bool wasConsole;
     NameTheEcuHook dialogs;
+    TempDir scratch;
+    std::unique_ptr<StderrToFile> err = std::make_unique<StderrToFile>(scratch.file("stderr.txt"));
 };
 }
 
