@@ -13,9 +13,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 const int kOkButtonId = 1234;
+// What a result cell shows until Ok has worked its value out.
+const char* const kBeforeOk = "press Ok";
+// The widest result the cells keep room for from the start: a period of millions of ticks.
+const char* const kWideResult = "-00000000.000000";
 
 // Stores a line's value in the field its position names; lines from 12 on are not stored.
 void storeField(int index, int64_t value, TriggerConfig& config, TriggerEngine& engine)
@@ -64,8 +70,11 @@ TriggerTestPanel::TriggerTestPanel(wxWindow* parent, wxWindowID id)
     SetSizer(m_topSizer);
     m_okButton = new wxButton(this, kOkButtonId, "&Ok");
     m_rowSizer->Add(m_okButton, 0, 0, 0);
-    m_logWindow = new wxTextCtrl(this, wxID_ANY, "This is the log window.\n", wxPoint(0, 250), wxSize(100, 50),
-                                 wxTE_MULTILINE);
+    // Nothing is worked out before Ok: the window says so rather than leave its cells blank.
+    m_logWindow = new wxTextCtrl(this, wxID_ANY,
+                                 "This is the log window.\nPress Ok to work out the spark and dwell timing of the "
+                                 "values above: the results show here.\n",
+                                 wxPoint(0, 250), wxSize(100, 50), wxTE_MULTILINE);
     Logger::log(0, "TriggerTestPanel::TriggerTestPanel 3");
     m_logSink = LogWindowSink::install(m_logWindow);
     m_topSizer->Add(m_logWindow, 1, wxEXPAND | wxALL, 5);
@@ -111,7 +120,10 @@ void TriggerTestPanel::addLine(const wxString& label, const wxString& value, con
         Logger::log(0, "TriggerTestPanel::addLine() mapNameLabel: " + mappedName);
         m_currentGrid->Add(new wxStaticText(this, wxNewId(), mappedName), 1, wxALIGN_CENTER | wxALL, 1);
         const int resultId = wxNewId();
-        m_currentGrid->Add(new wxStaticText(this, resultId, ""), 1, wxALIGN_CENTER | wxALL, 1);
+        auto* result = new wxStaticText(this, resultId, kBeforeOk);
+        // Room for a result from the start, so that one shown later runs into no other text.
+        result->SetMinSize(wxSize(std::max(result->GetBestSize().x, result->GetTextExtent(kWideResult).x), -1));
+        m_currentGrid->Add(result, 1, wxALIGN_CENTER | wxALL, 1);
         m_resultLabels[comboId] = resultId;
         m_mappedLabels[comboId] = label;
     }
@@ -145,8 +157,23 @@ void TriggerTestPanel::showMappedValue(int comboId, double value)
     const auto found = m_resultLabels.find(comboId);
     if (found == m_resultLabels.end())
         return;
-    if (auto* label = dynamic_cast<wxStaticText*>(FindWindow(found->second)))
-        label->SetLabel(wxString::Format("%f", value));
+    auto* label = dynamic_cast<wxStaticText*>(FindWindow(found->second));
+    if (!label)
+        return;
+    label->SetLabel(wxString::Format("%f", value));
+    // A result wider than its cell's room widens the cell, and the window when it must.
+    const int wanted = label->GetBestSize().x;
+    if (wanted > label->GetMinSize().x)
+    {
+        label->SetMinSize(wxSize(wanted, -1));
+        const wxSize need = m_topSizer->GetMinSize();
+        SetMinSize(need);
+        const wxSize has = GetClientSize();
+        if (need.x > has.x || need.y > has.y)
+            if (wxWindow* top = GetParent(); top && top->IsTopLevel())
+                top->SetClientSize(wxSize(std::max(need.x, has.x), std::max(need.y, has.y)));
+    }
+    Layout();
 }
 
 void TriggerTestPanel::addMapping(MapValueTable& table, const wxString& label, const wxString& mappedName, double a,

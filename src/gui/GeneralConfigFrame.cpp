@@ -191,6 +191,15 @@ void GeneralConfigFrame::addGroupEntries(const wxString& group, const wxString& 
         addTextRow(row.name, control);
         bind(control, prefix + row.name, suffix, defaultGroup, !selectorPrefix.empty());
     }
+    // An empty box would look like a page that failed to load.
+    if (rows.empty())
+    {
+        const wxString named = defaultGroup.empty() ? groupPath : defaultGroup;
+        m_currentSizer->Add(new wxStaticText(rowParent(), wxID_ANY,
+                                             "Nothing to set here: the program settings hold no values under " +
+                                                 named + "."),
+                            0, wxALL, 5);
+    }
     fitToContents();
 }
 

@@ -39,7 +39,8 @@ public:
     void addChoice(const wxString& key, const wxArrayString& choices, const wxString& defaultPrefix,
                    const wxString& selectorPrefix, const wxString& suffix);
     // One text row per entry of the group (the default group's entries while it has none),
-    // each bound below the group, so Save turns shown defaults into stored values.
+    // each bound below the group, so Save turns shown defaults into stored values. With no
+    // entries in either a line says so.
     void addGroupEntries(const wxString& group, const wxString& defaultGroup, const wxString& selectorPrefix,
                          const wxString& suffix);
     // Read-only rows that are never written.

@@ -129,9 +129,14 @@ bool MainFrame::openFrameLayout()
     return m_frameLayoutHandler->openLayoutStore(store, inMemory);
 }
 
+// A line in the program log is all this row does; the notice says so, else the row seems dead.
 void MainFrame::OnGaugeGroupTest(wxCommandEvent&)
 {
     Logger::logMessage(0, "MainFrame::OnGaugeGroupTest()");
+    InfoWindow::showInfo(nullptr, "gauge group test",
+                         "The line \"MainFrame::OnGaugeGroupTest()\" was written to the program log.\n"
+                         "The gauge group test does nothing else.",
+                         INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
 }
 
 void MainFrame::OnGaugeGroupMode(wxCommandEvent& event)

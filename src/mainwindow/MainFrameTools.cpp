@@ -148,6 +148,8 @@ void MainFrame::OnSoundPlayer(wxCommandEvent&)
     sizer->Add(new SoundPanel(player, 0, 0, -1, -1), 1, wxEXPAND);
     player->SetSizerAndFit(sizer);
     player->Show();
+    // Its pages decide its size, within the screen.
+    ScreenFit::fitContent(player);
 }
 
 void MainFrame::OnRaceAnalyzer(wxCommandEvent&)

@@ -146,16 +146,22 @@ wxWindow* SoundPanel::createSignalGenPage()
             items.Add(item);
         if (row.id == ID_TRIGGER_TYPE)
             items = triggerTypes();
-        box->Add(new wxStaticText(boxParent, wxID_ANY, row.label, wxDefaultPosition, wxSize(150, -1)), 0,
-                 wxLEFT, 10);
+        // 150 pixels, or what the longer names need to show whole.
+        auto* label = new wxStaticText(boxParent, wxID_ANY, row.label);
+        label->SetMinSize(wxSize(std::max(150, label->GetBestSize().x), -1));
+        box->Add(label, 0, wxLEFT | wxRIGHT, 10);
         *row.list = new MyComboBox(boxParent, row.id, items[0], wxDefaultPosition, wxSize(120, -1), items,
                                    wxTE_PROCESS_ENTER);
         (*row.list)->SetSelection(0);
         box->Add(*row.list, 0, wxLEFT, 10);
     }
     pageSizer->Add(box, 0, 0);
+    // Beside the parameters in the page's layout, which makes room for it: placed by hand it
+    // stood past the page's edge.
+    auto* generate = new wxButton(page, ID_GENERATE_FILE, "&Generate File");
+    generate->SetMinSize(wxSize(std::max(140, generate->GetBestSize().x), std::max(30, generate->GetBestSize().y)));
+    pageSizer->Add(generate, 0, wxLEFT | wxTOP | wxRIGHT, 20);
     page->SetSizer(pageSizer);
-    new wxButton(page, ID_GENERATE_FILE, "&Generate File", wxPoint(300, 25), wxSize(140, 30));
     return page;
 }
 
@@ -201,8 +207,10 @@ wxWindow* SoundPanel::createLivePlaybackPage()
     for (const Spin& spin : spins)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(rpmParent, wxID_ANY, spin.label, wxDefaultPosition, wxSize(80, -1)), 0,
-                    wxALL, 5);
+        // 80 pixels, or what the name needs to show whole.
+        auto* label = new wxStaticText(rpmParent, wxID_ANY, spin.label);
+        label->SetMinSize(wxSize(std::max(80, label->GetBestSize().x), -1));
+        column->Add(label, 0, wxALL, 5);
         // GTK draws its spin buttons wider than 80 pixels: the control is never made narrower
         // than it can draw itself.
         *spin.control = new wxSpinCtrl(rpmParent, spin.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,

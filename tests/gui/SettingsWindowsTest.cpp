@@ -278,6 +278,9 @@ TEST_F(SettingsWindowsTest, TorquePageUsesDefaultsAndASelectorChangeRebindsTheRo
                               "[sessions/S/torqueConfig]\nmass=900\n");
     GeneralConfigFrame* frame = showTorqueConfigDialog(nullptr);
     EXPECT_TRUE(hasLabel(frame, "TorqueConfig / DrivetTrain"));
+    // Both groups have rows: neither says it has none.
+    for (const wxString& label : labelsOf(frame))
+        EXPECT_FALSE(label.StartsWith("Nothing to set here")) << label;
     EXPECT_EQ(keysOf(frame),
               std::vector<wxString>({"/sessions//torqueConfig/mass", "/sessions//torqueConfig/drivetrain/ratio"}));
     EXPECT_EQ(frame->getControls()[0]->getValue(), "1200");
@@ -326,6 +329,8 @@ TEST_F(SettingsWindowsTest, GroupsWithoutEntriesGiveNoRowsAndAFailedSaveKeepsThe
     frame->endGroup();
     frame->addSaveButton(wxALIGN_RIGHT);
     EXPECT_TRUE(frame->getControls().empty());
+    // The empty box says why it is empty.
+    EXPECT_TRUE(hasLabel(frame, "Nothing to set here: the program settings hold no values under /nodefault."));
 
     // The settings file turned into a folder: saving cannot succeed.
     wxRemoveFile(getConfigFilePath(0));
