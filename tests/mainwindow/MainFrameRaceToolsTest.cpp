@@ -11,7 +11,6 @@
 #include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/MenuClicks.h"
-#include "support/PixelColour.h"
 #include "support/SampleK5Window.h"
 #include "support/TextShownWhole.h"
 
@@ -42,16 +41,6 @@ protected:
         return answerFolderChooser(chooser, folder);
     }
 };
-
-// The words of a text, whatever blanks and line breaks stand between them.
-wxString flat(wxString text)
-{
-    text.Replace("\n", " ");
-    while (text.Replace("  ", " ") > 0)
-    {
-    }
-    return text.Strip(wxString::both);
-}
 
 std::string logLine(const std::vector<double>& values)
 {
@@ -128,20 +117,15 @@ protected:
         wxStaticText* text = window->getReasonText();
         ASSERT_NE(nullptr, text);
         // Wrapping turns blanks into line breaks.
-        EXPECT_EQ(flat(window->getReason()), flat(text->GetLabel())) << "the text shown";
+        EXPECT_EQ(wordsOf(window->getReason()), wordsOf(text->GetLabel())) << "the text shown";
         window->Raise();
         EventPump::forMs(300);
         EXPECT_EQ("", textNotShownWhole(text));
         const wxRect screen(0, 0, 1280, 800);
         EXPECT_TRUE(screen.Contains(window->GetScreenRect())) << "off a 1280 x 800 screen";
-        // Drawn: its letters differ from the ground they stand on, in its top and bottom halves.
-        const wxImage image = CanvasProbes::screenImage(text);
-        const wxColour ground = text->GetParent()->GetBackgroundColour();
-        const int w = image.GetWidth(), h = image.GetHeight();
-        const int top = w * (h / 2) - countNear(image, wxRect(0, 0, w, h / 2), ground, 60);
-        const int bottom = w * (h - h / 2) - countNear(image, wxRect(0, h / 2, w, h - h / 2), ground, 60);
-        EXPECT_GT(top, 100) << "no letters drawn in the text's upper half";
-        EXPECT_GT(bottom, 100) << "no letters drawn in the text's lower half";
+        const std::pair<int, int> letters = letterPixels(text);
+        EXPECT_GT(letters.first, 100) << "no letters drawn in the text's upper half";
+        EXPECT_GT(letters.second, 100) << "no letters drawn in the text's lower half";
     }
 
     QUORRacesFrame* openRaces() { return open<QUORRacesFrame>("Race Analizer", "Races Analyzer Test"); }
