@@ -1,12 +1,15 @@
-// The console build's Dev menu row for the calculated-model analysis, chosen through the X
-// server on the running window over the shipped sample: the window shows what it found or says
-// plainly why it found nothing, whole, on a 1280 x 800 screen.
+// The console build's Dev menu rows for the calculated-model analysis and the session chooser,
+// chosen through the X server on the running window over the shipped sample: each window shows
+// what it found or says plainly why it has nothing, whole, on a 1280 x 800 screen.
 #include "app/QuorTuneController.h"
 #include "common/BuildVariant.h"
+#include "drawing/TitleBarWidth.h"
 #include "ecuconnect/DeviceControllerProgressBarManager.h"
 #include "logtools/CalcModelAnalyzerViewer.h"
 #include "realtime/CalcModelAnalyzer.h"
 #include "realtime/LogHistoryMgr.h"
+#include "settings/SessionSelectFrame.h"
+#include "settings/SessionSelectPanel.h"
 
 #include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
@@ -170,6 +173,53 @@ TEST_F(MainFrameDevToolsTest, TheCalculatedModelAnalysisShowsWhatItFoundOrWhyItF
             EXPECT_TRUE(wxRect(0, 0, 1280, 800).Contains(viewer->GetScreenRect())) << "off a 1280 x 800 screen";
         }
         viewer->Destroy();
+        EventPump::forMs(100);
+    }
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The sample's settings hold no project; a tuner's own may.
+TEST_F(MainFrameDevToolsTest, TheSessionChooserOffersTheStoredProjectsOrSaysThereAreNone)
+{
+    ASSERT_TRUE(loaded && opened) << firmware.error();
+    struct Case
+    {
+        const char* what;
+        std::string settings;
+        std::vector<wxString> projects;
+    };
+    const Case cases[] = {
+        {"the sample's settings", "", {}},
+        {"two projects stored", "[sessions/params]\nx=1\n[sessions/P1/torqueConfig]\na=5\n[sessions/P2]\nk=1\n", {"P1", "P2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        closeWindows();
+        ASSERT_NO_FATAL_FAILURE(startAndSettle(c.settings));
+        auto* chooser = dynamic_cast<SessionSelectFrame*>(choose("Session chooser", "Session chooser"));
+        ASSERT_NE(nullptr, chooser);
+        EventPump::forMs(300);
+        // Its title bar holds the whole title.
+        EXPECT_GE(chooser->GetSize().x, titleBarWidth(*chooser));
+        EXPECT_TRUE(wxRect(0, 0, 1280, 800).Contains(chooser->GetScreenRect())) << "off a 1280 x 800 screen";
+        wxComboBox* combo = chooser->getSessionPanel()->getCombo();
+        std::vector<wxString> offered;
+        for (unsigned i = 0; i < combo->GetCount(); ++i)
+            offered.push_back(combo->GetString(i));
+        EXPECT_EQ(c.projects, offered);
+        if (c.projects.empty())
+        {
+            ASSERT_NE(nullptr, chooser->getEmptyNote());
+            EXPECT_EQ("There is no project to choose: the program settings (k5gui.cfg) hold none yet.",
+                      wordsOf(chooser->getEmptyNote()->GetLabel()));
+            expectWholeOnTheScreen(chooser, chooser->getEmptyNote());
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, chooser->getEmptyNote());
+        }
+        chooser->Destroy();
         EventPump::forMs(100);
     }
     EXPECT_TRUE(hook.unexpected.empty());
