@@ -2,14 +2,10 @@
 
 #include "common/DirHelper.h"
 #include "filereaders/QUORLogParser.h"
+#include "races/NoTableReason.h"
 #include "races/QUORDataLogMixtureView.h"
 
 #include <wx/dirdlg.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-
-#include <algorithm>
 
 namespace
 {
@@ -64,12 +60,5 @@ QUORMixtureViewFrame::~QUORMixtureViewFrame()
 void QUORMixtureViewFrame::showReason(const wxString& reason)
 {
     m_reason = reason;
-    // The panel fills the frame as its only child does; the text wraps to the frame's width.
-    auto* panel = new wxPanel(this);
-    auto* text = new wxStaticText(panel, wxID_ANY, reason);
-    text->Wrap(std::max(200, GetClientSize().x - 30));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(text, 0, wxALL, 12);
-    panel->SetSizer(sizer);
-    m_reasonText = text;
+    m_reasonText = (new NoTableReason(this, reason))->getText();
 }

@@ -3,15 +3,11 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "filereaders/QUORLogParser.h"
+#include "races/NoTableReason.h"
 #include "races/QUORRacesDataView.h"
 #include "races/RaceLogAnalyser.h"
 
 #include <wx/dirdlg.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-
-#include <algorithm>
 
 namespace
 {
@@ -96,12 +92,5 @@ wxString QUORRacesFrame::noRaceReason(const wxString& folder, int files) const
 void QUORRacesFrame::showReason(const wxString& reason)
 {
     m_reason = reason;
-    // The panel fills the frame as its only child does; the text wraps to the frame's width.
-    auto* panel = new wxPanel(this);
-    auto* text = new wxStaticText(panel, wxID_ANY, reason);
-    text->Wrap(std::max(200, GetClientSize().x - 30));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(text, 0, wxALL, 12);
-    panel->SetSizer(sizer);
-    m_reasonText = text;
+    m_reasonText = (new NoTableReason(this, reason))->getText();
 }

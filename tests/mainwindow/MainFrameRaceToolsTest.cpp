@@ -427,6 +427,25 @@ TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutATableSaysWhyAndWhatItNeeds)
         window->Destroy();
         EventPump::until([] { return windowTitled("Races Analyzer Test") == nullptr; }, 3000);
     }
+
+    // A folder whose path alone is wider than the window: the window widens to show it whole.
+    TempDir folder;
+    const wxString deep = folder.file("a-folder-of-race-logs-whose-name-alone-is-wider-than-the-races-window");
+    ASSERT_TRUE(wxFileName::Mkdir(deep, wxS_DIR_DEFAULT, 0));
+    TempDir::writeText(deep + "/notes.txt", "no log\n");
+    hook.folder = deep;
+    EXPECT_EQ("", MenuClicks::choose(frame.get(), {"Dev", "Race Analizer"}));
+    QUORRacesFrame* wide = nullptr;
+    EventPump::until(
+        [&] {
+            wide = dynamic_cast<QUORRacesFrame*>(windowTitled("Races Analyzer Test"));
+            return wide != nullptr && wide->IsShown();
+        },
+        5000);
+    ASSERT_NE(nullptr, wide);
+    EXPECT_GT(wide->GetSize().x, 450);
+    EXPECT_EQ(340, wide->GetSize().y);
+    expectReasonShown(wide, {"No race log (*.csv) was found in " + deep + " or in its subfolders."});
     EXPECT_TRUE(hook.unexpected.empty());
 }
 
