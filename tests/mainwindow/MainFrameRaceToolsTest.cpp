@@ -271,7 +271,7 @@ TEST_F(MainFrameRaceToolsTest, TheRacesGridShowsTheTableAndGearClicksStepTheGear
     EXPECT_EQ("4", again->getDataView()->GetCellValue(10, 3));
 }
 
-TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutLogsOrFolderStaysEmpty)
+TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutLogsOrFolderHasNoTableAndWritesNoCsv)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     start();
