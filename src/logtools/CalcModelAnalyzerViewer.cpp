@@ -1,6 +1,7 @@
 #include "logtools/CalcModelAnalyzerViewer.h"
 
 #include "common/FileHelper.h"
+#include "realtime/CalcModelAnalyzer.h"
 #include "realtime/CalcModelAnalyzerProcess.h"
 #include "realtime/LogHistoryBase.h"
 
@@ -29,16 +30,22 @@ CalcModelAnalyzerViewer::CalcModelAnalyzerViewer(wxWindow* parent, const wxStrin
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
       m_symbolChooser(nullptr),
       m_grid(nullptr),
+      m_outcome(nullptr),
+      m_hint(nullptr),
       m_logHistory(nullptr),
       m_progressDialog(nullptr),
       m_alive(std::make_shared<std::atomic<bool>>(true))
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    // What the analysis found, or why it found nothing; written when it has finished.
+    m_outcome = new wxStaticText(this, wxID_ANY, wxString());
+    sizer->Add(m_outcome, 0, wxALL | wxEXPAND, 5);
     m_symbolChooser = new wxComboBox(this, ID_SYMBOL_CHOOSER, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                      nullptr, wxCB_DROPDOWN | wxCB_READONLY | wxCB_SORT);
     sizer->Add(m_symbolChooser, 0, wxALL | wxEXPAND, 5);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Right-click on grid: save to csv"), 0, wxALL | wxEXPAND, 5);
+    m_hint = new wxStaticText(this, wxID_ANY, "Right-click on grid: save to csv");
+    sizer->Add(m_hint, 0, wxALL | wxEXPAND, 5);
     m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     m_grid->CreateGrid(1, 2, wxGrid::wxGridSelectCells);
     m_grid->SetColLabelValue(0, "RT Index");
@@ -138,7 +145,60 @@ void CalcModelAnalyzerViewer::onFinished()
         m_results = m_process->m_results;
     for (const auto& entry : m_results)
         m_symbolChooser->Append(entry.first);
+    m_outcomeText = describeOutcome();
+    m_outcome->SetLabel(m_outcomeText);
+    m_outcome->Wrap(kOutcomeWidth);
+    // With nothing to choose, an empty chooser and grid would only look like a failure.
+    const bool found = !m_results.empty();
+    m_symbolChooser->Show(found);
+    m_hint->Show(found);
+    m_grid->Show(found);
+    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
     Show();
+}
+
+namespace
+{
+// The names, at most a handful, for a sentence.
+wxString namesInText(const wxArrayString& names)
+{
+    wxString text;
+    for (size_t i = 0; i < names.size() && i < 6; ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    if (names.size() > 6)
+        text += wxString::Format(" and %zu more", names.size() - 6);
+    return text;
+}
+}
+
+wxString CalcModelAnalyzerViewer::describeOutcome() const
+{
+    wxArrayString listed;
+    if (m_process && m_process->getAnalyzer())
+        for (const CalcSymbol& row : m_process->getAnalyzer()->m_calcSymbols)
+            if (listed.Index(row.symbol_name, true) == wxNOT_FOUND)
+                listed.Add(row.symbol_name);
+    listed.Sort();
+    if (listed.empty())
+        return "Nothing was checked: " + CalcModelAnalyzer::getDatabasePath() +
+               " lists no symbol of the loaded firmware description.\n\nThe analysis flags the records of the log "
+               "at which a symbol's value lies between the two limits the table calc_symbols of that database "
+               "gives it (its columns symbol_name, diff_limit_min and diff_limit_max).";
+    const int records = m_process ? m_process->getRecordCount() : 0;
+    if (records <= 0)
+        return "Nothing was checked: no log is open and no live record came from the ECU. Open a log, then "
+               "choose Calculation modell analysis again.";
+    const wxString checked = records == 1 ? wxString("the record checked") :
+                                            wxString::Format("the %d records checked", records);
+    if (m_results.empty())
+        return "In none of " + checked + " does a value of " + namesInText(listed) + " lie within its limits.";
+    wxArrayString flagged;
+    for (const auto& entry : m_results)
+        flagged.Add(entry.first);
+    flagged.Sort();
+    return "Values within their limits were found for " + namesInText(flagged) + " in " + checked +
+           ". Choose a symbol to list its records.";
 }
 
 void CalcModelAnalyzerViewer::OnSymbolSelected(wxCommandEvent& event)

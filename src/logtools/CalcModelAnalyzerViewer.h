@@ -16,6 +16,7 @@ class wxGrid;
 class wxGridEvent;
 class wxMenu;
 class wxProgressDialog;
+class wxStaticText;
 
 // The calculated-model analyser's result window: hidden while its process replays the log
 // behind a progress dialog, then one symbol's flagged records at a time; a double click
@@ -53,14 +54,23 @@ public:
     wxProgressDialog* getProgressDialog() const { return m_progressDialog; }
     wxMenu* getPopupMenu() const { return m_popupMenu.get(); }
     const CalcModelResultHash& getResults() const { return m_results; }
+    // What the finished analysis found, or why it found nothing.
+    const wxString& getOutcome() const { return m_outcomeText; }
+    wxStaticText* getOutcomeText() const { return m_outcome; }
 
 private:
     void onStart(int count);
     void onProgress();
     void onFinished();
+    wxString describeOutcome() const;
+
+    static constexpr int kOutcomeWidth = 420;
 
     wxComboBox* m_symbolChooser;
     wxGrid* m_grid;
+    wxStaticText* m_outcome;
+    wxStaticText* m_hint;
+    wxString m_outcomeText;
     std::unique_ptr<CalcModelAnalyzerProcess> m_process;
     CalcModelResultHash m_results;
     std::unique_ptr<wxMenu> m_popupMenu;

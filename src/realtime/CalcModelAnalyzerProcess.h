@@ -39,6 +39,8 @@ public:
     wxString getLogFileName();
     void clearDone() { m_done = false; }
     bool isDone() const { return m_done; }
+    // The records the replay went through; known once it has started.
+    int getRecordCount() const { return m_count; }
     CalcModelAnalyzer* getAnalyzer() const { return m_analyzer.get(); }
     LogHistoryMgr* getHistory() const { return m_history.get(); }
 

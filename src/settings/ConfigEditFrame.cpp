@@ -18,9 +18,8 @@ ConfigEditFrame::ConfigEditFrame(ConfigBase* config, wxWindow* parent, wxWindowI
     m_editPanel = new ConfigEditPanel(inner, wxID_ANY, "/params", config, "/defaultparams/", "/defaultparams/",
                                       "/params/");
     m_sessionPanel = new SessionSelectPanel(inner, wxID_ANY, "Project");
-    // The sessions there are to choose from: the groups below "/sessions".
     if (auto* file = dynamic_cast<ConfigFile*>(config))
-        m_sessionPanel->setSessions(file->getGroupNames("/sessions"));
+        m_sessionPanel->setSessions(SessionSelectPanel::storedSessions(*file));
     m_sessionPanel->addObserver(m_editPanel);
     sizer->Add(m_sessionPanel, 0, wxEXPAND | wxALL, 5);
     sizer->Add(m_editPanel, 0, wxEXPAND | wxALL, 5);

@@ -1,10 +1,14 @@
 #include "settings/SessionSelectFrame.h"
 
 #include "config/ConfigFile.h"
+#include "drawing/TitleBarWidth.h"
 #include "settings/SessionSelectPanel.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
 
 SessionSelectFrame::SessionSelectFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxFrame(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN)
@@ -12,14 +16,29 @@ SessionSelectFrame::SessionSelectFrame(wxWindow* parent, wxWindowID id, const wx
     auto* inner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_sessionPanel = new SessionSelectPanel(inner, wxID_ANY, "Project");
+    wxArrayString sessions;
     if (ConfigFile* file = getConfigFile(SETTINGS_PROGRAM))
-        m_sessionPanel->setSessions(file->getGroupNames("/sessions"));
+        sessions = SessionSelectPanel::storedSessions(*file);
+    m_sessionPanel->setSessions(sessions);
     m_sessionPanel->addObserver(this);
     sizer->Add(m_sessionPanel, 0, wxEXPAND | wxALL, 5);
+    if (sessions.empty())
+    {
+        // An empty list under a bare box reads as a window that failed to fill itself.
+        m_emptyNote = new wxStaticText(inner, wxID_ANY,
+                                       "There is no project to choose: the program settings (k5gui.cfg) hold "
+                                       "none yet.");
+        m_emptyNote->Wrap(FromDIP(360));
+        sizer->Add(m_emptyNote, 0, wxALL, 8);
+    }
     inner->SetSizer(sizer);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(inner, 1, wxEXPAND);
     SetSizerAndFit(outer);
+    // A title bar ellipsizes a title wider than its window.
+    const wxSize fitted = GetSize();
+    SetSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
+    SetMinSize(GetSize());
 }
 
 SessionSelectFrame::~SessionSelectFrame()

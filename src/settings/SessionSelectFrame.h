@@ -5,8 +5,10 @@
 #include <wx/frame.h>
 
 class SessionSelectPanel;
+class wxStaticText;
 
 // The project chooser alone in a frame; it hears the choice and acts on none. Made hidden.
+// With no project stored it says so under the empty chooser.
 class SessionSelectFrame : public wxFrame, public ObserverBase
 {
 public:
@@ -14,6 +16,8 @@ public:
     ~SessionSelectFrame() override;
 
     SessionSelectPanel* getSessionPanel() const { return m_sessionPanel; }
+    // Null while there are projects to choose.
+    wxStaticText* getEmptyNote() const { return m_emptyNote; }
 
     void notify(int /*value*/) override {}
     void notify(int /*value*/, int /*total*/) override {}
@@ -23,4 +27,5 @@ public:
 
 private:
     SessionSelectPanel* m_sessionPanel = nullptr;
+    wxStaticText* m_emptyNote = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "settings/SessionSelectPanel.h"
 
 #include "common/ObserverBase.h"
+#include "config/ConfigFile.h"
 #include "gui/BoldText.h"
 
 #include <wx/combobox.h>
@@ -30,6 +31,15 @@ void SessionSelectPanel::setSessions(const wxArrayString& names)
     const wxString text = m_sessionCombo->GetValue();
     m_sessionCombo->Set(names);
     m_sessionCombo->SetValue(text);
+}
+
+wxArrayString SessionSelectPanel::storedSessions(const ConfigFile& file)
+{
+    wxArrayString names = file.getGroupNames("/sessions");
+    const int params = names.Index("params", true);
+    if (params != wxNOT_FOUND)
+        names.RemoveAt(static_cast<size_t>(params));
+    return names;
 }
 
 void SessionSelectPanel::OnSessionSelected(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
+class ConfigFile;
 class wxComboBox;
 class wxCommandEvent;
 
@@ -21,6 +22,9 @@ public:
     void setSessions(const wxArrayString& names);
 
     wxComboBox* getCombo() const { return m_sessionCombo; }
+    // The sessions stored in the settings file: the groups below "/sessions", but for its
+    // "params", where the firmware description's parameters are kept, which is no session.
+    static wxArrayString storedSessions(const ConfigFile& file);
     // The id of every session combo box.
     static wxWindowID getComboId();
     // The text of the session combo among the window's descendants; empty without one.

@@ -18,9 +18,8 @@ TorqueConfigFrame::TorqueConfigFrame(wxWindow* parent, wxWindowID id, const wxSt
         new ConfigEditPanel(inner, wxID_ANY, "/torqueConfig/drivetrain", config, "/defaultTorqueConfig/drivetrain",
                             "/defaultTorqueConfig/drivetrain", "/torqueConfig/drivetrain/");
     m_sessionPanel = new SessionSelectPanel(inner, wxID_ANY, "Project");
-    // The projects there are to choose from: the groups below "/sessions".
     if (auto* file = dynamic_cast<ConfigFile*>(config))
-        m_sessionPanel->setSessions(file->getGroupNames("/sessions"));
+        m_sessionPanel->setSessions(SessionSelectPanel::storedSessions(*file));
     m_sessionPanel->addObserver(m_torquePanel);
     m_sessionPanel->addObserver(m_drivetrainPanel);
     sizer->Add(m_sessionPanel, 0, wxEXPAND | wxALL, 5);

@@ -175,6 +175,11 @@ TEST_F(CalcModelAnalyzerViewerTest, AHistoryWithoutRecordsFinishesWithoutAProgre
     CalcModelAnalyzerViewer* window = analyse();
     EXPECT_EQ(window->getProgressDialog(), nullptr);
     EXPECT_EQ(window->getSymbolChooser()->GetCount(), 0u);
+    // Says why, rather than showing an empty chooser over an empty grid.
+    EXPECT_EQ(window->getOutcome(), "Nothing was checked: no log is open and no live record came from the ECU. "
+                                    "Open a log, then choose Calculation modell analysis again.");
+    EXPECT_FALSE(window->getSymbolChooser()->IsShown());
+    EXPECT_FALSE(window->getGrid()->IsShown());
     save();
     EXPECT_FALSE(wxFileExists(dir.file("run1..csv"))) << "no log file, no export";
 }

@@ -10,7 +10,9 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
+#include "support/MenuClicks.h"
 #include "support/SampleK5Window.h"
+#include "support/TextShownWhole.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
@@ -76,6 +78,56 @@ protected:
         }
         return window;
     }
+    // Through the X server, as a user chooses the row.
+    // The start-up's progress window holds every other window while it shows: a click then
+    // reaches none of them.
+    void startAndSettle()
+    {
+        start();
+        const auto startedUp = [&] { return online() && !windowTitled(DeviceControllerProgressBarManager::kTitle); };
+        ASSERT_TRUE(EventPump::until(startedUp, 30000)) << "not online, or the progress window still open";
+    }
+
+    template <class Window> Window* choose(const char* label, const wxString& title)
+    {
+        EXPECT_EQ("", MenuClicks::choose(frame.get(), {"Dev", label}));
+        Window* window = nullptr;
+        EventPump::until(
+            [&] {
+                window = dynamic_cast<Window*>(windowTitled(title));
+                return window != nullptr && window->IsShown();
+            },
+            5000);
+        EXPECT_NE(nullptr, window) << title;
+        if (window)
+        {
+            EXPECT_EQ(wxPoint(50, 50), window->GetPosition());
+            EXPECT_EQ(wxSize(450, 340), window->GetSize());
+        }
+        return window;
+    }
+
+    // Both window kinds say why they hold no table: all of the words, in a text shown whole
+    // and drawn on the screen.
+    template <class Window> void expectReasonShown(Window* window, const std::vector<wxString>& words)
+    {
+        EXPECT_NE("", window->getReason()) << "no reason given";
+        for (const wxString& word : words)
+            EXPECT_NE(wxNOT_FOUND, window->getReason().Find(word)) << "\"" << word << "\" not in: " << window->getReason();
+        wxStaticText* text = window->getReasonText();
+        ASSERT_NE(nullptr, text);
+        // Wrapping turns blanks into line breaks.
+        EXPECT_EQ(wordsOf(window->getReason()), wordsOf(text->GetLabel())) << "the text shown";
+        window->Raise();
+        EventPump::forMs(300);
+        EXPECT_EQ("", textNotShownWhole(text));
+        const wxRect screen(0, 0, 1280, 800);
+        EXPECT_TRUE(screen.Contains(window->GetScreenRect())) << "off a 1280 x 800 screen";
+        const std::pair<int, int> letters = letterPixels(text);
+        EXPECT_GT(letters.first, 100) << "no letters drawn in the text's upper half";
+        EXPECT_GT(letters.second, 100) << "no letters drawn in the text's lower half";
+    }
+
     QUORRacesFrame* openRaces() { return open<QUORRacesFrame>("Race Analizer", "Races Analyzer Test"); }
     QUORMixtureViewFrame* openMixture() { return open<QUORMixtureViewFrame>("Mixture Table Test", "Mixture Table View Test"); }
 
@@ -219,7 +271,7 @@ TEST_F(MainFrameRaceToolsTest, TheRacesGridShowsTheTableAndGearClicksStepTheGear
     EXPECT_EQ("4", again->getDataView()->GetCellValue(10, 3));
 }
 
-TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutLogsOrFolderStaysEmpty)
+TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutLogsOrFolderHasNoTableAndWritesNoCsv)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     start();
@@ -309,19 +361,121 @@ TEST_F(MainFrameRaceToolsTest, TheMixtureTableShowsMeanLambdaPerCellInColour)
     EXPECT_TRUE(hook.unexpected.empty());
 }
 
-// A log without one of the columns gives the labelled table without a value.
-TEST_F(MainFrameRaceToolsTest, AMixtureLogWithoutAColumnGivesAnEmptyTable)
+// Without a table to show, each window says why and what it needs; the cases a user meets
+// first: no folder chosen, a folder without logs, a log whose columns it cannot use.
+struct NoTableCase
+{
+    const char* what;
+    // Path below the chosen folder and the file's text; no folder is chosen without files.
+    std::vector<std::pair<const char*, std::string>> files;
+    // "<dir>" stands for the chosen folder.
+    std::vector<const char*> words;
+};
+
+std::vector<wxString> wordsIn(const std::vector<const char*>& words, const wxString& folder)
+{
+    std::vector<wxString> out;
+    for (const char* word : words)
+    {
+        wxString w(word);
+        w.Replace("<dir>", folder);
+        out.push_back(w);
+    }
+    return out;
+}
+
+TEST_F(MainFrameRaceToolsTest, ARaceWindowWithoutATableSaysWhyAndWhatItNeeds)
 {
     ASSERT_TRUE(loaded) << firmware.error();
-    TempDir::writeText(logs.file("m.xls"), "t\nRPM\tMAP\tlambda\n3000\t50\t1.0\n");
-    start();
-    hook.folder = logs.path();
-    LogCapture log;
-    QUORMixtureViewFrame* window = openMixture();
-    ASSERT_NE(nullptr, window);
-    ASSERT_NE(nullptr, window->getTable());
-    for (int r = 0; r < 26; ++r)
-        for (int col = 0; col < 17; ++col)
-            EXPECT_EQ("", window->getTable()->GetCellValue(r, col));
-    EXPECT_EQ(1u, log.countContaining("lack one of the columns"));
+    std::string withoutTitle = "Time\tRPM\tMAP\tlambda\tEGT #1\tSpark\n";
+    std::string flat = "race log\nTime\tRPM\tMAP\n";
+    for (int i = 0; i < 12; ++i)
+    {
+        withoutTitle += logLine({0.1 * i, 1000.0 + 300 * i, 90, 0.9, 800, 20});
+        flat += logLine({0.1 * i, 3000, 90});
+    }
+    const NoTableCase cases[] = {
+        {"no folder chosen", {}, {"No folder was chosen, so there are no races to show.", "Time, RPM and MAP"}},
+        {"a folder without race logs",
+         {{"only.xls", "x\nTime\tRPM\tMAP\n0\t1000\t90\n"}},
+         {"No race log (*.csv) was found in <dir> or in its subfolders.", "its first line is a title"}},
+        // The first line of the log is gone: its column names are read as its title.
+        {"a log without its title line",
+         {{"run.csv", withoutTitle}},
+         {"The log in <dir> names no column Time, RPM, MAP: the second line reads 0, 1000, 90, 0.9, 800, 20."}},
+        {"a log without a pull",
+         {{"sub/flat.csv", flat}, {"sub/flat2.csv", flat}},
+         {"No race was found in the 2 logs in <dir>", "more than 1500 rpm"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    for (const NoTableCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        for (const auto& file : c.files)
+        {
+            ASSERT_TRUE(wxFileName::Mkdir(wxFileName(folder.file(file.first)).GetPath(), wxS_DIR_DEFAULT,
+                                          wxPATH_MKDIR_FULL));
+            TempDir::writeText(folder.file(file.first), file.second);
+        }
+        hook.folder = c.files.empty() ? wxString() : folder.path();
+        auto* window = choose<QUORRacesFrame>("Race Analizer", "Races Analyzer Test");
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(nullptr, window->getDataView());
+        EXPECT_EQ(nullptr, WindowLookup::childOf<wxGrid>(window)) << "an empty grid beside the reason";
+        expectReasonShown(window, wordsIn(c.words, folder.path()));
+        window->Destroy();
+        EventPump::until([] { return windowTitled("Races Analyzer Test") == nullptr; }, 3000);
+    }
+
+    // A folder whose path alone is wider than the window: the window widens to show it whole.
+    TempDir folder;
+    const wxString deep = folder.file("a-folder-of-race-logs-whose-name-alone-is-wider-than-the-races-window");
+    ASSERT_TRUE(wxFileName::Mkdir(deep, wxS_DIR_DEFAULT, 0));
+    TempDir::writeText(deep + "/notes.txt", "no log\n");
+    hook.folder = deep;
+    EXPECT_EQ("", MenuClicks::choose(frame.get(), {"Dev", "Race Analizer"}));
+    QUORRacesFrame* wide = nullptr;
+    EventPump::until(
+        [&] {
+            wide = dynamic_cast<QUORRacesFrame*>(windowTitled("Races Analyzer Test"));
+            return wide != nullptr && wide->IsShown();
+        },
+        5000);
+    ASSERT_NE(nullptr, wide);
+    EXPECT_GT(wide->GetSize().x, 450);
+    EXPECT_EQ(340, wide->GetSize().y);
+    expectReasonShown(wide, {"No race log (*.csv) was found in " + deep + " or in its subfolders."});
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+TEST_F(MainFrameRaceToolsTest, AMixtureWindowWithoutATableSaysWhyAndWhatItNeeds)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    const NoTableCase cases[] = {
+        {"no folder chosen",
+         {},
+         {"No folder was chosen, so there is no mixture table to show.", "RPM, MAP, lambda and lambdaTarget"}},
+        {"a folder without mixture logs",
+         {{"run.csv", "t\nRPM\tMAP\tlambda\tlambdaTarget\n3000\t50\t1.0\t0.9\n"}},
+         {"No mixture log (*.xls) was found in <dir> or in its subfolders.", "its first line is a title"}},
+        {"a log without a column", {{"m.xls", "t\nRPM\tMAP\tlambda\n3000\t50\t1.0\n"}}, {"The log in <dir> names no column lambdaTarget."}},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    for (const NoTableCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        for (const auto& file : c.files)
+            TempDir::writeText(folder.file(file.first), file.second);
+        hook.folder = c.files.empty() ? wxString() : folder.path();
+        auto* window = choose<QUORMixtureViewFrame>("Mixture Table Test", "Mixture Table View Test");
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(nullptr, window->getTable());
+        EXPECT_EQ(nullptr, WindowLookup::childOf<wxGrid>(window)) << "an empty grid beside the reason";
+        expectReasonShown(window, wordsIn(c.words, folder.path()));
+        window->Destroy();
+        EventPump::until([] { return windowTitled("Mixture Table View Test") == nullptr; }, 3000);
+    }
+    EXPECT_TRUE(hook.unexpected.empty());
 }
