@@ -11,7 +11,6 @@
 #include "common/BuildVariant.h"
 #include "description/UserMenuList.h"
 #include "drawing/TitleBarWidth.h"
-#include "editors/StaticControlPanel.h"
 #include "editors/UserDialogFrameBase.h"
 #include "settings/SerialConfigDialog.h"
 #include "sparktest/AudioPanel.h"
@@ -609,21 +608,6 @@ protected:
         return stops;
     }
 
-    // A description dialog whose button row tells what came of its Send.
-    static bool saysAnOutcome(wxWindow* w)
-    {
-        for (wxWindow* child : w->GetChildren())
-        {
-            if (child->IsTopLevel())
-                continue;
-            if (auto* row = dynamic_cast<StaticControlPanel*>(child); row != nullptr && !row->getNotice().empty())
-                return true;
-            if (saysAnOutcome(child))
-                return true;
-        }
-        return false;
-    }
-
     // The window as a user uses it, once it holds the focus: its title bar shows its title, Tab
     // keeps the focus inside, the buttons that start work (Send, Start, Test) leave its size as
     // it was, and it ends as asked.
@@ -665,9 +649,7 @@ protected:
                 EventPump::forMs(700);
                 if (!living(w))
                     break;
-                // The outcome of Send beside the buttons still widens the calibrations and the
-                // description's dialogs: not yet mended.
-                if (sizeNotYet.count(title) == 0 && !saysAnOutcome(w))
+                if (sizeNotYet.count(title) == 0)
                 {
                     EXPECT_EQ(w->GetSize(), size) << named << " changed its size on " << start;
                 }
@@ -792,7 +774,8 @@ protected:
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
     std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
-    std::set<std::string> sizeNotYet{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    // Windows that still change their size on Send, Start or Test, by their titles.
+    std::set<std::string> sizeNotYet;
     std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
                                        "Races Analyzer Test"};
     int windowsMeasured = 0;
