@@ -11,6 +11,9 @@
 
 SendBurnNotice::SendBurnNotice(StaticControlPanel& panel, const wxString& title) : m_panel(&panel), m_title(title)
 {
+    // Held before the window takes its size: an outcome that came with room of its own
+    // changed the window's size under the user's pointer.
+    panel.holdNoticeRoom(kLines);
 }
 
 SendBurnNotice::~SendBurnNotice()

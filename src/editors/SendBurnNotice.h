@@ -14,7 +14,7 @@
 class StaticViewersController;
 class SymbolMgr;
 
-// The line of a dialog's button row that says what came of its Send or Burn, as the ECU holds
+// The line under a dialog's buttons that says what came of its Send or Burn, as the ECU holds
 // it: sent only what the link wrote, burned only once the ECU is heard after the burn, and the
 // link's refusal, the ECU's silence or a lost link in plain words. A burn still open when the
 // window goes is told by the main window's notice, in the dialog's words.
@@ -23,6 +23,8 @@ class SendBurnNotice
 public:
     // Symbol name and label of the dialog's fields, in its order.
     using Labels = std::vector<std::pair<wxString, wxString>>;
+    // The lines of room the row holds for the line from the start; a longer outcome makes more.
+    static constexpr int kLines = 2;
     // Told whenever the line's text changed, for an owner that fits itself to it.
     using Shown = std::function<void()>;
 

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "editors/StaticViewersController.h"
 #include "common/FileDialogPath.h"
+#include "gui/WrappedLine.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>
@@ -12,7 +13,6 @@
 #include <wx/font.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
 #include <vector>
@@ -76,7 +76,10 @@ bool StaticControlPanel::Create(wxWindow* parent, StaticViewersController* contr
     if (dataMgr)
         dataMgr->registerViewer(this);
     wxPanel::Create(parent, id, position, size, style, wxPanelNameStr);
-    SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(m_buttonRow, 0, wxEXPAND);
+    SetSizer(column);
     createButtons(flags);
     SetInitialSize(wxDefaultSize);
     return true;
@@ -84,7 +87,7 @@ bool StaticControlPanel::Create(wxWindow* parent, StaticViewersController* contr
 
 void StaticControlPanel::createButtons(int flags)
 {
-    wxSizer* sizer = GetSizer();
+    wxSizer* sizer = m_buttonRow;
     for (const ButtonDesc& desc : kButtons)
     {
         if ((flags & desc.flag) == 0)
@@ -107,7 +110,7 @@ void StaticControlPanel::createButtons(int flags)
             button->Enable(m_controller && m_controller->hasNextDialog());
     }
     sizer->Add(10, 10);
-    sizer->SetSizeHints(this);
+    GetSizer()->SetSizeHints(this);
 }
 
 void StaticControlPanel::update()
@@ -136,27 +139,46 @@ void StaticControlPanel::updateButtons()
     }
 }
 
+void StaticControlPanel::createNotice(int lines)
+{
+    // Under the buttons, as wide as the row: beside them a longer outcome pushed them aside
+    // and widened the window.
+    m_notice = new WrappedLine(this, lines);
+    GetSizer()->Add(m_notice, 0, wxEXPAND | wxALL, FromDIP(6));
+}
+
+void StaticControlPanel::holdNoticeRoom(int lines)
+{
+    if (m_notice == nullptr)
+        createNotice(lines);
+    m_noticeRoomHeld = true;
+    m_notice->Show();
+    GetSizer()->Layout();
+    SetInitialSize(wxDefaultSize);
+}
+
 void StaticControlPanel::showNotice(const wxString& text)
 {
     if (m_notice == nullptr)
     {
         if (text.empty())
             return;
-        m_notice = new wxStaticText(this, wxID_ANY, wxString());
-        GetSizer()->Insert(0, m_notice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);
+        createNotice(0);
+        m_notice->Hide();
     }
-    m_noticeText = text;
-    m_notice->SetLabel(text);
-    // A long outcome grows the panel downwards: beside the buttons it would push them off the screen.
-    m_notice->Wrap(FromDIP(kNoticeWidth));
-    m_notice->Show(!text.empty());
+    const bool grew = m_notice->setText(text);
+    const bool shown = m_noticeRoomHeld || !text.empty();
+    // Only a line that comes, goes or needs more room changes the panel's size.
+    if (!grew && shown == m_notice->IsShown())
+        return;
+    m_notice->Show(shown);
     GetSizer()->Layout();
     SetInitialSize(wxDefaultSize);
 }
 
 wxString StaticControlPanel::getNotice() const
 {
-    return m_notice != nullptr && m_notice->IsShown() ? m_noticeText : wxString();
+    return m_notice != nullptr && m_notice->IsShown() ? m_notice->getText() : wxString();
 }
 
 void StaticControlPanel::wrapButtons()
@@ -170,18 +192,21 @@ void StaticControlPanel::wrapButtons()
         int border;
     };
     std::vector<Entry> entries;
-    for (const wxSizerItem* item : GetSizer()->GetChildren())
+    for (const wxSizerItem* item : m_buttonRow->GetChildren())
         entries.push_back({item->GetWindow(), item->IsSpacer() ? item->GetSpacer() : wxSize(), item->GetProportion(),
                            item->GetFlag(), item->GetBorder()});
-    GetSizer()->Clear(false);
+    m_buttonRow->Clear(false);
     // No stretched last item: a button would widen to the end of its line.
     auto* lines = new wxWrapSizer(wxHORIZONTAL, wxREMOVE_LEADING_SPACES);
+    lines->SetContainingWindow(this);
     for (const Entry& entry : entries)
         if (entry.window != nullptr)
             lines->Add(entry.window, entry.proportion, entry.flag, entry.border);
         else
             lines->Add(entry.spacer.x, entry.spacer.y, entry.proportion, entry.flag, entry.border);
-    SetSizer(lines);
+    // The old row goes with its place.
+    GetSizer()->Replace(m_buttonRow, lines);
+    m_buttonRow = lines;
     SetMinSize(wxDefaultSize);
 }
 

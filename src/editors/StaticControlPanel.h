@@ -12,7 +12,8 @@
 
 class StaticViewersController;
 class STDataMgrBase;
-class wxStaticText;
+class WrappedLine;
+class wxSizer;
 
 // The button row at the foot of a dialog that edits configuration values. Which buttons it
 // has is a set of flags; each button's id is its flag. As a viewer of the configuration
@@ -68,12 +69,17 @@ public:
     void commitValues() override {}
     wxString getName() override { return "StaticControlPanel"; }
 
-    // A line of text before the buttons; empty hides it.
+    // A line of text under the buttons, wrapped to the panel's width; empty hides it unless
+    // its room is held.
     void showNotice(const wxString& text);
     wxString getNotice() const;
-    // The notice and buttons go on as many lines as the panel's width needs, for a window whose
-    // width is fixed: one line as long as it fits.
+    // Room for the notice from now on, shown or not, so that what it says later moves nothing.
+    void holdNoticeRoom(int lines);
+    // The buttons go on as many lines as the panel's width needs, for a window whose width is
+    // fixed: one line as long as it fits.
     void wrapButtons();
+    // The buttons' own sizer, the notice's line below it.
+    wxSizer* getButtonRow() const { return m_buttonRow; }
     void enableButton(int id, bool enable);
     void enableSendBurn(bool enable);
     void setController(StaticViewersController* controller) { m_controller = controller; }
@@ -85,6 +91,7 @@ public:
 
 private:
     void createButtons(int flags);
+    void createNotice(int lines);
     void setButtonHighlight(int id, bool on);
     void OnRefreshTimeout(wxTimerEvent& event);
 
@@ -92,10 +99,10 @@ private:
     PresenceListener m_presenceListener;
     OutcomeListener m_outcomeListener;
     SendBurnRunner m_sendBurnRunner;
-    wxStaticText* m_notice = nullptr;
-    // As given, before the label's wrapping.
-    wxString m_noticeText;
-    static constexpr int kNoticeWidth = 420;
+    // The buttons, in one line unless wrapped.
+    wxSizer* m_buttonRow = nullptr;
+    WrappedLine* m_notice = nullptr;
+    bool m_noticeRoomHeld = false;
     // A read the ECU never answers, or one lost with the link, brings no refresh; without
     // this the user could never ask again from this panel.
     wxTimer m_refreshTimer;

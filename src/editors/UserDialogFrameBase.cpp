@@ -138,16 +138,10 @@ void UserDialogFrameBase::tellSendBurnInRow()
 void UserDialogFrameBase::tellSendBurnIn(StaticControlPanel* panel)
 {
     m_sendBurnNotice = std::make_unique<SendBurnNotice>(*panel, GetTitle());
+    // The line's room, held from now on, is part of what the frame is fitted to.
+    growParentsFor(panel);
     m_sendBurnNotice->setShown([this, panel]() {
-        // A row inside the dialog's own content: the panels between it and the frame hold the
-        // size they had before the line, which would leave its second line under their edge.
-        for (wxWindow* w = panel->GetParent(); w != nullptr && w != this; w = w->GetParent())
-        {
-            const wxSize least = w->GetMinSize();
-            const wxSize needed = w->GetSizer() != nullptr ? w->GetSizer()->CalcMin() : least;
-            if (least.IsFullySpecified() && (needed.x > least.x || needed.y > least.y))
-                w->SetMinSize(wxSize(std::max(least.x, needed.x), std::max(least.y, needed.y)));
-        }
+        growParentsFor(panel);
         fitToNotice();
     });
     panel->setSendBurnRunner([this, panel](int button) {
@@ -158,6 +152,19 @@ void UserDialogFrameBase::tellSendBurnIn(StaticControlPanel* panel)
             m_sendBurnNotice->run(button, *own);
         }
     });
+}
+
+void UserDialogFrameBase::growParentsFor(wxWindow* row)
+{
+    // A row inside the dialog's own content: the panels between it and the frame hold the
+    // size they had before the line, which would leave its second line under their edge.
+    for (wxWindow* w = row->GetParent(); w != nullptr && w != this; w = w->GetParent())
+    {
+        const wxSize least = w->GetMinSize();
+        const wxSize needed = w->GetSizer() != nullptr ? w->GetSizer()->CalcMin() : least;
+        if (least.IsFullySpecified() && (needed.x > least.x || needed.y > least.y))
+            w->SetMinSize(wxSize(std::max(least.x, needed.x), std::max(least.y, needed.y)));
+    }
 }
 
 void UserDialogFrameBase::setFieldLabels(SymbolMgr* symbols, std::vector<std::pair<wxString, wxString>> labels)

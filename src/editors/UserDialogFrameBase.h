@@ -93,6 +93,8 @@ public:
 private:
     void storeLayout();
     void fitToNotice();
+    // The panels between a row in the content and the frame take the row's new least size.
+    void growParentsFor(wxWindow* row);
     // The row's Send and Burn go through the notice from now on.
     void tellSendBurnIn(StaticControlPanel* panel);
 

@@ -9,6 +9,7 @@
 #include "eculink/SerialPortHandler.h"
 #include "gps/GPSDetectProcess.h"
 #include "gui/ProgressBar.h"
+#include "gui/WrappedLine.h"
 #include "settings/GPSConfigDialog2.h"
 #include "toolbars/ProgramIcon.h"
 
@@ -66,7 +67,8 @@ void GPSConfigDialog::createControls()
     box->Add(addLinkRows(parent, sortedPorts(listed), m_settings.getPortName(), m_settings.getBaudRateString()), 0,
              wxEXPAND | wxALL, 5);
     addSearchRows(parent, box);
-    m_resultText = new wxStaticText(parent, wxID_ANY, wxEmptyString);
+    // Its verdicts take up to two lines; the room for them is kept from the start.
+    m_resultText = new WrappedLine(parent, 2);
     box->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
     addPauseNotice(parent, box);
     box->Add(addButtons(parent), 0, wxALIGN_CENTER | wxALL, 5);
@@ -101,8 +103,8 @@ void GPSConfigDialog::OnTest(wxCommandEvent&)
         if (sample.Contains("$GPGGA"))
         {
             found = true;
-            m_statusText->SetLabel("GPS found on " + port + wxString::Format(", baudrate = %d", static_cast<int>(rate)));
-            m_resultText->SetLabel("GPS found. " + GPSDetectProcess::getPositionText(sample));
+            showStatus("GPS found on " + port + wxString::Format(", baudrate = %d", static_cast<int>(rate)));
+            showResult("GPS found. " + GPSDetectProcess::getPositionText(sample));
             m_resultBitmap->SetBitmap(m_satelliteBitmap);
             m_found = true;
         }
@@ -115,8 +117,8 @@ void GPSConfigDialog::OnTest(wxCommandEvent&)
     }
     if (!found)
     {
-        m_statusText->SetLabel(port + " is unavailable");
-        m_resultText->SetLabel("No GPS found");
+        showStatus(port + " is unavailable");
+        showResult("No GPS found");
         m_resultBitmap->SetBitmap(wxNullBitmap);
     }
     m_progress->SetValue(100, true);
@@ -186,13 +188,13 @@ void GPSConfigDialog::handleRecord(unsigned serial, void* sender, long status, c
     const wxString rateText = wxString::Format("%d", static_cast<int>(rate));
     switch (status)
     {
-    case GPSDetectProcess::STATUS_CANNOT_OPEN: m_statusText->SetLabel(port + " is unavailable"); break;
+    case GPSDetectProcess::STATUS_CANNOT_OPEN: showStatus(port + " is unavailable"); break;
     case GPSDetectProcess::STATUS_NO_GGA:
-        m_statusText->SetLabel("GPS not found on " + port + ", baudrate = " + rateText);
+        showStatus("GPS not found on " + port + ", baudrate = " + rateText);
         break;
     case GPSDetectProcess::STATUS_FOUND:
         m_found = true;
-        m_resultText->SetLabel("GPS found. " + position);
+        showResult("GPS found. " + position);
         showFoundOn(port, rateText);
         break;
     default: break;
@@ -220,7 +222,7 @@ void GPSConfigDialog::handleCount(unsigned serial, int count)
     else
     {
         m_resultBitmap->SetBitmap(wxNullBitmap);
-        m_resultText->SetLabel("GPS not found");
+        showResult("GPS not found");
     }
     Layout();
 }
@@ -236,8 +238,8 @@ void GPSConfigDialog::cancelSearch()
     ++m_serial;
     m_searching = false;
     m_progress->SetValue(100, true);
-    m_statusText->SetLabel("Cancelled");
-    m_resultText->SetLabel("GPS not found");
+    showStatus("Cancelled");
+    showResult("GPS not found");
     m_resultBitmap->SetBitmap(wxNullBitmap);
     lock(false);
 }
@@ -262,7 +264,13 @@ void GPSConfigDialog::OnSave(wxCommandEvent&)
     EndModal(0);
 }
 
+void GPSConfigDialog::showResult(const wxString& text)
+{
+    if (m_resultText->setText(text))
+        growToFit();
+}
+
 wxString GPSConfigDialog::getResultText() const
 {
-    return m_resultText->GetLabel();
+    return m_resultText->getText();
 }

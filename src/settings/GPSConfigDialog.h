@@ -17,7 +17,7 @@ class wxCloseEvent;
 class wxComboBox;
 class wxCommandEvent;
 class wxStaticBitmap;
-class wxStaticText;
+class WrappedLine;
 
 // The GPS receiver's settings with a search of its own: GPS on or off, port and rate, a test
 // of one port on the GUI thread, and Detect, which runs a port search on a worker and shows
@@ -61,10 +61,11 @@ private:
                       const wxString& position);
     void handleCount(unsigned serial, int count);
     void cancelSearch();
+    void showResult(const wxString& text);
 
     // Owned; null when there is none.
     GPSDetectProcess* m_process = nullptr;
-    wxStaticText* m_resultText = nullptr;
+    WrappedLine* m_resultText = nullptr;
     bool m_found = false;
     bool m_saved = false;
     // From Detect until the search's end or its cancel.

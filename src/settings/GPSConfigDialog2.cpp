@@ -97,7 +97,7 @@ void GPSConfigDialog2::OnTest(wxCommandEvent&)
     const long rate = rateOf(rateText);
     m_resultText->Clear();
     m_resultBitmap->SetBitmap(wxNullBitmap);
-    m_statusText->SetLabel("Testing port " + port + ", baudrate = " + rateText);
+    showStatus("Testing port " + port + ", baudrate = " + rateText);
     startSearch();
     m_search->testPort(port, static_cast<int>(rate));
 }
@@ -135,23 +135,23 @@ void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
     {
         if (event.scanState == Ev::GPS_SCAN_PROBING)
         {
-            m_statusText->SetLabel("Try to connect on port " + event.port +
+            showStatus("Try to connect on port " + event.port +
                                    wxString::Format(" with baudrate %d", event.baudRate));
             return;
         }
         if (event.scanState == Ev::GPS_SCAN_FINISHED)
         {
-            m_statusText->SetLabel("Search finished");
+            showStatus("Search finished");
             m_resultText->SetValue("GPS not found");
         }
         else if (event.code == Ev::GPS_DETECT_NO_PORT)
         {
-            m_statusText->SetLabel("No serial port found");
+            showStatus("No serial port found");
             m_resultText->Clear();
         }
         else
         {
-            m_statusText->SetLabel("Search aborted");
+            showStatus("Search aborted");
             m_resultText->SetValue("GPS not found");
         }
         m_progress->SetValue(event.progress, true);
@@ -162,15 +162,15 @@ void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
     {
     case Ev::GPS_DETECT_NO_PORT:
     case Ev::GPS_DETECT_BAD_BAUD:
-        m_statusText->SetLabel("Portname and/or is invalid: " + event.port + wxString::Format(", %d", event.baudRate));
+        showStatus("Portname and/or is invalid: " + event.port + wxString::Format(", %d", event.baudRate));
         m_progress->SetValue(event.progress, true);
         break;
     case Ev::GPS_DETECT_TIMEOUT:
-        m_statusText->SetLabel("Can not open port " + event.port);
+        showStatus("Can not open port " + event.port);
         m_progress->SetValue(event.progress, true);
         break;
     case Ev::GPS_DETECT_NO_GGA:
-        m_statusText->SetLabel("No valid GPS data found on port " + event.port +
+        showStatus("No valid GPS data found on port " + event.port +
                                wxString::Format(" (baudrate = %d)", event.baudRate));
         m_progress->SetValue(event.progress, true);
         m_resultText->Clear();

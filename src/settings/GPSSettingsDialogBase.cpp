@@ -7,6 +7,7 @@
 #include "eculink/SerialPorts.h"
 #include "gui/ProgressBar.h"
 #include "gui/StoredChoice.h"
+#include "gui/WrappedLine.h"
 #include "toolbars/ProgramIcon.h"
 
 #include <wx/button.h>
@@ -20,6 +21,12 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace
+{
+const char* const kBothPaused = "The ECU link and the GPS receiver are paused until this window closes.";
+const char* const kGpsPaused = "The GPS receiver is paused until this window closes.";
+}
 
 GPSSettingsDialogBase::GPSSettingsDialogBase(wxWindow* parent, QuorTuneControllerIF* controller)
     : wxDialog(parent, wxID_ANY, "GPS Communication settings", wxDefaultPosition, wxSize(450, 220),
@@ -62,13 +69,24 @@ void GPSSettingsDialogBase::freePorts()
     // Test and Detect may open any port, also those of the two links.
     m_controller->pauseDevice(GetTitle());
     m_controller->enableGPS(false);
-    if (!m_pauseNotice)
-        return;
-    m_pauseNotice->SetLabel(m_wasConnected ? "The ECU link and the GPS receiver are paused until this window closes."
-                                           : "The GPS receiver is paused until this window closes.");
-    m_pauseNotice->Show();
-    GetSizer()->SetSizeHints(this);
+    if (m_pauseNotice && m_pauseNotice->setText(m_wasConnected ? kBothPaused : kGpsPaused))
+        growToFit();
+}
+
+void GPSSettingsDialogBase::showStatus(const wxString& text)
+{
+    if (m_statusText->setText(text))
+        growToFit();
+}
+
+void GPSSettingsDialogBase::growToFit()
+{
     Layout();
+    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize now = GetSize();
+    SetMinSize(fitting);
+    if (fitting.x > now.x || fitting.y > now.y)
+        SetSize(wxSize(std::max(now.x, fitting.x), std::max(now.y, fitting.y)));
 }
 
 void GPSSettingsDialogBase::giveBackLinks(bool saved)
@@ -108,7 +126,7 @@ bool GPSSettingsDialogBase::saveSettings()
 
 void GPSSettingsDialogBase::showFoundOn(const wxString& port, const wxString& rateText)
 {
-    m_statusText->SetLabel("GPS found on " + port + ", baudrate = " + rateText);
+    showStatus("GPS found on " + port + ", baudrate = " + rateText);
     m_portCombo->SetValue(port);
     if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
         m_rateCombo->SetValue(rateText);
@@ -121,19 +139,20 @@ void GPSSettingsDialogBase::OnClose(wxCommandEvent&)
 
 wxString GPSSettingsDialogBase::getStatusText() const
 {
-    return m_statusText->GetLabel();
+    return m_statusText->getText();
 }
 
 wxString GPSSettingsDialogBase::getPauseNotice() const
 {
-    return m_pauseNotice && m_pauseNotice->IsShown() ? m_pauseNotice->GetLabel() : wxString();
+    return m_pauseNotice ? m_pauseNotice->getText() : wxString();
 }
 
 void GPSSettingsDialogBase::addPauseNotice(wxWindow* parent, wxSizer* sizer)
 {
-    m_pauseNotice = new wxStaticText(parent, wxID_ANY, wxEmptyString);
-    sizer->Add(m_pauseNotice, 0, wxALL, 5);
-    m_pauseNotice->Hide();
+    // As wide as the longer of its words: shown on a Test, it widened the window under the
+    // user's pointer.
+    m_pauseNotice = new WrappedLine(parent, 1, kBothPaused);
+    sizer->Add(m_pauseNotice, 0, wxALL | wxEXPAND, 5);
 }
 
 wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxArrayString& ports,
@@ -172,8 +191,9 @@ wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxAr
 
 void GPSSettingsDialogBase::addSearchRows(wxWindow* parent, wxSizer* sizer)
 {
-    m_statusText = new wxStaticText(parent, wxID_ANY, "Click on Detect to search for GPS");
-    sizer->Add(m_statusText, 0, wxALL, 5);
+    m_statusText = new WrappedLine(parent, 2);
+    m_statusText->setText("Click on Detect to search for GPS");
+    sizer->Add(m_statusText, 0, wxALL | wxEXPAND, 5);
     sizer->Add(new wxStaticLine(parent, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     m_progress = new ProgressBar(parent, wxID_ANY, wxDefaultPosition, wxSize(220, 20), wxBORDER_SUNKEN);
     m_progress->setFlags(ProgressBar::FLAG_CENTRE_TEXT);

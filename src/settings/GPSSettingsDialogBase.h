@@ -13,8 +13,8 @@ class wxComboBox;
 class wxCommandEvent;
 class wxFlexGridSizer;
 class wxSizer;
+class WrappedLine;
 class wxStaticBitmap;
-class wxStaticText;
 
 // What the two GPS settings dialogs share: the window, the ECU and GPS links stopped from the
 // first test or search on (every port is free for it; merely looking changes no link), the
@@ -38,9 +38,14 @@ protected:
     // "GPS enabled", port, rate and Test, on a grid of two columns.
     wxFlexGridSizer* addLinkRows(wxWindow* parent, const wxArrayString& ports, const wxString& shownPort,
                                  const wxString& shownRate);
+    // The status line, wrapped within the window, with room for two lines from the start.
+    void showStatus(const wxString& text);
+    // A line that needed more room than it held: the window grows to it, never shrinks.
+    void growToFit();
     // The status line, a rule, the progress bar and Detect.
     void addSearchRows(wxWindow* parent, wxSizer* sizer);
-    // The line that tells, once a test or search stopped them, that the links are paused.
+    // The line that tells, once a test or search stopped them, that the links are paused; its
+    // room is there from the start, so the window keeps its size when it speaks.
     void addPauseNotice(wxWindow* parent, wxSizer* sizer);
     // The result picture beside the result text the dialog made.
     wxSizer* addResultRow(wxWindow* parent, wxWindow* resultText);
@@ -72,8 +77,8 @@ protected:
     wxComboBox* m_enabledCombo = nullptr;
     SerialConfig m_settings;
     ProgressBar* m_progress = nullptr;
-    wxStaticText* m_statusText = nullptr;
-    wxStaticText* m_pauseNotice = nullptr;
+    WrappedLine* m_statusText = nullptr;
+    WrappedLine* m_pauseNotice = nullptr;
     wxArrayString m_rateTexts;
     wxButton* m_testButton = nullptr;
     wxButton* m_detectButton = nullptr;

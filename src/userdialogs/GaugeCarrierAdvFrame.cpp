@@ -1,5 +1,6 @@
 #include "userdialogs/GaugeCarrierAdvFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "calibration/CalibrationBase.h"
 #include "calibration/STDataViewerCalibration.h"
 #include "config/SymbolMgr.h"
@@ -14,6 +15,8 @@
 #include "widgets/QuorControlBase.h"
 
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -80,7 +83,18 @@ bool GaugeCarrierAdvFrame::addDialogPanel(UserDialog* dialog, SymbolMgr* symbols
         labels.emplace_back(field.m_symbolName, field.m_label);
     m_sendBurnNotice = std::make_unique<SendBurnNotice>(*controls, GetTitle());
     m_sendBurnNotice->setLabels(symbols, std::move(labels));
-    m_sendBurnNotice->setShown([this]() { GetSizer()->Fit(this); });
+    m_sendBurnNotice->setShown([this]() {
+        // Only an outcome longer than the room held makes the window higher; it never shrinks
+        // under the user's pointer.
+        Layout();
+        const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+        const wxSize now = GetSize();
+        const wxRect area = ScreenFit::workArea(this);
+        const wxSize wanted(std::max(now.x, std::min(fitting.x, area.width)),
+                            std::max(now.y, std::min(fitting.y, area.height)));
+        if (wanted != now)
+            SetSize(wanted);
+    });
     controls->setSendBurnRunner([this, page](int button) {
         m_sendBurnNotice->setTitle(GetTitle());
         m_sendBurnNotice->run(button, *page);

@@ -163,7 +163,7 @@ TEST_F(StaticControlPanelTest, NoFlagsLeaveOnlyTheFixedSpacer)
 {
     StaticControlPanel* panel = makePanel(0);
     EXPECT_TRUE(panel->GetChildren().empty());
-    const wxSizerItemList& items = panel->GetSizer()->GetChildren();
+    const wxSizerItemList& items = panel->getButtonRow()->GetChildren();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items.front()->IsSpacer());
     EXPECT_EQ(items.front()->GetSize(), wxSize(10, 10));
@@ -174,7 +174,7 @@ TEST_F(StaticControlPanelTest, StepButtonsSitBetweenStretchSpacersBeforeClose)
 {
     StaticControlPanel* panel = makePanel(1 | 1024 | 2048 | 16);
     std::vector<std::string> layout;
-    for (wxSizerItem* item : panel->GetSizer()->GetChildren())
+    for (wxSizerItem* item : panel->getButtonRow()->GetChildren())
     {
         if (item->IsWindow())
             layout.push_back(item->GetWindow()->GetLabel().ToStdString());

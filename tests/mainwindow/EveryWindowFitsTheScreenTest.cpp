@@ -11,8 +11,10 @@
 #include "common/BuildVariant.h"
 #include "description/UserMenuList.h"
 #include "drawing/TitleBarWidth.h"
-#include "editors/StaticControlPanel.h"
 #include "editors/UserDialogFrameBase.h"
+#include "eculink/SerialPorts.h"
+#include "settings/GPSConfigDialog.h"
+#include "settings/GPSSettingsDialogBase.h"
 #include "settings/SerialConfigDialog.h"
 #include "sparktest/AudioPanel.h"
 #include "sparktest/SoundFrame.h"
@@ -22,8 +24,11 @@
 #include "triggerlog/TriggerLogResults.h"
 #include "triggerlog/TriggerLogSelector.h"
 
+#include "ecusim/GpsReceiverPersona.h"
 #include "support/CanvasDialogSupport.h"
+#include "support/DialogTestSupport.h"
 #include "support/MenuRows.h"
+#include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/StderrToFile.h"
@@ -60,6 +65,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -432,8 +438,16 @@ public:
     std::vector<std::string> boxTitles;
     // The trigger log's source chooser answers with this source; cancelled when none.
     int triggerSource = TriggerLogSelector::SOURCE_NONE;
+    // Dialogs that run as the user sees them, for the test to drive.
+    std::function<bool(wxDialog*)> runs;
 
 protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (runs && runs(dialog))
+            return wxID_NONE;
+        return NameTheEcuHook::Enter(dialog);
+    }
     int answer(wxDialog* dialog) override
     {
         // A toolkit's box is not measured; its title is the one it shows.
@@ -609,21 +623,6 @@ protected:
         return stops;
     }
 
-    // A description dialog whose button row tells what came of its Send.
-    static bool saysAnOutcome(wxWindow* w)
-    {
-        for (wxWindow* child : w->GetChildren())
-        {
-            if (child->IsTopLevel())
-                continue;
-            if (auto* row = dynamic_cast<StaticControlPanel*>(child); row != nullptr && !row->getNotice().empty())
-                return true;
-            if (saysAnOutcome(child))
-                return true;
-        }
-        return false;
-    }
-
     // The window as a user uses it, once it holds the focus: its title bar shows its title, Tab
     // keeps the focus inside, the buttons that start work (Send, Start, Test) leave its size as
     // it was, and it ends as asked.
@@ -665,9 +664,7 @@ protected:
                 EventPump::forMs(700);
                 if (!living(w))
                     break;
-                // The outcome of Send beside the buttons still widens the calibrations and the
-                // description's dialogs: not yet mended.
-                if (sizeNotYet.count(title) == 0 && !saysAnOutcome(w))
+                if (sizeNotYet.count(title) == 0)
                 {
                     EXPECT_EQ(w->GetSize(), size) << named << " changed its size on " << start;
                 }
@@ -792,7 +789,8 @@ protected:
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
     std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
-    std::set<std::string> sizeNotYet{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    // Windows that still change their size on Send, Start or Test, by their titles.
+    std::set<std::string> sizeNotYet;
     std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
                                        "Races Analyzer Test"};
     int windowsMeasured = 0;
@@ -820,6 +818,99 @@ TEST_F(EveryDescriptionWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithI
 {
     ASSERT_TRUE(loaded && opened);
     sweep(false, 20, {"Orbel Main Display Settings", "Orbel Display Demo Settings"});
+}
+
+// The GPS windows of the Preferences menu, with a receiver on a pty of their own.
+class GpsWindowsFitTheScreenTest : public EveryWindowFitsTheScreenTest
+{
+protected:
+    GpsWindowsFitTheScreenTest()
+    {
+        receiver = std::make_unique<GpsReceiverPersona>(
+            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+            [this] { return gpsLine.lineBaudRate(); }, 4800);
+        SerialPorts::setLister([this] {
+            wxArrayString ports;
+            ports.Add(gpsLine.path());
+            return ports;
+        });
+    }
+    ~GpsWindowsFitTheScreenTest() override
+    {
+        closeWindows();
+        receiver.reset();
+        SerialPorts::setLister({});
+    }
+
+    PtyPair gpsLine;
+    std::unique_ptr<GpsReceiverPersona> receiver;
+};
+
+// Test clicked in each GPS window, the receiver answering and silent: the window keeps the size
+// it opened at (a window that grew under the pointer had the next click miss), and its status,
+// result and pause lines show whole within it.
+TEST_F(GpsWindowsFitTheScreenTest, TestLeavesEachWindowAtItsSizeWithItsLinesWhole)
+{
+    ASSERT_TRUE(loaded && opened && gpsLine.ok());
+    startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nport=" + gpsLine.path() +
+                      "\nbaudrate=4800\nenabled=1\n");
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+    hook.runs = [](wxDialog* dialog) { return dynamic_cast<GPSSettingsDialogBase*>(dialog) != nullptr; };
+    struct Case
+    {
+        const char* row;
+        bool answers;
+    };
+    for (const Case& c : {Case{"GPS Communication", true}, Case{"GPS Communication", false},
+                          Case{"GPS detection", true}, Case{"GPS detection", false}})
+    {
+        SCOPED_TRACE(std::string(c.row) + (c.answers ? ", the receiver answering" : ", the receiver silent"));
+        receiver->silentAt(c.answers ? -1 : 4800);
+        bool ran = false;
+        wxSize atOpening, tested;
+        std::string cut;
+        wxString status, notice;
+        {
+            DialogTestSupport::WhenModal<GPSSettingsDialogBase> script([&](GPSSettingsDialogBase* dialog) {
+                DialogTestSupport::ModalGuard guard(*dialog, 60000);
+                if (auto* detection = dynamic_cast<GPSConfigDialog*>(dialog))
+                    detection->setSampleWait(300);
+                EventPump::forMs(400);
+                atOpening = dialog->GetSize();
+                const wxString waiting = dialog->getStatusText();
+                wxButton* test = WindowLookup::buttonLabelled(dialog, "Test");
+                wxButton* detect = WindowLookup::buttonLabelled(dialog, "Detect");
+                EXPECT_TRUE(test != nullptr && ScreenInput::clickOn(test));
+                // Over once the verdict is in and the buttons are free again.
+                EXPECT_TRUE(EventPump::until(
+                    [&] {
+                        return detect->IsEnabled() && dialog->getStatusText() != waiting &&
+                               !dialog->getStatusText().StartsWith("Testing");
+                    },
+                    30000))
+                    << dialog->getStatusText();
+                EventPump::forMs(300);
+                tested = dialog->GetSize();
+                cut = misfit(dialog);
+                status = dialog->getStatusText();
+                notice = dialog->getPauseNotice();
+                ScreenInput::clickOn(WindowLookup::buttonLabelled(dialog, "Close"));
+                EventPump::until([&] { return !dialog->IsModal(); }, 5000);
+                if (dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+                ran = true;
+            });
+            const int item = menuItem("Preferences", c.row);
+            ASSERT_NE(item, wxNOT_FOUND);
+            command(item);
+        }
+        ASSERT_TRUE(ran) << "no GPS window";
+        EXPECT_EQ(tested, atOpening) << "after: " << status;
+        EXPECT_EQ(cut, "") << status;
+        EXPECT_EQ(notice, "The ECU link and the GPS receiver are paused until this window closes.");
+        EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the ECU link is not given back";
+    }
+    EXPECT_TRUE(hook.unexpected.empty());
 }
 
 // The port question of a first start without a stored port, on the same screen: whole, its

@@ -356,6 +356,12 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
     {
         // The table window's Burn sends its own values: lost ones go from the window that shows them.
         wxButton* again = c.kept ? tableBurn : burn;
+        // The table window opened over the calibration window: the user brings it forward.
+        if (!c.kept)
+        {
+            shown.window->Raise();
+            EventPump::until([&] { return shown.window->IsActive(); }, 2000);
+        }
         ASSERT_TRUE(EventPump::until([&] { return again->IsEnabled(); }, 5000));
         ASSERT_TRUE(ScreenInput::clickOn(again));
     }
