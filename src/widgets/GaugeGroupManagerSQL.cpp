@@ -951,6 +951,26 @@ void GaugeGroupManagerSQL::updateGaugeTheme(int gaugeId, const wxString& themeNa
                       themeName == groupTheme ? wxString() : themeName);
 }
 
+wxString GaugeGroupManagerSQL::storedGroupTheme(const wxString& groupName)
+{
+    if (!isDatabaseOpen() || groupName.empty())
+        return wxString();
+    wxSQLite3Statement select = m_db->PrepareStatement("SELECT theme FROM groups WHERE name = ?;");
+    select.Bind(1, groupName);
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    return row.NextRow() && !row.IsNull(0) ? wxSqliteHelper::ReadText(row, 0) : wxString();
+}
+
+int GaugeGroupManagerSQL::insertGauge(GaugeProperties& properties, GaugeCarrierBase* carrier, bool floated,
+                                      GaugeCarrierFrame** gaugeFrame, GaugeCarrierFrame** tableFrame)
+{
+    // A gauge given its group's theme is stored without one (see updateGaugeTheme): it wears
+    // the group's again, not the default, or it would change its look on the next start.
+    if (properties.theme.empty())
+        properties.theme = storedGroupTheme(properties.groupName);
+    return GaugeGroupManager::insertGauge(properties, carrier, floated, gaugeFrame, tableFrame);
+}
+
 void GaugeGroupManagerSQL::setGaugeSymbol(int gaugeId, const wxString& symbolName)
 {
     updateGaugeColumn(gaugeId, "UPDATE gauges SET name = ? WHERE id = ?;", symbolName);

@@ -106,6 +106,9 @@ public:
     void createGauge(GaugeProperties& properties) override;
     void addGaugeFromMenu(const wxString& groupName, const wxString& typeName, const wxPoint& position) override;
     bool insertGaugeRecord(GaugeProperties& properties) override;
+    // A stored gauge without a theme of its own is built in its group's.
+    int insertGauge(GaugeProperties& properties, GaugeCarrierBase* carrier, bool floated,
+                    GaugeCarrierFrame** gaugeFrame, GaugeCarrierFrame** tableFrame) override;
     // Removes the row of a floating gauge's frame and closes the frame.
     void DoRemoveGauge(GaugeCarrierFrame* frame);
     // Removes the gauge's row and takes its widget, or its carrier, off the screen.
@@ -140,6 +143,8 @@ private:
     GaugeCarrierAuiMDIChildFrame* openDockedCarrier(wxAuiMDIParentFrame* docking, const wxString& groupName,
                                                     int groupId);
     void updateGaugeColumn(int gaugeId, const char* statement, const wxString& value);
+    // The theme the group's row names; empty without one.
+    wxString storedGroupTheme(const wxString& groupName);
 
     LogHistoryMgr* m_logHistory;
     std::unique_ptr<wxSQLite3Database> m_db;

@@ -806,7 +806,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_TRUE(loaded && opened);
     sweep(true, 60,
           {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
-           "HotKey managing for GPS route gauge"});
+           "HotKey managing for GPS route gauge", "Sound player"});
 }
 
 // The description's menus, in a program of their own: the whole sweep takes minutes.

@@ -2,6 +2,7 @@
 // tree: a gauge added in edit mode stays only when the user saved it, asked as edit mode is
 // left by its tool or the program exits; every other gauge comes back as it was.
 
+#include "gauges/QuorGaugeAgg.h"
 #include "mainwindow/MainFrame.h"
 
 #include "toolbars/FrameLayoutHandler.h"
@@ -24,8 +25,11 @@
 #include <wx/aui/auibook.h>
 #include <wx/generic/msgdlgg.h>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -152,6 +156,67 @@ protected:
         for (auto it = seen.begin(); it != seen.end();)
             it = it->first.rfind("GPSRouteGauge", 0) == 0 ? seen.erase(it) : std::next(it);
         return seen;
+    }
+
+    // The gauge's own menu, Themes > that theme, as a user picks it: a right click on the gauge
+    // and the keys, from another thread while the menu holds the window's.
+    void pickTheme(QuorWidgetBase* gauge, const wxString& theme)
+    {
+        int themes = -1, entry = -1;
+        {
+            std::unique_ptr<wxMenu> menu(gauge->createContextMenu());
+            int position = 0;
+            for (wxMenuItem* item : menu->GetMenuItems())
+            {
+                if (item->IsSeparator())
+                    continue;
+                if (item->GetItemLabelText() == "Themes")
+                {
+                    themes = position;
+                    for (size_t i = 0; i < item->GetSubMenu()->GetMenuItemCount(); ++i)
+                        if (item->GetSubMenu()->FindItemByPosition(i)->GetItemLabelText() == theme)
+                            entry = static_cast<int>(i);
+                }
+                ++position;
+            }
+            gauge->releaseMenuIds();
+        }
+        ASSERT_GE(themes, 0) << "no Themes in the gauge's menu";
+        ASSERT_GE(entry, 0) << theme;
+        ASSERT_TRUE(CanvasProbes::pointTo(gauge, wxPoint(gauge->GetClientSize().x / 2, gauge->GetClientSize().y / 2)));
+        std::thread keys;
+        const auto typeKeys = [themes, entry] {
+            const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+            pause(400);
+            CanvasProbes::xdotool("mousemove_relative -- -40 -40");
+            pause(200);
+            for (int i = 0; i <= themes; ++i)
+            {
+                CanvasProbes::xdotool("key Down");
+                pause(80);
+            }
+            CanvasProbes::xdotool("key Right");
+            pause(300);
+            for (int i = 0; i < entry; ++i)
+            {
+                CanvasProbes::xdotool("key Down");
+                pause(80);
+            }
+            pause(200);
+            CanvasProbes::xdotool("key Return");
+        };
+        const auto opened = [&](wxMenuEvent& event) {
+            if (!keys.joinable())
+                keys = std::thread(typeKeys);
+            event.Skip();
+        };
+        gauge->Bind(wxEVT_MENU_OPEN, opened);
+        CanvasProbes::xdotool("click 3");
+        EventPump::until([&] { return gauge->getThemeName() == theme; }, 8000);
+        gauge->Unbind(wxEVT_MENU_OPEN, opened);
+        if (keys.joinable())
+            keys.join();
+        EventPump::forMs(300);
     }
 
     LayoutQuestion question;
@@ -292,4 +357,81 @@ TEST_F(GaugeLayoutRestartTest, ALayoutSavedByItsMenuLeavesEditModeWithoutAQuesti
         return;
     EXPECT_EQ(routeGauges(gauges()), 1u);
     EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
+}
+
+// A page whose group wears another theme than the default: its gauges wear the group's, and a
+// gauge given a theme of its own, the group's or the default by its menu wears that theme
+// again after a restart, drawn as before.
+TEST_F(GaugeLayoutRestartTest, AGaugeWearsTheThemeItWasGivenAfterARestart)
+{
+    startShowingThePage();
+    if (HasFatalFailure())
+        return;
+    closeWindows();
+    const wxString groups = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5groups.db";
+    sqliteShell(files, groups, "UPDATE groups SET theme = 'Black' WHERE name = 'Engine';");
+    ASSERT_EQ(sqliteShell(files, groups, "SELECT theme FROM groups WHERE name = 'Engine';"), "Black\n");
+    struct Case
+    {
+        const char* theme;
+        const char* stored;
+    } cases[] = {
+        {"White", "White"},
+        {"Black", ""},
+        {"Gold", "Gold"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.theme);
+        startShowingThePage();
+        if (HasFatalFailure())
+            return;
+        // The Engine speed needle.
+        std::vector<QuorGaugeAgg*> needles;
+        WindowLookup::collect(page(), needles);
+        QuorGaugeAgg* gauge = nullptr;
+        for (QuorGaugeAgg* one : needles)
+            if (one->getGroupProperties().name == "rpm")
+                gauge = one;
+        ASSERT_NE(gauge, nullptr) << "no Engine speed needle";
+        const std::string needle = std::string(wxString(gauge->GetClassInfo()->GetClassName()).utf8_str()) + " rpm";
+        // Stored without a theme of its own, every other gauge of the page wears its group's.
+        // (The log graph has themes of its own.)
+        for (const auto& entry : gauges())
+        {
+            if (entry.first != needle && entry.first.rfind("MultiValueGraph", 0) != 0)
+            {
+                EXPECT_EQ(entry.second.theme.ToStdString(), "Black") << entry.first;
+            }
+        }
+        pickTheme(gauge, c.theme);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(gauge->getThemeName().ToStdString(), c.theme);
+        EXPECT_EQ(sqliteShell(files, DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db",
+                              "SELECT theme FROM gauges WHERE name = 'rpm' AND type = 'QuorGauge' AND group_id = 1;"),
+                  std::string(c.stored) + "\n");
+        EventPump::forMs(500);
+        const std::map<std::string, Seen> before = gauges();
+        closeWindows();
+
+        startShowingThePage();
+        if (HasFatalFailure())
+            return;
+        const std::map<std::string, Seen> after = gauges();
+        ASSERT_EQ(after.count(needle), 1u);
+        EXPECT_EQ(after.at(needle).theme.ToStdString(), c.theme);
+        EXPECT_TRUE(after == before) << "every gauge in the theme and place it had";
+        for (const auto& entry : before)
+        {
+            const auto now = after.find(entry.first);
+            // The log graph scrolls with the clock: its pixels are no one start's.
+            if (now == after.end() || entry.first.rfind("MultiValueGraph", 0) == 0)
+                continue;
+            SCOPED_TRACE(entry.first);
+            EXPECT_EQ(differingPixels(now->second.picture, entry.second.picture), 0);
+        }
+        closeWindows();
+        EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
+    }
 }

@@ -70,6 +70,7 @@ inline const MenuRow kRows[] = {
     {"Dev", "Torque config"},
     {"Dev", "Race Analizer"},
     {"Dev", "Spark tester"},
+    {"Dev", "Sound player"},
     {"Dev", "Session chooser"},
     {"Help", "Help Topics"},
     {"Help", "Error reporting"},
