@@ -862,7 +862,7 @@ protected:
     bool wasConsole;
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
-    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration", "Update files"};
     std::set<std::string> sizeNotYet{"Throttle sensor calibration", "Wide-band sensor calibration"};
     std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
                                        "Races Analyzer Test"};
@@ -879,7 +879,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_TRUE(loaded && opened);
     sweep(true, 60,
           {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
-           "HotKey managing for GPS route gauge"});
+           "HotKey managing for GPS route gauge", "Update files"});
 }
 
 // The description's menus, in a program of their own: the whole sweep takes minutes.
