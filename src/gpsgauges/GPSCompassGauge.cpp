@@ -1,15 +1,19 @@
 #include "gpsgauges/GPSCompassGauge.h"
 
 #include "common/LiveValue.h"
+#include "drawing/AggVectorText.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg.h"
 #include "geometry/RealPointArray.h"
+
+#include <agg_bounding_rect.h>
 
 #include <wx/bitmap.h>
 #include <wx/dcbuffer.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -23,6 +27,72 @@ constexpr int kNoArrow = std::numeric_limits<int>::min();
 double cardRadians(double degrees)
 {
     return degrees * kCardPi / 180.0;
+}
+
+constexpr double kReadingStroke = 4;
+
+// Where the strokes of a reading lie, from the point it is drawn at: the font's letters start a
+// little right of it, and the strokes reach past the letters by half their breadth.
+struct Ink
+{
+    double left = 0;
+    double right = 0;
+    double width() const { return right - left; }
+};
+
+Ink inkOf(const wxString& text, double height)
+{
+    Ink ink;
+    AggVectorText::stroke(text, 0, 0, height, kReadingStroke, [&](agg::conv_stroke<agg::gsv_text>& strokes) {
+        double top = 0, bottom = 0;
+        if (!agg::bounding_rect_single(strokes, 0, &ink.left, &top, &ink.right, &bottom))
+            ink = Ink();
+    });
+    return ink;
+}
+
+// The widest reading there is: the digit the font draws widest, in every place. The font's
+// digits differ in width, and "999.9" is not the widest of them.
+const wxString& widestReading()
+{
+    static const wxString widest = [] {
+        wxString found = "Heading: N/A";
+        for (char d = '0'; d <= '9'; ++d)
+        {
+            const wxString reading = wxString::Format("Heading: %c%c%c.%c", d, d, d, d);
+            if (inkOf(reading, 10).width() > inkOf(found, 10).width())
+                found = reading;
+        }
+        return found;
+    }();
+    return widest;
+}
+
+struct ReadingPlace
+{
+    double x = 0;
+    double height = 0;
+};
+
+// The largest height at which the strokes of the widest reading lie inside a gauge that wide, a
+// pixel from either edge, and where that reading starts: every reading starts there, so the text
+// keeps its place while the digits change. Worked out once a width.
+ReadingPlace readingPlace(int width)
+{
+    static std::map<int, ReadingPlace> known;
+    const auto found = known.find(width);
+    if (found != known.end())
+        return found->second;
+    ReadingPlace place;
+    place.height = 0.1;
+    while (inkOf(widestReading(), place.height + 0.3).width() + 2 < width)
+        place.height += 0.3;
+    const Ink widest = inkOf(widestReading(), place.height);
+    place.x = width / 2.0 - widest.width() / 2 - widest.left;
+    if (known.size() > 64)
+        known.clear();
+    known[width] = place;
+    return place;
 }
 } // namespace
 
@@ -231,17 +301,9 @@ wxBitmap* GPSCompassGauge::drawArrow(int width, int height) const
     agg.setBrushColour(*wxBLACK);
     agg.fillCircle(cx, cy, 0.044 * l);
 
-    // The largest height at which the widest reading still fits, so the text keeps its place.
-    double textHeight = 0.1;
-    double reference = wxAgg::getVectorTextWidth("Heading: 999.9", textHeight);
-    while (width > reference)
-    {
-        textHeight += 0.3;
-        reference = wxAgg::getVectorTextWidth("Heading: 999.9", textHeight);
-    }
+    const ReadingPlace place = readingPlace(width);
     agg.setPenColour(valueColour());
-    agg.drawVectorText(headingText(), cx - reference / 2, 2.2 * cy, -1,
-                       textHeight - 0.3, 4);
+    agg.drawVectorText(headingText(), place.x, 2.2 * cy, -1, place.height, kReadingStroke);
     return agg.getBitmap();
 }
 

@@ -49,6 +49,7 @@
 #include "gaugedesign/MVG_EditorLauncher.h"
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "gui/DebugPanel.h"
+#include "gui/BestSizes.h"
 #include "gui/ChoiceWidths.h"
 #include "gui/DialogEscapeKey.h"
 #include "gui/IconHelper.h"
@@ -591,6 +592,7 @@ void MainFrame::bindFrameEvents()
     Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
     DialogEscapeKey::install();
     ChoiceWidths::install();
+    BestSizes::install();
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
 }
 

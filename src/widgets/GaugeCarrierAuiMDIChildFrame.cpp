@@ -44,6 +44,8 @@
 #include <vector>
 
 const char* const GaugeCarrierAuiMDIChildFrame::kHelpPanelName = "GaugeCarrierAuiMDIChildFramePanel";
+const char* const GaugeCarrierAuiMDIChildFrame::kHelpPanelTitle = "Edit mode help";
+const char* const GaugeCarrierAuiMDIChildFrame::kHelpPage = "editmodehelp.html";
 const char* const GaugeCarrierAuiMDIChildFrame::kHeldValuesText =
     "Edit mode: the needles, bars and numbers are held, not live, until edit mode ends.";
 
@@ -291,6 +293,20 @@ void GaugeCarrierAuiMDIChildFrame::setFocusGauge(int windowId)
         found->second->SetFocus();
 }
 
+wxString GaugeCarrierAuiMDIChildFrame::editModeHelp()
+{
+    // The user's own page first; else the one the program ships, or its update.
+    wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + kHelpPage;
+    if (!wxFileExists(path))
+        path = DirHelper::updatedFile(DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
+                                      DirHelper::getSeparator() + kHelpPage);
+    const wxString html = wxFileExists(path) ? FileHelper::readFile(path, CheckedTextConv()) : wxString();
+    if (!html.empty())
+        return html;
+    return wxString("<p>The help page for edit mode is missing: ") + kHelpPage + " was not found in " +
+           DirHelper::getDir(DirHelper::DIR_CONFIG) + " nor in the program's own config folder.</p>";
+}
+
 void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
 {
     m_area->Refresh();
@@ -310,9 +326,7 @@ void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
     InfoPanel* panel = findInfoPanel(kHelpPanelName);
     if (editMode && panel == nullptr)
     {
-        const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "editmodehelp.html";
-        const wxString html = wxFileExists(path) ? FileHelper::readFile(path, CheckedTextConv()) : wxString();
-        panel = new InfoPanel(GetParent(), html, wxString(), wxID_ANY, wxPoint(0, 0));
+        panel = new InfoPanel(GetParent(), editModeHelp(), kHelpPanelTitle, wxID_ANY, wxPoint(0, 0));
         panel->setRestingAlpha(kDockedHelpAlpha);
         panel->Bind(wxEVT_CLOSE_WINDOW, &GaugeCarrierAuiMDIChildFrame::OnHelpPanelClose);
         panel->SetSize(kDockedHelpSize);

@@ -39,6 +39,11 @@ class GaugeCarrierAuiMDIChildFrame : public wxAuiMDIChildFrame,
 public:
     // The name the one edit-mode help panel of all docked carriers is registered under.
     static const char* const kHelpPanelName;
+    static const char* const kHelpPanelTitle;
+    // The help page of edit mode, in the user's config folder or else the program's.
+    static const char* const kHelpPage;
+    // The page's text, or a line saying that it is missing.
+    static wxString editModeHelp();
     // What the page says in edit mode, where the gauges take no live values.
     static const char* const kHeldValuesText;
     static const int kScrollUnit = 10;

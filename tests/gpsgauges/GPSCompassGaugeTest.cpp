@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -204,4 +205,39 @@ TEST_F(GPSCompassGaugeTest, TheCompassMatchesItsReviewedPicture)
     const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
     EXPECT_GE(differing, 0) << "compare failed for " << reference;
     EXPECT_LT(differing, 100) << reference;
+}
+
+// The reading under the card lies whole inside the gauge, whatever its digits and the gauge's
+// size: no stroke of it reaches the gauge's left or right column. The font draws "0" and "8"
+// wider than "9", so a text sized for "999.9" is not enough.
+TEST_F(GPSCompassGaugeTest, TheReadingLiesWholeInsideTheGauge)
+{
+    addTheme("plain", false);
+    const wxSize sizes[] = {{200, 241}, {100, 120}, {83, 100}, {300, 361}};
+    const double headings[] = {180.0, 270.0, 0.0, 88.8, 359.9, 444.4, LiveValue::kNone};
+    for (const wxSize& size : sizes)
+    {
+        GPSCompassGauge* gauge = make(size.x, size.y, "plain");
+        for (double heading : headings)
+        {
+            gauge->SetValue(heading);
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " " + gauge->headingText().ToStdString());
+            const wxImage image = picture(gauge);
+            // The text stands below the card, which ends at 0.93 of the width from the top.
+            const int top = static_cast<int>(0.95 * size.x);
+            // The reading's colour against the dark backdrop.
+            const auto lit = [&](int x, int y) {
+                return std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) > 128;
+            };
+            int inked = 0, atTheEdges = 0;
+            for (int y = top; y < size.y; ++y)
+            {
+                for (int x = 0; x < size.x; ++x)
+                    inked += lit(x, y) ? 1 : 0;
+                atTheEdges += (lit(0, y) ? 1 : 0) + (lit(size.x - 1, y) ? 1 : 0);
+            }
+            EXPECT_GT(inked, size.x / 4) << "no reading drawn";
+            EXPECT_EQ(atTheEdges, 0) << "the reading is cut at the gauge's edge";
+        }
+    }
 }

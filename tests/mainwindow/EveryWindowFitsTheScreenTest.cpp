@@ -2,7 +2,8 @@
 // description's, on a 1280 x 800 screen under a window manager: it lies in the work area with
 // the frame the manager draws round it, its sizer's content fits in it, no child reaches past
 // its parent, no label or button is narrower than its text, no choice narrower than its widest
-// entry, and no scrolled area hides content that the screen has room for; it has a title; a
+// entry, no control smaller than its best size, and no scrolled area hides content that the
+// screen has room for; it has a title; a
 // tool window closes on Escape, and on its Close or Cancel button (else its close box), keeps
 // the focus on Tab and keeps its size on Send, Start or Test; and the toolkit has nothing to
 // complain about meanwhile.
@@ -40,6 +41,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -57,6 +59,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <glib.h>
@@ -278,6 +282,58 @@ void clippedContent(wxWindow* w, std::string& out)
     }
 }
 
+// Controls that show their content a scroll away at any size: their best size is all of it.
+bool scrollsItsContent(wxWindow* w)
+{
+    return dynamic_cast<wxScrollHelperBase*>(w) != nullptr || dynamic_cast<wxListBox*>(w) != nullptr ||
+           dynamic_cast<wxListCtrl*>(w) != nullptr || dynamic_cast<wxTreeCtrl*>(w) != nullptr ||
+           dynamic_cast<wxDataViewCtrl*>(w) != nullptr ||
+           (dynamic_cast<wxTextCtrl*>(w) != nullptr && w->HasFlag(wxTE_MULTILINE));
+}
+
+// What the control needs to draw itself whole. A text field given a size of its own reports a
+// best height that follows the height it has: a field of its kind made at no size of its own
+// tells what one needs.
+wxSize bestSizeOf(wxWindow* control)
+{
+    auto* text = dynamic_cast<wxTextCtrl*>(control);
+    if (text == nullptr)
+        return control->GetBestSize();
+    auto* twin = new wxTextCtrl(text->GetParent(), wxID_ANY, text->GetValue(), wxPoint(-1000, -1000), wxDefaultSize,
+                                text->GetWindowStyle());
+    twin->SetFont(text->GetFont());
+    const wxSize best = twin->GetBestSize();
+    twin->Destroy();
+    return best;
+}
+
+// Controls smaller than they need to show their content, their best size, in either direction.
+// Exempt: those that scroll their content, and the bars of a frame, which take the frame's
+// width whatever their fields ask.
+void belowBestSize(wxWindow* w, std::string& out)
+{
+    // Copied: a text field's measure adds a child for a moment.
+    const std::vector<wxWindow*> children(w->GetChildren().begin(), w->GetChildren().end());
+    for (wxWindow* child : children)
+    {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        auto* control = dynamic_cast<wxControl*>(child);
+        const bool exempt = scrollsItsContent(child) || dynamic_cast<wxStatusBar*>(child) != nullptr ||
+                            dynamic_cast<wxToolBar*>(child) != nullptr;
+        if (control != nullptr && !exempt)
+        {
+            const wxSize size = child->GetSize(), best = bestSizeOf(child);
+            if (size.x + 1 < best.x || size.y + 1 < best.y)
+                out += "\n  " + describe(child) + chainOf(child) + " is " + std::to_string(size.x) + "x" +
+                       std::to_string(size.y) + " below its best size " + std::to_string(best.x) + "x" +
+                       std::to_string(best.y);
+        }
+        if (!scrollsItsContent(child))
+            belowBestSize(child, out);
+    }
+}
+
 // The widest line of a text, in the window's own font.
 int widestLine(wxWindow* w, const wxString& text)
 {
@@ -422,6 +478,7 @@ std::string misfit(wxTopLevelWindow* w)
     else if (!work.Contains(r))
         out += "\n  at " + rectText(r) + " in the work area " + rectText(work);
     clippedContent(w, out);
+    belowBestSize(w, out);
     cutTexts(w, out);
     outOfScrollReach(w, out);
     hiddenWithRoom(w, screen.GetSize() - r.GetSize(), out);
@@ -440,6 +497,10 @@ public:
     int triggerSource = TriggerLogSelector::SOURCE_NONE;
     // Dialogs that run as the user sees them, for the test to drive.
     std::function<bool(wxDialog*)> runs;
+    // The titles of the dialogs answered, as each closed.
+    std::vector<std::string> opened;
+    // The dialog of that title, when it shows, has the button of that label pressed.
+    std::pair<std::string, std::string> opensFrom;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -461,6 +522,16 @@ protected:
         EventPump::forMs(400);
         if (measure)
             measure(dialog);
+        // The window that a button of this one opens is measured as it opens, over this one.
+        if (dialog->GetTitle() == opensFrom.first)
+            if (wxButton* button = WindowLookup::buttonLabelled(dialog, opensFrom.second))
+            {
+                const size_t before = opened.size();
+                EXPECT_TRUE(ScreenInput::clickOn(button)) << opensFrom.second;
+                EXPECT_TRUE(EventPump::until([&] { return opened.size() > before; }, 5000))
+                    << "\"" << opensFrom.second << "\" in \"" << opensFrom.first << "\" opened nothing";
+            }
+        opened.push_back(dialog->GetTitle().ToStdString());
         dialog->Hide();
         if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
             return box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_CANCEL;
@@ -788,7 +859,7 @@ protected:
     bool wasConsole;
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
-    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration", "Update files"};
     // Windows that still change their size on Send, Start or Test, by their titles.
     std::set<std::string> sizeNotYet;
     std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
@@ -806,7 +877,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_TRUE(loaded && opened);
     sweep(true, 60,
           {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
-           "HotKey managing for GPS route gauge", "Sound player"});
+           "HotKey managing for GPS route gauge", "Sound player", "Update files"});
 }
 
 // The description's menus, in a program of their own: the whole sweep takes minutes.
@@ -910,6 +981,29 @@ TEST_F(GpsWindowsFitTheScreenTest, TestLeavesEachWindowAtItsSizeWithItsLinesWhol
         EXPECT_EQ(notice, "The ECU link and the GPS receiver are paused until this window closes.");
         EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the ECU link is not given back";
     }
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The project wizard of its menu row, and the firmware selector its button opens over it: each
+// lies on the screen, its controls at least their best size and its content uncut.
+TEST_F(EveryWindowFitsTheScreenTest, TheProjectWizardAndItsFirmwareSelectorOpenWhole)
+{
+    ASSERT_TRUE(loaded && opened);
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+    std::vector<std::string> titles;
+    hook.opensFrom = {"New project", "Firmware and patch selector"};
+    hook.measure = [&](wxTopLevelWindow* w) {
+        titles.push_back(w->GetTitle().ToStdString());
+        EXPECT_EQ(misfit(w), "") << "\"" << w->GetTitle() << "\"";
+    };
+    const int item = rowId(frame->GetMenuBar(), MenuRow{"Tools", "New project..."});
+    ASSERT_NE(item, wxNOT_FOUND);
+    command(item);
+    EventPump::until([&] { return titles.size() >= 2; }, 5000);
+    hook.measure = nullptr;
+    EXPECT_EQ(titles, (std::vector<std::string>{"New project", "Select a firmware and patches for the project"}));
+    closeWindows();
     EXPECT_TRUE(hook.unexpected.empty());
 }
 

@@ -4,6 +4,8 @@
 // where the button came up and nothing else moves, a corner handle sizes its gauge, the size
 // dialog shows the gauge's own place, a pasted gauge lands beside the one copied, and a gauge
 // pasted or dragged lies whole on the page, in front, with its reading.
+#include "bitmapcanvas/InfoPanel.h"
+#include "bitmapcanvas/InfoPanelRegistry.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "loggraph/MultiValueGraph.h"
 #include "realtime/LogHistoryMgr.h"
@@ -273,6 +275,30 @@ TEST_F(MainFrameGaugeEditModeTest, WhileTheGaugesHoldTheirValuesThePageSaysSo)
     ASSERT_TRUE(after.shown.count(speed));
     EXPECT_GT(after.shown.at(speed).size(), 2u) << "the needle follows the engine again";
     EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The edit-mode tool opens the help window of edit mode beside the page: titled, and with the
+// page the program ships, not an empty window with only its slider.
+TEST_F(MainFrameGaugeEditModeTest, TheHelpWindowOfEditModeIsTitledAndShowsTheShippedPage)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    ASSERT_TRUE(EventPump::until([&] { return page() != nullptr && page()->IsShownOnScreen(); }, 10000));
+    clickEditModeTool(true);
+    if (HasFatalFailure())
+        return;
+    InfoPanel* help = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            help = findInfoPanel(GaugeCarrierAuiMDIChildFrame::kHelpPanelName);
+            return help != nullptr && help->IsShownOnScreen();
+        },
+        5000))
+        << "no help window";
+    EXPECT_EQ(help->GetTitle(), "Edit mode help");
+    EXPECT_NE(help->getHtmlWindow()->ToText().Find("Gauge edit mode"), wxNOT_FOUND) << help->getHtmlWindow()->ToText();
+    clickEditModeTool(false);
+    EXPECT_TRUE(EventPump::until([&] { return !help->IsShown(); }, 3000));
 }
 
 TEST_F(MainFrameGaugeEditModeTest, ADraggedGaugeAloneMovesToWhereTheButtonCameUp)

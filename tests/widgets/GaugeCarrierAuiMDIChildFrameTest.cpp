@@ -284,6 +284,51 @@ TEST_F(GaugeCarrierAuiMDIChildFrameTest, OneHelpPanelFollowsTheCarrierInEditMode
     EXPECT_TRUE(fresh->IsShown());
 }
 
+// The help window of edit mode has its title and shows the user's own page, else the one the
+// program ships, else says that the page is missing: never an empty window.
+TEST_F(GaugeCarrierAuiMDIChildFrameTest, TheHelpPanelIsTitledAndShowsTheUsersPageTheShippedOneOrSaysItIsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* users;
+        const char* shipped;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"the user's own page", "<p>Drag to select</p>", "<p>Shipped help</p>", "Drag to select"},
+        {"the program's page", nullptr, "<p>Shipped help</p>", "Shipped help"},
+        {"no page at all", nullptr, nullptr, "The help page for edit mode is missing"},
+    };
+    GaugeCarrierAuiMDIChildFrame* carrier = makeCarrier("One");
+    const wxString fixtureTree = DirHelper::getDir(DirHelper::DIR_PROGRAM);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The program's tree and the user's writable one apart, as an installed program has them.
+        TempDir program, writable;
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(program.path());
+        wxUnsetEnv("QUORDIR_RW");
+        if (c.users != nullptr)
+            TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "editmodehelp.html", c.users);
+        if (c.shipped != nullptr)
+        {
+            DirHelper::makePath(program.path() + "/config");
+            TempDir::writeText(program.path() + "/config/editmodehelp.html", c.shipped);
+        }
+        carrier->setEditMode(true);
+        InfoPanel* panel = findInfoPanel(GaugeCarrierAuiMDIChildFrame::kHelpPanelName);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetTitle(), "Edit mode help");
+        EXPECT_NE(panel->getHtmlWindow()->ToText().Find(c.shows), wxNOT_FOUND) << panel->getHtmlWindow()->ToText();
+        carrier->setEditMode(false);
+        panel->Destroy();
+        EventPump::until([] { return findInfoPanel(GaugeCarrierAuiMDIChildFrame::kHelpPanelName) == nullptr; }, 2000);
+    }
+    DirHelper::init(fixtureTree);
+}
+
 TEST_F(GaugeCarrierAuiMDIChildFrameTest, KeysReachTheWidgetsHooksAndEscGivesTheParentTheFocus)
 {
     GaugeCarrierAuiMDIChildFrame* carrier = makeCarrier("Race");
