@@ -4,9 +4,9 @@
 // minimum markers at the ends of the scale and a quarter in, and at each step the texts it drew
 // (title, value, unit, peak and minimum labels) lie clear of the needle's or the bar's whole
 // path, of each other, of the numbers of its scale and of the hub, read at 9 pixels high at
-// least, and no gauge is cut by the page, the window or the status bar. The boxes are the ones
-// the gauges recorded as they drew; a screenshot of each page is kept in the program's picture
-// folder for a reader. The throttle calibration's gauge, reached by its menu row, is held to
+// least; no gauge's drawing comes nearer than a few pixels to the page's edges, the window's or
+// the status bar, as the page's screenshot shows it. The boxes are the ones the gauges recorded
+// as they drew; a screenshot of each page is kept in the program's picture folder for a reader. The throttle calibration's gauge, reached by its menu row, is held to
 // the same.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "calibration/TPSCalibrationWizard.h"
@@ -127,6 +127,27 @@ bool discMeets(const wxPoint& centre, double radius, const wxRect& rect)
     const double x = std::max<double>(rect.x, std::min<double>(centre.x, rect.x + rect.width));
     const double y = std::max<double>(rect.y, std::min<double>(centre.y, rect.y + rect.height));
     return std::hypot(x - centre.x, y - centre.y) < radius;
+}
+
+// The pixels of the page's background a gauge's drawing keeps from the page's edges: touching
+// them, a bezel or a frame reads as cut by the page.
+constexpr int kEdgeBerth = 4;
+
+// The box of the pixels inside `within` that are not the page's black background.
+wxRect drawnBox(const wxImage& picture, const wxRect& within)
+{
+    const wxRect part = within.Intersect(wxRect(picture.GetSize()));
+    int left = part.GetRight() + 1, right = -1, top = part.GetBottom() + 1, bottom = -1;
+    for (int y = part.GetTop(); y <= part.GetBottom(); ++y)
+        for (int x = part.GetLeft(); x <= part.GetRight(); ++x)
+            if (std::max({picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)}) > 24)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
 
 std::string boxText(const wxRect& r)
@@ -429,11 +450,19 @@ protected:
         }
         const std::vector<QuorWidgetBase*> gauges = gaugesOf(group);
         ASSERT_FALSE(gauges.empty());
+        // What the screen shows of each gauge keeps the page's background between it and the
+        // page's edges.
+        const wxRect berth = wxRect(picture.GetSize()).Deflate(kEdgeBerth);
         for (QuorWidgetBase* gauge : gauges)
         {
             const wxRect at(gauge->GetScreenPosition(), gauge->GetSize());
             EXPECT_TRUE(view.Contains(at)) << symbolOf(gauge) << " at " << boxText(at) << " cut by the page of "
                                            << boxText(view);
+            const wxRect drawn = drawnBox(picture, wxRect(at.GetPosition() - view.GetPosition(), at.GetSize()));
+            EXPECT_FALSE(drawn.IsEmpty()) << symbolOf(gauge) << " shows nothing at " << boxText(at);
+            EXPECT_TRUE(drawn.IsEmpty() || berth.Contains(drawn))
+                << symbolOf(gauge) << " drawn at " << boxText(drawn) << ", less than " << kEdgeBerth
+                << " pixels from the edges of the page of " << boxText(wxRect(picture.GetSize()));
             checkGauge(gauge);
         }
     }
