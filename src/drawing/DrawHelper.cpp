@@ -259,6 +259,14 @@ void DrawHelper::DrawArcText(wxDC& dc, const wxString& text, const wxPoint& cent
 
 void DrawHelper::drawMultiLineText(wxDC& dc, const wxString& text, const wxPoint& topLeft, long alignment)
 {
+    for (const auto& line : multiLineTextPlaces(dc, text, topLeft, alignment))
+        dc.DrawText(line.first, line.second);
+}
+
+std::vector<std::pair<wxString, wxPoint>> DrawHelper::multiLineTextPlaces(wxDC& dc, const wxString& text,
+                                                                          const wxPoint& topLeft, long alignment)
+{
+    std::vector<std::pair<wxString, wxPoint>> places;
     wxArrayString pieces;
     StringHelper::split(text, '\n', pieces, true);
     wxArrayString lines;
@@ -266,7 +274,7 @@ void DrawHelper::drawMultiLineText(wxDC& dc, const wxString& text, const wxPoint
         if (!piece.empty())
             lines.Add(piece);
     if (lines.empty())
-        return;
+        return places;
     wxString block;
     for (size_t i = 0; i < lines.size(); ++i)
         block += (i ? "\n" : "") + lines[i];
@@ -281,8 +289,9 @@ void DrawHelper::drawMultiLineText(wxDC& dc, const wxString& text, const wxPoint
         else if (alignment & wxALIGN_RIGHT)
             x += blockWidth - size.GetWidth();
         const auto y = static_cast<wxCoord>(topLeft.y + size.GetHeight() * (i + half));
-        dc.DrawText(lines[i], x, y);
+        places.emplace_back(lines[i], wxPoint(x, y));
     }
+    return places;
 }
 
 void DrawHelper::drawPixelText(wxDC& dc, const wxString& text, const wxPoint& topLeft, const wxColour& colour,

@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Small drawing utilities for plain device contexts and images: colours as rgba texts and
 // their arithmetic, text on an arc and in aligned lines, a tiny pixel font, text measuring,
@@ -43,6 +45,9 @@ public:
     static void drawRaisedFrame(wxDC& dc, const wxRect& rect);
     // Lines at line feeds (empty ones dropped), aligned left, centred or right within the block.
     static void drawMultiLineText(wxDC& dc, const wxString& text, const wxPoint& topLeft, long alignment);
+    // The lines drawMultiLineText draws, each with the top-left corner it is drawn at.
+    static std::vector<std::pair<wxString, wxPoint>> multiLineTextPlaces(wxDC& dc, const wxString& text,
+                                                                         const wxPoint& topLeft, long alignment);
     // Capitals five pixels high, one pixel apart; a character without a glyph is a block.
     static void drawPixelText(wxDC& dc, const wxString& text, const wxPoint& topLeft, const wxColour& colour,
                               bool multiLine);

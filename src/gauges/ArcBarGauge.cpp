@@ -35,6 +35,8 @@ constexpr size_t kArcBarMaxSegments = 255;
 constexpr int kArcBarMaxMajorDiv = 127;
 constexpr size_t kArcBarMaxEntries = 65535;
 constexpr int kArcBarResizeDebounceMs = 10;
+// Points below which a caption or a label no longer reads: their capitals are 9 pixels high.
+constexpr int kArcBarSmallestText = 9;
 
 int arcBarPoints(double size)
 {
@@ -364,8 +366,8 @@ void ArcBarGauge::updateSegmentGeometry()
 
 wxFont ArcBarGauge::labelFont() const
 {
-    return wxFont(arcBarPoints(GetSize().GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                  false, wxEmptyString, wxFONTENCODING_DEFAULT);
+    return wxFont(std::max(kArcBarSmallestText, arcBarPoints(GetSize().GetWidth() / 30)), wxFONTFAMILY_SWISS,
+                  wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
 }
 
 void ArcBarGauge::layoutScaleLabels()
@@ -509,7 +511,7 @@ void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
     const int margin = std::max(2, size.GetWidth() / 60);
     // Never smaller than the scale's labels, nor too small to read.
     const int points = std::max(10, arcBarPoints(size.GetWidth() / 30));
-    const int smallest = 8;
+    const int smallest = kArcBarSmallestText;
     // The widest value the range shows, so that the texts keep clear of it as it changes.
     const wxRect valueRoom = m_valueRoom.IsEmpty() ? getValueTextRect() : m_valueRoom;
     // From the corner along the bottom edge towards the value.
@@ -535,6 +537,7 @@ void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
     {
         dc.SetTextForeground(arcBarColour(theme().m_textSuffix));
         dc.DrawText(unit, m_unitRect.GetTopLeft());
+        m_unitFont = dc.GetFont();
     }
     else
         m_unitRect = wxRect();
@@ -573,6 +576,7 @@ void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
         return;
     // The caption's font is the one the place was found with.
     m_titleRect = box;
+    m_titleFont = dc.GetFont();
     dc.SetTextForeground(arcBarColour(theme().m_textTitle));
     dc.DrawText(title, m_titleRect.GetTopLeft());
 }

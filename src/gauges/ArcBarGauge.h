@@ -82,6 +82,10 @@ public:
     // Where the title and the unit went in the lower corners (empty when not drawn).
     const wxRect& getTitleRect() const { return m_titleRect; }
     const wxRect& getUnitRect() const { return m_unitRect; }
+    // The faces the last paint drew the title, the unit and the scale's labels in.
+    const wxFont& getTitleFont() const { return m_titleFont; }
+    const wxFont& getUnitFont() const { return m_unitFont; }
+    wxFont getScaleLabelFont() const { return labelFont(); }
     int getRadius() const { return m_radius; }
     int getCentreX() const { return m_centreX; }
     int getCentreY() const { return m_centreY; }
@@ -172,6 +176,8 @@ private:
     std::vector<LabelPlacement> m_labelPlacements;
     wxRect m_titleRect;
     wxRect m_unitRect;
+    wxFont m_titleFont;
+    wxFont m_unitFont;
     // Where the widest value the range shows is drawn, and where the last paint's value was.
     wxRect m_valueRoom;
     wxRect m_valueInk;

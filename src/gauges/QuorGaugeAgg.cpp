@@ -37,14 +37,21 @@ constexpr double kNeedleHalfPi = 1.5707963267948966;
 constexpr double kNeedlePi = 3.141592653589793;
 // Ticks, labels and zones are counted in 16 bits.
 constexpr long long kNeedleMaxCount = 65534;
-// Points below which a title or a peak label no longer reads.
-constexpr double kNeedleSmallestTitle = 8.0;
-// The smallest a peak label is drawn in, on a dial with no room for its own size.
-constexpr double kNeedleSmallestPeakLabel = 7.0;
+// Points below which a text no longer reads: the capitals of 9 points are 9 pixels high.
+// The descriptor's sizes are fractions of the dial, and on a small one they fall below it.
+constexpr double kNeedleSmallestText = 9.0;
+// A dial too small to hold its value, title and unit clear of each other at that size (one of
+// under 200 pixels) draws them a point smaller rather than over each other.
+constexpr double kNeedleCrowdedText = 8.0;
 // The pixels a marker's label keeps from the numbers of the scale.
 constexpr int kNeedlePeakLabelBerth = 2;
 // A title wider than this goes along the arc.
 constexpr int kNeedleMaxSideForLines = 1300;
+
+double readablePoints(double size)
+{
+    return std::max(size, kNeedleSmallestText);
+}
 
 int needlePoints(double size)
 {
@@ -374,7 +381,8 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
         if (!m_valueLayout.measureAhead(text, extent, parts.boxes[kValueText], place))
             return false;
         parts.texts[kValueText] = text;
-        valueBox = placed;
+        // The labels keep off the value's pixels, as a paint records them.
+        valueBox = parts.boxes[kValueText];
     }
     if (!m_valueValid)
         return true;
@@ -388,19 +396,22 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
             continue;
         bool found = false;
         wxRect box;
+        wxRect ink;
         const auto place = [&](const wxSize& extent) {
             wxPoint at;
-            found = placePeakLabel(peaks[i], extent, valueBox, otherLabel, at);
-            box = wxRect(at, extent);
+            found = placePeakLabel(peaks[i], extent, ink, valueBox, otherLabel, at);
+            box = ink;
+            box.Offset(at);
             return at;
         };
         const int part = kPeakMaxLabel + i;
         // Each size as drawPeakLabels tries it, in the layout kept for that size.
-        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= kNeedleSmallestPeakLabel;
+        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= m_smallestText - 1.0;
              ++size)
         {
             wxSize extent;
-            if (!m_peakLayouts[i][size].measureAhead(label, extent, parts.boxes[part], place))
+            if (!m_peakLayouts[i][size].measureAhead(label, extent, ink, [](const wxSize&) { return wxPoint(0, 0); }) ||
+                !m_peakLayouts[i][size].measureAhead(label, extent, parts.boxes[part], place))
                 return false;
         }
         if (!found)
@@ -572,15 +583,16 @@ void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
     if (major < 1)
         return;
     wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
-    font.SetPointSize(needlePoints(m_labelHeight));
+    font.SetPointSize(needlePoints(readablePoints(m_labelHeight)));
     dc.SetFont(font);
     dc.SetTextForeground(needleColour(theme().m_textDiv));
+    m_lastPaint.labelFont = font;
     const size_t count = std::min<size_t>(m_gd->m_scaleLabels.GetCount(), kNeedleMaxCount);
     for (size_t i = 0; i < count; ++i)
     {
         const wxString& label = m_gd->m_scaleLabels[i];
         const wxRect box = i < m_numeralRects.size() ? m_numeralRects[i] : wxRect();
-        dc.DrawText(label, box.GetPosition());
+        dc.DrawText(label, i < m_numeralCorners.size() ? m_numeralCorners[i] : box.GetPosition());
         m_lastPaint.labelRects.push_back(box);
         ++m_lastPaint.labels;
     }
@@ -605,9 +617,10 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
     if (!outsidePaint(kValueText))
         m_valueLayout.draw(dc, text, at);
     m_lastPaint.valueFont = dc.GetFont();
+    // Its pixels, as the texts around it were placed by theirs.
+    m_lastPaint.valueRect = m_valueLayout.inked(dc, text, at);
     dc.SetFont(m_baseFont);
     m_lastPaint.value = true;
-    m_lastPaint.valueRect = wxRect(at, extent);
 }
 
 void QuorGaugeAgg::drawUnitText(wxDC& dc)
@@ -615,7 +628,7 @@ void QuorGaugeAgg::drawUnitText(wxDC& dc)
     if (m_unitTextHeight == 0.0)
         return;
     useTextFont(dc, m_unitPoints, theme().m_textSuffix);
-    dc.DrawText(unitText(), m_unitBox.GetPosition());
+    dc.DrawText(unitText(), m_unitCorner);
     m_lastPaint.unitFont = dc.GetFont();
     dc.SetFont(m_baseFont);
     m_lastPaint.unit = true;
@@ -643,7 +656,7 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
     if (m_side <= kNeedleMaxSideForLines)
     {
         useTextFont(dc, m_titlePoints, theme().m_textTitle);
-        DrawHelper::drawMultiLineText(dc, m_titleText, m_titleBox.GetPosition(), wxALIGN_CENTER);
+        DrawHelper::drawMultiLineText(dc, m_titleText, m_titleCorner, wxALIGN_CENTER);
         m_lastPaint.titleText = m_titleText;
         m_lastPaint.titleRect = m_titleBox;
         m_lastPaint.titleFont = dc.GetFont();
@@ -806,34 +819,62 @@ std::vector<int> QuorGaugeAgg::placeAngles(int asked) const
     return angles;
 }
 
-bool QuorGaugeAgg::fitPlaceAnywhere(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+QuorGaugeAgg::TextInk QuorGaugeAgg::measureInk(wxDC& dc, const wxString& text, bool lines)
+{
+    TextInk measured;
+    if (!lines)
+    {
+        measured.extent = dc.GetTextExtent(text);
+        measured.ink = m_inkProbe.inked(dc, text, wxPoint(0, 0));
+        return measured;
+    }
+    measured.extent = dc.GetMultiLineTextExtent(text);
+    for (const auto& line : DrawHelper::multiLineTextPlaces(dc, text, wxPoint(0, 0), wxALIGN_CENTER))
+    {
+        const wxRect ink = m_inkProbe.inked(dc, line.first, line.second);
+        measured.ink = measured.ink.IsEmpty() ? ink : ink.IsEmpty() ? measured.ink : measured.ink.Union(ink);
+    }
+    return measured;
+}
+
+QuorGaugeAgg::PlacedInk QuorGaugeAgg::placedInk(const TextInk& text) const
+{
+    return [this, text](int angle, int position) {
+        wxRect ink = text.ink;
+        if (!ink.IsEmpty())
+            ink.Offset(placeText(angle, position, text.extent));
+        return ink;
+    };
+}
+
+bool QuorGaugeAgg::fitPlaceAnywhere(int angle, int position, const PlacedInk& inkAt, const std::vector<wxRect>& others,
                                     wxRect& box, int& chosenAngle, int& chosen, bool hub)
 {
     for (const int tried : placeAngles(angle))
-        if (fitPlace(tried, position, extent, others, box, chosen, hub))
+        if (fitPlace(tried, position, inkAt, others, box, chosen, hub))
         {
             chosenAngle = tried;
             return true;
         }
     chosenAngle = angle;
-    return fitPlace(angle, position, extent, others, box, chosen, hub);
+    return fitPlace(angle, position, inkAt, others, box, chosen, hub);
 }
 
-bool QuorGaugeAgg::fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+bool QuorGaugeAgg::fitPlace(int angle, int position, const PlacedInk& inkAt, const std::vector<wxRect>& others,
                             wxRect& box, int& chosen, bool hub)
 {
-    // The nearest place first, on either side of the one asked for.
-    for (int step = 0; step <= 100; ++step)
+    // The nearest place first, on either side of the one asked for, out to both ends.
+    for (int step = 0; step <= 200; ++step)
     {
         const int at = position + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
         if (at < 0 || at > 100)
             continue;
-        box = wxRect(placeText(angle, at, extent), extent);
+        box = inkAt(angle, at);
         chosen = at;
         if (faceClear(box, others, hub))
             return true;
     }
-    box = wxRect(placeText(angle, position, extent), extent);
+    box = inkAt(angle, position);
     chosen = position;
     return false;
 }
@@ -851,13 +892,15 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
     m_fitStale = false;
     m_fitTitle = title;
     m_fitUnit = unit;
+    m_smallestText = kNeedleSmallestText;
     m_numeralRects.clear();
+    m_numeralCorners.clear();
     m_unitBox = wxRect();
     m_titleBox = wxRect();
     m_titleText = splitTitle(title);
-    m_unitPoints = std::ceil(m_unitTextHeight);
-    m_valuePoints = m_valueTextHeight;
-    m_titlePoints = std::ceil(m_titleFontSize * 1.5);
+    m_unitPoints = readablePoints(std::ceil(m_unitTextHeight));
+    m_valuePoints = readablePoints(m_valueTextHeight);
+    m_titlePoints = readablePoints(std::ceil(m_titleFontSize * 1.5));
     if (m_gd == nullptr)
         return;
     m_valuePosition = m_gd->getValuePos();
@@ -868,7 +911,7 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
     const int32_t major = m_gd->getMajorDiv();
     if (m_labelHeight > 1.0 && major >= 1)
     {
-        useTextFont(dc, m_labelHeight, theme().m_textDiv);
+        useTextFont(dc, readablePoints(m_labelHeight), theme().m_textDiv);
         const double start = m_gd->getStartAngleRad();
         const double step = m_gd->getSweepAngleRad() / major;
         const size_t count = std::min<size_t>(m_gd->m_scaleLabels.GetCount(), kNeedleMaxCount);
@@ -878,8 +921,9 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
             const int x = Math::pixelCoord(m_centreX + std::cos(a) * m_labelRadius);
             const int y = Math::pixelCoord(m_centreY + std::sin(a) * m_labelRadius);
             const wxSize extent = dc.GetTextExtent(m_gd->m_scaleLabels[i]);
-            m_numeralRects.emplace_back(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2, extent.GetWidth(),
-                                        extent.GetHeight());
+            const wxPoint corner(x - extent.GetWidth() / 2, y - extent.GetHeight() / 2);
+            m_numeralCorners.push_back(corner);
+            m_numeralRects.push_back(m_inkProbe.inked(dc, m_gd->m_scaleLabels[i], corner));
         }
         dc.SetFont(m_baseFont);
     }
@@ -888,7 +932,7 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
     // A size is tried at every place before the next smaller one.
     int chosenAngle = 0;
     const auto fit = [&](double largest, double smallest, int angle, int position,
-                         const std::function<wxSize(double)>& measure, double& points, wxRect& box, int& chosenAngle,
+                         const std::function<PlacedInk(double)>& measure, double& points, wxRect& box, int& chosenAngle,
                          int& chosen) {
         for (double size = largest; size >= smallest; size -= 1.0)
             if (fitPlaceAnywhere(angle, position, measure(size), taken, box, chosenAngle, chosen))
@@ -901,101 +945,132 @@ void QuorGaugeAgg::fitTexts(wxDC& dc)
         fitPlace(angle, position, measure(largest), taken, box, chosen);
         return false;
     };
-    // Room for the widest text the value shows, so that it keeps its place as it changes.
+    // Room for the widest text the value shows, so that it keeps its place as it changes: each
+    // is placed by its own extent, as the paint places it.
     const wxString widest[] = {m_gd->formatValue(m_gd->getLo()), m_gd->formatValue(m_gd->getHi()), wxS("N/A")};
-    const auto valueExtent = [&](double size) {
+    const auto valueInk = [&](double size) -> PlacedInk {
         useTextFont(dc, size, theme().m_textValue);
-        wxSize most;
+        std::vector<PlacedInk> texts;
         for (const wxString& text : widest)
-        {
-            const wxSize extent = dc.GetTextExtent(text);
-            most = wxSize(std::max(most.GetWidth(), extent.GetWidth()), std::max(most.GetHeight(), extent.GetHeight()));
-        }
-        return most;
+            texts.push_back(placedInk(measureInk(dc, text, false)));
+        return [texts](int angle, int position) {
+            wxRect all;
+            for (const PlacedInk& text : texts)
+            {
+                const wxRect ink = text(angle, position);
+                all = all.IsEmpty() ? ink : ink.IsEmpty() ? all : all.Union(ink);
+            }
+            return all;
+        };
+    };
+    const auto unitInk = [&](double size) {
+        useTextFont(dc, size, theme().m_textSuffix);
+        return measureInk(dc, unit, false);
     };
     // The value first, as large as leaves room, then the title, then the unit, the smallest
     // and easiest placed: the gap the needle leaves them seldom holds all three where the
     // descriptor puts them, and a smaller value leaves the others room.
-    const double valueLargest = m_valueTextHeight;
-    const double valueSmallest = std::min(valueLargest, kNeedleSmallestTitle);
+    const double valueLargest = readablePoints(m_valueTextHeight);
+    const double valueSmallest = m_smallestText;
     const wxString askedTitle = m_titleText;
-    for (double valueSize = valueLargest;; valueSize -= 1.0)
-    {
-        const bool last = !(valueSize - 1.0 >= valueSmallest);
-        taken.clear();
-        m_unitBox = wxRect();
-        m_titleBox = wxRect();
-        m_titleText = askedTitle;
+    const auto layOut = [&]() {
         bool whole = true;
-        if (m_valueTextHeight != 0.0)
+        for (double valueSize = valueLargest;; valueSize -= 1.0)
         {
-            wxRect box;
-            m_valueAngle = m_gd->getValueAngle();
-            m_valuePosition = m_gd->getValuePos();
-            whole = fit(valueSize, valueSize, m_gd->getValueAngle(), m_gd->getValuePos(), valueExtent, m_valuePoints,
-                        box, m_valueAngle, m_valuePosition);
-            taken.push_back(box);
-        }
-        // The unit around whatever else has a place, as large as it can be.
-        bool unitPlaced = false;
-        const auto placeUnit = [&](const std::vector<wxRect>& around) {
-            if (m_unitTextHeight == 0.0)
-                return true;
-            const std::vector<wxRect> before = taken;
-            taken = around;
-            const double largest = std::ceil(m_unitTextHeight);
-            const bool placed = fit(largest, std::min(largest, kNeedleSmallestTitle), m_gd->getUnitAngle(),
-                                    m_gd->getUnitPos(),
-                                    [&](double size) {
-                                        useTextFont(dc, size, theme().m_textSuffix);
-                                        return dc.GetTextExtent(unit);
-                                    },
-                                    m_unitPoints, m_unitBox, chosenAngle, chosen);
-            taken = before;
-            unitPlaced = true;
-            return placed;
-        };
-        if ((whole || last) && m_titleFontSize != 0 && m_side <= kNeedleMaxSideForLines)
-        {
-            bool placed = false;
-            // A title form and size that leave the unit a place before one that does not.
-            m_titleBox = fitTitle(dc, m_titleText, taken, &placed, [&](const wxRect& title) {
-                std::vector<wxRect> around = taken;
-                around.push_back(title);
-                return placeUnit(around);
-            });
-            // The unit was placed around the title's box only where that box was taken.
-            unitPlaced = placed;
-            if (!placed)
+            const bool last = !(valueSize - 1.0 >= valueSmallest);
+            taken.clear();
+            m_unitBox = wxRect();
+            m_titleBox = wxRect();
+            m_titleText = askedTitle;
+            whole = true;
+            if (m_valueTextHeight != 0.0)
             {
-                m_titleText = askedTitle;
-                m_titleBox = fitTitle(dc, m_titleText, taken, &placed);
+                wxRect box;
+                m_valueAngle = m_gd->getValueAngle();
+                m_valuePosition = askedPosition(m_gd->getValuePos());
+                whole = fit(valueSize, valueSize, m_gd->getValueAngle(), m_valuePosition, valueInk, m_valuePoints,
+                            box, m_valueAngle, m_valuePosition);
+                taken.push_back(box);
             }
-            m_titlePoints = needlePoints(dc.GetFont().GetPointSize());
-            taken.push_back(m_titleBox);
-            whole = whole && placed;
+            // The unit around whatever else has a place, as large as it can be.
+            bool unitPlaced = false;
+            const auto placeUnit = [&](const std::vector<wxRect>& around) {
+                if (m_unitTextHeight == 0.0)
+                    return true;
+                const std::vector<wxRect> before = taken;
+                taken = around;
+                const double largest = readablePoints(std::ceil(m_unitTextHeight));
+                const bool placed = fit(
+                    largest, m_smallestText, m_gd->getUnitAngle(), askedPosition(m_gd->getUnitPos()),
+                    [&](double size) { return placedInk(unitInk(size)); }, m_unitPoints, m_unitBox, chosenAngle,
+                    chosen);
+                m_unitCorner = placeText(chosenAngle, chosen, unitInk(m_unitPoints).extent);
+                taken = before;
+                unitPlaced = true;
+                return placed;
+            };
+            if ((whole || last) && m_titleFontSize != 0 && m_side <= kNeedleMaxSideForLines)
+            {
+                bool placed = false;
+                // A title form and size that leave the unit a place before one that does not.
+                m_titleBox = fitTitle(dc, m_titleText, taken, &placed, [&](const wxRect& title) {
+                    std::vector<wxRect> around = taken;
+                    around.push_back(title);
+                    return placeUnit(around);
+                });
+                // The unit was placed around the title's box only where that box was taken.
+                unitPlaced = placed;
+                if (!placed)
+                {
+                    m_titleText = askedTitle;
+                    m_titleBox = fitTitle(dc, m_titleText, taken, &placed);
+                }
+                m_titlePoints = needlePoints(dc.GetFont().GetPointSize());
+                taken.push_back(m_titleBox);
+                whole = whole && placed;
+            }
+            if ((whole || last) && !unitPlaced)
+                whole = placeUnit(taken) && whole;
+            if (!m_unitBox.IsEmpty())
+                taken.push_back(m_unitBox);
+            if (whole || last || m_valueTextHeight == 0.0)
+                break;
         }
-        if ((whole || last) && !unitPlaced)
-            whole = placeUnit(taken) && whole;
-        if (!m_unitBox.IsEmpty())
-            taken.push_back(m_unitBox);
-        if (whole || last || m_valueTextHeight == 0.0)
-            break;
+        return whole;
+    };
+    // Where the descriptor's places leave no room, the texts are packed down the gap from the
+    // hub, each at the first place clear of those before it: a small dial holds all three in
+    // faces that read only that way.
+    const auto layOutAnyway = [&]() {
+        if (layOut())
+            return true;
+        m_packTexts = true;
+        const bool packed = layOut();
+        m_packTexts = false;
+        return packed;
+    };
+    // Where that fails too, a point smaller; and failing that the descriptor's places stand.
+    if (!layOutAnyway())
+    {
+        m_smallestText = kNeedleCrowdedText;
+        if (!layOutAnyway())
+            layOut();
     }
     dc.SetFont(before);
 }
 
 // A title placed where it would run into the numbers, the ticks, the hub or the other texts
 // moves to the nearest clear place; one too wide for the free middle takes a line per word and
-// a smaller face, down to one that still reads. Leaves the dc with the title's font.
+// a smaller face, down to one that still reads. Leaves the dc with the title's font and
+// m_titleCorner where the title is drawn; the result is the title's pixels.
 wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect>& others, bool* placed,
                               const std::function<bool(const wxRect&)>& rest)
 {
     if (placed != nullptr)
         *placed = true;
-    const double largest = std::ceil(m_titleFontSize * 1.5);
-    const double smallest = std::min(largest, kNeedleSmallestTitle);
-    const int position = m_gd->getTitlePos();
+    const double largest = readablePoints(std::ceil(m_titleFontSize * 1.5));
+    const double smallest = m_smallestText;
+    const int position = askedPosition(m_gd->getTitlePos());
     const int angle = m_gd->getTitleAngle();
     const wxString asked = text;
     wxString oneLine = asked;
@@ -1028,32 +1103,38 @@ wxRect QuorGaugeAgg::fitTitle(wxDC& dc, wxString& text, const std::vector<wxRect
             for (double size = largest; size >= smallest; size -= 1.0)
             {
                 useTextFont(dc, size, theme().m_textTitle);
-                int chosen = 0;
-                int chosenAngle = 0;
-                if (!fitPlaceAnywhere(angle, position, dc.GetMultiLineTextExtent(text), others, box, chosenAngle,
-                                      chosen, hub))
-                    continue;
-                if (!rest)
-                    return box;
-                // The texts still to come placed around this one; the title's font kept.
-                const wxFont font = dc.GetFont();
-                const bool room = rest(box);
-                dc.SetFont(font);
-                if (room)
-                    return box;
+                const TextInk title = measureInk(dc, text, true);
+                // Each angle in turn: a title a little to one side may leave the texts still to
+                // come the room that one straight below takes.
+                for (const int tried : placeAngles(angle))
+                {
+                    int chosen = 0;
+                    if (!fitPlace(tried, position, placedInk(title), others, box, chosen, hub))
+                        continue;
+                    m_titleCorner = placeText(tried, chosen, title.extent);
+                    if (!rest)
+                        return box;
+                    // The texts still to come placed around this one; the title's font kept.
+                    const wxFont font = dc.GetFont();
+                    const bool room = rest(box);
+                    dc.SetFont(font);
+                    if (room)
+                        return box;
+                }
             }
         }
     if (placed != nullptr)
         *placed = false;
     text = asked;
     useTextFont(dc, smallest, theme().m_textTitle);
-    box = wxRect(placeText(angle, position, dc.GetMultiLineTextExtent(text)), dc.GetMultiLineTextExtent(text));
-    return box;
+    const TextInk title = measureInk(dc, text, true);
+    m_titleCorner = placeText(angle, position, title.extent);
+    return placedInk(title)(angle, position);
 }
 
 double QuorGaugeAgg::peakLabelSize() const
 {
-    return std::max(kNeedleSmallestTitle, std::ceil(m_labelHeight * 0.8));
+    return readablePoints(std::ceil(m_labelHeight * 0.8));
 }
 
 double QuorGaugeAgg::peakLabelRadius() const
@@ -1063,8 +1144,8 @@ double QuorGaugeAgg::peakLabelRadius() const
 
 // On its needle or beside it, from the numbers' ring inwards, nearest the needle first; the
 // side of higher values before the other.
-bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRect& valueBox, const wxRect& otherLabel,
-                                  wxPoint& at)
+bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRect& ink, const wxRect& valueBox,
+                                  const wxRect& otherLabel, wxPoint& at)
 {
     const double a = valueToAngle(peak);
     const double ux = std::cos(a);
@@ -1095,11 +1176,13 @@ bool QuorGaugeAgg::placePeakLabel(double peak, const wxSize& extent, const wxRec
                     continue;
                 const double x = m_centreX + ux * r - uy * side * sign;
                 const double y = m_centreY + uy * r + ux * side * sign;
-                const wxRect box(wxPoint(Math::pixelCoord(x - extent.GetWidth() / 2.0), Math::pixelCoord(y - extent.GetHeight() / 2.0)),
-                                 extent);
+                const wxPoint corner(Math::pixelCoord(x - extent.GetWidth() / 2.0),
+                                     Math::pixelCoord(y - extent.GetHeight() / 2.0));
+                wxRect box = ink;
+                box.Offset(corner);
                 if (!faceClear(box, others, true, span))
                     continue;
-                at = box.GetPosition();
+                at = corner;
                 return true;
             }
     at = wxPoint(Math::pixelCoord(m_centreX + ux * outer - extent.GetWidth() / 2.0),
@@ -1122,17 +1205,19 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
             continue;
         const wxString text = m_gd->formatValue(peak);
-        // A crowded small dial leaves no room for the label's own size: a smaller one, down to
-        // one that still reads.
+        // A crowded small dial leaves no room for the label's own size: a smaller one, at the
+        // last a point below the texts' smallest, rather than a marker without its reading.
         wxSize extent;
+        wxRect ink;
         wxPoint at;
         int size = 0;
         bool placed = false;
-        for (; size < kPeakLabelSizes && peakLabelSize() - size >= kNeedleSmallestPeakLabel; ++size)
+        for (; size < kPeakLabelSizes && peakLabelSize() - size >= m_smallestText - 1.0; ++size)
         {
             useTextFont(dc, peakLabelSize() - size, theme().m_textDiv);
             extent = m_peakLayouts[i][size].measure(dc, text);
-            placed = placePeakLabel(peak, extent, m_lastPaint.valueRect, otherLabel, at);
+            ink = m_peakLayouts[i][size].inked(dc, text, wxPoint(0, 0));
+            placed = placePeakLabel(peak, extent, ink, m_lastPaint.valueRect, otherLabel, at);
             if (placed)
                 break;
         }
@@ -1140,9 +1225,11 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
             continue;
         if (!outsidePaint(kPeakMaxLabel + i))
             m_peakLayouts[i][size].draw(dc, text, at);
+        ink.Offset(at);
         m_lastPaint.peakLabels.push_back(text);
-        m_lastPaint.peakLabelRects.emplace_back(at, extent);
-        otherLabel = wxRect(at, extent);
+        m_lastPaint.peakLabelRects.push_back(ink);
+        m_lastPaint.peakLabelFonts.push_back(dc.GetFont());
+        otherLabel = ink;
     }
     dc.SetFont(m_baseFont);
 }

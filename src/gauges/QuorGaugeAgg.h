@@ -45,10 +45,12 @@ public:
         // The texts beside the peak needles, maximum first; none while they lie under the needle.
         std::vector<wxString> peakLabels;
         std::vector<wxRect> peakLabelRects;
+        std::vector<wxFont> peakLabelFonts;
         // The boxes of the value's and the unit's texts, empty where not drawn.
         wxRect valueRect;
         wxRect unitRect;
-        // The faces the title, the value and the unit were drawn in.
+        // The faces the scale's numbers, the title, the value and the unit were drawn in.
+        wxFont labelFont;
         wxFont titleFont;
         wxFont valueFont;
         wxFont unitFont;
@@ -159,8 +161,9 @@ private:
     double peakLabelRadius() const;
     // Where a peak label of that extent goes beside its needle at that angle, clear of every
     // other text, the hub and the needle's rest; false where no such place is left.
-    bool placePeakLabel(double peak, const wxSize& extent, const wxRect& valueBox, const wxRect& otherLabel,
-                        wxPoint& at);
+    // The label's pixels, `ink`, are given from the corner it is drawn at.
+    bool placePeakLabel(double peak, const wxSize& extent, const wxRect& ink, const wxRect& valueBox,
+                        const wxRect& otherLabel, wxPoint& at);
     // The places and sizes of the numbers, the unit, the value and the title for the current
     // geometry, title and unit, worked out once with the DC's fonts.
     void fitTexts(wxDC& dc);
@@ -177,13 +180,27 @@ private:
     // The angles (text placement degrees) a text tries, the descriptor's own first, then the
     // middle of the gap the needle never crosses and beside it.
     std::vector<int> placeAngles(int asked) const;
-    // A text of that extent placed by angle and by the position nearest the given one (percent
-    // of the face radius) at which it lies clear, and that position; false where none is.
-    bool fitPlace(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
-                  wxRect& box, int& chosen, bool hub = true);
+    // The pixels a text takes where it is placed by angle (degrees) and position (percent of
+    // the face radius).
+    using PlacedInk = std::function<wxRect(int angle, int position)>;
+    // A text's extent, which places it, and its pixels from the corner it is drawn at.
+    struct TextInk
+    {
+        wxSize extent;
+        wxRect ink;
+    };
+    // The text in the DC's font, as DrawText draws it, or in lines as the title is drawn.
+    TextInk measureInk(wxDC& dc, const wxString& text, bool lines);
+    PlacedInk placedInk(const TextInk& text) const;
+    // A text placed by angle and by the position nearest the given one (percent of the face
+    // radius) at which its pixels lie clear, and that position; false where none is.
+    bool fitPlace(int angle, int position, const PlacedInk& inkAt, const std::vector<wxRect>& others, wxRect& box,
+                  int& chosen, bool hub = true);
     // The same over the angles placeAngles gives; the angle taken in `chosenAngle`.
-    bool fitPlaceAnywhere(int angle, int position, const wxSize& extent, const std::vector<wxRect>& others,
+    bool fitPlaceAnywhere(int angle, int position, const PlacedInk& inkAt, const std::vector<wxRect>& others,
                           wxRect& box, int& chosenAngle, int& chosen, bool hub = true);
+    // The descriptor's position of a text, or the hub's edge while the texts are packed.
+    int askedPosition(int position) const { return m_packTexts ? 0 : position; }
     void updateGeometry();
     void renderBackground();
     void drawZones(wxAgg& agg);
@@ -314,19 +331,29 @@ private:
 
     // What fitTexts worked out, and for which title and unit.
     bool m_fitStale = true;
+    bool m_packTexts = false;
+    // The smallest face the fit allowed the texts and the peak labels.
+    double m_smallestText = 9.0;
     wxString m_fitTitle;
     wxString m_fitUnit;
+    // The pixels of the scale's numbers, and the corners they are drawn at.
     std::vector<wxRect> m_numeralRects;
+    std::vector<wxPoint> m_numeralCorners;
     // The value's needle at the bottom of the scale.
     wxPoint m_restCorners[3];
     double m_unitPoints = 0.0;
+    // The pixels of the unit and the title, and the corners they are drawn at.
     wxRect m_unitBox;
+    wxPoint m_unitCorner;
     double m_valuePoints = 0.0;
     int m_valuePosition = 0;
     int m_valueAngle = 0;
     wxString m_titleText;
     double m_titlePoints = 0.0;
     wxRect m_titleBox;
+    wxPoint m_titleCorner;
+    // Lays out the texts fitTexts measures, for their pixels.
+    KeptTextLayout m_inkProbe;
 
     unsigned m_backgroundRenders = 0;
     unsigned m_zonesDrawn = 0;

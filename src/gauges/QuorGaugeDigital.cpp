@@ -366,6 +366,7 @@ void QuorGaugeDigital::render(wxDC& dc)
     const wxPoint titleAt((width - titleWidth) / 2, static_cast<int>(m_barY * 0.7));
     m_titleLayout.draw(dc, title, titleAt);
     m_drawnTitle = title.empty() ? wxRect() : m_titleLayout.inked(dc, title, titleAt);
+    m_titleFont = font;
 
     font.SetPointSize(std::max(1, static_cast<int>(height * 0.1 + 1)));
     dc.SetFont(font);
@@ -379,6 +380,7 @@ void QuorGaugeDigital::render(wxDC& dc)
     {
         m_unitLayout.draw(dc, unit, unitAt);
         m_drawnUnit = m_unitLayout.inked(dc, unit, unitAt);
+        m_unitFont = font;
     }
 
     dc.SetTextForeground(theme->m_textValue);

@@ -65,6 +65,9 @@ public:
     const wxRect& getTitleRect() const { return m_drawnTitle; }
     const wxRect& getUnitRect() const { return m_drawnUnit; }
     const wxRect& getValueRect() const { return m_drawnValue; }
+    // The faces the last paint drew the title and the unit in.
+    const wxFont& getTitleFont() const { return m_titleFont; }
+    const wxFont& getUnitFont() const { return m_unitFont; }
     unsigned getRepaintRequests() const { return m_repaintRequests; }
     // As if the last layout ran that many milliseconds ago.
     void restartLayoutClock(long elapsedMs) { m_layoutWatch.Start(elapsedMs); }
@@ -110,6 +113,8 @@ private:
     wxRect m_drawnTitle;
     wxRect m_drawnUnit;
     wxRect m_drawnValue;
+    wxFont m_titleFont;
+    wxFont m_unitFont;
     wxStopWatch m_layoutWatch;
     // The client size the layout was made for.
     wxSize m_laidOutSize;

@@ -401,14 +401,14 @@ wxRect GaugeCarrierAuiMDIChildFrame::layoutPlaceOf(const QuorControlBase* widget
     if (isEditMode() || place == m_layoutPlaces.end())
         return GaugeCarrierBase::layoutPlaceOf(widget);
     // Moved or sized since the page fitted it: what it was given is its own now, while what
-    // only the fit scaled keeps the layout's.
+    // only the fit scaled keeps the layout's. The page's border is the page's, not the layout's.
     const auto fitted = m_fittedPlaces.find(widget->GetId());
     if (fitted == m_fittedPlaces.end())
         return place->second;
     const wxRect now = GaugeCarrierBase::layoutPlaceOf(widget);
     wxRect own = place->second;
     if (fitted->second.GetPosition() != now.GetPosition())
-        own.SetPosition(now.GetPosition());
+        own.SetPosition(now.GetPosition() - wxPoint(m_fitBorder, m_fitBorder));
     if (fitted->second.GetSize() != now.GetSize())
         own.SetSize(now.GetSize());
     return own;
@@ -436,15 +436,21 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
         return;
     }
     // One factor for both axes, so that every gauge keeps the shape it was laid out in; the
-    // layout stands in the middle of the room it leaves on the other axis.
-    double scale =
-        std::min(static_cast<double>(room.GetWidth()) / right, static_cast<double>(room.GetHeight()) / bottom);
-    int roomWidth = room.GetWidth();
-    int roomHeight = room.GetHeight();
+    // layout stands in the middle of the room it leaves on the other axis. Most gauges paint
+    // up to their edges: a strip of the page's own background all round keeps a bezel or a
+    // frame from reading as cut by the page or running into the status bar below it.
+    int border = kPageBorder;
+    int roomWidth = std::max(1, room.GetWidth() - 2 * border);
+    int roomHeight = std::max(1, room.GetHeight() - 2 * border);
+    double scale = std::min(static_cast<double>(roomWidth) / right, static_cast<double>(roomHeight) / bottom);
     if (scale < kSmallestLayoutScale)
     {
         // The page scrolls over the axis the layout overflows, and that scroll bar takes room
-        // from the other one.
+        // from the other one; a page that scrolls shows its gauges cut anyway, and its scroll
+        // range reaches only as far as the gauges.
+        border = 0;
+        roomWidth = room.GetWidth();
+        roomHeight = room.GetHeight();
         scale = kSmallestLayoutScale;
         const bool wide = right * scale > roomWidth;
         if (wide)
@@ -456,8 +462,9 @@ void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()
                 roomHeight -= wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_area);
         }
     }
-    const wxPoint margin(std::max(0, (roomWidth - scaledEdge(right, scale)) / 2),
-                         std::max(0, (roomHeight - scaledEdge(bottom, scale)) / 2));
+    m_fitBorder = border;
+    const wxPoint margin(border + std::max(0, (roomWidth - scaledEdge(right, scale)) / 2),
+                         border + std::max(0, (roomHeight - scaledEdge(bottom, scale)) / 2));
     const wxPoint start = m_area->CalcScrolledPosition(margin);
     for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
     {

@@ -96,10 +96,12 @@ public:
     // Scroll bars over the union of the widgets, 10 pixels a unit.
     void updateScrollArea();
     // Outside edit mode the layout is scaled by one factor, the largest that fits it in the
-    // page, down to kSmallestLayoutScale, below which the page scrolls, and centred in the room
-    // left; in edit mode the layout keeps its own places.
+    // page less kPageBorder pixels on every side, down to kSmallestLayoutScale, below which the
+    // page scrolls without that border, and centred in the room left; in edit mode the layout
+    // keeps its own places.
     void fitLayoutToPage();
     static constexpr double kSmallestLayoutScale = 0.5;
+    static constexpr int kPageBorder = 6;
     // Every selected widget of the group lets go of its selection.
     void deselectAll();
     // Selects the widgets the lasso touches and ends it; nothing without a lasso or outside
@@ -204,6 +206,8 @@ private:
     // Where the last fit put each widget, unscrolled: one found elsewhere or of another size
     // was placed or sized anew since.
     std::map<int, wxRect> m_fittedPlaces;
+    // The strip of the page the last fit kept free all round.
+    int m_fitBorder = 0;
     // The windows that already pass their keys to the carrier.
     std::shared_ptr<std::set<wxWindow*>> m_keyWindows = std::make_shared<std::set<wxWindow*>>();
     // Owned; the add-gauge menu entries point at it.

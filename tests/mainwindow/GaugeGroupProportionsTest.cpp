@@ -182,8 +182,11 @@ protected:
             return shownById;
         }
         // Pixels of the page for a unit of the layout: the largest one factor that fits it in the
-        // page.
-        const double scale = std::min(double(view.width) / right, double(view.height) / bottom);
+        // page less a strip of 6 pixels all round, which keeps the gauges' drawings off the
+        // page's edges and the status bar.
+        const int border = 6;
+        const double scale =
+            std::min(double(view.width - 2 * border) / right, double(view.height - 2 * border) / bottom);
         const double marginX = (view.width - right * scale) / 2;
         const double marginY = (view.height - bottom * scale) / 2;
 
@@ -209,17 +212,21 @@ protected:
             else
                 EXPECT_NEAR(at.width, double(at.height) * stored.width / stored.height, 1.0)
                     << boxText(at) << " for the layout's " << stored.width << "x" << stored.height;
-            // The one factor of the whole group, to the pixels the conversions round away.
-            EXPECT_NEAR(at.width, stored.width * scale, 2.0) << "one factor for the group";
+            // The one factor of the whole group, to the pixels the conversions round away; a gauge
+            // that keeps 2:1 takes its width from its height, and so twice what that lost.
+            EXPECT_NEAR(at.width, stored.width * scale, 3.0) << "one factor for the group";
             EXPECT_NEAR(at.height, stored.height * scale, 2.0) << "one factor for the group";
             EXPECT_NEAR(at.x - view.x, marginX + (stored.x - originX) * scale, 2.0) << "placed as the layout";
             EXPECT_NEAR(at.y - view.y, marginY + (stored.y - originY) * scale, 2.0)
                 << "placed as the layout places it";
         }
-        // The layout reaches both edges of one axis and stands in the middle of the other.
+        // The layout reaches the border on both sides of one axis and stands in the middle of the
+        // other.
         const int left = all.x - view.x, top = all.y - view.y;
         const int rightGap = view.GetRight() - all.GetRight(), bottomGap = view.GetBottom() - all.GetBottom();
-        EXPECT_TRUE((left <= 2 && rightGap <= 2) || (top <= 2 && bottomGap <= 2))
+        EXPECT_TRUE(std::min({left, top, rightGap, bottomGap}) >= border - 1)
+            << "the layout " << boxText(all) << " off the edges of the page " << boxText(view);
+        EXPECT_TRUE((left <= border + 2 && rightGap <= border + 2) || (top <= border + 2 && bottomGap <= border + 2))
             << "the layout " << boxText(all) << " fills the page " << boxText(view) << " along one axis";
         EXPECT_NEAR(left, rightGap, 2) << "centred across";
         EXPECT_NEAR(top, bottomGap, 2) << "centred down";

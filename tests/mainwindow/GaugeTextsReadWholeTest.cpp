@@ -3,11 +3,14 @@
 // a window manager): every needle and bar is moved through its whole range, with its peak and
 // minimum markers at the ends of the scale and a quarter in, and at each step the texts it drew
 // (title, value, unit, peak and minimum labels) lie clear of the needle's or the bar's whole
-// path, of each other, of the numbers of its scale and of the hub, read at 9 pixels high at
-// least, and no gauge is cut by the page, the window or the status bar. The boxes are the ones
-// the gauges recorded as they drew; a screenshot of each page is kept in the program's picture
-// folder for a reader. The throttle calibration's gauge, reached by its menu row, is held to
-// the same.
+// path, of each other, of the numbers of its scale and of the hub, and every text, the scale's
+// numbers too, in a face whose capitals are 9 pixels high at least (a dial under 200 pixels has
+// no room for its value, title and unit clear of each other at that size: they may read at 8
+// there, and a marker's label at a pixel less than the texts); no gauge's drawing comes nearer
+// than a few pixels to the page's edges, the window's or the status bar, as the page's
+// screenshot shows it. The boxes are the ones the gauges recorded as they drew; a screenshot of
+// each page is kept in the program's picture folder for a reader. The throttle calibration's
+// gauge, reached by its menu row, is held to the same.
 #include "bitmapcanvas/bcStatusBar.h"
 #include "calibration/TPSCalibrationWizard.h"
 #include "calibration/TPSCalibrationWizardFinishedPage.h"
@@ -55,8 +58,9 @@ struct Text
 {
     std::string what;
     wxRect box;
-    // The face it was drawn in, where the gauge tells.
+    // The face it was drawn in, where the gauge tells, and how high its capitals must be.
     wxFont font = wxFont();
+    int least = 9;
 };
 
 // The height of a capital letter's drawn pixels in the face: what the eye reads the text's size by.
@@ -127,6 +131,27 @@ bool discMeets(const wxPoint& centre, double radius, const wxRect& rect)
     const double x = std::max<double>(rect.x, std::min<double>(centre.x, rect.x + rect.width));
     const double y = std::max<double>(rect.y, std::min<double>(centre.y, rect.y + rect.height));
     return std::hypot(x - centre.x, y - centre.y) < radius;
+}
+
+// The pixels of the page's background a gauge's drawing keeps from the page's edges: touching
+// them, a bezel or a frame reads as cut by the page.
+constexpr int kEdgeBerth = 4;
+
+// The box of the pixels inside `within` that are not the page's black background.
+wxRect drawnBox(const wxImage& picture, const wxRect& within)
+{
+    const wxRect part = within.Intersect(wxRect(picture.GetSize()));
+    int left = part.GetRight() + 1, right = -1, top = part.GetBottom() + 1, bottom = -1;
+    for (int y = part.GetTop(); y <= part.GetBottom(); ++y)
+        for (int x = part.GetLeft(); x <= part.GetRight(); ++x)
+            if (std::max({picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)}) > 24)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
 
 std::string boxText(const wxRect& r)
@@ -208,8 +233,8 @@ protected:
         }
     };
 
-    // Each text whole in the gauge, 9 pixels high at least, a pixel apart from the others and
-    // from the scale's numbers.
+    // Each text whole in the gauge, 9 pixels high at least, its face's capitals as high as it
+    // asks, a pixel apart from the others and from the scale's numbers.
     static void checkApart(const std::vector<Text>& texts, const std::vector<wxRect>& numerals, const wxSize& gauge,
                            const std::string& when, Faults& faults)
     {
@@ -228,7 +253,7 @@ protected:
             if (text.box.height < 9)
                 faults.add(at + " less than 9 pixels high");
             if (text.font.IsOk())
-                if (const int ink = capitalInk(text.font); ink < 9)
+                if (const int ink = capitalInk(text.font); ink < text.least)
                     faults.add(at + " in a face of " + std::to_string(text.font.GetPointSize()) + " points, its capitals " +
                                std::to_string(ink) + " pixels high");
             // A pixel apart at least: touching texts read as one.
@@ -244,6 +269,16 @@ protected:
                     faults.add(at + (marker ? " beside" : " over") + " a scale number at " + boxText(numeral) + " " +
                                when);
         }
+    }
+
+    // A face the gauge drew texts in, read at 9 pixels high.
+    static void checkFace(const std::string& what, const wxFont& font, Faults& faults)
+    {
+        if (!font.IsOk())
+            faults.add(what + " drawn in no face the gauge tells");
+        else if (const int ink = capitalInk(font); ink < 9)
+            faults.add(what + " in a face of " + std::to_string(font.GetPointSize()) + " points, its capitals " +
+                       std::to_string(ink) + " pixels high");
     }
 
     // The whole path of the value's needle: its place at each hundredth of the range.
@@ -264,7 +299,7 @@ protected:
     // The needle run through its whole range with its markers at the ends of the scale, and
     // between markers a quarter in: at every step its title, value and unit lie off the
     // needle's whole path, and the markers' labels off the path it took between them.
-    static void sweepNeedle(QuorGaugeAgg* needle, bool ink, Faults& faults)
+    static void sweepNeedle(QuorGaugeAgg* needle, Faults& faults)
     {
         QUORGaugeDesc* desc = needle->getDescriptor();
         ASSERT_NE(desc, nullptr);
@@ -303,15 +338,21 @@ protected:
                     faults.add("no scale or no title on the face " + when);
                     continue;
                 }
-                const auto face = [ink](const wxFont& font) { return ink ? font : wxFont(); };
-                std::vector<Text> texts = {{"title", drawn.titleRect, face(drawn.titleFont)},
-                                           {"value", drawn.valueRect, face(drawn.valueFont)}};
+                // A dial under 200 pixels has no room for its three texts clear of each other at
+                // 9; a marker's label, placed last, may take a point less than the texts where
+                // that is what leaves it a place beside its marker.
+                const int least = needle->getSide() < 200 ? 8 : 9;
+                std::vector<Text> texts = {{"title", drawn.titleRect, drawn.titleFont, least},
+                                           {"value", drawn.valueRect, drawn.valueFont, least}};
                 // A scale without a unit draws none.
                 if (!needle->unitText().empty())
-                    texts.push_back({"unit", drawn.unitRect, face(drawn.unitFont)});
+                    texts.push_back({"unit", drawn.unitRect, drawn.unitFont, least});
                 const size_t fixed = texts.size();
                 for (size_t i = 0; i < drawn.peakLabelRects.size(); ++i)
-                    texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i]});
+                    texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i],
+                                     i < drawn.peakLabelFonts.size() ? drawn.peakLabelFonts[i] : wxFont(),
+                                     least - 1});
+                checkFace("the scale's numbers", drawn.labelFont, faults);
                 bothLabels = bothLabels || drawn.peakLabels.size() == 2;
                 checkApart(texts, drawn.labelRects, needle->GetClientSize(), when, faults);
                 for (size_t i = 0; i < texts.size(); ++i)
@@ -357,8 +398,11 @@ protected:
                 bar->render(dc);
             }
             const std::string when = "with the bar at " + wxString::Format("%g", value).ToStdString();
-            const std::vector<Text> texts = {
-                {"title", bar->getTitleRect()}, {"value", bar->getValueInkRect()}, {"unit", bar->getUnitRect()}};
+            // The digits' face is read by their drawn pixels, 9 high at least as every box is.
+            const std::vector<Text> texts = {{"title", bar->getTitleRect(), bar->getTitleFont()},
+                                             {"value", bar->getValueInkRect()},
+                                             {"unit", bar->getUnitRect(), bar->getUnitFont()}};
+            checkFace("the scale's numbers", bar->getScaleLabelFont(), faults);
             std::vector<wxRect> numerals;
             for (const ArcBarGauge::LabelPlacement& label : bar->getLabelPlacements())
                 numerals.push_back(label.box);
@@ -375,13 +419,12 @@ protected:
         }
     }
 
-    // With `ink`, a dial's title, value and unit are also held to capitals 9 pixels high.
-    static void checkGauge(QuorWidgetBase* gauge, bool ink = false)
+    static void checkGauge(QuorWidgetBase* gauge)
     {
         SCOPED_TRACE(symbolOf(gauge));
         Faults faults;
         if (auto* needle = dynamic_cast<QuorGaugeAgg*>(gauge))
-            sweepNeedle(needle, ink, faults);
+            sweepNeedle(needle, faults);
         else if (auto* bar = dynamic_cast<ArcBarGauge*>(gauge))
             sweepBar(bar, faults);
         else if (auto* digits = dynamic_cast<QuorGaugeDigital*>(gauge))
@@ -391,7 +434,9 @@ protected:
                 wxMemoryDC dc(bitmap);
                 digits->render(dc);
             }
-            checkApart({{"title", digits->getTitleRect()}, {"value", digits->getValueRect()}, {"unit", digits->getUnitRect()}},
+            checkApart({{"title", digits->getTitleRect(), digits->getTitleFont()},
+                        {"value", digits->getValueRect()},
+                        {"unit", digits->getUnitRect(), digits->getUnitFont()}},
                        {}, gauge->GetClientSize(), "", faults);
         }
         faults.expectNone(symbolOf(gauge).ToStdString() + " of " + boxText(gauge->GetRect()));
@@ -429,11 +474,19 @@ protected:
         }
         const std::vector<QuorWidgetBase*> gauges = gaugesOf(group);
         ASSERT_FALSE(gauges.empty());
+        // What the screen shows of each gauge keeps the page's background between it and the
+        // page's edges.
+        const wxRect berth = wxRect(picture.GetSize()).Deflate(kEdgeBerth);
         for (QuorWidgetBase* gauge : gauges)
         {
             const wxRect at(gauge->GetScreenPosition(), gauge->GetSize());
             EXPECT_TRUE(view.Contains(at)) << symbolOf(gauge) << " at " << boxText(at) << " cut by the page of "
                                            << boxText(view);
+            const wxRect drawn = drawnBox(picture, wxRect(at.GetPosition() - view.GetPosition(), at.GetSize()));
+            EXPECT_FALSE(drawn.IsEmpty()) << symbolOf(gauge) << " shows nothing at " << boxText(at);
+            EXPECT_TRUE(drawn.IsEmpty() || berth.Contains(drawn))
+                << symbolOf(gauge) << " drawn at " << boxText(drawn) << ", less than " << kEdgeBerth
+                << " pixels from the edges of the page of " << boxText(wxRect(picture.GetSize()));
             checkGauge(gauge);
         }
     }
@@ -512,7 +565,7 @@ TEST_F(GaugeTextsReadWholeTest, TheThrottleCalibrationsGaugesKeepTheirTextsOffTh
                 ASSERT_NE(needle, nullptr);
                 ASSERT_TRUE(EventPump::until([&] { return needle->isValueValid(); }, 10000)) << "the live reading";
                 EXPECT_EQ(needle->getTitle(), "Throttle sensor raw reading");
-                checkGauge(needle, true);
+                checkGauge(needle);
             }
             wizard->EndModal(wxID_CANCEL);
         });

@@ -116,11 +116,11 @@ TEST_F(MainFrameGaugeGroupsTest, GroupsOfTheStoreAreItemsOfTheViewMenuAndShowDoc
     GaugeCarrierAuiMDIChildFrame* carrier = page("Race");
     ASSERT_NE(carrier, nullptr) << "a page of the main window's tabbed area";
     ASSERT_EQ(carrier->getIDtoControls().size(), 1u);
-    // From the group's origin: the lone gauge is the whole layout, which the page fits one way
-    // and centres the other.
+    // From the group's origin: the lone gauge is the whole layout, which the page fits one way,
+    // up to the strip of 6 pixels it keeps free all round, and centres the other.
     const wxRect lone = carrier->getIDtoControls().begin()->second->GetRect();
     const wxSize room = carrier->getScrollArea()->GetSize();
-    EXPECT_TRUE(lone.x == 0 || lone.y == 0) << "from the origin";
+    EXPECT_TRUE(lone.x == 6 || lone.y == 6) << "from the origin, inside the page's border";
     EXPECT_NEAR(lone.x + lone.width / 2.0, room.x / 2.0, 1.0) << "centred across";
     EXPECT_NEAR(lone.y + lone.height / 2.0, room.y / 2.0, 1.0) << "centred down";
 

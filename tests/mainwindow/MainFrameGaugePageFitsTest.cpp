@@ -17,6 +17,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -58,13 +59,15 @@ protected:
         return strip;
     }
 
-    // Whether the picture's black strips show the group filling the page across or down, and
-    // centred the other way (a strip on each side alike, to a few pixels).
+    // Whether the picture's black strips show the group filling the page across or down, up to
+    // the strip of 6 pixels the page keeps free all round (and the 2 a round dial leaves inside
+    // its own square), and centred the other way (a strip on each side alike, to a few pixels).
     static bool fillsOneWayCentred(const wxImage& picture)
     {
         const int left = blackStrip(picture, true, false), right = blackStrip(picture, true);
         const int top = blackStrip(picture, false, false), bottom = blackStrip(picture, false);
-        return ((left <= 4 && right <= 4) || (top <= 4 && bottom <= 4)) && std::abs(left - right) <= 4 &&
+        return std::min({left, right, top, bottom}) >= 6 &&
+               ((left <= 10 && right <= 10) || (top <= 10 && bottom <= 10)) && std::abs(left - right) <= 4 &&
                std::abs(top - bottom) <= 4;
     }
 

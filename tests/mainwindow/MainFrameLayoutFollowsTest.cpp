@@ -60,11 +60,13 @@ TEST_F(MainFrameLayoutFollowsTest, TheGroupPageAndItsLogGraphFollowTheWindowsSiz
         EXPECT_GE(carrier->GetClientSize().y, notebook->GetSize().y - 40);
         EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize());
         // The layout (990 x 580 on this screen, the graph at 0, 240 as wide as it is and 340
-        // high) is scaled by the one factor that fits it in the page and centred in the room
-        // left: the graph spans the layout's width and ends at its bottom.
-        const wxSize room = carrier->getScrollArea()->GetSize();
+        // high) is scaled by the one factor that fits it in the page less a strip of 6 pixels
+        // all round, and centred in the room left: the graph spans the layout's width and ends
+        // at its bottom.
+        const wxSize page = carrier->getScrollArea()->GetSize();
+        const wxSize room = page - wxSize(12, 12);
         const double scale = std::min(room.x / 990.0, room.y / 580.0);
-        const double left = (room.x - 990 * scale) / 2, top = (room.y - 580 * scale) / 2;
+        const double left = 6 + (room.x - 990 * scale) / 2, top = 6 + (room.y - 580 * scale) / 2;
         EXPECT_NEAR(graph->GetPosition().x, left, 1.0);
         EXPECT_NEAR(graph->GetRect().GetRight() + 1, left + 990 * scale, 1.0);
         EXPECT_NEAR(graph->GetPosition().y, top + 240 * scale, 1.0);
@@ -73,7 +75,7 @@ TEST_F(MainFrameLayoutFollowsTest, TheGroupPageAndItsLogGraphFollowTheWindowsSiz
     frame->ShowFullScreen(true);
     EventPump::forMs(300);
     EXPECT_GE(carrier->GetClientSize().x, frame->GetClientSize().x - 4) << "full screen";
-    const wxSize full = carrier->getScrollArea()->GetSize();
+    const wxSize full = carrier->getScrollArea()->GetSize() - wxSize(12, 12);
     EXPECT_NEAR(graph->GetSize().x, 990 * std::min(full.x / 990.0, full.y / 580.0), 1.0) << "full screen";
     frame->ShowFullScreen(false);
     EventPump::forMs(300);

@@ -821,12 +821,14 @@ TEST_F(DockedGroupsTest, AddedGaugesAreStoredInReferenceUnitsWithTheirTypesDefau
     manager->createGauge(nameless);
     EXPECT_EQ(files.gaugesSql("SELECT count(*) FROM gauges;"), "7\n");
 
-    // The docked group's widgets are written back from their window places.
+    // The docked group's widgets are written back from their window places; the fitted page
+    // keeps a strip of 6 pixels free all round, so the window at 125, 63 stands at 119, 57 of
+    // the layout.
     std::map<int, QuorControlBase*> shown = widgets("Race");
     ASSERT_EQ(shown.size(), 7u);
     shown[1]->SetSize(wxRect(125, 63, 250, 251));
     ASSERT_TRUE(manager->saveGroup("Race"));
-    EXPECT_EQ(files.gaugesSql("SELECT x, y, width, height FROM gauges WHERE id = 1;"), "200|90|200|201\n");
+    EXPECT_EQ(files.gaugesSql("SELECT x, y, width, height FROM gauges WHERE id = 1;"), "195|86|200|201\n");
 }
 
 TEST_F(DockedGroupsTest, TablesAreStoredAsTablesUnderTheirTableNames)
