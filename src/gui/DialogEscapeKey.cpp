@@ -1,5 +1,6 @@
 #include "gui/DialogEscapeKey.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "widgets/GaugeCarrierBase.h"
 
 #include <wx/app.h>
@@ -7,12 +8,30 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace
 {
 bool plainEscape(const wxKeyEvent& event)
 {
     return event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE;
+}
+
+// The first shown, enabled control under the window that Tab would stop at, in the order Tab
+// goes; none in an empty window.
+wxWindow* firstKeyboardStop(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled())
+            continue;
+        if (!child->GetChildren().empty())
+            if (wxWindow* inside = firstKeyboardStop(child))
+                return inside;
+        if (child->CanAcceptFocusFromKeyboard())
+            return child;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -24,6 +43,7 @@ void DialogEscapeKey::install()
     installed = true;
     wxTheApp->Bind(wxEVT_CHAR_HOOK, &DialogEscapeKey::onCharHook);
     wxTheApp->Bind(wxEVT_CHAR, &DialogEscapeKey::onChar);
+    wxTheApp->Bind(wxEVT_ACTIVATE, &DialogEscapeKey::onActivate);
 }
 
 bool DialogEscapeKey::closesOnEscape(const wxFrame* frame)
@@ -37,6 +57,51 @@ bool DialogEscapeKey::closesOnEscape(const wxFrame* frame)
         return false;
     static wxClassInfo* const floatingPane = wxClassInfo::FindClass("wxAuiFloatingFrame");
     return floatingPane == nullptr || !frame->IsKindOf(floatingPane);
+}
+
+bool DialogEscapeKey::takesFocusWhenActive(const wxTopLevelWindow* window)
+{
+    if (window == nullptr || !window->IsShown() || window->IsBeingDeleted())
+        return false;
+    // A dialog of the toolkit's own controls has them take the focus; one of drawn widgets
+    // has no control the toolkit knows of.
+    if (wxDynamicCast(window, wxDialog) != nullptr)
+        return dynamic_cast<const BitmapCanvasParentBase*>(window) != nullptr;
+    const auto* frame = wxDynamicCast(window, wxFrame);
+    return frame != nullptr && closesOnEscape(frame);
+}
+
+void DialogEscapeKey::focusInside(wxTopLevelWindow* window)
+{
+    if (!takesFocusWhenActive(window) || !window->IsActive())
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && wxGetTopLevelParent(focus) == window)
+        return;
+    if (wxWindow* first = firstKeyboardStop(window))
+    {
+        first->SetFocus();
+        return;
+    }
+    // Nothing in it takes the focus: the window itself does, so its own key handlers and
+    // those of the widgets it draws hear the keys.
+    window->SetCanFocus(true);
+    window->SetFocus();
+}
+
+// The toolkit settles which control of the window has the focus after it tells of the
+// activation: the window is looked at once that is done.
+void DialogEscapeKey::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+    if (!event.GetActive() || window == nullptr || !takesFocusWhenActive(window))
+        return;
+    wxWeakRef<wxTopLevelWindow> activated(window);
+    wxTheApp->CallAfter([activated] {
+        if (activated)
+            focusInside(activated.get());
+    });
 }
 
 void DialogEscapeKey::onCharHook(wxKeyEvent& event)
