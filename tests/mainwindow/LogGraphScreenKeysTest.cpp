@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -385,6 +386,13 @@ protected:
                                graph->getHelpLabel()->IsShown() ? "the program's help opened" : "no help card");
              }},
             {"F1 hides it", WXK_F1, wxMOD_NONE,
+             [&](const Before&) { return result(!graph->getHelpLabel()->IsShown(), "the card stays"); }},
+            {"H shows the graph's help in every window", 'H', wxMOD_NONE,
+             [&](const Before&) {
+                 return result(graph->getHelpLabel()->IsShown() && mainHelpFrame() == nullptr,
+                               graph->getHelpLabel()->IsShown() ? "the program's help opened" : "no help card");
+             }},
+            {"H hides it", 'H', wxMOD_NONE,
              [&](const Before&) { return result(!graph->getHelpLabel()->IsShown(), "the card stays"); }},
             {"T shows the tool strip", 'T', wxMOD_NONE,
              [&](const Before&) { return result(graph->getToolbar()->IsShown(), "no tool strip"); }},
@@ -1002,3 +1010,79 @@ TEST_F(LogGraphDialogKeysTest, TheMarkerDialogAndTheDescriptorEditorTakeTheirKey
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
+// The key list of F1 stood in one column, taller than the graph, cut at its top and bottom;
+// in the main window the caption named no key, F1 being the window's own help. Through the X
+// server, in windows 1280 x 800 big and on a small one: the caption names the keys that reach
+// the graph there, the first of them shows the list, and the list lies wholly inside the graph.
+TEST_F(LogGraphDialogKeysTest, TheKeyListStandsWhollyInsideTheGraphAndTheCaptionNamesItsKey)
+{
+    MultiValueGraph* own = frameGraphOverLog();
+    ASSERT_NE(own, nullptr) << WindowLookup::windowTitles();
+    MultiValueGraph* page = graphOfGroup("Engine");
+    ASSERT_NE(page, nullptr);
+    auto* ownWindow = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(own));
+    ASSERT_NE(ownWindow, nullptr);
+    struct Case
+    {
+        const char* what;
+        MultiValueGraph* graph;
+        wxTopLevelWindow* window;
+        wxSize size;
+        const char* caption;
+        int key;
+    };
+    const std::vector<Case> cases = {
+        {"the graph's own window at 1280 x 800", own, ownWindow, wxSize(1280, 800), "Show/hide help: F1, H", WXK_F1},
+        {"the graph's own window at 640 x 480", own, ownWindow, wxSize(640, 480), "Show/hide help: F1, H", WXK_F1},
+        {"the Engine page of a main window at 1280 x 800", page, frame.get(), wxSize(1280, 800), "Show/hide help: H",
+         'H'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.window->Maximize(false);
+        c.window->SetSize(c.size);
+        ASSERT_TRUE(EventPump::until([&] { return c.window->GetSize() == c.size; }, 5000))
+            << c.window->GetSize().x << "x" << c.window->GetSize().y;
+        EventPump::forMs(800);
+        ASSERT_TRUE(focusGraph(c.graph));
+        EXPECT_EQ(c.graph->getCaptionText().ToStdString(), c.caption);
+        bcLabel* card = c.graph->getHelpLabel();
+        ASSERT_FALSE(card->IsShown());
+        type(c.key, wxMOD_NONE);
+        ASSERT_TRUE(card->IsShown()) << "the caption's key showed no list";
+        const wxRect graphArea(c.graph->GetClientSize());
+        const wxRect shown = card->getRect();
+        std::printf("%s: card %dx%d in %dx%d\n", c.what, shown.width, shown.height, graphArea.width, graphArea.height);
+        EXPECT_TRUE(graphArea.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height
+                                               << " in " << graphArea.width << "x" << graphArea.height;
+        // Every key and title inside the card, the help's own row among them.
+        bool helpRow = false;
+        for (int level = 0; level < 256; ++level)
+        {
+            if (!card->hasTextItem(static_cast<uint8_t>(level)))
+                continue;
+            const TextItem item = card->getTextItem(static_cast<uint8_t>(level));
+            const wxRect text = card->getTextItemRect(item);
+            EXPECT_LE(text.GetRight(), shown.width) << "column " << level;
+            EXPECT_LE(text.GetBottom(), shown.height) << "column " << level;
+            EXPECT_GE(item.m_height, 10.0) << "column " << level;
+            if (level % 2 == 0 && card->hasTextItem(static_cast<uint8_t>(level + 1)))
+            {
+                const wxArrayString titles = wxSplit(item.m_text, '\n', '\0');
+                const wxArrayString keys = wxSplit(card->getText(static_cast<uint8_t>(level + 1)), '\n', '\0');
+                const int row = titles.Index("Show/hide help");
+                if (row != wxNOT_FOUND && row < static_cast<int>(keys.size()))
+                {
+                    helpRow = true;
+                    EXPECT_EQ(("Show/hide help: " + keys[row]).ToStdString(), c.caption)
+                        << "the list and the caption differ";
+                }
+            }
+        }
+        EXPECT_TRUE(helpRow) << "no row for the help itself";
+        type(c.key, wxMOD_NONE);
+        EXPECT_FALSE(card->IsShown()) << "the key hid no list";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
