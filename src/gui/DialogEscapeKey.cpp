@@ -16,23 +16,6 @@ bool plainEscape(const wxKeyEvent& event)
 {
     return event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE;
 }
-
-// The first shown, enabled control under the window that Tab would stop at, in the order Tab
-// goes; none in an empty window.
-wxWindow* firstKeyboardStop(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren())
-    {
-        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled())
-            continue;
-        if (!child->GetChildren().empty())
-            if (wxWindow* inside = firstKeyboardStop(child))
-                return inside;
-        if (child->CanAcceptFocusFromKeyboard())
-            return child;
-    }
-    return nullptr;
-}
 } // namespace
 
 void DialogEscapeKey::install()
@@ -78,13 +61,9 @@ void DialogEscapeKey::focusInside(wxTopLevelWindow* window)
     wxWindow* focus = wxWindow::FindFocus();
     if (focus != nullptr && wxGetTopLevelParent(focus) == window)
         return;
-    if (wxWindow* first = firstKeyboardStop(window))
-    {
-        first->SetFocus();
-        return;
-    }
-    // Nothing in it takes the focus: the window itself does, so its own key handlers and
-    // those of the widgets it draws hear the keys.
+    // The window itself takes it, not its first control: a list given the focus chooses its
+    // first row, and the window would change under the user before any key. Its own key
+    // handlers and those of the widgets it draws hear the keys; Tab goes on to its controls.
     window->SetCanFocus(true);
     window->SetFocus();
 }

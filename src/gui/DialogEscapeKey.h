@@ -4,15 +4,14 @@ class wxActivateEvent;
 class wxFrame;
 class wxKeyEvent;
 class wxTopLevelWindow;
-class wxWindow;
 
 // Escape closes a window of ours as its close box does, when nothing in the window took the
 // key: a dialog that has no Cancel button of its own, and a tool window over the main window.
 // Otherwise a box nobody can answer by the keyboard stays up, and each tool window would need
 // a way out of its own. The key reaches the application only when no window handled it.
-// A window that comes to the front with nothing in it holding the focus gets it, on its first
-// control that takes it or else on itself: the toolkit hands a window's keys only to the
-// control that holds its focus, and without one Escape, Tab and the rest went nowhere.
+// A window that comes to the front with nothing in it holding the focus takes it itself: the
+// toolkit hands a window's keys only to what holds its focus; without anything there,
+// Escape, Tab and the rest go nowhere.
 class DialogEscapeKey
 {
 public:
