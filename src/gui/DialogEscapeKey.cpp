@@ -1,5 +1,6 @@
 #include "gui/DialogEscapeKey.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "widgets/GaugeCarrierBase.h"
 
 #include <wx/app.h>
@@ -7,6 +8,7 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -24,6 +26,7 @@ void DialogEscapeKey::install()
     installed = true;
     wxTheApp->Bind(wxEVT_CHAR_HOOK, &DialogEscapeKey::onCharHook);
     wxTheApp->Bind(wxEVT_CHAR, &DialogEscapeKey::onChar);
+    wxTheApp->Bind(wxEVT_ACTIVATE, &DialogEscapeKey::onActivate);
 }
 
 bool DialogEscapeKey::closesOnEscape(const wxFrame* frame)
@@ -37,6 +40,47 @@ bool DialogEscapeKey::closesOnEscape(const wxFrame* frame)
         return false;
     static wxClassInfo* const floatingPane = wxClassInfo::FindClass("wxAuiFloatingFrame");
     return floatingPane == nullptr || !frame->IsKindOf(floatingPane);
+}
+
+bool DialogEscapeKey::takesFocusWhenActive(const wxTopLevelWindow* window)
+{
+    if (window == nullptr || !window->IsShown() || window->IsBeingDeleted())
+        return false;
+    // A dialog of the toolkit's own controls has them take the focus; one of drawn widgets
+    // has no control the toolkit knows of.
+    if (wxDynamicCast(window, wxDialog) != nullptr)
+        return dynamic_cast<const BitmapCanvasParentBase*>(window) != nullptr;
+    const auto* frame = wxDynamicCast(window, wxFrame);
+    return frame != nullptr && closesOnEscape(frame);
+}
+
+void DialogEscapeKey::focusInside(wxTopLevelWindow* window)
+{
+    if (!takesFocusWhenActive(window) || !window->IsActive())
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && wxGetTopLevelParent(focus) == window)
+        return;
+    // The window itself takes it, not its first control: a list given the focus chooses its
+    // first row, and the window would change under the user before any key. Its own key
+    // handlers and those of the widgets it draws hear the keys; Tab goes on to its controls.
+    window->SetCanFocus(true);
+    window->SetFocus();
+}
+
+// The toolkit settles which control of the window has the focus after it tells of the
+// activation: the window is looked at once that is done.
+void DialogEscapeKey::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+    if (!event.GetActive() || window == nullptr || !takesFocusWhenActive(window))
+        return;
+    wxWeakRef<wxTopLevelWindow> activated(window);
+    wxTheApp->CallAfter([activated] {
+        if (activated)
+            focusInside(activated.get());
+    });
 }
 
 void DialogEscapeKey::onCharHook(wxKeyEvent& event)

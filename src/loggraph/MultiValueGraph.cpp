@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 wxIMPLEMENT_DYNAMIC_CLASS(MultiValueGraph, QuorWidgetBase);
 
@@ -387,38 +388,112 @@ wxRegion MultiValueGraph::GetBorderRegion()
 
 void MultiValueGraph::buildHelpText()
 {
-    if (m_helpBuilt)
-        return;
-    m_helpBuilt = true;
+    if (!m_helpBuilt)
+    {
+        m_helpBuilt = true;
+        m_helpRows.clear();
+        HotKeyPairArray pairs;
+        m_hotKeyManager->LoadHotKeys(pairs, nullptr);
+        // The keys the window takes for itself never reach the graph: the card names the others.
+        const std::set<wxString> taken = wxHotKeyManager::globalKeys(this);
+        // One row a command, its keys side by side; the pairs come ordered by their titles.
+        for (const HotKeyPair& pair : pairs)
+        {
+            if (pair.keystring.empty() || taken.count(pair.keystring) != 0)
+                continue;
+            if (!m_helpRows.empty() && m_helpRows.back().first == pair.title)
+                m_helpRows.back().second += ", " + pair.keystring;
+            else
+                m_helpRows.emplace_back(pair.title, pair.keystring);
+        }
+    }
+    layoutHelpCard();
+}
+
+// The rows stand in as many columns as the graph's height asks for, at the largest text size
+// that lets the whole card stand inside the graph: one long column ran past its top and bottom.
+void MultiValueGraph::layoutHelpCard()
+{
     m_helpLabel->setPropertyDouble(bcLabel::PROP_CORNER_RADIUS, 3.0, false);
     m_helpLabel->setPropertyDouble(bcLabel::PROP_BORDER_WIDTH, 2.0, false);
-    HotKeyPairArray pairs;
-    m_hotKeyManager->LoadHotKeys(pairs, nullptr);
-    wxString titles;
-    wxString keys;
-    for (const HotKeyPair& pair : pairs)
-    {
-        titles += pair.title + "\n";
-        keys += pair.keystring + "\n";
-    }
-    if (titles.EndsWith("\n"))
-        titles.RemoveLast();
-    if (keys.EndsWith("\n"))
-        keys.RemoveLast();
+    // The card takes the size of its texts when it draws: the texts are put in to measure it.
+    const auto place = [this](const std::vector<TextItem>& items) {
+        for (int level = 0; level <= 255; ++level)
+            if (m_helpLabel->hasTextItem(static_cast<uint8_t>(level)))
+            {
+                TextItem gone;
+                gone.m_level = static_cast<uint8_t>(level);
+                m_helpLabel->putTextItem(gone);
+            }
+        for (const TextItem& item : items)
+            m_helpLabel->putTextItem(item);
+        const wxRealSize size = m_helpLabel->fitToText();
+        return wxSize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    };
     const wxColour black(0, 0, 0, 255);
-    // Stored and measured only: the size below draws the label once, with both columns.
-    TextItem left(titles, 0, 0, 13.0, wxRealPoint(0, 0), black, 0.0, 0.0, "arial.ttf", 0);
-    m_helpLabel->putTextItem(left);
-    const wxRect leftRect = m_helpLabel->getTextRect(0);
-    TextItem right(keys, 1, 0, 13.0, wxRealPoint(leftRect.GetWidth() + 5, 0), black, 0.0, 0.0, "arial.ttf", 0);
-    m_helpLabel->putTextItem(right);
-    const wxRect rightRect = m_helpLabel->getTextRect(1);
-    m_helpLabel->setSize(wxSize(leftRect.GetWidth() + rightRect.GetWidth() + 15, leftRect.GetHeight() + 5));
     const wxSize client = GetClientSize();
-    const wxRealSize size = m_helpLabel->getSize();
-    const int width = static_cast<int>(std::ceil(size.width));
-    const int height = static_cast<int>(std::ceil(size.height));
-    m_helpLabel->setPosition((client.GetWidth() - width) / 2, (client.GetHeight() - height) / 2);
+    const wxSize room(client.GetWidth() - 2 * kHelpCardMargin, client.GetHeight() - 2 * kHelpCardMargin);
+    const int rows = static_cast<int>(m_helpRows.size());
+    // A text of two columns per group of rows: the commands, then their keys.
+    struct Layout
+    {
+        std::vector<TextItem> items;
+        wxSize size;
+    };
+    const auto layOut = [&](double height, int columns) {
+        Layout layout;
+        const int perColumn = (rows + columns - 1) / std::max(columns, 1);
+        int x = 0;
+        for (int first = 0; first < rows; first += perColumn)
+        {
+            wxString titles;
+            wxString keys;
+            for (int row = first; row < std::min(rows, first + perColumn); ++row)
+            {
+                titles += (row > first ? "\n" : "") + m_helpRows[row].first;
+                keys += (row > first ? "\n" : "") + m_helpRows[row].second;
+            }
+            if (x > 0)
+                x += kHelpCardColumnGap;
+            const auto level = static_cast<uint8_t>(layout.items.size());
+            TextItem left(titles, level, 0, height, wxRealPoint(x, 0), black, 0.0, 0.0, "arial.ttf", 0);
+            const wxRect leftRect = m_helpLabel->getTextItemRect(left);
+            TextItem right(keys, static_cast<uint8_t>(level + 1), 0, height,
+                           wxRealPoint(x + leftRect.GetWidth() + 5, 0), black, 0.0, 0.0, "arial.ttf", 0);
+            const wxRect rightRect = m_helpLabel->getTextItemRect(right);
+            x += leftRect.GetWidth() + 5 + rightRect.GetWidth();
+            layout.items.push_back(left);
+            layout.items.push_back(right);
+        }
+        layout.size = place(layout.items);
+        return layout;
+    };
+    Layout chosen;
+    bool fits = false;
+    for (double height : {13.0, 12.0, 11.0, 10.0})
+    {
+        for (int columns = 1; columns <= std::max(rows, 1) && !fits; ++columns)
+        {
+            Layout layout = layOut(height, columns);
+            // Should none fit: the narrowest layout of the smallest size that stands low enough.
+            if (chosen.items.empty() || layout.size.y <= room.y || chosen.size.y > room.y)
+                chosen = layout;
+            if (layout.size.y > room.y)
+                continue;
+            // More columns only make the card wider.
+            if (layout.size.x <= room.x)
+            {
+                chosen = layout;
+                fits = true;
+            }
+            break;
+        }
+        if (fits)
+            break;
+    }
+    place(chosen.items);
+    m_helpLabel->setPosition((client.GetWidth() - chosen.size.GetWidth()) / 2,
+                             (client.GetHeight() - chosen.size.GetHeight()) / 2);
 }
 
 wxArrayString MultiValueGraph::profileSymbolNames() const
@@ -810,9 +885,8 @@ void MultiValueGraph::updateLayout()
     drawTimeRuler();
     drawSummaryBar(-1);
     updateScrollBar();
-    const wxRealSize help = m_helpLabel->getSize();
-    m_helpLabel->setPosition((client.GetWidth() - static_cast<int>(std::ceil(help.width))) / 2,
-                             (client.GetHeight() - static_cast<int>(std::ceil(help.height))) / 2);
+    if (m_helpLabel->IsShown())
+        layoutHelpCard();
     layoutChildren();
     requestRedraw();
     initZoomBox();

@@ -212,6 +212,7 @@ public:
     void loadThemeParameters();
     void buildMarkerBitmaps();
     void buildHelpText();
+    void layoutHelpCard();
     void layoutChildren();
     void layoutScrollBar();
     void updateScrollBar();
@@ -373,6 +374,7 @@ public:
     MVG_ToolbarPanel* getToolbar() const { return m_toolbar; }
     bcButton* getToolbarButton() const { return m_toolbarButton; }
     bcLabel* getHelpLabel() const { return m_helpLabel; }
+    const wxString& getCaptionText() const { return m_captionText; }
     wxScrollBar* getScrollBar() const { return m_scrollBar; }
     const std::vector<GraphColumn*>& getColumns() const { return m_columns; }
     LogHistoryBase* getLogHistory() const { return m_logHistory; }
@@ -432,6 +434,8 @@ public:
     int m_lastClientWidth = 0;
     int m_lastClientHeight = 0;
     int m_captionTextWidth = 0;
+    // The caption as last drawn: the keys that show the help card here.
+    wxString m_captionText;
     std::map<int, wxBitmap*> m_layerBitmaps;
     std::map<wxString, NumValueBoxes*> m_valueBoxes;
     std::map<wxString, wxRegion> m_symbolTitleRegions;
@@ -694,6 +698,10 @@ private:
     bcLabel* m_helpLabel = nullptr;
     // The card is drawn when first shown: most graphs never show it.
     bool m_helpBuilt = false;
+    // The card's rows: a command's title and the keys that reach it here.
+    std::vector<std::pair<wxString, wxString>> m_helpRows;
+    static constexpr int kHelpCardMargin = 4;
+    static constexpr int kHelpCardColumnGap = 16;
     bcLabel* m_timeBox = nullptr;
     // The time ruler's and the summary bar's canvases, drawn into again while their sizes stay.
     std::unique_ptr<wxAgg2> m_rulerCanvas;

@@ -240,11 +240,9 @@ std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::symbolAndToolCo
         // Playback, help, toolbar, markers, editors and search.
         {"MG_PLAY_PAUSE_LOG", {false, [](G& g, bool) { g.togglePlayback(); return true; }}},
         {"MG_HELP", {false, [](G& g, bool) {
-             g.buildHelpText();
-             const wxRealSize size = g.m_helpLabel->getSize();
-             const wxRect& area = g.m_graphRect;
-             g.m_helpLabel->setPosition(area.x + (area.width - static_cast<int>(std::ceil(size.width))) / 2,
-                                        area.y + (area.height - static_cast<int>(std::ceil(size.height))) / 2);
+             // Laid out for the graph's size at each showing.
+             if (!g.m_helpLabel->IsShown())
+                 g.buildHelpText();
              g.m_helpLabel->Show(!g.m_helpLabel->IsShown());
              return true;
          }}},
@@ -317,6 +315,8 @@ std::vector<wxHotKeyManager::Binding> MultiValueGraph::defaultHotKeys()
         {wxHotKeyManager::KeyString(WXK_END, alt), "MG_SYMBOL_OFFSET_RESET", "Reset the selected symbol's offset"},
         {wxHotKeyManager::KeyString(WXK_END, ctrl | alt), "MG_SYMBOL_OFFSET_RESET_ALL", "Reset every symbol's offset"},
         {wxHotKeyManager::KeyString(WXK_F1), "MG_HELP", "Show/hide help"},
+        // The main window keeps F1 for its own help.
+        {wxHotKeyManager::KeyString('H'), "MG_HELP", "Show/hide help"},
         {wxHotKeyManager::KeyString(WXK_SPACE), "MG_PLAY_PAUSE_LOG", "Play/pause the log"},
         {wxHotKeyManager::KeyString('T'), "MG_SHOW_HIDE_TOOLBAR", "Show/hide the toolbar"},
         {wxHotKeyManager::KeyString(WXK_TAB), "MG_TAB_SELECT_SYMBOLS", "Select the next symbol"},

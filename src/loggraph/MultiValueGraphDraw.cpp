@@ -204,6 +204,7 @@ void MultiValueGraph::drawCaption(wxAgg2& canvas, bool hasFont)
     // Only a key that reaches the graph here is offered: in the main window F1 is its help's.
     if (m_hotKeyManager != nullptr)
         caption += m_hotKeyManager->GetKeyStringsBySymbol("MG_HELP", this);
+    m_captionText = caption;
     // Black vanished on the dark themes; the theme's text colour reads on its background.
     canvas.setPenColour(readableOn(themeColour("textcolor"), themeColour("bgcolor")));
     const double captionHeight = std::max(std::ceil(0.45 * m_captionSize), kRulerTextHeight);

@@ -748,10 +748,6 @@ protected:
         switch (leaving)
         {
         case BY_ESCAPE:
-            // Windows in which no control takes the focus: the toolkit hands their keys to
-            // nobody, Escape among them. Not yet mended; each is named here until it is.
-            if (escapeNotYet.count(title) != 0)
-                return;
             keys.Char(WXK_ESCAPE);
             break;
         case BY_CLOSE_BOX:
@@ -862,8 +858,6 @@ protected:
     std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration", "Update files"};
     // Windows that still change their size on Send, Start or Test, by their titles.
     std::set<std::string> sizeNotYet;
-    std::set<std::string> escapeNotYet{"GaugeGroups Editor", "webize", "Mixture Table View Test",
-                                       "Races Analyzer Test"};
     int windowsMeasured = 0;
     std::set<std::string> titlesMeasured;
     // The sizes each window had, one for each time it opened.

@@ -96,6 +96,23 @@ protected:
         graph->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The keys the help card gives on the row of the command's title; its columns stand in
+    // pairs of texts, the titles and then their keys.
+    std::string helpCardKeys(const wxString& title) const
+    {
+        const bcLabel* card = graph->getHelpLabel();
+        for (int level = 0; level + 1 < 256; level += 2)
+        {
+            if (!card->hasTextItem(static_cast<uint8_t>(level)))
+                continue;
+            const wxArrayString titles = wxSplit(card->getText(static_cast<uint8_t>(level)), '\n', '\0');
+            const wxArrayString keys = wxSplit(card->getText(static_cast<uint8_t>(level + 1)), '\n', '\0');
+            const int row = titles.Index(title);
+            if (row != wxNOT_FOUND)
+                return row < static_cast<int>(keys.size()) ? keys[row].ToStdString() : "no keys";
+        }
+        return "no row";
+    }
     static int descEditors()
     {
         int count = 0;
@@ -260,10 +277,13 @@ TEST_F(LogGraphFrameTest, EveryKeyOfTheBuiltInProfileDoesItsCommandOnTheOpenedLo
         {"F1 shows the help", WXK_F1, 0, false, none,
          [&](const State&) {
              EXPECT_TRUE(graph->getHelpLabel()->IsShown());
-             EXPECT_NE(graph->getHelpLabel()->getText(0).Find("Show/hide help"), wxNOT_FOUND);
-             EXPECT_NE(graph->getHelpLabel()->getText(1).Find("F1"), wxNOT_FOUND);
+             EXPECT_EQ(helpCardKeys("Show/hide help"), "F1, H");
+             EXPECT_EQ(helpCardKeys("Zoom in"), "Up, +, NumPad Add");
          }},
         {"F1 again hides it", WXK_F1, 0, false, none,
+         [&](const State&) { EXPECT_FALSE(graph->getHelpLabel()->IsShown()); }},
+        {"H shows it too", 'H', 0, false, none, [&](const State&) { EXPECT_TRUE(graph->getHelpLabel()->IsShown()); }},
+        {"H again hides it", 'H', 0, false, none,
          [&](const State&) { EXPECT_FALSE(graph->getHelpLabel()->IsShown()); }},
         {"T hides the toolbar", 'T', 0, false, none,
          [&](const State&) {

@@ -4,8 +4,10 @@
 // it was through the clicks, the keys and the live records. In the main window its own keys (F1,
 // Tab) win over the graph's, and a key added in the hot-key editor acts at once on the graphs
 // already open.
+#include "bitmapcanvas/bcCheckBox.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "drawing/wxAgg2.h"
+#include "gaugedesign/MVG_DescEditor.h"
 #include "gaugestores/MultiGraphProfile.h"
 #include "gui/HelpHelper.h"
 #include "hotkeymanager/wxTextCtrlHotKey.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +60,9 @@ public:
     // answered.
     int searchDialogs = 0;
     std::vector<wxString> notFound;
+    // The marker dialog shows as for a user, when asked; the codes it ended with.
+    bool runMarkerDialogs = false;
+    std::vector<int> markerCodes;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -66,7 +72,14 @@ protected:
             ++searchDialogs;
             return wxID_NONE;
         }
+        if (runMarkerDialogs && dynamic_cast<MarkerSettingsDialog*>(dialog) != nullptr)
+            return wxID_NONE;
         return OpenLogWhileOnlineHook::Enter(dialog);
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (runMarkerDialogs && dynamic_cast<MarkerSettingsDialog*>(dialog) != nullptr)
+            markerCodes.push_back(dialog->GetReturnCode());
     }
     int answer(wxDialog* dialog) override
     {
@@ -178,6 +191,17 @@ protected:
         EventPump::forMs(100);
         mouse.MouseClick();
         EventPump::forMs(300);
+    }
+    // The graph focused by a click on its plot, its window in front.
+    ::testing::AssertionResult focusGraph(MultiValueGraph* graph)
+    {
+        auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(graph));
+        window->Raise();
+        EventPump::forMs(300);
+        clickThePlot(graph);
+        if (!EventPump::until([&] { return wxWindow::FindFocus() == graph; }, 3000))
+            return ::testing::AssertionFailure() << "the click left the keys elsewhere";
+        return ::testing::AssertionSuccess();
     }
     static wxString timeBoxText(MultiValueGraph* graph) { return graph->getTimeBox()->getTextItem(0).m_text; }
 
@@ -363,6 +387,13 @@ protected:
              }},
             {"F1 hides it", WXK_F1, wxMOD_NONE,
              [&](const Before&) { return result(!graph->getHelpLabel()->IsShown(), "the card stays"); }},
+            {"H shows the graph's help in every window", 'H', wxMOD_NONE,
+             [&](const Before&) {
+                 return result(graph->getHelpLabel()->IsShown() && mainHelpFrame() == nullptr,
+                               graph->getHelpLabel()->IsShown() ? "the program's help opened" : "no help card");
+             }},
+            {"H hides it", 'H', wxMOD_NONE,
+             [&](const Before&) { return result(!graph->getHelpLabel()->IsShown(), "the card stays"); }},
             {"T shows the tool strip", 'T', wxMOD_NONE,
              [&](const Before&) { return result(graph->getToolbar()->IsShown(), "no tool strip"); }},
             {"T hides it", 'T', wxMOD_NONE,
@@ -406,17 +437,6 @@ protected:
 class LogGraphGlobalKeysTest : public LogGraphScreenKeysTest
 {
 protected:
-    // The graph focused by a click on its plot, its window in front.
-    ::testing::AssertionResult focusGraph(MultiValueGraph* graph)
-    {
-        auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(graph));
-        window->Raise();
-        EventPump::forMs(300);
-        clickThePlot(graph);
-        if (!EventPump::until([&] { return wxWindow::FindFocus() == graph; }, 3000))
-            return ::testing::AssertionFailure() << "the click left the keys elsewhere";
-        return ::testing::AssertionSuccess();
-    }
     // The key added in the editor of the target to the command of that title, as a user adds
     // it: a click into the key field, the key typed, a click on Add.
     ::testing::AssertionResult addKey(const wxString& target, const wxString& title, int key, int modifiers)
@@ -860,6 +880,209 @@ TEST_F(LogGraphGlobalKeysTest, AKeyAddedInTheEditorActsAtOnceOnTheGraphsAlreadyO
         type('K', wxMOD_CONTROL);
         EXPECT_TRUE(EventPump::until([&] { return graph->getToolbar()->IsShown() != shown; }, 3000))
             << "Ctrl+K did nothing";
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The windows a graph opens from its keys, and its key list, in a run of their own.
+class LogGraphDialogKeysTest : public LogGraphScreenKeysTest
+{
+};
+
+// The marker dialog of K took no key at all, nothing in it holding the focus, and Escape left
+// the descriptor editor of E open. Typed through the X server, on the graph of a log in its own
+// window and on the Engine page's: in the dialog Tab moves between its buttons, Enter and Space
+// press the one in focus, Escape cancels; Escape closes the editor, which asks nothing and
+// leaves the profile as it was.
+TEST_F(LogGraphDialogKeysTest, TheMarkerDialogAndTheDescriptorEditorTakeTheirKeys)
+{
+    MultiValueGraph* own = frameGraphOverLog();
+    ASSERT_NE(own, nullptr) << WindowLookup::windowTitles();
+    MultiValueGraph* page = graphOfGroup("Engine");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isInitialized());
+    dialogs.runMarkerDialogs = true;
+
+    struct MarkerCase
+    {
+        const char* what;
+        // A click on the first check box before the keys.
+        bool clickTheFirstBox;
+        std::vector<int> keys;
+        // The button in focus before the last key.
+        int focusedBeforeLast;
+        int code;
+    };
+    const std::vector<MarkerCase> markerCases = {
+        {"Enter presses OK, in focus at the start", false, {WXK_RETURN}, wxID_OK, wxID_OK},
+        {"a box clicked, then Enter: OK keeps the change", true, {WXK_RETURN}, wxID_OK, wxID_OK},
+        {"a box clicked, Tab to Cancel and Enter", true, {WXK_TAB, WXK_RETURN}, wxID_CANCEL, wxID_CANCEL},
+        {"Tab to Cancel and on round to OK, then Space", false, {WXK_TAB, WXK_TAB, WXK_SPACE}, wxID_OK, wxID_OK},
+        {"Tab to Cancel, then Space", false, {WXK_TAB, WXK_SPACE}, wxID_CANCEL, wxID_CANCEL},
+        {"a box clicked, then Escape", true, {WXK_ESCAPE}, wxID_OK, wxID_CANCEL},
+    };
+    for (MultiValueGraph* graph : {own, page})
+    {
+        SCOPED_TRACE(graph == own ? "the graph in its own window" : "the Engine page's graph");
+        for (const MarkerCase& c : markerCases)
+        {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(focusGraph(graph));
+            const bool shownBefore = graph->m_markers[1]["show"].GetBool();
+            std::string inside;
+            const size_t ended = dialogs.markerCodes.size();
+            const bool drove = DialogTestSupport::driveModal<MarkerSettingsDialog>(
+                [&] {
+                    type('K', wxMOD_NONE);
+                    return true;
+                },
+                [&](MarkerSettingsDialog* dialog) {
+                    if (!EventPump::until([&] { return dialog->IsActive(); }, 3000))
+                        inside += " never had the focus;";
+                    EventPump::forMs(200);
+                    const auto focusedId = [&] {
+                        BitmapCanvasWidgetBase* focused = dialog->getFocusWidget();
+                        return focused != nullptr ? static_cast<int>(focused->getPropertyLong(
+                                                        BitmapCanvasWidgetBase::PROP_ID, 0))
+                                                  : wxID_NONE;
+                    };
+                    if (c.clickTheFirstBox)
+                    {
+                        const bcCheckBox* box = dialog->getCheckBoxes().at(1);
+                        wxUIActionSimulator mouse;
+                        mouse.MouseMove(dialog->ClientToScreen(box->getRect().GetPosition() + wxPoint(8, 8)));
+                        EventPump::forMs(100);
+                        mouse.MouseClick();
+                        EventPump::forMs(300);
+                        if (box->isChecked() == shownBefore)
+                            inside += " the click left the box as it was;";
+                    }
+                    for (size_t k = 0; k < c.keys.size(); ++k)
+                    {
+                        if (k + 1 == c.keys.size() && focusedId() != c.focusedBeforeLast)
+                            inside += " the focus on " + std::to_string(focusedId()) + " before the last key;";
+                        if (!dialog->IsActive())
+                            inside += " the dialog lost the focus;";
+                        type(c.keys[k], wxMOD_NONE);
+                    }
+                    EventPump::until([&] { return !dialog->IsModal(); }, 3000);
+                    if (dialog->IsModal())
+                        inside += " the last key left the dialog open;";
+                },
+                15000);
+            EXPECT_TRUE(drove) << "no dialog";
+            EXPECT_EQ(inside, "");
+            ASSERT_EQ(dialogs.markerCodes.size(), ended + 1);
+            EXPECT_EQ(dialogs.markerCodes.back(), c.code);
+            const bool changed = c.clickTheFirstBox && c.code == wxID_OK;
+            EXPECT_EQ(graph->m_markers[1]["show"].GetBool(), changed ? !shownBefore : shownBefore);
+            graph->m_markers[1]["show"] = shownBefore;
+        }
+
+        SCOPED_TRACE("the descriptor editor");
+        ASSERT_TRUE(focusGraph(graph));
+        const auto editors = [] {
+            std::vector<MVG_DescEditor*> shown;
+            for (MVG_DescEditor* editor : WindowLookup::topLevelsOf<MVG_DescEditor>())
+                if (editor->IsShown() && !editor->IsBeingDeleted())
+                    shown.push_back(editor);
+            return shown;
+        };
+        wxArrayString symbolsBefore;
+        graph->getProfile()->getSymbolNames(symbolsBefore);
+        type('E', wxMOD_NONE);
+        ASSERT_TRUE(EventPump::until([&] { return editors().size() == 1 && editors().front()->IsActive(); }, 5000))
+            << editors().size() << " editors in front";
+        EventPump::forMs(300);
+        ASSERT_FALSE(editors().front()->getSaveButton()->IsEnabled()) << "an edit before any key";
+        wxWindow* focus = wxWindow::FindFocus();
+        type(WXK_ESCAPE, wxMOD_NONE);
+        EXPECT_TRUE(EventPump::until([&] { return editors().empty(); }, 3000))
+            << "Escape left the editor open, the focus in "
+            << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"nothing");
+        wxArrayString symbolsAfter;
+        graph->getProfile()->getSymbolNames(symbolsAfter);
+        EXPECT_EQ(symbolsAfter, symbolsBefore);
+        for (MVG_DescEditor* left : editors())
+            left->Destroy();
+        EventPump::forMs(200);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The key list of F1 stood in one column, taller than the graph, cut at its top and bottom;
+// in the main window the caption named no key, F1 being the window's own help. Through the X
+// server, in windows 1280 x 800 big and on a small one: the caption names the keys that reach
+// the graph there, the first of them shows the list, and the list lies wholly inside the graph.
+TEST_F(LogGraphDialogKeysTest, TheKeyListStandsWhollyInsideTheGraphAndTheCaptionNamesItsKey)
+{
+    MultiValueGraph* own = frameGraphOverLog();
+    ASSERT_NE(own, nullptr) << WindowLookup::windowTitles();
+    MultiValueGraph* page = graphOfGroup("Engine");
+    ASSERT_NE(page, nullptr);
+    auto* ownWindow = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(own));
+    ASSERT_NE(ownWindow, nullptr);
+    struct Case
+    {
+        const char* what;
+        MultiValueGraph* graph;
+        wxTopLevelWindow* window;
+        wxSize size;
+        const char* caption;
+        int key;
+    };
+    const std::vector<Case> cases = {
+        {"the graph's own window at 1280 x 800", own, ownWindow, wxSize(1280, 800), "Show/hide help: F1, H", WXK_F1},
+        {"the graph's own window at 640 x 480", own, ownWindow, wxSize(640, 480), "Show/hide help: F1, H", WXK_F1},
+        {"the Engine page of a main window at 1280 x 800", page, frame.get(), wxSize(1280, 800), "Show/hide help: H",
+         'H'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.window->Maximize(false);
+        c.window->SetSize(c.size);
+        ASSERT_TRUE(EventPump::until([&] { return c.window->GetSize() == c.size; }, 5000))
+            << c.window->GetSize().x << "x" << c.window->GetSize().y;
+        EventPump::forMs(800);
+        ASSERT_TRUE(focusGraph(c.graph));
+        EXPECT_EQ(c.graph->getCaptionText().ToStdString(), c.caption);
+        bcLabel* card = c.graph->getHelpLabel();
+        ASSERT_FALSE(card->IsShown());
+        type(c.key, wxMOD_NONE);
+        ASSERT_TRUE(card->IsShown()) << "the caption's key showed no list";
+        const wxRect graphArea(c.graph->GetClientSize());
+        const wxRect shown = card->getRect();
+        std::printf("%s: card %dx%d in %dx%d\n", c.what, shown.width, shown.height, graphArea.width, graphArea.height);
+        EXPECT_TRUE(graphArea.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height
+                                               << " in " << graphArea.width << "x" << graphArea.height;
+        // Every key and title inside the card, the help's own row among them.
+        bool helpRow = false;
+        for (int level = 0; level < 256; ++level)
+        {
+            if (!card->hasTextItem(static_cast<uint8_t>(level)))
+                continue;
+            const TextItem item = card->getTextItem(static_cast<uint8_t>(level));
+            const wxRect text = card->getTextItemRect(item);
+            EXPECT_LE(text.GetRight(), shown.width) << "column " << level;
+            EXPECT_LE(text.GetBottom(), shown.height) << "column " << level;
+            EXPECT_GE(item.m_height, 10.0) << "column " << level;
+            if (level % 2 == 0 && card->hasTextItem(static_cast<uint8_t>(level + 1)))
+            {
+                const wxArrayString titles = wxSplit(item.m_text, '\n', '\0');
+                const wxArrayString keys = wxSplit(card->getText(static_cast<uint8_t>(level + 1)), '\n', '\0');
+                const int row = titles.Index("Show/hide help");
+                if (row != wxNOT_FOUND && row < static_cast<int>(keys.size()))
+                {
+                    helpRow = true;
+                    EXPECT_EQ(("Show/hide help: " + keys[row]).ToStdString(), c.caption)
+                        << "the list and the caption differ";
+                }
+            }
+        }
+        EXPECT_TRUE(helpRow) << "no row for the help itself";
+        type(c.key, wxMOD_NONE);
+        EXPECT_FALSE(card->IsShown()) << "the key hid no list";
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
