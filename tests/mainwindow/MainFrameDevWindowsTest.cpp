@@ -304,7 +304,6 @@ TEST_F(MainFrameDevWindowsTest, EveryDevRowOpensOrTellsSomethingWholeOnTheScreen
     const std::map<std::string, std::string> notYet = {
         {"AIM test", "its last channel's row runs into the port row under it"},
         {"Spark tester", "its status bar is read as a control past the window's client area"},
-        {"Print Toolbar Layout", "it writes the layout to the program log only"},
     };
     UserLogLines userLog;
     size_t swept = 0;
