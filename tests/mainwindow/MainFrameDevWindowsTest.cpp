@@ -26,6 +26,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/combobox.h>
+#include <wx/dirdlg.h>
 #include <wx/notebook.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -100,8 +101,8 @@ protected:
     }
 
     // Every modal dialog a row brings up, looked at as the user sees it and then cancelled; the
-    // question for a new ECU's name is left to the fixture's hook. A toolkit's own box or file
-    // chooser is read, not shown: the toolkit lays those out itself.
+    // question for a new ECU's name is left to the fixture's hook. A toolkit's own box, file or
+    // folder chooser is read, not shown: the toolkit lays those out itself.
     class DevDialogs : public wxModalDialogHook
     {
     public:
@@ -124,9 +125,14 @@ protected:
                 seen.push_back({chooser->GetMessage(), std::string()});
                 return wxID_CANCEL;
             }
-            if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr)
+            if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
             {
-                seen.push_back({dialog->GetTitle(), std::string()});
+                seen.push_back({chooser->GetMessage(), std::string()});
+                return wxID_CANCEL;
+            }
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            {
+                seen.push_back({box->GetMessage(), std::string()});
                 return wxID_CANCEL;
             }
             dialog->Show();
@@ -302,8 +308,6 @@ TEST_F(MainFrameDevWindowsTest, EveryDevRowOpensOrTellsSomethingWholeOnTheScreen
     ASSERT_TRUE(startedOnline());
     // Rows whose window is not whole yet, with why.
     const std::map<std::string, std::string> notYet = {
-        {"AIM test", "its last channel's row runs into the port row under it"},
-        {"Spark tester", "its status bar is read as a control past the window's client area"},
     };
     UserLogLines userLog;
     size_t swept = 0;
