@@ -7,6 +7,7 @@
 #include "ecusetup/TriggerTestPanel.h"
 #include "gui/GeneralConfigFrame.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "toolbars/FrameLayoutHandler.h"
 #include "sparktest/SoundPanel.h"
 
 #include "support/ControlsApart.h"
@@ -31,6 +32,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -168,6 +170,31 @@ TEST_F(MainFrameDevWindowsTest, GaugeGroupTestSaysWhatItDid)
     EXPECT_EQ(notice->kind, InfoWindow::KIND_INFORMATION);
     // What it says is so: the line is in the program log, once.
     EXPECT_EQ(log.count("MainFrame::OnGaugeGroupTest()"), 1u);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The layout goes to the program log, a line for each pane with its place and size, and the
+// notice says so with the count of lines written.
+TEST_F(MainFrameDevWindowsTest, PrintToolbarLayoutSaysWhereTheLayoutWent)
+{
+    ASSERT_TRUE(startedOnline());
+    const std::vector<wxToolBar*>& bars = frame->getFrameLayoutHandler()->getToolBars();
+    ASSERT_FALSE(bars.empty());
+    LogCapture log;
+    ShownNotices notices;
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Dev", "Print Toolbar Layout"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !notices.seen.empty(); }, 5000));
+    const size_t written = log.countContaining("auipane(");
+    // The tool bars at least, each a pane of the window.
+    EXPECT_GE(written, bars.size());
+    const wxString said = wxString::Format(
+        "The place and size of each of the window's %u panes and tool bars were written to the program log.",
+        static_cast<unsigned>(written));
+    EXPECT_EQ(notices.count(said), 1u) << notices.messages();
+    const ShownNotices::Notice* notice = notices.find(said);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title, "Print Toolbar Layout");
+    EXPECT_EQ(notice->kind, InfoWindow::KIND_INFORMATION);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
