@@ -559,6 +559,12 @@ void MainFrame::OnToolbarLayout(wxCommandEvent& event)
                                             wxString::Format("x=%i,y=%i,w=%i,h=%i\n", pane.rect.x, pane.rect.y,
                                                              pane.rect.width, pane.rect.height));
         }
+        // The lines go to the program log, which a tester does not see: say where they went.
+        InfoWindow::showInfo(nullptr, "Print Toolbar Layout",
+                             wxString::Format("The place and size of each of the window's %u panes and tool bars "
+                                              "were written to the program log.",
+                                              static_cast<unsigned>(panes.GetCount())),
+                             INFO_WINDOW_INFORMATION_NOTICE, 5000, 1);
         return;
     }
     // Every tool bar docked and shown at the top again, one row each as the layout made them.

@@ -6,6 +6,8 @@
 #include "ecusetup/TriggerTestFrame.h"
 #include "ecusetup/TriggerTestPanel.h"
 #include "gui/GeneralConfigFrame.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "toolbars/FrameLayoutHandler.h"
 #include "sparktest/SoundPanel.h"
 
 #include "support/ControlsApart.h"
@@ -16,17 +18,25 @@
 #include "support/ShownNotices.h"
 #include "support/StderrToFile.h"
 #include "support/ToolkitComplaints.h"
+#include "support/UserLogLines.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/combobox.h>
+#include <wx/dirdlg.h>
 #include <wx/notebook.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +102,51 @@ protected:
         return false;
     }
 
+    // Every modal dialog a row brings up, looked at as the user sees it and then cancelled; the
+    // question for a new ECU's name is left to the fixture's hook. A toolkit's own box, file or
+    // folder chooser is read, not shown: the toolkit lays those out itself.
+    class DevDialogs : public wxModalDialogHook
+    {
+    public:
+        struct Seen
+        {
+            wxString title;
+            std::string problems;
+        };
+        DevDialogs() { Register(); }
+        ~DevDialogs() override { Unregister(); }
+        std::vector<Seen> seen;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            if (dynamic_cast<wxTextEntryDialog*>(dialog) != nullptr && dialog->GetTitle() == "ECU name")
+                return wxID_NONE;
+            if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            {
+                seen.push_back({chooser->GetMessage(), std::string()});
+                return wxID_CANCEL;
+            }
+            if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
+            {
+                seen.push_back({chooser->GetMessage(), std::string()});
+                return wxID_CANCEL;
+            }
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            {
+                seen.push_back({box->GetMessage(), std::string()});
+                return wxID_CANCEL;
+            }
+            dialog->Show();
+            EventPump::until([dialog] { return dialog->IsShownOnScreen(); }, 3000);
+            EventPump::forMs(400);
+            seen.push_back({dialog->GetTitle(), ControlsApart::problems(dialog) + offTheWorkArea(dialog)});
+            dialog->Hide();
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    };
+
     bool wasConsole;
     NameTheEcuHook dialogs;
     TempDir scratch;
@@ -115,6 +170,31 @@ TEST_F(MainFrameDevWindowsTest, GaugeGroupTestSaysWhatItDid)
     EXPECT_EQ(notice->kind, InfoWindow::KIND_INFORMATION);
     // What it says is so: the line is in the program log, once.
     EXPECT_EQ(log.count("MainFrame::OnGaugeGroupTest()"), 1u);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The layout goes to the program log, a line for each pane with its place and size, and the
+// notice says so with the count of lines written.
+TEST_F(MainFrameDevWindowsTest, PrintToolbarLayoutSaysWhereTheLayoutWent)
+{
+    ASSERT_TRUE(startedOnline());
+    const std::vector<wxToolBar*>& bars = frame->getFrameLayoutHandler()->getToolBars();
+    ASSERT_FALSE(bars.empty());
+    LogCapture log;
+    ShownNotices notices;
+    ASSERT_EQ(MenuClicks::choose(frame.get(), {"Dev", "Print Toolbar Layout"}), "");
+    EXPECT_TRUE(EventPump::until([&] { return !notices.seen.empty(); }, 5000));
+    const size_t written = log.countContaining("auipane(");
+    // The tool bars at least, each a pane of the window.
+    EXPECT_GE(written, bars.size());
+    const wxString said = wxString::Format(
+        "The place and size of each of the window's %u panes and tool bars were written to the program log.",
+        static_cast<unsigned>(written));
+    EXPECT_EQ(notices.count(said), 1u) << notices.messages();
+    const ShownNotices::Notice* notice = notices.find(said);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title, "Print Toolbar Layout");
+    EXPECT_EQ(notice->kind, InfoWindow::KIND_INFORMATION);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -244,5 +324,75 @@ TEST_F(MainFrameDevWindowsTest, TorqueConfigSaysItsDrivetrainHasNoValues)
     EXPECT_EQ(offTheWorkArea(window), "");
     // Looking writes nothing.
     EXPECT_EQ(TempDir::readText(settings), before);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// Every Dev row of the commands table that the menu shows, chosen with the pointer: it opens a
+// window or a dialog, or tells the user something, never nothing; what it opens has its texts
+// whole and apart and lies inside the work area, and is closed again before the next row.
+TEST_F(MainFrameDevWindowsTest, EveryDevRowOpensOrTellsSomethingWholeOnTheScreen)
+{
+    ASSERT_TRUE(startedOnline());
+    // Rows whose window is not whole yet, with why.
+    const std::map<std::string, std::string> notYet = {
+    };
+    UserLogLines userLog;
+    size_t swept = 0;
+    for (const MainFrameCommand* row = MainFrameCommands::begin(); row != MainFrameCommands::end(); ++row)
+    {
+        if (!row->isCommand() || std::string(row->menu) != "Dev" || !MainFrame::isRowShown(*row))
+            continue;
+        const std::string label = wxMenuItem::GetLabelText(wxString(row->label).BeforeFirst('\t')).ToStdString();
+        SCOPED_TRACE(label);
+        ++swept;
+        // The notices of the row before are not this row's.
+        ShownNotices notices;
+        EventPump::forMs(50);
+        notices.seen.clear();
+        userLog.lines.clear();
+        DevDialogs modal;
+        std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const auto opened = [&] {
+            std::vector<wxTopLevelWindow*> windows;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* window = dynamic_cast<wxTopLevelWindow*>(w))
+                    if (std::find(before.begin(), before.end(), w) == before.end() &&
+                        dynamic_cast<InfoWindow*>(w) == nullptr && !w->IsBeingDeleted() && w->IsShownOnScreen())
+                        windows.push_back(window);
+            return windows;
+        };
+        ASSERT_EQ(MenuClicks::choose(frame.get(), {"Dev", label.c_str()}), "");
+        EventPump::until(
+            [&] { return !opened().empty() || !modal.seen.empty() || !notices.seen.empty() || !userLog.lines.empty(); },
+            5000);
+        // The window manager places and frames what opened.
+        EventPump::forMs(500);
+        const std::vector<wxTopLevelWindow*> windows = opened();
+        const auto mended = notYet.find(label);
+        if (mended == notYet.end())
+        {
+            EXPECT_TRUE(!windows.empty() || !modal.seen.empty() || !notices.seen.empty() || !userLog.lines.empty())
+                << "it opened nothing and told nothing";
+            for (const DevDialogs::Seen& dialog : modal.seen)
+                EXPECT_EQ(dialog.problems, "") << dialog.title;
+            for (wxTopLevelWindow* window : windows)
+            {
+                EXPECT_EQ(ControlsApart::problems(window), "") << window->GetTitle();
+                EXPECT_EQ(offTheWorkArea(window), "") << window->GetTitle();
+            }
+        }
+        std::vector<wxWeakRef<wxTopLevelWindow>> closing(windows.begin(), windows.end());
+        for (wxTopLevelWindow* window : windows)
+            window->Close(true);
+        EventPump::until(
+            [&] { return std::all_of(closing.begin(), closing.end(), [](const auto& w) { return !w || !w->IsShown(); }); },
+            3000);
+        for (const auto& window : closing)
+            if (window)
+                window->Destroy();
+        EventPump::forMs(200);
+    }
+    // The rows the menu shows on the console build; a table row that falls off it shows here.
+    EXPECT_GE(swept, 15u);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }

@@ -2,9 +2,13 @@
 
 #include <wx/anybutton.h>
 #include <wx/control.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <string>
@@ -17,18 +21,27 @@ namespace ControlsApart
 {
 namespace detail
 {
-inline void shownControls(wxWindow* parent, std::vector<wxControl*>& out)
+// The controls that show whole in the view: inside a scrolled window, a control scrolled out
+// of its view in part is one the user scrolls to, not one cut or covered.
+inline void shownControls(wxWindow* parent, const wxRect& view, std::vector<wxControl*>& out)
 {
     for (wxWindow* child : parent->GetChildren())
     {
         if (child->IsTopLevel() || !child->IsShownOnScreen())
             continue;
+        const wxRect r = child->GetScreenRect();
         // A box and a notebook hold other controls; they cover none of them.
         auto* control = dynamic_cast<wxControl*>(child);
         if (control != nullptr && dynamic_cast<wxStaticBox*>(child) == nullptr &&
-            dynamic_cast<wxNotebook*>(child) == nullptr)
+            dynamic_cast<wxNotebook*>(child) == nullptr && view.Contains(r))
             out.push_back(control);
-        shownControls(child, out);
+        wxRect inner = view;
+        // Only one with more to show than its view: in another, a cut control is cut for good.
+        const wxSize client = child->GetClientSize();
+        const wxSize all = child->GetVirtualSize();
+        if (dynamic_cast<wxScrollHelper*>(child) != nullptr && (all.x > client.x || all.y > client.y))
+            inner.Intersect(wxRect(child->ClientToScreen(wxPoint(0, 0)), child->GetClientSize()));
+        shownControls(child, inner, out);
     }
 }
 
@@ -47,9 +60,18 @@ inline std::string rectText(const wxRect& r)
 
 inline std::string problems(wxTopLevelWindow* window)
 {
+    // A frame's status bar and tool bar stand beside its client area, inside the window.
+    wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    if (auto* frame = dynamic_cast<wxFrame*>(window))
+    {
+        if (frame->GetStatusBar() != nullptr && frame->GetStatusBar()->IsShown())
+            client.Union(frame->GetStatusBar()->GetScreenRect());
+        if (frame->GetToolBar() != nullptr && frame->GetToolBar()->IsShown())
+            client.Union(frame->GetToolBar()->GetScreenRect());
+    }
     std::vector<wxControl*> controls;
-    detail::shownControls(window, controls);
-    const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    // Whatever lies off the screen counts: only a scrolled window's own view is cut out.
+    detail::shownControls(window, wxRect(-100000, -100000, 200000, 200000), controls);
     std::string out;
     for (size_t i = 0; i < controls.size(); ++i)
     {
