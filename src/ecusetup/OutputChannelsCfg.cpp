@@ -208,6 +208,13 @@ void OutputChannelsCfg::buildGUI()
     m_controlPanel->updateButtons();
     mainSizer->Add(m_controlPanel, 0, wxALL | wxEXPAND, 10);
     SetSizer(mainSizer);
+    // The rows show the image's values before the first fit: left to the first refresh, they
+    // changed their lists after the window had taken its size from the full ones, and the rows'
+    // area could open a few pixels short of them.
+    if (m_dataMgr && m_dataMgr->hasConfiguration())
+        update();
+    m_scrolled->SetMinSize(grid->GetMinSize());
+    grid->FitInside(m_scrolled);
     mainSizer->Fit(this);
 }
 
@@ -419,7 +426,9 @@ void OutputChannelsCfg::showRowState(size_t row, const OutputAssignment::RowStat
         choice->SetValue(shown);
         m_statusBitmaps[row]->SetBitmap(wxNullBitmap);
         m_statusBitmaps[row]->SetToolTip(wxString());
-        m_nameLabels[row]->SetForegroundColour(text);
+        // A row the dialog was opened for stays marked.
+        m_nameLabels[row]->SetForegroundColour(m_dialogParams.Index(m_rows[row]->name) != wxNOT_FOUND ? *wxRED
+                                                                                                     : text);
     }
     else if (mark == OutputAssignment::MARK_CONFLICT)
     {

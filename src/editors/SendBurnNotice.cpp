@@ -4,6 +4,7 @@
 #include "config/SymbolMgr.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/StaticViewersController.h"
+#include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 
 #include <algorithm>
@@ -14,10 +15,16 @@ SendBurnNotice::SendBurnNotice(StaticControlPanel& panel, const wxString& title)
     // Held before the window takes its size: an outcome that came with room of its own
     // changed the window's size under the user's pointer.
     panel.holdNoticeRoom(kLines);
+    const std::shared_ptr<bool> alive = m_alive;
+    panel.setRefreshListener([this, alive]() {
+        if (*alive)
+            followSent();
+    });
 }
 
 SendBurnNotice::~SendBurnNotice()
 {
+    *m_alive = false;
     leave();
 }
 
@@ -44,7 +51,74 @@ void SendBurnNotice::run(int button, StaticViewersController& controller)
         controller.burn();
     else
         controller.send();
+    m_sent.clear();
     show(outcomeText(button, manager, changedBefore));
+}
+
+void SendBurnNotice::followSent()
+{
+    // A burn of this window's own is told by its report.
+    if (m_sent.empty() || !m_panel || m_report != nullptr)
+        return;
+    auto* manager = dynamic_cast<STDataMgrFacade*>(m_panel->getDataMgr());
+    STDataModelBase* ecu = manager != nullptr ? manager->getEcuModel() : nullptr;
+    if (ecu == nullptr)
+        return;
+    if (!manager->isOnline())
+    {
+        if (m_sentCutTold)
+            return;
+        m_sentCutTold = true;
+        show("Sent, not known to be burned: " + describeCells(m_sent, m_symbols, m_labels) +
+             ". The link to the ECU was lost; once the ECU is back, its pages are read again and you are told what "
+             "it holds.");
+        return;
+    }
+    if (manager->isSyncing())
+        return;
+    if (manager->getReturnCount() == m_sentReturns)
+    {
+        // A burn the ECU was heard to take, or one nothing could hear, leaves them unmarked: no
+        // longer this line's to follow.
+        const CutLinkReport* report = manager->getCutLinkReport();
+        if (report != nullptr && (report->isWatching() || report->isAwaitingReturn()))
+            return;
+        const STDataCellMarks& marked = manager->getSentCells();
+        m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
+                                    [&marked](const CutLinkReport::Cell& cell) {
+                                        const auto found = marked.find(cell.name);
+                                        return found == marked.end() || found->second.count(cell.index) == 0;
+                                    }),
+                     m_sent.end());
+        return;
+    }
+    // Back, its pages read: what it holds of each value sent.
+    CutLinkReport::Cells held;
+    CutLinkReport::Cells lost;
+    CutLinkReport::Cells ecuHolds;
+    for (const CutLinkReport::Cell& cell : m_sent)
+    {
+        const double now = ecu->getValue(cell.name, cell.index);
+        if (std::fabs(now - cell.value) < 1e-6)
+            held.push_back(cell);
+        else
+        {
+            lost.push_back(cell);
+            ecuHolds.push_back({cell.name, cell.index, now});
+        }
+    }
+    wxString text;
+    if (!held.empty())
+        text = "The ECU is back and holds " + describeCells(held, m_symbols, m_labels) +
+               ", not known to be burned: press Burn so that it keeps them when it is switched off.";
+    if (!lost.empty())
+        text += (text.empty() ? "" : "\n") + CutLinkReport::sentBackText(describeCells(lost, m_symbols, m_labels),
+                                                                         describeCells(ecuHolds, m_symbols, m_labels));
+    // What the ECU holds stays followed, the rest is the user's unsent edits again.
+    m_sent = held;
+    m_sentReturns = manager->getReturnCount();
+    m_sentCutTold = false;
+    show(text);
 }
 
 void SendBurnNotice::show(const wxString& text)
@@ -114,6 +188,10 @@ wxString SendBurnNotice::outcomeText(int button, STDataMgrBase* manager, const S
     const wxString sent = describeCells(mirrorCells(manager->getSentCells(), manager), m_symbols, m_labels);
     if (sent.empty())
         return withRefused(refused.empty() ? wxString("Nothing to send: the ECU holds these values.") : wxString());
+    m_sent = mirrorCells(manager->getSentCells(), manager);
+    if (auto* facade = dynamic_cast<STDataMgrFacade*>(manager))
+        m_sentReturns = facade->getReturnCount();
+    m_sentCutTold = false;
     return withRefused("Sent, not burned yet: " + sent);
 }
 

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@ class SymbolMgr;
 // The line under a dialog's buttons that says what came of its Send or Burn, as the ECU holds
 // it: sent only what the link wrote, burned only once the ECU is heard after the burn, and the
 // link's refusal, the ECU's silence or a lost link in plain words. A burn still open when the
-// window goes is told by the main window's notice, in the dialog's words.
+// window goes is told by the main window's notice, in the dialog's words. Values it says were
+// sent stay followed: whichever window's button was pressed, a lost link and the ECU's return
+// bring the line up to what the ECU holds.
 class SendBurnNotice
 {
 public:
@@ -50,6 +53,9 @@ public:
 private:
     wxString outcomeText(int button, STDataMgrBase* manager, const STDataCellMarks& changedBefore);
     void show(const wxString& text);
+    // At each refresh of the data manager: the values the line says were sent, against the link
+    // and the ECU's mirror.
+    void followSent();
 
     // Content built anew may take its row with it.
     wxWeakRef<StaticControlPanel> m_panel;
@@ -60,4 +66,11 @@ private:
     // The burn whose outcome comes to this line, on the report it was asked of.
     CutLinkReport* m_report = nullptr;
     int m_burnToken = 0;
+    // What the line says was sent and not burned, with the values sent; the ECU's return count
+    // then, and whether the lost link has been told since.
+    CutLinkReport::Cells m_sent;
+    unsigned m_sentReturns = 0;
+    bool m_sentCutTold = false;
+    // The panel outlives this line when its owner builds a new one for it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

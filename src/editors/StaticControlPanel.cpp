@@ -118,6 +118,8 @@ void StaticControlPanel::update()
     updateButtons();
     if (m_presenceListener && m_dataMgr)
         m_presenceListener(m_dataMgr->hasConfiguration());
+    if (m_refreshListener)
+        m_refreshListener();
 }
 
 void StaticControlPanel::updateButtons()

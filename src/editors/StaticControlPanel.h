@@ -53,6 +53,10 @@ public:
     void update() override;
     using PresenceListener = std::function<void(bool hasConfiguration)>;
     void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
+    // Told at each of the data manager's refreshes, after the buttons, for a line that follows
+    // what the ECU holds.
+    using RefreshListener = std::function<void()>;
+    void setRefreshListener(RefreshListener listener) { m_refreshListener = std::move(listener); }
     // Told after Send or Burn ran, with the button's flag, for an owner that reports what came
     // of it.
     using OutcomeListener = std::function<void(int button)>;
@@ -97,6 +101,7 @@ private:
 
     StaticViewersController* m_controller = nullptr;
     PresenceListener m_presenceListener;
+    RefreshListener m_refreshListener;
     OutcomeListener m_outcomeListener;
     SendBurnRunner m_sendBurnRunner;
     // The buttons, in one line unless wrapped.

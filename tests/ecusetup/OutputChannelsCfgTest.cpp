@@ -155,6 +155,37 @@ TEST_F(OutputChannelsCfgTest, RowsFollowTheOrderOfTheDatabaseAndTheDescription)
     EXPECT_EQ(panel->getOutputChoice(0)->GetValue(), "Disabled");
 }
 
+// As built, before any refresh, the rows show the image's values in the lists they keep: the
+// window fitted to them then is the one the refresh leaves, its rows' area never short of them.
+TEST_F(OutputChannelsCfgTest, TheRowsAreLaidOutFromTheImagesValuesBeforeAnyRefresh)
+{
+    // One output taken: the other rows no longer offer it.
+    set("fan_channel", 0x25);
+    panel = new OutputChannelsCfg(frame, &manager, nullptr, &symbols, nullptr, nullptr);
+    ASSERT_GT(panel->getRowCount(), 1u);
+    EXPECT_EQ(shown("fan_channel"), kOut2);
+    EXPECT_FALSE(offers("pump_channel", 0x25));
+    std::vector<wxString> shownBuilt;
+    std::vector<unsigned> offeredBuilt;
+    for (size_t r = 0; r < panel->getRowCount(); ++r)
+    {
+        shownBuilt.push_back(panel->getOutputChoice(r)->GetValue());
+        offeredBuilt.push_back(panel->getOutputChoice(r)->GetCount());
+    }
+    wxWindow* rows = panel->getOutputChoice(0)->GetParent();
+    const wxSize room = rows->GetMinSize();
+    panel->update();
+    for (size_t r = 0; r < panel->getRowCount(); ++r)
+    {
+        SCOPED_TRACE(panel->getRow(r).name.ToStdString());
+        EXPECT_EQ(panel->getOutputChoice(r)->GetValue(), shownBuilt[r]);
+        EXPECT_EQ(panel->getOutputChoice(r)->GetCount(), offeredBuilt[r]);
+    }
+    const wxSize needed = rows->GetSizer()->GetMinSize();
+    EXPECT_GE(room.x, needed.x);
+    EXPECT_GE(room.y, needed.y);
+}
+
 TEST_F(OutputChannelsCfgTest, ReservedAndDoubledOutputsAreMarked)
 {
     struct Case

@@ -256,6 +256,23 @@ wxString heldText(const wxString& held)
     return "The ECU is back and holds " + held +
            ", but it was not heard to take the burn: press Burn so that it keeps them when it is switched off.";
 }
+// The calibration window's line when another window's burn covered what it sent: the link lost,
+// then what the returned ECU holds of it.
+wxString sentCutText(const wxString& sent)
+{
+    return "Sent, not known to be burned: " + sent +
+           ". The link to the ECU was lost; once the ECU is back, its pages are read again and you are told what it "
+           "holds.";
+}
+wxString sentBackText(bool kept, const wxString& sent, const wxString& holds)
+{
+    if (kept)
+        return "The ECU is back and holds " + sent +
+               ", not known to be burned: press Burn so that it keeps them when it is switched off.";
+    return "Not kept: the link to the ECU was lost after " + sent + " had been sent, and the ECU is back holding " +
+           holds + ". Your values are kept as unsent edits: press Send or Burn in a window that shows them to write "
+           "them again.";
+}
 wxString lostText(const wxString& lost, const wxString& holds)
 {
     return "Not burned: the link to the ECU was lost before the ECU took " + lost + ". The ECU is back and holds " +
@@ -315,6 +332,9 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
     else
     {
         EXPECT_TRUE(EventPump::until([&] { return notices.count(unknown) == 1; }, 15000)) << notices.messages();
+        // The calibration window's line said its values were sent; it follows the link too.
+        const wxString sent = sentCutText(limitsText(BurnFrom::CALIBRATION_WINDOW, typed));
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == sent; }, 5000)) << controls->getNotice();
     }
     EXPECT_FALSE(controls->getNotice().StartsWith("Burned")) << controls->getNotice();
     expectNothingSaysBurned(notices);
@@ -332,6 +352,10 @@ TEST_P(MainFrameBurnKilledTest, TheWordsBeforeAndAfterTheReturnMatchWhatTheEcuKe
     else
     {
         EXPECT_TRUE(EventPump::until([&] { return notices.count(back) == 1; }, 10000)) << notices.messages();
+        const wxString sentBack = sentBackText(c.kept, limitsText(BurnFrom::CALIBRATION_WINDOW, typed),
+                                               limitsText(BurnFrom::CALIBRATION_WINDOW, before));
+        EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == sentBack; }, 10000))
+            << controls->getNotice();
     }
     EXPECT_EQ(mirrorLimits(), holds);
     // The user's values stay in the working model either way.
@@ -418,6 +442,10 @@ TEST_F(MainFrameBurnKilledTest, SentValuesTheRestartedEcuLostAreUnsentEditsAgain
                                            "to write them again.",
                                            kNewOpen, kNewClosed, before.second, before.first);
     EXPECT_TRUE(EventPump::until([&] { return notices.count(lost) == 1; }, 10000)) << notices.messages();
+    // The window's own line no longer says they were sent.
+    const wxString sentBack = sentBackText(false, limitsText(BurnFrom::CALIBRATION_WINDOW, typed),
+                                           limitsText(BurnFrom::CALIBRATION_WINDOW, before));
+    EXPECT_TRUE(EventPump::until([&] { return controls->getNotice() == sentBack; }, 10000)) << controls->getNotice();
     EXPECT_EQ(mirrorLimits(), before);
     EXPECT_EQ(workingLimits(), typed);
     EXPECT_TRUE(marked(data()->getChangedCells(), "tpsMin"));
