@@ -446,10 +446,9 @@ void wxHotKeyManagerGUI::layOut()
     // on when the window was laid out, and the window opened at another size each time.
     const int w = m_commands->GetBestSize().GetWidth();
     m_assignedTo->SetMinSize(wxSize(w + 10, 20));
-    // Kept as the list's least size: every later fit of the window (its own once it shows, the
-    // toolkit's) then asks the same room, and the window opens at one size every time.
     m_commands->SetMinSize(wxSize(w, static_cast<int>(w * 1.3)));
     m_mainGrid->Fit(this);
+    m_commands->SetMinSize(wxSize(w, 100));
     // The profile's commands and labels decide the size, within the screen it opens on.
     ScreenFit::fitContent(this);
 }
