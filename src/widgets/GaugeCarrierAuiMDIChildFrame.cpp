@@ -409,9 +409,31 @@ wxRect GaugeCarrierAuiMDIChildFrame::layoutPlaceOf(const QuorControlBase* widget
     wxRect own = place->second;
     if (fitted->second.GetPosition() != now.GetPosition())
         own.SetPosition(now.GetPosition() - wxPoint(m_fitBorder, m_fitBorder));
-    if (fitted->second.GetSize() != now.GetSize())
+    if (fitted->second.GetSize() != now.GetSize() && !trimmedToShape(widget, fitted->second, now))
         own.SetSize(now.GetSize());
     return own;
+}
+
+bool GaugeCarrierAuiMDIChildFrame::trimmedToShape(const QuorControlBase* widget, const wxRect& fitted,
+                                                  const wxRect& now)
+{
+    // A gauge of a fixed shape cuts the side the fit gave it too long, in place: the size is
+    // still the one the page gave, and the layout's own stays. Saving it would shrink the
+    // gauge a little at every start, and by the page's scale on a small window.
+    const auto* live = dynamic_cast<const QuorWidgetBase*>(widget);
+    const double ratio = live != nullptr ? live->getAspectRatio() : -1.0;
+    if (ratio <= 0.0 || now.GetPosition() != fitted.GetPosition() || now.GetWidth() > fitted.GetWidth() ||
+        now.GetHeight() > fitted.GetHeight())
+        return false;
+    // Of the shape to within the whole pixels it is cut to, with the side it kept as long as
+    // it was given but for that rounding: a cut taking more than that off both sides is no
+    // cut to shape.
+    const double w = now.GetWidth();
+    const double h = now.GetHeight();
+    const bool shaped = std::abs(w - h * ratio) < ratio + 1.0;
+    const bool keptWidth = fitted.GetWidth() - w < ratio + 1.0;
+    const bool keptHeight = fitted.GetHeight() - h < 1.0 / ratio + 1.0;
+    return shaped && (keptWidth || keptHeight);
 }
 
 void GaugeCarrierAuiMDIChildFrame::fitLayoutToPage()

@@ -180,6 +180,8 @@ public:
     void OnThemeSelected(wxCommandEvent& event);
 
 private:
+    // The widget's size differs from what the fit gave it only by its own cut to its shape.
+    static bool trimmedToShape(const QuorControlBase* widget, const wxRect& fitted, const wxRect& now);
     // The gauge moved whole onto the page's visible part; whether it moved.
     bool keepOnPage(QuorControlBase* widget);
     void exportFromDialog(bool selectedOnly);

@@ -58,6 +58,8 @@ public:
     // A descriptor editor changed a profile of this widget's kind: the widget takes again
     // what it read from the profile. Laid out again and repainted unless a kind knows better.
     virtual void descriptorChanged();
+    // Width over height that the widget keeps when it is sized; not positive for any shape.
+    double getAspectRatio() const { return m_aspectRatio; }
 
     void focusControl() override;
     void setControlSize(const wxSize& size) override;

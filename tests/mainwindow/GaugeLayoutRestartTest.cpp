@@ -2,6 +2,7 @@
 // tree: a gauge added in edit mode stays only when the user saved it, asked as edit mode is
 // left by its tool or the program exits; every other gauge comes back as it was.
 
+#include "config/DisplaySizeProvider.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "mainwindow/MainFrame.h"
 
@@ -434,4 +435,72 @@ TEST_F(GaugeLayoutRestartTest, AGaugeWearsTheThemeItWasGivenAfterARestart)
         closeWindows();
         EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
     }
+}
+
+TEST_F(GaugeLayoutRestartTest, StartsWithNothingEditedKeepEveryGaugeAsItWas)
+{
+    // The display as the program learns it, and the window on it: the layout's pixels are
+    // those of a 1280 wide display, and the page scales them to the window. The digital
+    // gauges keep a shape of their own inside what the page gives them.
+    const struct
+    {
+        wxSize display;
+        wxSize window;
+    } cases[] = {
+        // The digital gauges given 219x110 and 219x109 on this page, cut to 218x109.
+        {{1280, 800}, {1000, 768}},
+        // Given 145x72, cut to 144x72: a layout of 220x110 on this display.
+        {{1920, 1080}, {1024, 768}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxSize display = c.display;
+        const wxSize size = c.window;
+        DisplaySizeProvider::set([display] { return display; });
+        SCOPED_TRACE(testing::Message() << "a window of " << size.GetWidth() << "x" << size.GetHeight() << " on "
+                                        << display.GetWidth() << "x" << display.GetHeight());
+        std::string firstRows;
+        std::map<std::string, Seen> firstSeen;
+        for (int start = 1; start <= 3; ++start)
+        {
+            SCOPED_TRACE(testing::Message() << "start " << start);
+            startShowingThePage();
+            if (HasFatalFailure())
+                return;
+            // Sized twice in quick succession, as a window manager places a new window.
+            frame->SetSize(size - wxSize(40, 30));
+            EventPump::forMs(10);
+            frame->SetSize(size);
+            ASSERT_TRUE(EventPump::until([&] { return frame->GetSize() == size; }, 5000));
+            EventPump::forMs(800);
+            const std::map<std::string, Seen> seen = gauges();
+            // Ended as the user ends it: the layout is written back on the way out.
+            frame->Close(false);
+            ASSERT_TRUE(EventPump::until([&] { return !frame; }, 10000)) << "the program ends";
+            closeWindows();
+            const std::string stored = rows();
+            ASSERT_FALSE(stored.empty());
+            if (start == 1)
+            {
+                firstRows = stored;
+                firstSeen = seen;
+                continue;
+            }
+            EXPECT_EQ(stored, firstRows) << "the stored layout is the one of the first start";
+            ASSERT_EQ(seen.size(), firstSeen.size());
+            for (const auto& entry : firstSeen)
+            {
+                const auto now = seen.find(entry.first);
+                ASSERT_NE(now, seen.end()) << entry.first;
+                SCOPED_TRACE(entry.first);
+                EXPECT_EQ(now->second.place, entry.second.place);
+                // The log graph scrolls with the clock: its pixels are no one start's.
+                if (entry.first.rfind("MultiValueGraph", 0) != 0)
+                {
+                    EXPECT_EQ(differingPixels(now->second.picture, entry.second.picture), 0);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(question.unexpected.empty()) << question.unexpected.front();
 }

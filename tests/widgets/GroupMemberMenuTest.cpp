@@ -1,5 +1,7 @@
 #include "widgets/GroupMember.h"
 
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+
 #include "GaugeGroupStoreFixture.h"
 
 #include <wx/menu.h>
@@ -150,8 +152,13 @@ TEST_F(GroupMemberMenuTest, SaveGaugesLayoutWritesEveryShownGroup)
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->GetItemLabelText(), "save gauges layout");
     choose(map, save->GetId());
+    // Places on the fitted page lie the page's border in from the layout's (at scale 1 here);
+    // sizes are kept as they are.
+    const int border = GaugeCarrierAuiMDIChildFrame::kPageBorder;
     EXPECT_EQ(gaugesSql("SELECT id, x, y, width, height FROM gauges ORDER BY id;"),
-              "7|0|0|100|60\n8|30|40|80|40\n9|5|6|70|80\n");
+              "7|0|0|100|60\n" + wxString::Format("8|%d|%d|80|40\n9|%d|%d|70|80\n", 30 - border, 40 - border,
+                                                   5 - border, 6 - border)
+                                      .ToStdString());
 }
 
 TEST_F(GroupMemberMenuTest, AMenuBuiltAgainHasFreshIdsAndOneChoiceMakesOneCommand)
