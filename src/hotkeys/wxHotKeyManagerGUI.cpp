@@ -441,6 +441,21 @@ bool wxHotKeyManagerGUI::LoadFile(const wxString& path)
 
 void wxHotKeyManagerGUI::layOut()
 {
+    layOutNow();
+    // Once on the screen the toolkit knows its texts' sizes for sure and every control has
+    // its room: laid out again then, the window has one size whenever it opens.
+    if (!m_layOutQueued)
+    {
+        m_layOutQueued = true;
+        CallAfter([this] {
+            m_layOutQueued = false;
+            layOutNow();
+        });
+    }
+}
+
+void wxHotKeyManagerGUI::layOutNow()
+{
     m_mainGrid->SetSizeHints(this);
     // From the list's own best width, not the width a layout gave it so far: that one depends
     // on when the window was laid out, and the window opened at another size each time.

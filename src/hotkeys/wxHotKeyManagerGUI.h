@@ -93,6 +93,7 @@ private:
     wxString freeFileName(const wxString& base, const wxString& extension) const;
     void updateAddButton();
     void layOut();
+    void layOutNow();
 
     wxSQLite3Database m_db;
     wxString m_hotkeyDbFile;
@@ -119,6 +120,7 @@ private:
     bool m_keyComplete = false;
     // The commands listed are those of m_db.
     bool m_profileLoaded = false;
+    bool m_layOutQueued = false;
 
     wxDECLARE_EVENT_TABLE();
 };
