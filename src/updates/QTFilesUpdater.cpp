@@ -22,7 +22,6 @@
 #include "web/WebTransferSetup.h"
 #include "web/WebUpdateRequest.h"
 
-#include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -154,23 +153,15 @@ void QTFilesUpdater::checkForUpdates(bool manual)
             m_progressDialog->Show();
         return;
     }
-    m_manual = manual;
-    if (manual)
-    {
-        // The user asked: the check's states and its outcome stay in a window until it is closed.
-        if (!m_manualWindow)
-            m_manualWindow = new ManualUpdateWindow(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
-        m_manualWindow->Show();
-        m_manualWindow->Raise();
-    }
     if (!ServerAddressPolicy::isAllowed(m_requestUrl))
     {
         const wxString why = ServerAddressPolicy::refusal(m_requestUrl);
         Logger::logMessage(0, "%s", "QTFilesUpdater::checkForUpdates " + why);
-        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
-    tell("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION_NOTICE, 1500);
+    showNotice("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION_NOTICE, 1500);
+    m_manual = manual;
     if (!m_requestWorker->isRunning())
     {
         // Read here: the worker touches no settings.
@@ -209,17 +200,7 @@ void QTFilesUpdater::OnTimeout(wxTimerEvent&)
     ++m_requestTicket;
     if (!m_requestAbort.abortAndWait(2000) && m_requestWorker->isRunning())
         m_requestWorker->kill();
-    tell("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
-}
-
-void QTFilesUpdater::tell(const wxString& title, const wxString& message, int flags, int holdMs)
-{
-    if (m_manual && m_manualWindow)
-    {
-        m_manualWindow->say(message);
-        return;
-    }
-    showNotice(title, message, flags, holdMs);
+    showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
 }
 
 void QTFilesUpdater::post(int code, const wxString& text)
@@ -253,12 +234,12 @@ void QTFilesUpdater::OnGeneralEvent(GeneralEvent& event)
         return;
     case CODE_BATCH_DONE:
         if (event.getText().empty())
-            tell("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION_NOTICE, 5000);
+            showNotice("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         else
-            tell("Information", event.getText(), INFO_WINDOW_WARNING_NOTICE, 5000);
+            showNotice("Information", event.getText(), INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_STOPPED:
-        tell("Info", "Download aborted", INFO_WINDOW_WARNING_NOTICE, 5000);
+        showNotice("Info", "Download aborted", INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_FILE_DONE:
         onFileDone(event.getIntValue() != 0, event.getText());
@@ -289,7 +270,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
     {
         Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s",
                            AddressText::withoutUserInfo(m_requestUrl));
-        tell("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
+        showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
         return;
     }
     const SupportFileList list = SupportFileList::read(reply);
@@ -300,7 +281,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
                                               "the support files may hold.\nNothing was downloaded.",
                                               list.named, SupportFileList::kMaxFiles);
         Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
-        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 10000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 10000);
         return;
     }
     if (!list.digests.empty() && !ServerAddressPolicy::isAllowed(list.downloadBase))
@@ -308,7 +289,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
         // Files from a plain address could be anybody's: the whole list is left alone.
         const wxString why = ServerAddressPolicy::refusal(list.downloadBase);
         Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
-        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
     m_downloadBase = list.downloadBase;
@@ -329,7 +310,7 @@ void QTFilesUpdater::startFileCheck()
     {
         const wxString why = "The support files cannot be checked: " + noDigests + ".";
         Logger::logMessage(0, "%s", "QTFilesUpdater::startFileCheck " + why);
-        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
     m_checking = true;
@@ -352,7 +333,7 @@ void QTFilesUpdater::onCheckFinished()
     const int n = static_cast<int>(m_files.size());
     if (m_manual && n == 0)
     {
-        tell("Information", "No new/modified files found", INFO_WINDOW_INFORMATION_NOTICE, 5000);
+        showNotice("Information", "No new/modified files found", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         return;
     }
     if (n == 0)

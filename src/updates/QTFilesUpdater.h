@@ -3,14 +3,12 @@
 #include "common/ObserverBase.h"
 #include "common/ThreadProcess.h"
 #include "common/URLDesc.h"
-#include "updates/ManualUpdateWindow.h"
 #include "web/TransferAbort.h"
 
 #include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/timer.h>
-#include <wx/weakref.h>
 
 #include <atomic>
 #include <map>
@@ -104,9 +102,6 @@ private:
     void endBatch();
     void releaseFinishedDownloads();
     void post(int code, const wxString& text = wxString());
-    // A state of the check told to the user: in the window of a check the user asked for while
-    // it is open, else as a notice that slides away.
-    void tell(const wxString& title, const wxString& message, int flags, int holdMs);
 
     std::map<wxString, wxString> m_fileDigests;
     // The digests the running batch verifies against: those its check compared.
@@ -151,8 +146,6 @@ private:
     bool m_awaitingReply = false;
     bool m_checking = false;
     bool m_manual = false;
-    // The window of the check the user asked for last, while it is open.
-    wxWeakRef<ManualUpdateWindow> m_manualWindow;
     bool m_batchRunning = false;
     bool m_batchStopped = false;
     wxArrayString m_failures;

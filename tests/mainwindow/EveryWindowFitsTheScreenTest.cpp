@@ -855,7 +855,7 @@ protected:
     bool wasConsole;
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
-    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration", "Update files"};
+    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
     // Windows that still change their size on Send, Start or Test, by their titles.
     std::set<std::string> sizeNotYet;
     int windowsMeasured = 0;
@@ -871,7 +871,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_TRUE(loaded && opened);
     sweep(true, 60,
           {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
-           "HotKey managing for GPS route gauge", "Sound player", "Update files"});
+           "HotKey managing for GPS route gauge", "Sound player"});
 }
 
 // The description's menus, in a program of their own: the whole sweep takes minutes.
