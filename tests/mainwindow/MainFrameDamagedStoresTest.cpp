@@ -115,7 +115,7 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
     auto kept = [](MainFrame*) { return true; };
     // The log graph's keys as the installed profile has them.
     auto graphKeys = [](MainFrame*) {
-        return wxHotKeyManager(wxString("MultiValueGraph")).GetKeyStringsBySymbol("MG_HELP") == "F1";
+        return wxHotKeyManager(wxString("MultiValueGraph")).GetKeyStringsBySymbol("MG_HELP") == "F1, H";
     };
     auto hotKeyFile = [](const char* name) { return DirHelper::getDir(DirHelper::DIR_HOTKEYS, true) + name; };
     const std::vector<Store> stores = {
