@@ -106,6 +106,25 @@ protected:
         }
         return seen;
     }
+    // The gauges once two looks a quarter second apart agree (the log graph aside, which
+    // scrolls with the clock): a slow machine may still be drawing a page's last gauges.
+    std::map<std::string, Seen> settledGauges() const
+    {
+        std::map<std::string, Seen> last = gauges();
+        for (int look = 0; look < 24; ++look)
+        {
+            EventPump::forMs(250);
+            std::map<std::string, Seen> now = gauges();
+            bool same = now.size() == last.size();
+            for (auto a = now.begin(), b = last.begin(); same && a != now.end(); ++a, ++b)
+                same = a->first == b->first && a->second.place == b->second.place &&
+                       (a->first.rfind("MultiValueGraph", 0) == 0 || differingPixels(a->second.picture, b->second.picture) == 0);
+            last.swap(now);
+            if (same)
+                break;
+        }
+        return last;
+    }
     std::string rows() const
     {
         return sqliteShell(files, DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gauges-1280x1024.db",
@@ -245,7 +264,7 @@ TEST_F(GaugeLayoutRestartTest, LeavingEditModeSavesOrDropsTheAddedGaugeForTheNex
         if (HasFatalFailure())
             return;
         const std::string storedBefore = rows();
-        const std::map<std::string, Seen> before = gauges();
+        const std::map<std::string, Seen> before = settledGauges();
         ASSERT_GE(before.size(), 6u);
         addARouteGauge();
         if (HasFatalFailure())
@@ -292,7 +311,7 @@ TEST_F(GaugeLayoutRestartTest, LeavingEditModeSavesOrDropsTheAddedGaugeForTheNex
         startShowingThePage();
         if (HasFatalFailure())
             return;
-        const std::map<std::string, Seen> after = gauges();
+        const std::map<std::string, Seen> after = settledGauges();
         EXPECT_EQ(routeGauges(after), c.routesAfterRestart);
         EXPECT_TRUE(withoutRoute(after) == before) << "every other gauge as it was";
         // The needles, bars and digitals drawn as before too, where the added gauge does not
@@ -413,13 +432,13 @@ TEST_F(GaugeLayoutRestartTest, AGaugeWearsTheThemeItWasGivenAfterARestart)
                               "SELECT theme FROM gauges WHERE name = 'rpm' AND type = 'QuorGauge' AND group_id = 1;"),
                   std::string(c.stored) + "\n");
         EventPump::forMs(500);
-        const std::map<std::string, Seen> before = gauges();
+        const std::map<std::string, Seen> before = settledGauges();
         closeWindows();
 
         startShowingThePage();
         if (HasFatalFailure())
             return;
-        const std::map<std::string, Seen> after = gauges();
+        const std::map<std::string, Seen> after = settledGauges();
         ASSERT_EQ(after.count(needle), 1u);
         EXPECT_EQ(after.at(needle).theme.ToStdString(), c.theme);
         EXPECT_TRUE(after == before) << "every gauge in the theme and place it had";
