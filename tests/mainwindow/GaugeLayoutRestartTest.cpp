@@ -14,6 +14,7 @@
 
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "../widgets/SqliteShell.h"
+#include "support/ContextMenuKeys.h"
 #include "support/EventPump.h"
 #include "support/GaugePageNamed.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -204,39 +205,7 @@ protected:
         ASSERT_GE(themes, 0) << "no Themes in the gauge's menu";
         ASSERT_GE(entry, 0) << theme;
         ASSERT_TRUE(CanvasProbes::pointTo(gauge, wxPoint(gauge->GetClientSize().x / 2, gauge->GetClientSize().y / 2)));
-        std::thread keys;
-        const auto typeKeys = [themes, entry] {
-            const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-            pause(400);
-            CanvasProbes::xdotool("mousemove_relative -- -40 -40");
-            pause(200);
-            for (int i = 0; i <= themes; ++i)
-            {
-                CanvasProbes::xdotool("key Down");
-                pause(80);
-            }
-            CanvasProbes::xdotool("key Right");
-            pause(300);
-            for (int i = 0; i < entry; ++i)
-            {
-                CanvasProbes::xdotool("key Down");
-                pause(80);
-            }
-            pause(200);
-            CanvasProbes::xdotool("key Return");
-        };
-        const auto opened = [&](wxMenuEvent& event) {
-            if (!keys.joinable())
-                keys = std::thread(typeKeys);
-            event.Skip();
-        };
-        gauge->Bind(wxEVT_MENU_OPEN, opened);
-        CanvasProbes::xdotool("click 3");
-        EventPump::until([&] { return gauge->getThemeName() == theme; }, 8000);
-        gauge->Unbind(wxEVT_MENU_OPEN, opened);
-        if (keys.joinable())
-            keys.join();
-        EventPump::forMs(300);
+        chooseFromContextMenu(gauge, themes + 1, entry, [&] { return gauge->getThemeName() == theme; });
     }
 
     LayoutQuestion question;

@@ -6,6 +6,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "support/ContextMenuKeys.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -95,37 +96,6 @@ public:
         }
         ASSERT_GE(entry, 0) << entryLabel;
         ASSERT_TRUE(CanvasProbes::pointTo(area, spot));
-        // The keys go once the menu is open.
-        std::thread keys;
-        const auto typeKeys = [entry] {
-            const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-            pause(400);
-            // Off the menu, so that no entry is under the pointer.
-            CanvasProbes::xdotool("mousemove_relative -- -40 -40");
-            pause(200);
-            CanvasProbes::xdotool("key Down");
-            pause(150);
-            CanvasProbes::xdotool("key Right");
-            pause(300);
-            for (int i = 0; i < entry; ++i)
-            {
-                CanvasProbes::xdotool("key Down");
-                pause(60);
-            }
-            pause(200);
-            CanvasProbes::xdotool("key Return");
-        };
-        const auto opened = [&](wxMenuEvent& event) {
-            if (!keys.joinable())
-                keys = std::thread(typeKeys);
-            event.Skip();
-        };
-        carrier->Bind(wxEVT_MENU_OPEN, opened);
-        CanvasProbes::xdotool("click 3");
-        EventPump::until(added, 8000);
-        carrier->Unbind(wxEVT_MENU_OPEN, opened);
-        if (keys.joinable())
-            keys.join();
-        EventPump::forMs(300);
+        chooseFromContextMenu(carrier, 1, entry, added);
     }
 };
