@@ -28,6 +28,7 @@
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
+#include "support/GpsReceiverOnPty.h"
 #include "support/MenuRows.h"
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
@@ -889,26 +890,12 @@ TEST_F(EveryDescriptionWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithI
 class GpsWindowsFitTheScreenTest : public EveryWindowFitsTheScreenTest
 {
 protected:
-    GpsWindowsFitTheScreenTest()
-    {
-        receiver = std::make_unique<GpsReceiverPersona>(
-            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
-            [this] { return gpsLine.lineBaudRate(); }, 4800);
-        SerialPorts::setLister([this] {
-            wxArrayString ports;
-            ports.Add(gpsLine.path());
-            return ports;
-        });
-    }
-    ~GpsWindowsFitTheScreenTest() override
-    {
-        closeWindows();
-        receiver.reset();
-        SerialPorts::setLister({});
-    }
+    // The windows go while the receiver still lives.
+    ~GpsWindowsFitTheScreenTest() override { closeWindows(); }
 
-    PtyPair gpsLine;
-    std::unique_ptr<GpsReceiverPersona> receiver;
+    GpsReceiverOnPty gps;
+    PtyPair& gpsLine = gps.line;
+    std::unique_ptr<GpsReceiverPersona>& receiver = gps.receiver;
 };
 
 // Test clicked in each GPS window, the receiver answering and silent: the window keeps the size

@@ -8,6 +8,7 @@
 #include "eculink/SerialPorts.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/DialogTestSupport.h"
+#include "support/GpsReceiverOnPty.h"
 #include "support/LiveSymbolReadings.h"
 #include "support/PtyPair.h"
 #include "support/SampleK5Window.h"
@@ -37,23 +38,10 @@ protected:
 class MainFrameGpsSettingsTest : public SampleK5Window
 {
 protected:
-    MainFrameGpsSettingsTest()
-    {
-        receiver = std::make_unique<GpsReceiverPersona>(
-            [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
-            [this] { return gpsLine.lineBaudRate(); }, 4800);
-        SerialPorts::setLister([this] {
-            wxArrayString ports;
-            ports.Add(gpsLine.path());
-            return ports;
-        });
-    }
     ~MainFrameGpsSettingsTest() override
     {
         readings.detach();
         closeWindows();
-        receiver.reset();
-        SerialPorts::setLister({});
     }
     QuorTuneController* controller() const { return frame->getController(); }
     bool linksDown() const { return !controller()->isDeviceRunning() && !controller()->isGPSRunning(); }
@@ -83,8 +71,9 @@ protected:
     }
 
     GpsDialogRunsHook hook;
-    PtyPair gpsLine;
-    std::unique_ptr<GpsReceiverPersona> receiver;
+    GpsReceiverOnPty gps;
+    PtyPair& gpsLine = gps.line;
+    std::unique_ptr<GpsReceiverPersona>& receiver = gps.receiver;
     LiveSymbolReadings readings{{"course", "latitudeDec"}};
 };
 }
