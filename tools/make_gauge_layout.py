@@ -60,8 +60,10 @@ GAUGES = [
     ("Engine", "Digital", "lambda", 770, 0, 220, 110),
     ("Engine", "Digital", "map", 770, 120, 220, 110),
     # The log graph: the log opened in the main window, or the live data, over time.
-    # As wide as the gauges above: the page scales the layout to its width.
-    ("Engine", "MultiGraph", "graph", 0, 240, 990, 340),
+    # As wide as the gauges above: the page scales the layout to its width. Low enough that
+    # the default window's page (about 1000 x 510) still gives the dials above 200 pixels,
+    # the least at which their texts read at 9 points clear of each other.
+    ("Engine", "MultiGraph", "graph", 0, 240, 990, 290),
     ("Log review", "MultiGraph", "graph", 0, 0, 980, 480),
     ("Log review", "Digital", "map", 0, 490, 220, 110),
     ("Log review", "Digital", "tps", 230, 490, 220, 110),

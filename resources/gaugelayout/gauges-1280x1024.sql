@@ -21,7 +21,7 @@ INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, grou
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (4, 'tps', 'ArcBar', 460, 120, 300, 100, 'percentGauge', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (5, 'lambda', 'Digital', 770, 0, 220, 110, 'lambdaGauge', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (6, 'map', 'Digital', 770, 120, 220, 110, 'pressureGauge', '', 1);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (7, 'graph', 'MultiGraph', 0, 240, 990, 340, '1', '', 1);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (7, 'graph', 'MultiGraph', 0, 240, 990, 290, '1', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (8, 'graph', 'MultiGraph', 0, 0, 980, 480, '1', '', 2);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (9, 'map', 'Digital', 0, 490, 220, 110, 'pressureGauge', '', 2);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (10, 'tps', 'Digital', 230, 490, 220, 110, 'percentGauge', '', 2);

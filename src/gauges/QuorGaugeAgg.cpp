@@ -406,7 +406,7 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
         };
         const int part = kPeakMaxLabel + i;
         // Each size as drawPeakLabels tries it, in the layout kept for that size.
-        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= m_smallestText - 1.0;
+        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= m_smallestText;
              ++size)
         {
             wxSize extent;
@@ -1205,14 +1205,15 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         if (m_gd->formatValue(peak) == m_gd->formatValue(m_value))
             continue;
         const wxString text = m_gd->formatValue(peak);
-        // A crowded small dial leaves no room for the label's own size: a smaller one, at the
-        // last a point below the texts' smallest, rather than a marker without its reading.
+        // A crowded small dial leaves no room for the label's own size: a smaller one, down to
+        // the texts' smallest, rather than a marker without its reading; below that it would
+        // not read.
         wxSize extent;
         wxRect ink;
         wxPoint at;
         int size = 0;
         bool placed = false;
-        for (; size < kPeakLabelSizes && peakLabelSize() - size >= m_smallestText - 1.0; ++size)
+        for (; size < kPeakLabelSizes && peakLabelSize() - size >= m_smallestText; ++size)
         {
             useTextFont(dc, peakLabelSize() - size, theme().m_textDiv);
             extent = m_peakLayouts[i][size].measure(dc, text);

@@ -107,9 +107,9 @@ TEST_P(GaugePageScrollTest, TheEnginePageStaysWhereItWasThroughClicksKeysAndNewR
         15000));
     EventPump::forMs(1000);
     wxScrolledWindow* area = page->getScrollArea();
-    // A page a little lower than half the layout's height (580 on this screen), where the page
+    // A page a little lower than half the layout's height (530 on this screen), where the page
     // stops shrinking it and scrolls.
-    frame->SetSize(frame->GetSize() - wxSize(0, area->GetSize().y - 270));
+    frame->SetSize(frame->GetSize() - wxSize(0, area->GetSize().y - 250));
     EventPump::forMs(1000);
     const wxSize view = area->GetClientSize();
     const wxSize range = area->GetVirtualSize();

@@ -4,11 +4,9 @@
 // minimum markers at the ends of the scale and a quarter in, and at each step the texts it drew
 // (title, value, unit, peak and minimum labels) lie clear of the needle's or the bar's whole
 // path, of each other, of the numbers of its scale and of the hub, and every text, the scale's
-// numbers too, in a face whose capitals are 9 pixels high at least (a dial under 200 pixels has
-// no room for its value, title and unit clear of each other at that size: they may read at 8
-// there, and a marker's label at a pixel less than the texts); no gauge's drawing comes nearer
-// than a few pixels to the page's edges, the window's or the status bar, as the page's
-// screenshot shows it. The boxes are the ones the gauges recorded as they drew; a screenshot of
+// numbers and the markers' labels too, in a face whose capitals are 9 pixels high at least; no
+// gauge's drawing comes nearer than a few pixels to the page's edges, the window's or the status
+// bar, as the page's screenshot shows it. The boxes are the ones the gauges recorded as they drew; a screenshot of
 // each page is kept in the program's picture folder for a reader. The throttle calibration's
 // gauge, reached by its menu row, is held to the same.
 #include "bitmapcanvas/bcStatusBar.h"
@@ -338,10 +336,7 @@ protected:
                     faults.add("no scale or no title on the face " + when);
                     continue;
                 }
-                // A dial under 200 pixels has no room for its three texts clear of each other at
-                // 9; a marker's label, placed last, may take a point less than the texts where
-                // that is what leaves it a place beside its marker.
-                const int least = needle->getSide() < 200 ? 8 : 9;
+                const int least = 9;
                 std::vector<Text> texts = {{"title", drawn.titleRect, drawn.titleFont, least},
                                            {"value", drawn.valueRect, drawn.valueFont, least}};
                 // A scale without a unit draws none.
@@ -351,7 +346,7 @@ protected:
                 for (size_t i = 0; i < drawn.peakLabelRects.size(); ++i)
                     texts.push_back({"peak label " + drawn.peakLabels[i].ToStdString(), drawn.peakLabelRects[i],
                                      i < drawn.peakLabelFonts.size() ? drawn.peakLabelFonts[i] : wxFont(),
-                                     least - 1});
+                                     least});
                 checkFace("the scale's numbers", drawn.labelFont, faults);
                 bothLabels = bothLabels || drawn.peakLabels.size() == 2;
                 checkApart(texts, drawn.labelRects, needle->GetClientSize(), when, faults);

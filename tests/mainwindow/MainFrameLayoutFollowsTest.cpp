@@ -59,24 +59,24 @@ TEST_F(MainFrameLayoutFollowsTest, TheGroupPageAndItsLogGraphFollowTheWindowsSiz
         EXPECT_GE(carrier->GetClientSize().x, notebook->GetSize().x - 4);
         EXPECT_GE(carrier->GetClientSize().y, notebook->GetSize().y - 40);
         EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize());
-        // The layout (990 x 580 on this screen, the graph at 0, 240 as wide as it is and 340
+        // The layout (990 x 530 on this screen, the graph at 0, 240 as wide as it is and 290
         // high) is scaled by the one factor that fits it in the page less a strip of 6 pixels
         // all round, and centred in the room left: the graph spans the layout's width and ends
         // at its bottom.
         const wxSize page = carrier->getScrollArea()->GetSize();
         const wxSize room = page - wxSize(12, 12);
-        const double scale = std::min(room.x / 990.0, room.y / 580.0);
-        const double left = 6 + (room.x - 990 * scale) / 2, top = 6 + (room.y - 580 * scale) / 2;
+        const double scale = std::min(room.x / 990.0, room.y / 530.0);
+        const double left = 6 + (room.x - 990 * scale) / 2, top = 6 + (room.y - 530 * scale) / 2;
         EXPECT_NEAR(graph->GetPosition().x, left, 1.0);
         EXPECT_NEAR(graph->GetRect().GetRight() + 1, left + 990 * scale, 1.0);
         EXPECT_NEAR(graph->GetPosition().y, top + 240 * scale, 1.0);
-        EXPECT_NEAR(graph->GetRect().GetBottom() + 1, top + 580 * scale, 1.0);
+        EXPECT_NEAR(graph->GetRect().GetBottom() + 1, top + 530 * scale, 1.0);
     }
     frame->ShowFullScreen(true);
     EventPump::forMs(300);
     EXPECT_GE(carrier->GetClientSize().x, frame->GetClientSize().x - 4) << "full screen";
     const wxSize full = carrier->getScrollArea()->GetSize() - wxSize(12, 12);
-    EXPECT_NEAR(graph->GetSize().x, 990 * std::min(full.x / 990.0, full.y / 580.0), 1.0) << "full screen";
+    EXPECT_NEAR(graph->GetSize().x, 990 * std::min(full.x / 990.0, full.y / 530.0), 1.0) << "full screen";
     frame->ShowFullScreen(false);
     EventPump::forMs(300);
     EXPECT_EQ(carrier->getScrollArea()->GetSize(), carrier->GetClientSize()) << "back from full screen";
@@ -155,7 +155,7 @@ TEST_F(MainFrameLayoutFollowsTest, LeavingEditModeLeavesThePageUnscrolled)
 {
     NameTheEcuHook dialogs;
     startOnline();
-    GaugeCarrierAuiMDIChildFrame* carrier = enginePageAt(wxSize(600, 450));
+    GaugeCarrierAuiMDIChildFrame* carrier = enginePageAt(wxSize(600, 400));
     ASSERT_NE(carrier, nullptr);
     ASSERT_NO_FATAL_FAILURE(enterEditMode());
     carrier->getScrollArea()->Scroll(3, 4);
@@ -193,7 +193,7 @@ TEST_F(MainFrameLayoutFollowsTest, AScaledPageEditsAndStoresTheLayoutsOwnPlaces)
 
     toggleEditMode();
     EventPump::forMs(300);
-    EXPECT_EQ(graph->GetRect(), wxRect(0, 240, 990, 340)) << "edit mode: the layout's own place";
+    EXPECT_EQ(graph->GetRect(), wxRect(0, 240, 990, 290)) << "edit mode: the layout's own place";
     toggleEditMode();
     EventPump::forMs(300);
     EXPECT_GT(graph->GetSize().x, 990) << "scaled again";
@@ -207,7 +207,7 @@ TEST_F(MainFrameLayoutFollowsTest, AScaledPageEditsAndStoresTheLayoutsOwnPlaces)
         "SELECT gauges.x, gauges.y, gauges.width, gauges.height FROM gauges WHERE group_id = 1 ORDER BY id;");
     // The shipped Engine group, as the layout file lays it out on a 1280 x 1024 screen.
     const wxRect shipped[] = {{0, 0, 220, 220},   {230, 0, 220, 220},   {460, 0, 300, 100}, {460, 120, 300, 100},
-                              {770, 0, 220, 110}, {770, 120, 220, 110}, {0, 240, 990, 340}};
+                              {770, 0, 220, 110}, {770, 120, 220, 110}, {0, 240, 990, 290}};
     for (const wxRect& expected : shipped)
     {
         ASSERT_TRUE(rows.NextRow());
