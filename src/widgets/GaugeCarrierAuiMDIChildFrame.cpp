@@ -531,6 +531,102 @@ wxPoint GaugeCarrierAuiMDIChildFrame::placeOnPage(const wxPoint& at, const wxSiz
     return wxPoint(along(at.x, size.GetWidth(), room.GetWidth()), along(at.y, size.GetHeight(), room.GetHeight()));
 }
 
+wxPoint GaugeCarrierAuiMDIChildFrame::freePlaceOnPage(const wxSize& size)
+{
+    // Outside edit mode a new gauge's place becomes its layout place and the page fits the
+    // layout anew: the scaled gauges shown say nothing of where the layout has room.
+    if (m_area == nullptr || !isEditMode())
+        return placeOnPage(wxPoint(0, 0), size);
+    // In edit mode the page shows the layout's own places, scrolled.
+    std::vector<wxRect> gauges;
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        gauges.push_back(GaugeCarrierBase::layoutPlaceOf(widget));
+    std::vector<wxRect> taken = gauges;
+    if (m_heldNotice != nullptr && m_heldNotice->IsShown())
+        taken.emplace_back(m_area->CalcUnscrolledPosition(m_area->ScreenToClient(m_heldNotice->GetScreenPosition())),
+                           m_heldNotice->GetSize());
+    // The best place starts at the page's edge or the gap past another's far edge.
+    std::vector<int> lefts{0};
+    std::vector<int> tops{0};
+    for (const wxRect& place : taken)
+    {
+        lefts.push_back(place.GetRight() + 1 + kFreePlaceGap);
+        tops.push_back(place.GetBottom() + 1 + kFreePlaceGap);
+    }
+    for (std::vector<int>* edges : {&lefts, &tops})
+    {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    double right = 0.0;
+    double bottom = 0.0;
+    for (const wxRect& place : gauges)
+    {
+        right = std::max(right, static_cast<double>(place.x) + place.width);
+        bottom = std::max(bottom, static_cast<double>(place.y) + place.height);
+    }
+    // Where the page has no room left, the layout grows where the fit outside edit mode then
+    // shrinks it least.
+    const wxSize room = m_area->GetClientSize();
+    const auto fitScale = [&](const wxRect& wanted) {
+        const double wide = std::max(right, static_cast<double>(wanted.x) + wanted.width);
+        const double tall = std::max(bottom, static_cast<double>(wanted.y) + wanted.height);
+        return std::min({1.0, room.GetWidth() / wide, room.GetHeight() / tall});
+    };
+    wxPoint best = wxDefaultPosition;
+    double bestScale = 0.0;
+    for (int top : tops)
+        for (int left : lefts)
+        {
+            if (left < 0 || top < 0)
+                continue;
+            const wxRect wanted(wxPoint(left, top), size);
+            const bool clear = std::none_of(taken.begin(), taken.end(), [&wanted](wxRect place) {
+                return place.Inflate(kFreePlaceGap).Intersects(wanted);
+            });
+            const double scale = clear ? fitScale(wanted) : 0.0;
+            if (scale > bestScale)
+            {
+                best = wanted.GetPosition();
+                bestScale = scale;
+            }
+        }
+    if (best == wxDefaultPosition)
+        return placeOnPage(wxPoint(0, 0), size);
+    // Found past the page's visible part, it is shown there.
+    scrollToShow(wxRect(best, size));
+    return m_area->CalcScrolledPosition(best);
+}
+
+void GaugeCarrierAuiMDIChildFrame::scrollToShow(const wxRect& place)
+{
+    const wxSize room = m_area->GetClientSize();
+    const wxPoint view = m_area->CalcUnscrolledPosition(wxPoint(0, 0));
+    // Where the view starts that shows the place whole, its start first where it is larger.
+    const auto start = [](int viewStart, int placeStart, int length, int roomLength) {
+        if (placeStart < viewStart)
+            return placeStart;
+        if (placeStart + length > viewStart + roomLength)
+            return std::min(placeStart, placeStart + length - roomLength);
+        return viewStart;
+    };
+    const wxPoint to(start(view.x, place.x, place.width, room.GetWidth()),
+                     start(view.y, place.y, place.height, room.GetHeight()));
+    if (to == view)
+        return;
+    const auto units = [](int pixels) { return (std::max(0, pixels) + kScrollUnit - 1) / kScrollUnit; };
+    // The range reaches the place before a gauge there widens it.
+    int wide = 0;
+    int tall = 0;
+    m_area->GetVirtualSize(&wide, &tall);
+    int x = 0;
+    int y = 0;
+    m_area->GetViewStart(&x, &y);
+    m_area->SetScrollbars(kScrollUnit, kScrollUnit, units(std::max(wide, place.GetRight() + 1)),
+                          units(std::max(tall, place.GetBottom() + 1)), x, y, true);
+    m_area->Scroll(units(to.x), units(to.y));
+}
+
 void GaugeCarrierAuiMDIChildFrame::onWidgetAdded(GaugeProperties& /*properties*/)
 {
     const bool editing = m_activeWidget != nullptr && isEditMode() &&

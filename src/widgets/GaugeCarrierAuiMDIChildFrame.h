@@ -82,6 +82,12 @@ public:
     void onGroupCommand(wxVariantHash& command) override;
     // Inside the page's visible part, the gauge's top-left corner first where it is larger.
     wxPoint placeOnPage(const wxPoint& at, const wxSize& size) const override;
+    // In edit mode a place kFreePlaceGap pixels clear of every other gauge and of the
+    // held-values notice: of those where the page, fitted outside edit mode, shrinks least, the
+    // highest, then leftmost. One past the page's visible part is scrolled into it. Outside
+    // edit mode the page's top-left corner.
+    wxPoint freePlaceOnPage(const wxSize& size) override;
+    static constexpr int kFreePlaceGap = 10;
     void onWidgetAdded(GaugeProperties& properties) override;
     // Outside edit mode the page shows its layout scaled to fit it; a save stores the layout's
     // own places, not the scaled ones.
@@ -184,6 +190,8 @@ private:
     static bool trimmedToShape(const QuorControlBase* widget, const wxRect& fitted, const wxRect& now);
     // The gauge moved whole onto the page's visible part; whether it moved.
     bool keepOnPage(QuorControlBase* widget);
+    // The page scrolled so far that the place, unscrolled, shows whole.
+    void scrollToShow(const wxRect& place);
     void exportFromDialog(bool selectedOnly);
     void importFromDialog();
     void applyThemeFromMenu(wxCommandEvent& event, bool selectedOnly);

@@ -70,6 +70,9 @@ public:
     // Where a new gauge of that size asked for at that place goes: the place itself, unless the
     // carrier keeps its gauges whole on a page.
     virtual wxPoint placeOnPage(const wxPoint& at, const wxSize& /*size*/) const { return at; }
+    // Where a new gauge of that size asked for at no place goes: the carrier's corner, unless
+    // the carrier finds it room of its own and shows that room.
+    virtual wxPoint freePlaceOnPage(const wxSize& size) { return placeOnPage(wxPoint(0, 0), size); }
 
     // Type 14 comes from "UserConfigGaugeFactory", every other type from
     // "QuorWidgetBaseFactory"; null when the registry, its factory manager or the factory is

@@ -301,7 +301,8 @@ void GaugeGroupManager::OnSetFocusAfterShow(wxCommandEvent& event)
 void GaugeGroupManager::OnAddGaugeMenu(wxCommandEvent& event)
 {
     if (GroupMemberObject* data = memberObjectOf(event))
-        addGaugeFromMenu(data->getGroupName(), data->getTypeName(), data->getPosition());
+        addGaugeFromMenu(data->getGroupName(), data->getTypeName(),
+                         data->hasPosition() ? data->getPosition() : wxDefaultPosition);
 }
 
 void GaugeGroupManager::OnSaveLayout(wxCommandEvent& /*event*/)

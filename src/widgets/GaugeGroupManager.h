@@ -163,6 +163,7 @@ public:
     virtual bool isFloated(const wxString& /*groupName*/) { return false; }
     // Remembers the widget that gets the focus when the group is shown next.
     virtual void setFocusGauge(const wxString& groupName, int gaugeId, int windowId);
+    // wxDefaultPosition: no place asked for, the carrier finds the gauge one.
     virtual void addGaugeFromMenu(const wxString& /*groupName*/, const wxString& /*typeName*/,
                                   const wxPoint& /*position*/)
     {

@@ -1020,13 +1020,14 @@ void GaugeGroupManagerSQL::createGauge(GaugeProperties& properties)
     Logger::logMessage(0, "m_displayRefRatio=%0.2f", m_displayRefRatio);
     GaugeCarrierBase* groupWindow = findGroupCarrier(properties.groupName);
     const wxPoint origin = groupWindow != nullptr ? groupWindow->getVirtualOrigin() : wxPoint(0, 0);
-    // Added where the pointer was, pasted or dropped: wholly on the page it goes to.
+    // Added where the pointer was, pasted or dropped: wholly on the page it goes to; added
+    // from a gauge's own menu, which names no place: where it lies over no other gauge.
+    const bool placeAsked = wxPoint(properties.x, properties.y) != wxDefaultPosition;
+    wxPoint placed = placeAsked ? wxPoint(properties.x, properties.y) : wxPoint(0, 0);
     if (groupWindow != nullptr)
-    {
-        const wxPoint placed = groupWindow->placeOnPage(wxPoint(properties.x, properties.y), size);
-        properties.x = placed.x;
-        properties.y = placed.y;
-    }
+        placed = placeAsked ? groupWindow->placeOnPage(placed, size) : groupWindow->freePlaceOnPage(size);
+    properties.x = placed.x;
+    properties.y = placed.y;
     Logger::logMessage(0, "addgauge ori y=%i", properties.y + origin.y);
 
     // Cut toward zero: a gauge added on screen lands on the reference unit at or before it.

@@ -102,7 +102,8 @@ public:
     GaugeGroupDesc getGroupById(int id);
 
     // Adds a gauge to a shown group: its row (in the file's units, from the group window's
-    // origin) with the type's defaults, then its widget.
+    // origin) with the type's defaults, then its widget. A record without a place (x and y
+    // -1) goes where the group window finds room for it.
     void createGauge(GaugeProperties& properties) override;
     void addGaugeFromMenu(const wxString& groupName, const wxString& typeName, const wxPoint& position) override;
     bool insertGaugeRecord(GaugeProperties& properties) override;

@@ -29,6 +29,8 @@ public:
     int getGaugeId() const { return m_gaugeId; }
     int getWindowId() const { return m_windowId; }
     wxPoint getPosition() const { return m_position != nullptr ? *m_position : wxPoint(0, 0); }
+    // A gauge's own menu names no place for the gauge it adds; the page's menu, its click.
+    bool hasPosition() const { return m_position != nullptr; }
 
 private:
     wxWindow* m_ownerWindow;

@@ -468,6 +468,54 @@ TEST_F(DockedCarrierEditModeTest, AddEntriesStoreTheirTypeAtTheClickAndEarlierMe
     EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "7\n");
 }
 
+// A gauge's own menu names no place: each gauge it adds goes to the highest, then leftmost
+// place 10 pixels clear of every gauge, those added before it too. The page's gauges: rpm
+// 0, 0, 100 x 60, map 200, 0, 100 x 60, tps 0, 150, 100 x 60.
+TEST_F(DockedCarrierEditModeTest, AGaugeAddedFromAGaugesMenuGoesWhereItLiesClearOfEveryOther)
+{
+    store->setEditMode(true);
+    const struct
+    {
+        const char* label;
+        const char* stored; // type|x|y|width|height
+    } cases[] = {
+        // Past rpm's right edge (99) and the gap, the 50 wide column ends at 159, clear of map
+        // from 190 on.
+        {"ColumnsGauge", "ColumnsGauge|110|0|50|400"},
+        // Too wide for 110 or 170 before map: past map's right edge (299) and the gap.
+        {"QuorGauge", "QuorGauge|310|0|200|200"},
+        // Past that needle's right edge (509) and the gap.
+        {"Flag", "Flag|520|0|200|50"},
+        // Right of the flag the 898 wide page has no room left; under it, past its lower
+        // edge (49) and the gap, it has.
+        {"ArcBar", "ArcBar|520|60|300|100"},
+    };
+    QuorControlBase* rpm = widgets().at(1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<wxMenu> add(rpm->buildAddGaugeMenu());
+        wxMenuItem* entry = item(add.get(), c.label);
+        ASSERT_NE(entry, nullptr);
+        wxCommandEvent choice(wxEVT_MENU, entry->GetId());
+        choice.SetEventObject(rpm);
+        rpm->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_EQ(rows("SELECT type, x, y, width, height FROM gauges ORDER BY id DESC LIMIT 1;"),
+                  std::string(c.stored) + "\n");
+        const auto added = widgets().rbegin()->second;
+        const wxRect page(carrier->getScrollArea()->GetClientSize());
+        EXPECT_TRUE(page.Contains(added->GetRect())) << "scrolled to show it whole";
+        for (const auto& other : widgets())
+        {
+            if (other.second != added)
+            {
+                EXPECT_FALSE(added->GetRect().Intersects(other.second->GetRect())) << "row " << other.first;
+            }
+        }
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "7\n");
+}
+
 TEST_F(DockedCarrierEditModeTest, ClipboardCopiesAsGaugeSetTextAndPastesOnlyALongGaugeSet)
 {
     store->setEditMode(true);
