@@ -118,6 +118,9 @@ QTFilesUpdater::~QTFilesUpdater()
             m_progressDialog->EndModal(m_progressDialog->GetReturnCode());
         m_progressDialog->Destroy();
     }
+    // Nothing finishes its check now: it would go on saying "Checking".
+    if (m_manualWindow)
+        m_manualWindow->Destroy();
 }
 
 wxString QTFilesUpdater::stateFilePath()

@@ -107,3 +107,23 @@ TEST(QTFilesUpdaterTest, AManualCheckTellsItsOutcomeInAWindowThatStays)
         EventPump::forMs(50);
     }
 }
+
+// The window of a check still waiting for its answer goes with the updater, which would never
+// finish it: it does not go on saying "Checking".
+TEST(QTFilesUpdaterTest, TheWindowOfACheckStillWaitingGoesWithTheUpdater)
+{
+    SettingsDir dir;
+    SettingsDir::writeFile(0, "[updates]\nupdate=1\n");
+    getConfigFile(0)->write("/updates/updateserver", wxString("http://127.0.0.1:9"));
+    allowHttpTestServer();
+    const auto living = [] { return WindowLookup::topLevelsOf<ManualUpdateWindow>(true).size(); };
+    {
+        QTFilesUpdater updater;
+        updater.checkForUpdates(true);
+        ASSERT_EQ(living(), 1u);
+        EXPECT_EQ(updater.getManualWindow()->getMessage(), "Checking for file updates...");
+        EXPECT_TRUE(updater.isRequesting());
+    }
+    EXPECT_TRUE(EventPump::until([&] { return WindowLookup::topLevelsOf<ManualUpdateWindow>().empty(); }, 2000));
+    EXPECT_EQ(living(), 0u);
+}
