@@ -246,7 +246,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     if (!DirHelper::isSvnCheckout())
     {
-        m_filesUpdater = new QTFilesUpdater();
+        m_filesUpdater = new QTFilesUpdater(this);
         m_filesUpdater->checkForUpdates(false);
     }
 

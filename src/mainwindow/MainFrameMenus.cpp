@@ -339,7 +339,7 @@ void MainFrame::OnFilesUpdate(wxCommandEvent& event)
     if (event.GetId() != MF_UPDATE_FILES || DirHelper::isSvnCheckout())
         return;
     if (!m_filesUpdater)
-        m_filesUpdater = new QTFilesUpdater();
+        m_filesUpdater = new QTFilesUpdater(this);
     m_filesUpdater->checkForUpdates(true);
 }
 

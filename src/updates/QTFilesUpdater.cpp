@@ -82,8 +82,9 @@ wxString readFirstLine(const wxString& path)
 }
 }
 
-QTFilesUpdater::QTFilesUpdater()
-    : m_localBase(DirHelper::getUpdatesDir(true)), m_programBase(DirHelper::getDir(DirHelper::DIR_PROGRAM, true))
+QTFilesUpdater::QTFilesUpdater(wxWindow* windowParent)
+    : m_localBase(DirHelper::getUpdatesDir(true)), m_programBase(DirHelper::getDir(DirHelper::DIR_PROGRAM, true)),
+      m_windowParent(windowParent)
 {
     loadSettings();
     m_requestWorker = new ThreadProcess<QTFilesUpdater>(this);
@@ -117,6 +118,9 @@ QTFilesUpdater::~QTFilesUpdater()
             m_progressDialog->EndModal(m_progressDialog->GetReturnCode());
         m_progressDialog->Destroy();
     }
+    // Nothing finishes its check now: it would go on saying "Checking".
+    if (m_manualWindow)
+        m_manualWindow->Destroy();
 }
 
 wxString QTFilesUpdater::stateFilePath()
@@ -139,6 +143,8 @@ void QTFilesUpdater::checkForUpdates(bool manual)
 {
     if (m_checking)
     {
+        if (manual && m_manualWindow)
+            m_manualWindow->Raise();
         wxMessageBox("Checking in files in progress.", "Information", wxOK | wxICON_INFORMATION);
         return;
     }
@@ -149,19 +155,29 @@ void QTFilesUpdater::checkForUpdates(bool manual)
     // One batch at a time: asking again brings the running one back into view.
     if (m_batchRunning)
     {
+        if (manual && m_manualWindow)
+            m_manualWindow->Raise();
         if (m_progressDialog && !m_progressDialog->IsShown())
             m_progressDialog->Show();
         return;
     }
+    // The user's request still waits for its answer: its window is all there is to show.
+    if (manual && m_manual && m_awaitingReply && m_manualWindow)
+    {
+        m_manualWindow->Raise();
+        return;
+    }
+    m_manual = manual;
+    if (manual)
+        showManualWindow();
     if (!ServerAddressPolicy::isAllowed(m_requestUrl))
     {
         const wxString why = ServerAddressPolicy::refusal(m_requestUrl);
         Logger::logMessage(0, "%s", "QTFilesUpdater::checkForUpdates " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
-    showNotice("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION_NOTICE, 1500);
-    m_manual = manual;
+    tell("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION_NOTICE, 1500);
     if (!m_requestWorker->isRunning())
     {
         // Read here: the worker touches no settings.
@@ -200,7 +216,33 @@ void QTFilesUpdater::OnTimeout(wxTimerEvent&)
     ++m_requestTicket;
     if (!m_requestAbort.abortAndWait(2000) && m_requestWorker->isRunning())
         m_requestWorker->kill();
-    showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
+    tell("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
+}
+
+void QTFilesUpdater::showManualWindow()
+{
+    // The user asked: the check's states and its outcome stay in a window until it is closed.
+    if (!m_manualWindow)
+        m_manualWindow = new ManualUpdateWindow(m_windowParent);
+    m_manualWindow->Show();
+    m_manualWindow->Raise();
+}
+
+void QTFilesUpdater::tell(const wxString& title, const wxString& message, int flags, int holdMs)
+{
+    // Closed before the outcome came, the user still learns it.
+    if (m_manual && m_manualWindow)
+    {
+        m_manualWindow->say(message, InfoWindow::kindOf(flags));
+        return;
+    }
+    showNotice(title, message, flags, holdMs);
+}
+
+void QTFilesUpdater::tellManual(const wxString& message)
+{
+    if (m_manual && m_manualWindow)
+        m_manualWindow->say(message, InfoWindow::KIND_INFORMATION);
 }
 
 void QTFilesUpdater::post(int code, const wxString& text)
@@ -234,12 +276,12 @@ void QTFilesUpdater::OnGeneralEvent(GeneralEvent& event)
         return;
     case CODE_BATCH_DONE:
         if (event.getText().empty())
-            showNotice("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION_NOTICE, 5000);
+            tell("Information", "All files have been downloaded", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         else
-            showNotice("Information", event.getText(), INFO_WINDOW_WARNING_NOTICE, 5000);
+            tell("Information", event.getText(), INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_STOPPED:
-        showNotice("Info", "Download aborted", INFO_WINDOW_WARNING_NOTICE, 5000);
+        tell("Info", "Download aborted", INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     case CODE_FILE_DONE:
         onFileDone(event.getIntValue() != 0, event.getText());
@@ -270,7 +312,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
     {
         Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s",
                            AddressText::withoutUserInfo(m_requestUrl));
-        showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
+        tell("Information", kNoAnswer, INFO_WINDOW_WARNING_NOTICE, 1500);
         return;
     }
     const SupportFileList list = SupportFileList::read(reply);
@@ -281,7 +323,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
                                               "the support files may hold.\nNothing was downloaded.",
                                               list.named, SupportFileList::kMaxFiles);
         Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 10000);
+        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 10000);
         return;
     }
     if (!list.digests.empty() && !ServerAddressPolicy::isAllowed(list.downloadBase))
@@ -289,7 +331,7 @@ void QTFilesUpdater::onListReply(const wxString& reply)
         // Files from a plain address could be anybody's: the whole list is left alone.
         const wxString why = ServerAddressPolicy::refusal(list.downloadBase);
         Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
     m_downloadBase = list.downloadBase;
@@ -310,7 +352,7 @@ void QTFilesUpdater::startFileCheck()
     {
         const wxString why = "The support files cannot be checked: " + noDigests + ".";
         Logger::logMessage(0, "%s", "QTFilesUpdater::startFileCheck " + why);
-        showNotice("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
+        tell("Information", why, INFO_WINDOW_WARNING_NOTICE, 5000);
         return;
     }
     m_checking = true;
@@ -333,7 +375,7 @@ void QTFilesUpdater::onCheckFinished()
     const int n = static_cast<int>(m_files.size());
     if (m_manual && n == 0)
     {
-        showNotice("Information", "No new/modified files found", INFO_WINDOW_INFORMATION_NOTICE, 5000);
+        tell("Information", "No new/modified files found", INFO_WINDOW_INFORMATION_NOTICE, 5000);
         return;
     }
     if (n == 0)
@@ -343,6 +385,7 @@ void QTFilesUpdater::onCheckFinished()
     }
     if (m_policy == POLICY_CONFIRM)
     {
+        tellManual(wxString::Format("%d new files are available on the server", n));
         ConfirmationDialog question(nullptr,
                                     wxString::Format("%d new files are available on the server\nDownload them now?", n),
                                     "Information", wxDefaultPosition, wxDefaultSize, wxYES_NO, 3,
@@ -357,6 +400,7 @@ void QTFilesUpdater::onCheckFinished()
         if (question.getCheckBoxValue(ticked) && ticked)
             saveRevision(m_checkRevision);
         m_files.Clear();
+        tellManual(wxString::Format("%d new files are available on the server\nNothing was downloaded.", n));
         return;
     }
     if (m_policy == POLICY_AUTOMATIC)
@@ -413,6 +457,9 @@ void QTFilesUpdater::startFile()
 {
     m_currentName = m_files[0];
     const wxString target = SupportFileList::localPath(m_localBase, m_currentName);
+    tellManual(wxString::Format("Downloading file %d of %d: ", m_batchSize - static_cast<int>(m_files.size()) + 1,
+                                m_batchSize) +
+               m_currentName);
     if (m_progressDialog)
     {
         m_progressDialog->setMessage("Downloading: " + m_currentName);

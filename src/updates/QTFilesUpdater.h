@@ -3,12 +3,14 @@
 #include "common/ObserverBase.h"
 #include "common/ThreadProcess.h"
 #include "common/URLDesc.h"
+#include "updates/ManualUpdateWindow.h"
 #include "web/TransferAbort.h"
 
 #include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <map>
@@ -54,11 +56,14 @@ public:
     // What one batch may download in all; a file that would take it past stops the batch.
     static constexpr long long kMaxBatchBytes = 128LL * 1024 * 1024;
 
-    QTFilesUpdater();
+    // The window that tells a check the user asked for stands over windowParent.
+    explicit QTFilesUpdater(wxWindow* windowParent = nullptr);
     ~QTFilesUpdater() override;
 
     // Starts a check; an automatic one (manual false) only when the policy is not 0. A check
-    // by the user raises policy 0 to 1 for as long as this updater lives.
+    // by the user raises policy 0 to 1 for as long as this updater lives, and tells its states
+    // and outcome in the window "Update files"; asked again while it runs, that window comes
+    // to the front and no second check starts.
     void checkForUpdates(bool manual);
 
     void OnTimeout(wxTimerEvent& event);
@@ -78,6 +83,8 @@ public:
     bool isChecking() const { return m_checking; }
     bool isBatchRunning() const { return m_batchRunning; }
     PrgDialog* getProgressDialog() const { return m_progressDialog; }
+    // The window of the check the user asked for last, while it is open.
+    ManualUpdateWindow* getManualWindow() const { return m_manualWindow; }
     // Shortens the answer limit of the list request (tests).
     void setAnswerLimitMs(int ms) { m_answerLimitMs = ms; }
     // Lowers the bound of a batch's bytes (tests).
@@ -102,6 +109,14 @@ private:
     void endBatch();
     void releaseFinishedDownloads();
     void post(int code, const wxString& text = wxString());
+    // The window of a check the user asked for, open and in front.
+    void showManualWindow();
+    // A state of the check told to the user: in the window of a check the user asked for while
+    // it is open, else as a notice that slides away.
+    void tell(const wxString& title, const wxString& message, int flags, int holdMs);
+    // A step of a check the user asked for, in its window while it is open; an automatic
+    // check shows these in its own dialogs only.
+    void tellManual(const wxString& message);
 
     std::map<wxString, wxString> m_fileDigests;
     // The digests the running batch verifies against: those its check compared.
@@ -146,6 +161,9 @@ private:
     bool m_awaitingReply = false;
     bool m_checking = false;
     bool m_manual = false;
+    wxWeakRef<wxWindow> m_windowParent;
+    // The window of the check the user asked for last, while it is open.
+    wxWeakRef<ManualUpdateWindow> m_manualWindow;
     bool m_batchRunning = false;
     bool m_batchStopped = false;
     wxArrayString m_failures;

@@ -856,7 +856,7 @@ protected:
     bool wasConsole;
     MeasuringHook hook;
     // The windows that must show a Close button of their own, by their titles.
-    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration"};
+    std::set<std::string> mustShowClose{"Throttle sensor calibration", "Wide-band sensor calibration", "Update files"};
     // Windows that still change their size on Send, Start or Test, by their titles.
     std::set<std::string> sizeNotYet;
     int windowsMeasured = 0;
@@ -872,7 +872,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
     ASSERT_TRUE(loaded && opened);
     sweep(true, 60,
           {"AIM Test", "HotKey managing for Log graph", "HotKey managing for Table editor",
-           "HotKey managing for GPS route gauge", "Sound player"});
+           "HotKey managing for GPS route gauge", "Sound player", "Update files"});
 }
 
 // The description's menus, in a program of their own: the whole sweep takes minutes.

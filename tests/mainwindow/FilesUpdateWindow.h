@@ -3,10 +3,12 @@
 // The running main window with the support-file updater against the loopback server: the
 // program folder is a tree of its own whose entries link to the shipped ones, so that a file
 // written there by mistake stays in the test; the updates go to the test's writable tree. The
-// notices and dialogs the updater shows are recorded.
+// notices and dialogs the updater shows are recorded; a check the user asks for tells its states
+// in the window "Update files", which keeps them in order.
 #include "bitmapcanvas/InfoWindow.h"
 #include "platform/Md5Digest.h"
 #include "updates/ConfirmationDialog.h"
+#include "updates/ManualUpdateWindow.h"
 #include "updates/PrgDialog.h"
 #include "updates/QTFilesUpdater.h"
 #include "updates/QTFilesUpdaterSettings.h"
@@ -27,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -205,6 +208,51 @@ protected:
     bool noticeShows(const wxString& message, int ms = 15000)
     {
         return EventPump::until([&] { return notices.find(message) != nullptr; }, ms);
+    }
+    // The window "Update files" of the user's check while it is open, else null.
+    static ManualUpdateWindow* updateWindow()
+    {
+        for (ManualUpdateWindow* window : WindowLookup::topLevelsOf<ManualUpdateWindow>(true))
+            if (window->IsShown())
+                return window;
+        return nullptr;
+    }
+    // What that window told since it opened; nothing while it is closed.
+    static std::vector<ManualUpdateWindow::Told> told()
+    {
+        ManualUpdateWindow* window = updateWindow();
+        return window ? window->getTold() : std::vector<ManualUpdateWindow::Told>();
+    }
+    static size_t windowCount(const wxString& message)
+    {
+        const std::vector<ManualUpdateWindow::Told> all = told();
+        return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const ManualUpdateWindow::Told& one) {
+            return one.message == message;
+        }));
+    }
+    // The first time the window told the message; its kind is the icon it showed with it.
+    static bool windowTold(const wxString& message, InfoWindow::Kind* kind = nullptr)
+    {
+        for (const ManualUpdateWindow::Told& one : told())
+            if (one.message == message)
+            {
+                if (kind)
+                    *kind = one.kind;
+                return true;
+            }
+        return false;
+    }
+    bool windowSays(const wxString& message, int ms = 15000)
+    {
+        return EventPump::until([&] { return windowTold(message); }, ms);
+    }
+    // Each told message in brackets, for a failure's text.
+    static std::string windowMessages()
+    {
+        std::string all = updateWindow() ? "" : "(no window)";
+        for (const ManualUpdateWindow::Told& one : told())
+            all += " [" + one.message.ToStdString() + "]";
+        return all;
     }
 
     TempDir program;

@@ -115,6 +115,9 @@ TEST_F(MainFrameFilesUpdateAskTest, TheQuestionIsAnsweredAndTheAnswerIsKeptUntil
     EXPECT_EQ(asked[0].title, "Information");
     EXPECT_EQ(asked[0].texts, std::vector<wxString>{"2 new files are available on the server\nDownload them now?"});
     EXPECT_EQ(asked[0].checkBoxLabel, "Do not ask me again until newer updates are available");
+    // The window the user's check opened says what came of the question.
+    EXPECT_TRUE(windowSays("2 new files are available on the server\nNothing was downloaded.", 3000))
+        << windowMessages();
     EXPECT_EQ(TempDir::readText(stateFile()), "r7\n");
     EXPECT_FALSE(landed("one.ini"));
     EXPECT_EQ(web.requestCount(), 1u);
@@ -134,7 +137,7 @@ TEST_F(MainFrameFilesUpdateAskTest, TheQuestionIsAnsweredAndTheAnswerIsKeptUntil
     clicked = false;
     answerWith(wxID_YES, false);
     updateManually();
-    ASSERT_TRUE(noticeShows("All files have been downloaded", 20000)) << notices.messages();
+    ASSERT_TRUE(windowSays("All files have been downloaded", 20000)) << windowMessages();
     clickerDone();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(asked.size(), 2u);

@@ -173,9 +173,12 @@ TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheWrit
     EXPECT_TRUE(dialogs.unexpected.empty());
     EXPECT_TRUE(watchdog.abandoned.empty());
 
+    // An automatic check opens no window of its own.
+    EXPECT_EQ(updateWindow(), nullptr);
+
     // Asked again by the user, nothing differs any more.
     updateManually();
-    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    ASSERT_TRUE(windowSays("No new/modified files found")) << windowMessages();
     EXPECT_EQ(web.requestCount(), 4u);
 }
 
@@ -274,7 +277,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     ASSERT_TRUE(wxRemoveFile(updatedFile("blocker")));
     const size_t asked = web.requestCount();
     updateManually();
-    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    ASSERT_TRUE(windowSays("All files have been downloaded")) << windowMessages();
     ASSERT_TRUE(batchEnds());
     // Only the five that failed.
     EXPECT_EQ(web.requestCount(), asked + 6);
@@ -310,7 +313,7 @@ TEST_F(MainFrameFilesUpdateTest, AnAutomaticCheckOfTheSettledListShowsNothingMor
     EXPECT_EQ(readFile("changed.ini"), "old\n");
 
     updateManually();
-    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    ASSERT_TRUE(windowSays("All files have been downloaded")) << windowMessages();
     EXPECT_EQ(readFile("changed.ini"), "new\n");
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
@@ -344,8 +347,10 @@ TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDurin
     EXPECT_TRUE(dialogs.boxes[0].style & wxICON_INFORMATION);
     EXPECT_TRUE(dialogs.boxes[0].style & wxOK);
 
-    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
-    EXPECT_EQ(notices.find("No new/modified files found")->kind, InfoWindow::KIND_INFORMATION);
+    ASSERT_TRUE(windowSays("No new/modified files found")) << windowMessages();
+    InfoWindow::Kind kind = InfoWindow::KIND_ERROR;
+    EXPECT_TRUE(windowTold("No new/modified files found", &kind));
+    EXPECT_EQ(kind, InfoWindow::KIND_INFORMATION);
     EXPECT_EQ(web.requestCount(), 1u);
     // A manual check with nothing to do settles nothing.
     EXPECT_FALSE(wxFileExists(stateFile()));
@@ -367,7 +372,7 @@ TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
     EXPECT_EQ(updater()->getStoredRevision(), wxString::FromUTF8("r4 \xC3\xBC"));
 
     updateManually();
-    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    ASSERT_TRUE(windowSays("No new/modified files found")) << windowMessages();
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -397,8 +402,10 @@ TEST_F(MainFrameFilesUpdateTest, AListOfMoreFilesThanAnUpdateHoldsIsRefusedWhole
     ASSERT_TRUE(EventPump::until([&] { return web.requestCount() == 2 && !updater()->isRequesting(); }, 10000));
     ASSERT_TRUE(batchEnds());
     EventPump::forMs(500);
-    // Still in view, or shown again.
-    EXPECT_NE(InfoWindow::findOpen(refusal, INFO_WINDOW_WARNING_NOTICE), nullptr);
+    // In view in the window of the user's check.
+    ASSERT_NE(updateWindow(), nullptr);
+    EXPECT_EQ(updateWindow()->getMessage(), refusal);
+    EXPECT_EQ(updateWindow()->getKind(), InfoWindow::KIND_WARNING);
     EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/getfiles.php", "/getfiles.php"}));
     EXPECT_FALSE(landed("many/f0.ini"));
     EXPECT_FALSE(wxDirExists(DirHelper::getUpdatesDir()));
@@ -484,13 +491,15 @@ TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNoth
             15000));
         updateManually();
         ASSERT_TRUE(EventPump::until(
-            [&] { return notices.count("No answer from the server\nPlease try later") > told; }, 15000))
-            << notices.messages();
+            [&] { return windowCount("No answer from the server\nPlease try later") > told; }, 15000))
+            << windowMessages();
         ++told;
         EXPECT_FALSE(updater()->isRequesting());
     }
     EventPump::forMs(300);
+    EXPECT_EQ(windowCount("No answer from the server\nPlease try later"), told) << windowMessages();
     EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
+    EXPECT_EQ(windowCount("No new/modified files found"), 0u) << windowMessages();
     EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
 }
 
@@ -531,13 +540,16 @@ TEST_F(MainFrameFilesUpdateTest, NoAnswerWithinTheLimitEndsTheRequestAndALateRep
     updater()->setAnswerLimitMs(300);
 
     updateManually();
-    ASSERT_TRUE(noticeShows("No answer from the server\nPlease try later", 5000)) << notices.messages();
-    EXPECT_EQ(notices.find("No answer from the server\nPlease try later")->kind, InfoWindow::KIND_WARNING);
+    ASSERT_TRUE(windowSays("No answer from the server\nPlease try later", 5000)) << windowMessages();
+    InfoWindow::Kind kind = InfoWindow::KIND_INFORMATION;
+    EXPECT_TRUE(windowTold("No answer from the server\nPlease try later", &kind));
+    EXPECT_EQ(kind, InfoWindow::KIND_WARNING);
     EXPECT_FALSE(updater()->isRequesting());
     // The request was ended, not left waiting.
     EXPECT_TRUE(EventPump::until([&] { return web.activeConnections() == 0; }, 2000));
     EventPump::forMs(3000);
     EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
+    EXPECT_EQ(windowCount("No new/modified files found"), 0u) << windowMessages();
     EXPECT_FALSE(updater()->isChecking());
     EXPECT_FALSE(wxFileExists(stateFile()));
     EXPECT_EQ(web.requestCount(), 1u);
@@ -609,7 +621,7 @@ TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBri
     EXPECT_TRUE(windowUsable);
     EXPECT_TRUE(updater()->isBatchRunning());
     *lastFileMayCome = true;
-    ASSERT_TRUE(noticeShows("All files have been downloaded", 30000)) << notices.messages();
+    ASSERT_TRUE(windowSays("All files have been downloaded", 30000)) << windowMessages();
     for (const ServedFile& file : files)
         EXPECT_EQ(readFile(file.name), file.content) << file.name;
     EXPECT_EQ(TempDir::readText(stateFile()), "r5\n");

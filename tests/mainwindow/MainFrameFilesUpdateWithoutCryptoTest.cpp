@@ -41,11 +41,15 @@ TEST_F(MainFrameFilesUpdateWithoutCryptoTest, TheFilesAreNeitherComparedNorFetch
     EXPECT_EQ(notices.find(kCannotCheck)->kind, InfoWindow::KIND_WARNING);
     EXPECT_EQ(notices.find(kCannotCheck)->title, "Information");
 
-    // Asked by the user once that notice is gone, the same.
+    // Asked by the user once that notice is gone, the same, in the window of the user's check.
     ASSERT_TRUE(EventPump::until([] { return !InfoWindow::findOpen(kCannotCheck, INFO_WINDOW_WARNING); }, 15000));
     updateManually();
-    ASSERT_TRUE(EventPump::until([&] { return notices.count(kCannotCheck) == 2; }, 15000)) << notices.messages();
+    ASSERT_TRUE(EventPump::until([&] { return windowCount(kCannotCheck) == 1; }, 15000)) << windowMessages();
     EventPump::forMs(300);
+    InfoWindow::Kind kind = InfoWindow::KIND_INFORMATION;
+    EXPECT_TRUE(windowTold(kCannotCheck, &kind));
+    EXPECT_EQ(kind, InfoWindow::KIND_WARNING);
+    EXPECT_EQ(notices.count(kCannotCheck), 1u) << notices.messages();
 
     EXPECT_FALSE(updater()->isChecking());
     EXPECT_FALSE(updater()->isBatchRunning());
@@ -59,6 +63,8 @@ TEST_F(MainFrameFilesUpdateWithoutCryptoTest, TheFilesAreNeitherComparedNorFetch
     // Neither checked nor settled: the next check tries again.
     EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
     EXPECT_EQ(notices.count("All files have been downloaded"), 0u) << notices.messages();
+    EXPECT_EQ(windowCount("No new/modified files found"), 0u) << windowMessages();
+    EXPECT_EQ(windowCount("All files have been downloaded"), 0u) << windowMessages();
     EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
     EXPECT_EQ(updater()->getStoredRevision(), "r1");
     EXPECT_TRUE(dialogs.boxes.empty());
