@@ -26,6 +26,8 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(wxHotKeyManagerGUI, wxFrame)
     EVT_LISTBOX(wxHotKeyManagerGUI::ID_SHORTCUTS, wxHotKeyManagerGUI::OnListSelected)
     EVT_LISTBOX(wxHotKeyManagerGUI::ID_COMMANDS, wxHotKeyManagerGUI::OnListSelected)
@@ -457,9 +459,14 @@ void wxHotKeyManagerGUI::layOut()
 void wxHotKeyManagerGUI::layOutNow()
 {
     m_mainGrid->SetSizeHints(this);
-    // From the list's own best width, not the width a layout gave it so far: that one depends
-    // on when the window was laid out, and the window opened at another size each time.
-    const int w = m_commands->GetBestSize().GetWidth();
+    // From the commands' own texts, not the width a layout gave the list so far, nor the
+    // list's best width: that one adds the width of the list's own scroll bar as the toolkit
+    // shows it at that moment (an overlay bar is wider while the pointer rests over it), and
+    // the window opened at another size each time.
+    int w = 0;
+    for (unsigned int i = 0; i < m_commands->GetCount(); ++i)
+        w = std::max(w, m_commands->GetTextExtent(m_commands->GetString(i)).GetWidth());
+    w += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 3 * m_commands->GetCharWidth();
     m_assignedTo->SetMinSize(wxSize(w + 10, 20));
     m_commands->SetMinSize(wxSize(w, static_cast<int>(w * 1.3)));
     m_mainGrid->Fit(this);
