@@ -244,7 +244,8 @@ wxRect ArcBarGauge::getValueTextRect() const
         const auto place = [this](const wxSize& size) {
             return wxPoint(m_textCentreX - size.GetWidth() / 2, m_textBottom - size.GetHeight());
         };
-        if (m_measuredPoints != points || !m_valueLayout.measureAhead(m_valueText, extent, ink, place))
+        // The layout kept is the last paint's: after a resize, in the font of the old size.
+        if (!m_valueLayout.holdsFont(m_valueFont) || !m_valueLayout.measureAhead(m_valueText, extent, ink, place))
         {
             int width = 0;
             int height = 0;

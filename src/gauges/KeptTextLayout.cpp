@@ -118,6 +118,14 @@ wxRect KeptTextLayout::inked(wxDC& dc, const wxString& text, const wxPoint& at)
     return wxRect(at.x + ink.x, at.y + ink.y, ink.width, ink.height).Inflate(1);
 }
 
+bool KeptTextLayout::holdsFont(const wxFont& font) const
+{
+    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    return m_description != nullptr && info != nullptr && info->description != nullptr &&
+           pango_font_description_equal(m_description, info->description) && m_underlined == font.GetUnderlined() &&
+           m_struckThrough == font.GetStrikethrough();
+}
+
 bool KeptTextLayout::measureAhead(const wxString& text, wxSize& extent, wxRect& ink,
                                   const std::function<wxPoint(const wxSize&)>& place)
 {

@@ -40,6 +40,8 @@ public:
     // measure or draw, which lay it out again only on another context or font.
     bool measureAhead(const wxString& text, wxSize& extent, wxRect& ink,
                       const std::function<wxPoint(const wxSize&)>& place);
+    // Whether the last layout is in that font, so that measureAhead measures in it.
+    bool holdsFont(const wxFont& font) const;
     // How often the text was laid out anew (for a new text, font, transformation or font
     // options), for checks.
     unsigned layouts() const { return m_layouts; }

@@ -549,3 +549,48 @@ TEST_F(ArcBarGaugeTest, OnScreenAGaugeThatFollowedEveryValueShowsAsOnePaintedOnc
         fresh->Hide();
     }
 }
+
+// A bar made at one size and then given another draws its value as one made at that size:
+// the page's fit gives every gauge its size after it was built (a maximised window's arc bars
+// showed the top half of their digits, cut by the bottom edge).
+TEST_F(ArcBarGaugeTest, ABarResizedDrawsItsValueAsOneMadeAtThatSize)
+{
+    m_rpm->setNumFormat("%.0f");
+    const struct
+    {
+        wxSize from;
+        wxSize to;
+    } sizes[] = {{{282, 94}, {306, 102}}, {{282, 94}, {408, 136}}, {{408, 136}, {282, 94}}, {{300, 100}, {450, 150}}};
+    for (const auto& s : sizes)
+    {
+        SCOPED_TRACE(wxString::Format("%dx%d to %dx%d", s.from.x, s.from.y, s.to.x, s.to.y).ToStdString());
+        ArcBarGauge* resized = makeGauge(s.from.x);
+        resized->SetSize(s.from);
+        resized->updateWidget();
+        push("rpm", 800);
+        paint(resized);
+        resized->SetSize(s.to);
+        resized->updateWidget();
+        // A new value before the first paint at the new size.
+        push("rpm", 700);
+        const wxBitmap drawn = paint(resized);
+        ArcBarGauge* made = makeGauge(s.to.x);
+        made->SetSize(s.to);
+        made->updateWidget();
+        push("rpm", 700);
+        const wxBitmap expected = paint(made);
+        ASSERT_EQ(resized->getValueText(), "700");
+        EXPECT_EQ(resized->getValueInkRect(), made->getValueInkRect());
+        EXPECT_TRUE(wxRect(s.to).Contains(resized->getValueInkRect())) << "the digits inside the bar";
+        const wxImage a = drawn.ConvertToImage();
+        const wxImage b = expected.ConvertToImage();
+        int differing = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                                     a.GetBlue(x, y) != b.GetBlue(x, y)
+                                 ? 1
+                                 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -384,6 +384,13 @@ protected:
         for (const auto& segment : bar->getSegments())
             segments.emplace_back(segment->getIntCorners(), segment->getIntCorners() + 4);
         wxBitmap bitmap(bar->GetClientSize());
+        // First the value the live data left on it, as the page shows it.
+        {
+            wxMemoryDC dc(bitmap);
+            bar->render(dc);
+        }
+        if (!wxRect(bar->GetClientSize()).Contains(bar->getValueInkRect()))
+            faults.add("the value as the page shows it at " + boxText(bar->getValueInkRect()) + " cut by the gauge");
         for (int step = 0; step <= 20; ++step)
         {
             const double value = desc->getLo() + (desc->getHi() - desc->getLo()) * step / 20.0;
