@@ -541,17 +541,25 @@ wxPoint GaugeCarrierAuiMDIChildFrame::freePlaceOnPage(const wxSize& size)
     std::vector<wxRect> gauges;
     for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
         gauges.push_back(GaugeCarrierBase::layoutPlaceOf(widget));
-    std::vector<wxRect> taken = gauges;
-    if (m_heldNotice != nullptr && m_heldNotice->IsShown())
-        taken.emplace_back(m_area->CalcUnscrolledPosition(m_area->ScreenToClient(m_heldNotice->GetScreenPosition())),
-                           m_heldNotice->GetSize());
+    // The notice and the help panel stand over the page where it shows, whatever it shows: a
+    // gauge under them is neither seen nor reached.
+    std::vector<wxRect> over;
+    for (wxWindow* window : {m_heldNotice, static_cast<wxWindow*>(findInfoPanel(kHelpPanelName))})
+        if (window != nullptr && window->IsShown())
+            over.emplace_back(m_area->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+    const wxPoint view = m_area->CalcUnscrolledPosition(wxPoint(0, 0));
     // The best place starts at the page's edge or the gap past another's far edge.
     std::vector<int> lefts{0};
     std::vector<int> tops{0};
-    for (const wxRect& place : taken)
+    for (const wxRect& place : gauges)
     {
         lefts.push_back(place.GetRight() + 1 + kFreePlaceGap);
         tops.push_back(place.GetBottom() + 1 + kFreePlaceGap);
+    }
+    for (const wxRect& place : over)
+    {
+        lefts.push_back(view.x + place.GetRight() + 1 + kFreePlaceGap);
+        tops.push_back(view.y + place.GetBottom() + 1 + kFreePlaceGap);
     }
     for (std::vector<int>* edges : {&lefts, &tops})
     {
@@ -573,7 +581,11 @@ wxPoint GaugeCarrierAuiMDIChildFrame::freePlaceOnPage(const wxSize& size)
         const double tall = std::max(bottom, static_cast<double>(wanted.y) + wanted.height);
         return std::min({1.0, room.GetWidth() / wide, room.GetHeight() / tall});
     };
+    // Of the places clear of every gauge: the one the windows over the page cover least, then
+    // the one where the layout shrinks least.
     wxPoint best = wxDefaultPosition;
+    wxPoint bestView = wxDefaultPosition;
+    long long bestCovered = 0;
     double bestScale = 0.0;
     for (int top : tops)
         for (int left : lefts)
@@ -581,38 +593,99 @@ wxPoint GaugeCarrierAuiMDIChildFrame::freePlaceOnPage(const wxSize& size)
             if (left < 0 || top < 0)
                 continue;
             const wxRect wanted(wxPoint(left, top), size);
-            const bool clear = std::none_of(taken.begin(), taken.end(), [&wanted](wxRect place) {
-                return place.Inflate(kFreePlaceGap).Intersects(wanted);
-            });
-            const double scale = clear ? fitScale(wanted) : 0.0;
-            if (scale > bestScale)
+            if (std::any_of(gauges.begin(), gauges.end(),
+                            [&wanted](wxRect place) { return place.Inflate(kFreePlaceGap).Intersects(wanted); }))
+                continue;
+            long long covered = 0;
+            const wxPoint shows = viewShowing(wanted, over, right, bottom, &covered);
+            const double scale = fitScale(wanted);
+            if (best == wxDefaultPosition || covered < bestCovered || (covered == bestCovered && scale > bestScale))
             {
                 best = wanted.GetPosition();
+                bestView = shows;
+                bestCovered = covered;
                 bestScale = scale;
             }
         }
     if (best == wxDefaultPosition)
         return placeOnPage(wxPoint(0, 0), size);
     // Found past the page's visible part, it is shown there.
-    scrollToShow(wxRect(best, size));
+    scrollToShow(wxRect(best, size), bestView);
     return m_area->CalcScrolledPosition(best);
 }
 
-void GaugeCarrierAuiMDIChildFrame::scrollToShow(const wxRect& place)
+wxPoint GaugeCarrierAuiMDIChildFrame::viewShowing(const wxRect& place, const std::vector<wxRect>& over, double right,
+                                                  double bottom, long long* covered) const
 {
     const wxSize room = m_area->GetClientSize();
-    const wxPoint view = m_area->CalcUnscrolledPosition(wxPoint(0, 0));
-    // Where the view starts that shows the place whole, its start first where it is larger.
-    const auto start = [](int viewStart, int placeStart, int length, int roomLength) {
-        if (placeStart < viewStart)
-            return placeStart;
-        if (placeStart + length > viewStart + roomLength)
-            return std::min(placeStart, placeStart + length - roomLength);
-        return viewStart;
+    const wxPoint now = m_area->CalcUnscrolledPosition(wxPoint(0, 0));
+    const auto down = [](long long pixels) { return static_cast<int>(pixels / kScrollUnit * kScrollUnit); };
+    const auto up = [](long long pixels) {
+        return static_cast<int>((pixels + kScrollUnit - 1) / kScrollUnit * kScrollUnit);
     };
-    const wxPoint to(start(view.x, place.x, place.width, room.GetWidth()),
-                     start(view.y, place.y, place.height, room.GetHeight()));
-    if (to == view)
+    // Along one axis, the starts of views the page can scroll to, in whole units, that show
+    // the place whole: the nearest to the view of now first, then those that put it just
+    // clear of a window over the page.
+    const auto starts = [&](int viewStart, int placeStart, int length, int roomLength, double farEdge,
+                            const std::vector<std::pair<int, int>>& covers) {
+        const long long end = static_cast<long long>(placeStart) + length;
+        // The range ends on the whole unit at or past the layout's far edge, and the view
+        // stops where its whole units of room reach that end.
+        const double far = std::max(farEdge, static_cast<double>(end));
+        const long long last = std::max<long long>(0, up(static_cast<long long>(std::ceil(far))) - down(roomLength));
+        const int lowest = up(std::max(0LL, end - roomLength));
+        const int highest = down(std::min(static_cast<long long>(placeStart), last));
+        if (lowest > highest)
+            // Larger than the page: its start first.
+            return std::vector<int>{highest};
+        const auto within = [&](long long start) {
+            return static_cast<int>(std::max<long long>(lowest, std::min<long long>(highest, start)));
+        };
+        std::vector<int> found{within(viewStart)};
+        for (const auto& cover : covers)
+        {
+            found.push_back(within(up(end + kFreePlaceGap - cover.first)));
+            found.push_back(within(down(static_cast<long long>(placeStart) - cover.second - kFreePlaceGap)));
+        }
+        return found;
+    };
+    std::vector<std::pair<int, int>> acrossX;
+    std::vector<std::pair<int, int>> acrossY;
+    for (const wxRect& cover : over)
+    {
+        acrossX.emplace_back(cover.x, cover.x + cover.width);
+        acrossY.emplace_back(cover.y, cover.y + cover.height);
+    }
+    wxPoint best = wxDefaultPosition;
+    long long bestCovered = 0;
+    long long bestScroll = 0;
+    for (int x : starts(now.x, place.x, place.width, room.GetWidth(), right, acrossX))
+        for (int y : starts(now.y, place.y, place.height, room.GetHeight(), bottom, acrossY))
+        {
+            const wxRect shown(place.GetPosition() - wxPoint(x, y), place.GetSize());
+            long long hidden = 0;
+            for (wxRect cover : over)
+            {
+                const wxRect under = cover.Inflate(kFreePlaceGap).Intersect(shown);
+                if (!under.IsEmpty())
+                    hidden += static_cast<long long>(under.width) * under.height;
+            }
+            const long long scroll =
+                std::llabs(static_cast<long long>(x) - now.x) + std::llabs(static_cast<long long>(y) - now.y);
+            if (best == wxDefaultPosition || hidden < bestCovered || (hidden == bestCovered && scroll < bestScroll))
+            {
+                best = wxPoint(x, y);
+                bestCovered = hidden;
+                bestScroll = scroll;
+            }
+        }
+    *covered = bestCovered;
+    return best;
+}
+
+void GaugeCarrierAuiMDIChildFrame::scrollToShow(const wxRect& place, const wxPoint& view)
+{
+    if (view == m_area->CalcUnscrolledPosition(wxPoint(0, 0)))
         return;
     const auto units = [](int pixels) { return (std::max(0, pixels) + kScrollUnit - 1) / kScrollUnit; };
     // The range reaches the place before a gauge there widens it.
@@ -624,7 +697,7 @@ void GaugeCarrierAuiMDIChildFrame::scrollToShow(const wxRect& place)
     m_area->GetViewStart(&x, &y);
     m_area->SetScrollbars(kScrollUnit, kScrollUnit, units(std::max(wide, place.GetRight() + 1)),
                           units(std::max(tall, place.GetBottom() + 1)), x, y, true);
-    m_area->Scroll(units(to.x), units(to.y));
+    m_area->Scroll(view.x / kScrollUnit, view.y / kScrollUnit);
 }
 
 void GaugeCarrierAuiMDIChildFrame::onWidgetAdded(GaugeProperties& /*properties*/)

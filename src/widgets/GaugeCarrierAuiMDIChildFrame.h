@@ -82,10 +82,11 @@ public:
     void onGroupCommand(wxVariantHash& command) override;
     // Inside the page's visible part, the gauge's top-left corner first where it is larger.
     wxPoint placeOnPage(const wxPoint& at, const wxSize& size) const override;
-    // In edit mode a place kFreePlaceGap pixels clear of every other gauge and of the
-    // held-values notice: of those where the page, fitted outside edit mode, shrinks least, the
-    // highest, then leftmost. One past the page's visible part is scrolled into it. Outside
-    // edit mode the page's top-left corner.
+    // In edit mode a place kFreePlaceGap pixels clear of every other gauge: of those, the one
+    // the held-values notice and the help panel over the page hide least of (none where one
+    // lies clear of them), then the one where the page, fitted outside edit mode, shrinks least,
+    // then the highest, then leftmost. One past the page's visible part is scrolled into it.
+    // Outside edit mode the page's top-left corner.
     wxPoint freePlaceOnPage(const wxSize& size) override;
     static constexpr int kFreePlaceGap = 10;
     void onWidgetAdded(GaugeProperties& properties) override;
@@ -190,8 +191,14 @@ private:
     static bool trimmedToShape(const QuorControlBase* widget, const wxRect& fitted, const wxRect& now);
     // The gauge moved whole onto the page's visible part; whether it moved.
     bool keepOnPage(QuorControlBase* widget);
-    // The page scrolled so far that the place, unscrolled, shows whole.
-    void scrollToShow(const wxRect& place);
+    // The start, unscrolled, of a view the page can scroll to that shows the place whole: of
+    // those, the one where the windows over the page (in the page's client pixels, with
+    // kFreePlaceGap pixels round them) cover least of it, then the one nearest the view of
+    // now; how much they cover there. The layout's far edges bound the scrolling.
+    wxPoint viewShowing(const wxRect& place, const std::vector<wxRect>& over, double right, double bottom,
+                        long long* covered) const;
+    // The page scrolled to that view, unscrolled, the range reaching the place.
+    void scrollToShow(const wxRect& place, const wxPoint& view);
     void exportFromDialog(bool selectedOnly);
     void importFromDialog();
     void applyThemeFromMenu(wxCommandEvent& event, bool selectedOnly);

@@ -4,11 +4,14 @@
 #include "support/EventPump.h"
 
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/window.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 // A context menu opened by a right click where the pointer stands, walked through the X server
 // as a user walks it: `toSubmenu` Downs to the entry whose submenu Right opens, then `inSubmenu`
@@ -50,4 +53,50 @@ inline void chooseFromContextMenu(wxWindow* owner, int toSubmenu, int inSubmenu,
     if (keys.joinable())
         keys.join();
     EventPump::forMs(300);
+}
+
+// An entry of a context menu as the keys reach it, and the labels its submenu lists.
+struct ContextMenuEntry
+{
+    wxString label;
+    std::vector<wxString> submenu;
+};
+
+// The context menu a right click where the pointer stands opens, read while it is shown: its
+// entries the Down key stops at (no separator, no disabled entry), in order. Escape, through
+// the X server, closes it again; empty when no menu opened.
+inline std::vector<ContextMenuEntry> contextMenuEntries(wxWindow* owner)
+{
+    std::vector<ContextMenuEntry> entries;
+    std::thread keys;
+    std::atomic<bool> closed{false};
+    const auto opened = [&](wxMenuEvent& event) {
+        if (!keys.joinable() && event.GetMenu() != nullptr)
+        {
+            for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+            {
+                if (item->IsSeparator() || !item->IsEnabled())
+                    continue;
+                ContextMenuEntry entry{item->GetItemLabelText(), {}};
+                if (wxMenu* submenu = item->GetSubMenu())
+                    for (wxMenuItem* inner : submenu->GetMenuItems())
+                        entry.submenu.push_back(inner->GetItemLabelText());
+                entries.push_back(entry);
+            }
+            keys = std::thread([&closed] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                CanvasProbes::xdotool("key Escape");
+                closed = true;
+            });
+        }
+        event.Skip();
+    };
+    owner->Bind(wxEVT_MENU_OPEN, opened);
+    CanvasProbes::xdotool("click 3");
+    EventPump::until([&] { return closed.load(); }, 8000);
+    owner->Unbind(wxEVT_MENU_OPEN, opened);
+    if (keys.joinable())
+        keys.join();
+    EventPump::forMs(300);
+    return entries;
 }

@@ -1,5 +1,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 
+#include "bitmapcanvas/InfoPanel.h"
+#include "bitmapcanvas/InfoPanelRegistry.h"
 #include "common/QuorContext.h"
 #include "common/UserLog.h"
 #include "config/DisplaySizeProvider.h"
@@ -469,11 +471,19 @@ TEST_F(DockedCarrierEditModeTest, AddEntriesStoreTheirTypeAtTheClickAndEarlierMe
 }
 
 // A gauge's own menu names no place: each gauge it adds goes to the highest, then leftmost
-// place 10 pixels clear of every gauge, those added before it too. The page's gauges: rpm
-// 0, 0, 100 x 60, map 200, 0, 100 x 60, tps 0, 150, 100 x 60.
+// place 10 pixels clear of every gauge, those added before it too, and of the windows over the
+// page in edit mode: the help panel over its upper right (270 x 400, from x 628 of the 898 wide
+// page) and the notice along its foot. The page's gauges: rpm 0, 0, 100 x 60, map 200, 0,
+// 100 x 60, tps 0, 150, 100 x 60.
 TEST_F(DockedCarrierEditModeTest, AGaugeAddedFromAGaugesMenuGoesWhereItLiesClearOfEveryOther)
 {
     store->setEditMode(true);
+    InfoPanel* help = findInfoPanel(GaugeCarrierAuiMDIChildFrame::kHelpPanelName);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->IsShown());
+    wxWindow* notice = carrier->getHeldValuesNotice();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->IsShown());
     const struct
     {
         const char* label;
@@ -482,13 +492,15 @@ TEST_F(DockedCarrierEditModeTest, AGaugeAddedFromAGaugesMenuGoesWhereItLiesClear
         // Past rpm's right edge (99) and the gap, the 50 wide column ends at 159, clear of map
         // from 190 on.
         {"ColumnsGauge", "ColumnsGauge|110|0|50|400"},
-        // Too wide for 110 or 170 before map: past map's right edge (299) and the gap.
+        // Too wide for 110 or 170 before map: past map's right edge (299) and the gap, its
+        // right edge (509) 10 short of the help panel and more.
         {"QuorGauge", "QuorGauge|310|0|200|200"},
-        // Past that needle's right edge (509) and the gap.
-        {"Flag", "Flag|520|0|200|50"},
-        // Right of the flag the 898 wide page has no room left; under it, past its lower
-        // edge (49) and the gap, it has.
-        {"ArcBar", "ArcBar|520|60|300|100"},
+        // Right of that needle, from 520 on, it would reach under the help panel; below it, past
+        // its lower edge (199) and the gap, and right of the column (159) and the gap, it fits.
+        {"Flag", "Flag|170|210|200|50"},
+        // Right of the flag it would reach under the help panel again; under it, past its lower
+        // edge (259) and the gap.
+        {"ArcBar", "ArcBar|170|270|300|100"},
     };
     QuorControlBase* rpm = widgets().at(1);
     for (const auto& c : cases)
@@ -512,6 +524,8 @@ TEST_F(DockedCarrierEditModeTest, AGaugeAddedFromAGaugesMenuGoesWhereItLiesClear
                 EXPECT_FALSE(added->GetRect().Intersects(other.second->GetRect())) << "row " << other.first;
             }
         }
+        EXPECT_FALSE(added->GetScreenRect().Intersects(help->GetScreenRect())) << "under the help panel";
+        EXPECT_FALSE(added->GetScreenRect().Intersects(notice->GetScreenRect())) << "under the notice";
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "7\n");
 }
