@@ -6,6 +6,7 @@
 
 #include "drawing/wxAgg.h"
 #include "support/LogCapture.h"
+#include "support/PixelColour.h"
 
 #include <wx/dcmemory.h>
 #include <wx/region.h>
@@ -582,15 +583,6 @@ TEST_F(ArcBarGaugeTest, ABarResizedDrawsItsValueAsOneMadeAtThatSize)
         ASSERT_EQ(resized->getValueText(), "700");
         EXPECT_EQ(resized->getValueInkRect(), made->getValueInkRect());
         EXPECT_TRUE(wxRect(s.to).Contains(resized->getValueInkRect())) << "the digits inside the bar";
-        const wxImage a = drawn.ConvertToImage();
-        const wxImage b = expected.ConvertToImage();
-        int differing = 0;
-        for (int y = 0; y < a.GetHeight(); ++y)
-            for (int x = 0; x < a.GetWidth(); ++x)
-                differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                                     a.GetBlue(x, y) != b.GetBlue(x, y)
-                                 ? 1
-                                 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(drawn.ConvertToImage(), expected.ConvertToImage()), 0);
     }
 }

@@ -19,6 +19,7 @@
 #include "support/ContextMenuKeys.h"
 #include "support/EventPump.h"
 #include "support/GaugePageNamed.h"
+#include "support/PixelColour.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/TempDir.h"
 #include "support/ToolBarClicks.h"
@@ -52,19 +53,6 @@ protected:
         return wxID_NONE;
     }
 };
-
-// The pixels in which two pictures of one size differ; every pixel when the sizes differ.
-int differingPixels(const wxImage& a, const wxImage& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return a.IsOk() ? a.GetWidth() * a.GetHeight() : -1;
-    int differing = 0;
-    const unsigned char* p = a.GetData();
-    const unsigned char* q = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
-        differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
-    return differing;
-}
 
 class GaugeAddedFromLogGraphTest : public ShippedGroupsK5Window
 {

@@ -14,6 +14,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "support/GroupPagesK5Window.h"
+#include "support/PixelColour.h"
 #include "support/TempDir.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
@@ -163,18 +164,6 @@ protected:
         mouse.MouseMove(shown->ClientToScreen(wxPoint(size.GetWidth() + 40, -40)));
         EventPump::forMs(200);
     }
-    static int differingPixels(const wxImage& one, const wxImage& other)
-    {
-        if (one.GetSize() != other.GetSize())
-            return one.GetWidth() * one.GetHeight();
-        const unsigned char* a = one.GetData();
-        const unsigned char* b = other.GetData();
-        int count = 0;
-        for (int i = 0; i < one.GetWidth() * one.GetHeight(); ++i)
-            count += a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2] ? 1 : 0;
-        return count;
-    }
-
     const TempDir logs;
 };
 } // namespace

@@ -29,3 +29,17 @@ inline int countNear(const wxImage& image, const wxRect& area, const wxColour& c
             count += pixelNear(image, x, y, colour, slack) ? 1 : 0;
     return count;
 }
+
+// The pixels in which two pictures of one size differ; every pixel when the sizes differ, -1
+// without a first picture.
+inline int differingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return a.IsOk() ? a.GetWidth() * a.GetHeight() : -1;
+    int differing = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+    return differing;
+}
