@@ -274,6 +274,36 @@ protected:
             << "a gauge on the screen, not an empty place";
     }
 
+    // The gauge of the row stands whole on the page, nothing over it, with live readings.
+    void expectLandedLive(int rowId, const char* when)
+    {
+        SCOPED_TRACE(when);
+        QuorGaugeAgg* added = needleOfRow(rowId);
+        ASSERT_NE(added, nullptr) << "the gauge of row " << rowId;
+        expectWholeAndUncovered(added);
+        EXPECT_TRUE(EventPump::until([&] { return added->isValueValid(); }, 5000)) << "live readings";
+    }
+
+    // Out of edit mode by its tool: the layout is saved and the page fitted to it.
+    void leaveEditModeExpectingItLanded(int rowId)
+    {
+        clickEditModeTool();
+        ASSERT_TRUE(EventPump::until([&] { return !manager()->isEditMode(); }, 5000));
+        EventPump::forMs(500);
+        expectLandedLive(rowId, "edit mode left");
+    }
+
+    // The next start shows the saved gauge as it was.
+    void restartExpectingItLanded(int rowId)
+    {
+        closeWindows();
+        startShowingThePage();
+        if (HasFatalFailure())
+            return;
+        EventPump::forMs(500);
+        expectLandedLive(rowId, "after a restart");
+    }
+
     SaveTheLayout answers;
     TempDir files;
 };
@@ -298,32 +328,11 @@ TEST_F(GaugeAddedFromLogGraphTest, ANeedleAddedFromTheLogGraphLandsWhollyOnThePa
         EXPECT_TRUE(added->isValueValid()) << "the reading of now, not n/A";
     }
 
-    // Out of edit mode the layout is saved and the page fitted to it.
-    clickEditModeTool();
-    ASSERT_TRUE(EventPump::until([&] { return !manager()->isEditMode(); }, 5000));
-    EventPump::forMs(500);
-    added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr);
-    {
-        SCOPED_TRACE("edit mode left");
-        expectWholeAndUncovered(added);
-        EXPECT_TRUE(EventPump::until([&] { return added->isValueValid(); }, 5000)) << "live readings";
-    }
+    ASSERT_NO_FATAL_FAILURE(leaveEditModeExpectingItLanded(rowId));
     // Stored clear of every other gauge of the group, so that the next start shows it so too.
     EXPECT_EQ(storedOverlaps(rowId), "0\n");
 
-    closeWindows();
-    startShowingThePage();
-    if (HasFatalFailure())
-        return;
-    EventPump::forMs(500);
-    added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr) << "the saved gauge comes back";
-    {
-        SCOPED_TRACE("after a restart");
-        expectWholeAndUncovered(added);
-        EXPECT_TRUE(EventPump::until([&] { return added->isValueValid(); }, 5000)) << "live readings";
-    }
+    ASSERT_NO_FATAL_FAILURE(restartExpectingItLanded(rowId));
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 
@@ -357,16 +366,10 @@ TEST_F(GaugeAddedFromATableEditorTest, ANeedleAddedFromATableEditorsMenuLandsWho
         EXPECT_TRUE(added->isValueValid()) << "the reading of now, not n/A";
     }
 
-    clickEditModeTool();
-    ASSERT_TRUE(EventPump::until([&] { return !manager()->isEditMode(); }, 5000));
-    EventPump::forMs(500);
-    added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr);
+    ASSERT_NO_FATAL_FAILURE(leaveEditModeExpectingItLanded(rowId));
     {
         SCOPED_TRACE("edit mode left");
-        expectWholeAndUncovered(added);
         expectWholeAndUncovered(ofRow<TableEditor>(tableRow));
-        EXPECT_TRUE(EventPump::until([&] { return added->isValueValid(); }, 5000)) << "live readings";
     }
     EXPECT_EQ(storedOverlaps(rowId), "0\n");
     EXPECT_EQ(storedOverlaps(tableRow), "0\n");
@@ -386,17 +389,6 @@ TEST_F(GaugeAddedFromATableEditorTest, ANeedleAddedFromATableEditorsMenuLandsWho
                   "0\n");
     }
 
-    closeWindows();
-    startShowingThePage();
-    if (HasFatalFailure())
-        return;
-    EventPump::forMs(500);
-    added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr) << "the saved gauge comes back";
-    {
-        SCOPED_TRACE("after a restart");
-        expectWholeAndUncovered(added);
-        EXPECT_TRUE(EventPump::until([&] { return added->isValueValid(); }, 5000)) << "live readings";
-    }
+    ASSERT_NO_FATAL_FAILURE(restartExpectingItLanded(rowId));
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
