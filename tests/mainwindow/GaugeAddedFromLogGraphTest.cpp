@@ -274,6 +274,18 @@ protected:
             << "a gauge on the screen, not an empty place";
     }
 
+    // Just added in edit mode: whole, nothing over it, and the reading of now, not n/A (edit
+    // mode holds the other gauges' values back).
+    void expectAddedInEditMode(int rowId)
+    {
+        SCOPED_TRACE("added in edit mode");
+        QuorGaugeAgg* added = needleOfRow(rowId);
+        ASSERT_NE(added, nullptr) << "the gauge of row " << rowId;
+        EventPump::forMs(300);
+        expectWholeAndUncovered(added);
+        EXPECT_TRUE(added->isValueValid()) << "the reading of now, not n/A";
+    }
+
     // The gauge of the row stands whole on the page, nothing over it, with live readings.
     void expectLandedLive(int rowId, const char* when)
     {
@@ -319,14 +331,7 @@ TEST_F(GaugeAddedFromLogGraphTest, ANeedleAddedFromTheLogGraphLandsWhollyOnThePa
 
     const int rowId = addFromTheLogGraph();
     ASSERT_GT(rowId, 0);
-    QuorGaugeAgg* added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr);
-    EventPump::forMs(300);
-    {
-        SCOPED_TRACE("added in edit mode");
-        expectWholeAndUncovered(added);
-        EXPECT_TRUE(added->isValueValid()) << "the reading of now, not n/A";
-    }
+    ASSERT_NO_FATAL_FAILURE(expectAddedInEditMode(rowId));
 
     ASSERT_NO_FATAL_FAILURE(leaveEditModeExpectingItLanded(rowId));
     // Stored clear of every other gauge of the group, so that the next start shows it so too.
@@ -357,14 +362,7 @@ TEST_F(GaugeAddedFromATableEditorTest, ANeedleAddedFromATableEditorsMenuLandsWho
 
     const int rowId = addFromTheTableEditor(ofRow<TableEditor>(tableRow));
     ASSERT_GT(rowId, 0);
-    QuorGaugeAgg* added = needleOfRow(rowId);
-    ASSERT_NE(added, nullptr);
-    EventPump::forMs(300);
-    {
-        SCOPED_TRACE("added in edit mode");
-        expectWholeAndUncovered(added);
-        EXPECT_TRUE(added->isValueValid()) << "the reading of now, not n/A";
-    }
+    ASSERT_NO_FATAL_FAILURE(expectAddedInEditMode(rowId));
 
     ASSERT_NO_FATAL_FAILURE(leaveEditModeExpectingItLanded(rowId));
     {
