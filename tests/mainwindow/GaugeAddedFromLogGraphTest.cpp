@@ -144,26 +144,9 @@ protected:
         if (graphs.size() != 1)
             return -1;
         MultiValueGraph* graph = graphs.front();
-        int add = -1;
-        int entry = -1;
-        {
-            std::unique_ptr<wxMenu> menu(graph->createContextMenu());
-            int position = 0;
-            for (wxMenuItem* item : menu->GetMenuItems())
-            {
-                if (item->IsSeparator())
-                    continue;
-                if (item->GetItemLabelText() == "add" && item->GetSubMenu() != nullptr)
-                {
-                    add = position;
-                    for (size_t i = 0; i < item->GetSubMenu()->GetMenuItemCount(); ++i)
-                        if (item->GetSubMenu()->FindItemByPosition(i)->GetItemLabelText() == label)
-                            entry = static_cast<int>(i);
-                }
-                ++position;
-            }
-            graph->releaseMenuIds();
-        }
+        const ContextMenuPlace place = contextMenuPlace(graph, "add", label);
+        const int add = place.submenu;
+        const int entry = place.entry;
         EXPECT_GE(add, 0) << "no add in the log graph's edit-mode menu";
         EXPECT_GE(entry, 0) << "no " << label << " under add";
         if (add < 0 || entry < 0)

@@ -171,25 +171,9 @@ protected:
     // and the keys, from another thread while the menu holds the window's.
     void pickTheme(QuorWidgetBase* gauge, const wxString& theme)
     {
-        int themes = -1, entry = -1;
-        {
-            std::unique_ptr<wxMenu> menu(gauge->createContextMenu());
-            int position = 0;
-            for (wxMenuItem* item : menu->GetMenuItems())
-            {
-                if (item->IsSeparator())
-                    continue;
-                if (item->GetItemLabelText() == "Themes")
-                {
-                    themes = position;
-                    for (size_t i = 0; i < item->GetSubMenu()->GetMenuItemCount(); ++i)
-                        if (item->GetSubMenu()->FindItemByPosition(i)->GetItemLabelText() == theme)
-                            entry = static_cast<int>(i);
-                }
-                ++position;
-            }
-            gauge->releaseMenuIds();
-        }
+        const ContextMenuPlace place = contextMenuPlace(gauge, "Themes", theme);
+        const int themes = place.submenu;
+        const int entry = place.entry;
         ASSERT_GE(themes, 0) << "no Themes in the gauge's menu";
         ASSERT_GE(entry, 0) << theme;
         ASSERT_TRUE(CanvasProbes::pointTo(gauge, wxPoint(gauge->GetClientSize().x / 2, gauge->GetClientSize().y / 2)));

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -99,4 +100,38 @@ inline std::vector<ContextMenuEntry> contextMenuEntries(wxWindow* owner)
         keys.join();
     EventPump::forMs(300);
     return entries;
+}
+
+// Where the widget's own context menu, as it builds it now, holds submenu > entry for the keys
+// of chooseFromContextMenu: the submenu's place among its entries that are not separators, and
+// the entry's place in the submenu; -1 for what it does not hold.
+struct ContextMenuPlace
+{
+    int submenu = -1;
+    int entry = -1;
+};
+
+template <typename Widget>
+ContextMenuPlace contextMenuPlace(Widget* widget, const wxString& submenu, const wxString& entry)
+{
+    ContextMenuPlace place;
+    {
+        std::unique_ptr<wxMenu> menu(widget->createContextMenu());
+        int position = 0;
+        for (wxMenuItem* item : menu->GetMenuItems())
+        {
+            if (item->IsSeparator())
+                continue;
+            if (item->GetItemLabelText() == submenu && item->GetSubMenu() != nullptr)
+            {
+                place.submenu = position;
+                for (size_t i = 0; i < item->GetSubMenu()->GetMenuItemCount(); ++i)
+                    if (item->GetSubMenu()->FindItemByPosition(i)->GetItemLabelText() == entry)
+                        place.entry = static_cast<int>(i);
+            }
+            ++position;
+        }
+        widget->releaseMenuIds();
+    }
+    return place;
 }
