@@ -22,8 +22,12 @@ const char* const kFileName = "workingdirs.db";
 const char* const kDefaultFolder = "QUOR_Files";
 const char* const kNewestPathQuery = "SELECT path FROM workingdirs ORDER BY id DESC LIMIT 0,1";
 // The last ECU is the newest stamp: to the millisecond, as two ECUs can connect within one
-// second. The text sorts after a whole-second stamp of an older store of the same second.
-const wxString kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now')";
+// second. The text sorts after a whole-second stamp of an older store of the same second. Two
+// met within one millisecond would share a stamp and either could read as the last: a stamp
+// not later than the newest stored one goes past it.
+const wxString kNow = "(SELECT CASE WHEN MAX(tstamp) >= strftime('%Y-%m-%d %H:%M:%f', 'now') "
+                      "THEN strftime('%Y-%m-%d %H:%M:%f', julianday(MAX(tstamp)) + 0.0015 / 86400.0) "
+                      "ELSE strftime('%Y-%m-%d %H:%M:%f', 'now') END FROM serialnumber)";
 
 struct State
 {

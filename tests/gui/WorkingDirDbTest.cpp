@@ -191,10 +191,14 @@ TEST_F(WorkingDirDbTest, TheLastEcuIsTheOneMetLastEvenWithinOneSecond)
     ASSERT_TRUE(WorkingDirDb::addECU("14000", "bench"));
     ASSERT_TRUE(WorkingDirDb::addECU("14001", "spare"));
     EXPECT_EQ(WorkingDirDb::getLastECU(), "spare-14001");
-    WorkingDirDb::touchECU("14000");
-    EXPECT_EQ(WorkingDirDb::getLastECU(), "bench-14000");
-    WorkingDirDb::touchECU("14001");
-    EXPECT_EQ(WorkingDirDb::getLastECU(), "spare-14001");
+    // Met in turn faster than a millisecond apart, as each stamp is written at once.
+    for (int turn = 0; turn < 40; ++turn)
+    {
+        SCOPED_TRACE(turn);
+        const bool bench = turn % 2 == 0;
+        WorkingDirDb::touchECU(bench ? "14000" : "14001");
+        ASSERT_EQ(WorkingDirDb::getLastECU(), bench ? "bench-14000" : "spare-14001");
+    }
 }
 
 TEST_F(WorkingDirDbTest, TheLastEcuIfStoredMakesNoStoreButReadsOneThatIsThere)
