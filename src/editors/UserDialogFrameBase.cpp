@@ -93,7 +93,10 @@ void UserDialogFrameBase::storeLayout()
     try
     {
         const wxPoint position = GetPosition();
-        const wxSize size = GetSize();
+        // The inside, not the outside: a frame closed by the window manager is gone from the
+        // screen before it is deleted, and its outside then no longer counts the manager's
+        // frame, so it would open smaller at every such close.
+        const wxSize size = GetClientSize();
         m_layoutMgr->saveLayout(GetTitle(), position.x, position.y, size.GetWidth(), size.GetHeight(), IsMaximized());
     }
     catch (const wxSQLite3Exception& e)
@@ -283,7 +286,7 @@ bool UserDialogFrameBase::restoreLayout(const wxString& title)
     // would hide rows: it opens at least as large as a first opening fits it.
     if (size != wxDefaultSize && sizer)
     {
-        const wxSize fitting = sizer->ComputeFittingWindowSize(this);
+        const wxSize fitting = sizer->ComputeFittingClientSize(this);
         size.SetWidth(std::max(size.GetWidth(), fitting.GetWidth()));
         size.SetHeight(std::max(size.GetHeight(), fitting.GetHeight()));
     }
@@ -292,7 +295,7 @@ bool UserDialogFrameBase::restoreLayout(const wxString& title)
     if (size == wxDefaultSize)
         SetInitialSize(wxDefaultSize);
     else
-        SetSize(wxDefaultCoord, wxDefaultCoord, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
+        SetClientSize(size);
     Maximize(maximized);
     return true;
 }

@@ -4,9 +4,9 @@
 // its parent, no label or button is narrower than its text, no choice narrower than its widest
 // entry, no control smaller than its best size, and no scrolled area hides content that the
 // screen has room for; it has a title; a
-// tool window closes on Escape, and on its Close or Cancel button (else its close box), keeps
-// the focus on Tab and keeps its size on Send, Start or Test; and the toolkit has nothing to
-// complain about meanwhile.
+// tool window, opened three times, closes on Escape, by its close box and by Enter on its Close
+// or Cancel button, keeps the focus on Tab and keeps its size on Send, Start or Test; and the
+// toolkit has nothing to complain about meanwhile.
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
@@ -552,10 +552,21 @@ protected:
         BuildVariant::setConsole(wasConsole);
     }
 
+    // How a user leaves the window the row opened: Escape, its close box, or Enter on its Close
+    // or Cancel button once that holds the focus. The window is used (Tab, Send, Start, Test)
+    // before its close box closes it.
+    enum Leaving
+    {
+        BY_ESCAPE,
+        BY_CLOSE_BOX,
+        BY_ENTER
+    };
+
     // Every window of the main window's own menus and the link's going, or every window of the
-    // description's menus, each opened twice; at least that many measured, those titles among
-    // them.
-    void sweep(bool ownMenus, int leastWindows, std::initializer_list<const char*> titles)
+    // description's menus, each opened once for each way of leaving it; at least that many
+    // measured, those titles among them.
+    void sweep(bool ownMenus, int leastWindows, std::initializer_list<const char*> titles,
+               const std::vector<Leaving>& ways = {BY_ESCAPE, BY_CLOSE_BOX, BY_ENTER})
     {
         const wxRect screen = wxDisplay(0u).GetGeometry();
         ASSERT_EQ(screen.GetSize(), wxSize(1280, 800)) << "the test's own screen";
@@ -580,10 +591,10 @@ protected:
                 witness.step(what);
                 const int item = rowId(bar, row);
                 EXPECT_NE(item, wxNOT_FOUND) << what << ", the menu holds:" << rowsOf(bar, row.menu);
-                // Twice, left by Escape and then by its Close button or its close box: a window opens at
-                // the size it had before, its buttons where they were.
+                // Once for each way of leaving it: a window opens at the size it had before, its
+                // buttons where they were.
                 if (item != wxNOT_FOUND)
-                    for (Leaving leaving : {BY_ESCAPE, BY_ITS_BUTTON})
+                    for (Leaving leaving : ways)
                         open(item, what, leaving);
                 // Which window a complaint came with, for the message below.
                 const int heard = complaintCount(scratch.file("stderr.txt"));
@@ -604,7 +615,7 @@ protected:
                     const int item = menuItem(menu->name, entry.label);
                     EXPECT_NE(item, wxNOT_FOUND) << menu->name << " > " << entry.label;
                     if (item != wxNOT_FOUND)
-                        for (Leaving leaving : {BY_ESCAPE, BY_ITS_BUTTON})
+                        for (Leaving leaving : ways)
                             open(item, (menu->name + " > " + entry.label).ToStdString(), leaving);
                 }
             }
@@ -653,13 +664,6 @@ protected:
         EXPECT_TRUE(hook.unexpected.empty());
     }
 
-    // How a user leaves the window the row opened.
-    enum Leaving
-    {
-        BY_ESCAPE,
-        BY_CLOSE_BOX,
-        BY_ITS_BUTTON
-    };
 
     static bool living(wxWindow* w)
     {
@@ -715,7 +719,7 @@ protected:
         }
         EventPump::forMs(150);
         wxUIActionSimulator keys;
-        if (leaving == BY_ITS_BUTTON && tabStops(w) >= 2)
+        if (leaving == BY_CLOSE_BOX && tabStops(w) >= 2)
         {
             // A combo box's drop-down button is a stop of the toolkit's own, no window of ours.
             keys.Char(WXK_TAB);
@@ -724,7 +728,7 @@ protected:
             EXPECT_TRUE(w->IsActive() && (to == nullptr || wxGetTopLevelParent(to) == w))
                 << named << ": Tab sent the focus out";
         }
-        if (leaving == BY_ITS_BUTTON)
+        if (leaving == BY_CLOSE_BOX)
         {
             const wxSize size = w->GetSize();
             for (const char* start : {"Send", "Start", "Start Cal.", "Test"})
@@ -754,9 +758,14 @@ protected:
         case BY_CLOSE_BOX:
             XWindows::requestClose(xWindowOf(w));
             break;
-        case BY_ITS_BUTTON:
+        case BY_ENTER:
             if (wxButton* button = closeButtonOf(w))
-                ScreenInput::clickOn(button);
+            {
+                button->SetFocus();
+                EXPECT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == button; }, 2000))
+                    << named << ": its " << button->GetLabelText() << " button takes no focus";
+                keys.Char(WXK_RETURN);
+            }
             else
             {
                 // Windows a tuner had no way out of but the title bar.
@@ -766,7 +775,7 @@ protected:
             }
             break;
         }
-        const char* way[] = {"Escape", "its close box", "its Close or Cancel button"};
+        const char* way[] = {"Escape", "its close box", "Enter on its Close or Cancel button"};
         wxWindow* focus = wxWindow::FindFocus();
         const wxString focused = focus != nullptr ? describe(focus) : std::string("nothing");
         EXPECT_TRUE(EventPump::until([&] { return !living(w); }, 3000))
