@@ -35,10 +35,11 @@ SessionSelectFrame::SessionSelectFrame(wxWindow* parent, wxWindowID id, const wx
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(inner, 1, wxEXPAND);
     SetSizerAndFit(outer);
-    // A title bar ellipsizes a title wider than its window.
-    const wxSize fitted = GetSize();
-    SetSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
-    SetMinSize(GetSize());
+    // A title bar ellipsizes a title wider than its window. Sized by its inside: the outside
+    // counts the window manager's frame as the toolkit last learnt it.
+    const wxSize fitted = GetClientSize();
+    SetClientSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
+    SetMinClientSize(GetClientSize());
 }
 
 SessionSelectFrame::~SessionSelectFrame()

@@ -95,11 +95,12 @@ void QUORCellEditorDialog::SetTitle(const wxString& title)
     wxDialog::SetTitle(title);
     if (GetSizer() == nullptr)
         return;
-    // Fitted to the field and OK alone, the title bar cut the middle out of the title.
-    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+    // Fitted to the field and OK alone, the title bar cut the middle out of the title. Sized by
+    // its inside: the outside counts the window manager's frame as the toolkit last learnt it.
+    const wxSize fitting = GetSizer()->ComputeFittingClientSize(this);
     const int width = std::max(fitting.x, titleBarWidth(*this));
-    SetMinSize(wxSize(width, fitting.y));
-    SetSize(wxSize(width, fitting.y));
+    SetMinClientSize(wxSize(width, fitting.y));
+    SetClientSize(wxSize(width, fitting.y));
     const wxRect parent = m_parentRect.IsEmpty() ? wxRect(m_cellRect.GetPosition(), GetSize()) : m_parentRect;
     Move(placement(m_cellRect, parent, GetSize()));
 }

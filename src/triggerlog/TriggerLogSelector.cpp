@@ -28,10 +28,12 @@ TriggerLogSelector::TriggerLogSelector(wxWindow* parent)
 
     SetSizer(top);
     top->Fit(this);
-    // A title bar ellipsizes a title wider than its window ("Trigg… ource").
-    const wxSize fitted = GetSize();
-    SetSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
-    SetMinSize(GetSize());
+    // A title bar ellipsizes a title wider than its window ("Trigg… ource"). Sized by its
+    // inside: the outside counts the window manager's frame as the toolkit last learnt it,
+    // which a window closed by its close box leaves wrong for the next.
+    const wxSize fitted = GetClientSize();
+    SetClientSize(std::max(fitted.x, titleBarWidth(*this)), fitted.y);
+    SetMinClientSize(GetClientSize());
 
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_K5);
     Bind(wxEVT_BUTTON, &TriggerLogSelector::OnButton, this, ID_LOG_FILE);
