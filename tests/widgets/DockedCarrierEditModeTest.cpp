@@ -22,7 +22,9 @@
 #include "support/ModalRecorder.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,9 @@ public:
         types.push_back(properties.type);
         auto* widget = new EditProbe(carrier->m_parentWindow, manager, properties);
         widget->SetSize(properties.x, properties.y, properties.width, properties.height);
+        // Shown as the program's factories show theirs: a hidden child of the scrolled page
+        // draws toolkit complaints when the page scrolls.
+        placeInCarrier(widget, carrier, properties);
         carrier->m_widgets[widget->GetId()] = widget;
         carrier->m_gaugeType = properties.type;
         return widget;
@@ -686,15 +691,20 @@ TEST_F(DockedCarrierEditModeTest, ExportHoldsThePlacesAfterScrollingAndImporting
     carrier->GetParent()->SetSize(wxSize(150, 120));
     docking->SetSize(wxSize(200, 160));
     // The smaller size reaches the scroll area when the toolkit gets to it: scroll until the
-    // view has moved.
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            carrier->updateScrollArea();
-            carrier->getScrollArea()->Scroll(3, 2);
-            return widgets().at(2)->GetPosition() != wxPoint(200, 0);
-        },
-        10000))
-        << "the view scrolled";
+    // view has moved; the toolkit has nothing to say of the page's gauges meanwhile.
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        ASSERT_TRUE(EventPump::until(
+            [&] {
+                carrier->updateScrollArea();
+                carrier->getScrollArea()->Scroll(3, 2);
+                return widgets().at(2)->GetPosition() != wxPoint(200, 0);
+            },
+            10000))
+            << "the view scrolled";
+    }
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
     const wxPoint moved = widgets().at(2)->GetPosition();
 
     const wxString path = dir.file("race.xml");
