@@ -501,6 +501,9 @@ void Unidlg2Test::addLine(FirmwareConfigItem* item)
     }
     line->browse = new wxButton(this, wxWindow::NewControlId(), wxGetTranslation("..."), wxDefaultPosition,
                                 wxSize(28, 14), 0, wxDefaultValidator, item->name + "_button");
+    // 28 x 14 is smaller than the toolkit draws a button's frame and text in: it cut the dots.
+    const wxSize needed = line->browse->GetBestSize();
+    line->browse->SetMinSize(wxSize(std::max(28, needed.x), std::max(14, needed.y)));
     line->browse->Bind(wxEVT_BUTTON, &Unidlg2Test::OnBrowse, this);
     m_currGrid->Add(line->browse, wxGBPosition(row, 6), wxGBSpan(1, 1), flags, 3);
     line->field->Bind(wxEVT_TEXT, &Unidlg2Test::OnTextChanged, this);

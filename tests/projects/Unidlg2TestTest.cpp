@@ -10,7 +10,9 @@
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
+#include "support/ToolkitComplaints.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -313,7 +316,15 @@ TEST_F(ConfigSetDialogTest, LinesHaveTheirNamedControlsMandatoryOnesNoChoiceGrou
            {"Wet one", "config", "a.txt", true, false, "Wet"},
            {"Wet two", "config", "b.txt", false, false, "Wet"},
            {"Downloaded", "config_download", "dl.txt"}});
-    open("config_upload");
+    // Shown and laid out without a word from the toolkit: no control gets less room than it
+    // draws in.
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        open("config_upload");
+        EventPump::forMs(300);
+    }
+    EXPECT_EQ(toolkitComplaints(TempDir::readText(scratch.file("stderr.txt"))), "");
     struct Expect
     {
         const char* line;
@@ -329,7 +340,9 @@ TEST_F(ConfigSetDialogTest, LinesHaveTheirNamedControlsMandatoryOnesNoChoiceGrou
         auto* browse = named<wxButton>(wxString(e.line) + "_button");
         ASSERT_NE(browse, nullptr) << e.line;
         EXPECT_EQ(browse->GetLabel(), "...");
-        EXPECT_EQ(browse->GetMinSize(), wxSize(28, 14));
+        // The 28 x 14 asked for, or more where the toolkit needs more to draw the button.
+        EXPECT_GE(browse->GetMinSize().x, std::max(28, browse->GetBestSize().x)) << e.line;
+        EXPECT_GE(browse->GetMinSize().y, std::max(14, browse->GetBestSize().y)) << e.line;
         wxWindow* choice = named<wxWindow>(wxString(e.line) + "_chkbox");
         EXPECT_EQ(choice != nullptr, e.choice) << e.line;
         EXPECT_EQ(dynamic_cast<wxRadioButton*>(choice) != nullptr, e.radio) << e.line;
