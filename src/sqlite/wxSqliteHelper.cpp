@@ -132,9 +132,10 @@ bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
 // set aside like a damaged one, or its repairs and the user's changes would be lost unseen.
 // So is one whose text encoding word (byte 56) is set but names none of the three: SQLite
 // reads it as UTF-8, then refuses every change of the schema as an encoding that differs.
-bool writableFormat(const wxString& path, wxString& why)
+bool writableFormat(std::ifstream& file, wxString& why)
 {
-    std::ifstream file(path.fn_str(), std::ios::binary);
+    file.clear();
+    file.seekg(0);
     unsigned char header[60] = {};
     if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
         std::memcmp(header, "SQLite format 3", 16) != 0)
@@ -181,17 +182,66 @@ bool holdsAllPages(wxSQLite3Database& db, const wxString& path, wxString& why)
     }
 }
 
+// The file's own checks read it beside SQLite: inside a read transaction, so that another copy
+// of the program writing the store at that moment (its first tables, a record) is not read half
+// way and taken for a cut. Where no lock is to be had (no database, damage), the checks go on
+// without it and judge the file as they find it. Closing any descriptor of the file gives up
+// every lock this process holds on it: the checks read through one opened before the lock and
+// closed after it.
+class ReadLock
+{
+public:
+    explicit ReadLock(wxSQLite3Database& db) : m_db(db)
+    {
+        try
+        {
+            m_db.ExecuteUpdate("BEGIN;");
+            m_began = true;
+            m_db.ExecuteScalar("SELECT count(*) FROM sqlite_master;");
+        }
+        catch (const wxSQLite3Exception&)
+        {
+        }
+    }
+    ~ReadLock()
+    {
+        if (!m_began || m_db.GetAutoCommit())
+            return;
+        try
+        {
+            m_db.ExecuteUpdate("COMMIT;");
+        }
+        catch (const wxSQLite3Exception&)
+        {
+            try
+            {
+                m_db.ExecuteUpdate("ROLLBACK;");
+            }
+            catch (const wxSQLite3Exception&)
+            {
+            }
+        }
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    wxSQLite3Database& m_db;
+    bool m_began = false;
+};
+
 // SQLite writes a file in whole pages and takes one shorter than its first page for an empty
 // database, and bytes lost from a page's end for zeros: a cut there passes every read. So a
 // file that is not a whole number of its pages, or holds fewer than its header counts, is cut,
 // whatever SQLite reads of it. Run after the first statement, which rolls back a hot journal.
-bool wholePages(const wxString& path, wxString& why)
+bool wholePages(const wxString& path, std::ifstream& file, wxString& why)
 {
     const wxULongLong size = wxFileName::GetSize(path);
     if (size == wxInvalidSize || size == 0)
         return true;
     const auto length = static_cast<unsigned long long>(size.GetValue());
-    std::ifstream file(path.fn_str(), std::ios::binary);
+    file.clear();
+    file.seekg(0);
     unsigned char header[100] = {};
     if (!file.read(reinterpret_cast<char*>(header), sizeof header))
     {
@@ -669,10 +719,15 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
         wxString why;
         // A file without a byte in it passes the checks that read it through; its tables are
         // still judged as any store's.
-        const bool sound = isEmptyFile(path) ||
-                           (writableFormat(path, why) &&
-                            (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why)) &&
-                            wholePages(path, why));
+        bool sound = true;
+        {
+            std::ifstream file(path.fn_str(), std::ios::binary);
+            const ReadLock lock(db);
+            sound = isEmptyFile(path) ||
+                    (writableFormat(file, why) &&
+                     (shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why)) &&
+                     wholePages(path, file, why));
+        }
         if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();
