@@ -406,8 +406,7 @@ bool QuorGaugeAgg::movingParts(MovingParts& parts)
         };
         const int part = kPeakMaxLabel + i;
         // Each size as drawPeakLabels tries it, in the layout kept for that size.
-        for (int size = 0; size < kPeakLabelSizes && !found && peakLabelSize() - size >= m_smallestText;
-             ++size)
+        for (int size = 0; size < peakLabelSizesTried() && !found; ++size)
         {
             wxSize extent;
             if (!m_peakLayouts[i][size].measureAhead(label, extent, ink, [](const wxSize&) { return wxPoint(0, 0); }) ||
@@ -1137,6 +1136,14 @@ double QuorGaugeAgg::peakLabelSize() const
     return readablePoints(std::ceil(m_labelHeight * 0.8));
 }
 
+int QuorGaugeAgg::peakLabelSizesTried() const
+{
+    int sizes = 0;
+    while (sizes < kPeakLabelSizes && peakLabelSize() - sizes >= m_smallestText)
+        ++sizes;
+    return sizes;
+}
+
 double QuorGaugeAgg::peakLabelRadius() const
 {
     return std::max(m_labelRadius, m_tickInnerRadius - peakLabelSize() * 1.2);
@@ -1213,7 +1220,7 @@ void QuorGaugeAgg::drawPeakLabels(wxDC& dc)
         wxPoint at;
         int size = 0;
         bool placed = false;
-        for (; size < kPeakLabelSizes && peakLabelSize() - size >= m_smallestText; ++size)
+        for (; size < peakLabelSizesTried(); ++size)
         {
             useTextFont(dc, peakLabelSize() - size, theme().m_textDiv);
             extent = m_peakLayouts[i][size].measure(dc, text);

@@ -158,6 +158,10 @@ private:
     // needle's corners as the drawing resolves them, the peak labels' text and place.
     std::vector<long> shownMarks();
     double peakLabelSize() const;
+    // How many of the label's sizes, a point apart from peakLabelSize() down, a marker's label
+    // tries: none below the texts' smallest. The paint and the prediction of what it changes
+    // try the same.
+    int peakLabelSizesTried() const;
     double peakLabelRadius() const;
     // Where a peak label of that extent goes beside its needle at that angle, clear of every
     // other text, the hub and the needle's rest; false where no such place is left.

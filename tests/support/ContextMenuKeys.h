@@ -22,23 +22,22 @@ inline void chooseFromContextMenu(wxWindow* owner, int toSubmenu, int inSubmenu,
     std::thread keys;
     const auto typeKeys = [toSubmenu, inSubmenu] {
         const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        const auto down = [&pause](int times) {
+            for (int i = 0; i < times; ++i)
+            {
+                CanvasProbes::xdotool("key Down");
+                pause(80);
+            }
+        };
         pause(400);
         // Off the menu, so that no entry is under the pointer.
         CanvasProbes::xdotool("mousemove_relative -- -40 -40");
         pause(200);
-        for (int i = 0; i < toSubmenu; ++i)
-        {
-            CanvasProbes::xdotool("key Down");
-            pause(80);
-        }
+        down(toSubmenu);
         pause(70);
         CanvasProbes::xdotool("key Right");
         pause(300);
-        for (int i = 0; i < inSubmenu; ++i)
-        {
-            CanvasProbes::xdotool("key Down");
-            pause(80);
-        }
+        down(inSubmenu);
         pause(200);
         CanvasProbes::xdotool("key Return");
     };
@@ -103,8 +102,9 @@ inline std::vector<ContextMenuEntry> contextMenuEntries(wxWindow* owner)
 }
 
 // Where the widget's own context menu, as it builds it now, holds submenu > entry for the keys
-// of chooseFromContextMenu: the submenu's place among its entries that are not separators, and
-// the entry's place in the submenu; -1 for what it does not hold.
+// of chooseFromContextMenu: the submenu's place among the entries the Down key stops at (as
+// contextMenuEntries lists them), and the entry's place in the submenu; -1 for what it does not
+// hold.
 struct ContextMenuPlace
 {
     int submenu = -1;
@@ -120,7 +120,7 @@ ContextMenuPlace contextMenuPlace(Widget* widget, const wxString& submenu, const
         int position = 0;
         for (wxMenuItem* item : menu->GetMenuItems())
         {
-            if (item->IsSeparator())
+            if (item->IsSeparator() || !item->IsEnabled())
                 continue;
             if (item->GetItemLabelText() == submenu && item->GetSubMenu() != nullptr)
             {
