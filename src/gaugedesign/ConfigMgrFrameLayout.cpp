@@ -78,7 +78,7 @@ void ConfigMgrFrameLayout::loadLayout(wxWindow* frame, const wxString& name, con
     clampToArea(config, area);
     if (!frame)
         return;
-    frame->SetSize(wxSize(config.width, config.height));
+    frame->SetClientSize(wxSize(config.width, config.height));
     frame->Move(config.x, config.y);
     if (auto* topLevel = wxDynamicCast(frame, wxTopLevelWindow))
     {
@@ -96,8 +96,11 @@ bool ConfigMgrFrameLayout::saveLayout(wxWindow* frame, const wxString& name)
 {
     m_name = name;
     MainGuiConfig config;
+    // The inside, not the outside: a frame closed by the window manager is gone from the screen
+    // before its layout is saved at its deletion, and its outside then no longer counts the
+    // manager's frame, so it would open smaller after every such close.
     if (frame)
-        config.setRect(wxRect(frame->GetPosition(), frame->GetSize()));
+        config.setRect(wxRect(frame->GetPosition(), frame->GetClientSize()));
     if (auto* topLevel = wxDynamicCast(frame, wxTopLevelWindow))
     {
         config.fullscreen = topLevel->IsFullScreen();
