@@ -376,10 +376,12 @@ bool SessionPage::findUpgradePassword(const wxArrayString& lines, const wxString
     {
         if (line.StartsWith(";") || line.StartsWith("#"))
             continue;
-        wxArrayString fields = wxSplit(line, '=', '\0');
-        // "=" at the line's end adds no field.
-        if (fields.size() > 1 && fields.Last().empty() && line.EndsWith("="))
-            fields.RemoveAt(fields.size() - 1);
+        // The "=" signs that end the line add no field, however many stand there; an empty
+        // field between two of them inside the line still counts.
+        wxString fieldText = line;
+        while (fieldText.EndsWith("="))
+            fieldText.RemoveLast();
+        const wxArrayString fields = wxSplit(fieldText, '=', '\0');
         if (fields.size() != 2)
             continue;
         wxString key = fields[0];

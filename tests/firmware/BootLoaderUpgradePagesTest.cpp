@@ -401,6 +401,7 @@ struct PasswordRow
     const char* name;
     const char* file;
     bool allowed;
+    const char* value;
 };
 
 void PrintTo(const PasswordRow& row, std::ostream* out)
@@ -413,30 +414,40 @@ class UpgradePasswordFile : public ::testing::TestWithParam<PasswordRow>
 };
 }
 
+// A line is split at every "=": an empty field between two of them counts, the "=" signs that
+// end the line add none; only a line of exactly two fields is an entry.
 TEST_P(UpgradePasswordFile, OnlyAnExactTwoFieldLineOfTheSerialIsAnEntry)
 {
     const PasswordRow& row = GetParam();
     wxArrayString lines = wxSplit(wxString::FromUTF8(row.file), '\n', '\0');
-    wxString value;
+    wxString value = "untouched";
     EXPECT_EQ(SessionPage::findUpgradePassword(lines, "123456", value), row.allowed);
-    if (row.allowed)
-    {
-        EXPECT_EQ(value, "pw1");
-    }
+    EXPECT_EQ(value, wxString::FromUTF8(row.allowed ? row.value : "untouched"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, UpgradePasswordFile,
-    ::testing::Values(PasswordRow{"plain entry", "123456=pw1", true},
-                      PasswordRow{"blanks around the equals sign", "  123456 \t=  pw1  ", true},
-                      PasswordRow{"first match wins", "999999=x\n123456=pw1\n123456=pw2", true},
-                      PasswordRow{"comment lines skipped", "#123456=x\n;123456=y\n123456=pw1", true},
-                      PasswordRow{"equals sign at the line end", "123456=", false},
-                      PasswordRow{"only comments", "#123456=pw1\n;123456=pw1", false},
-                      PasswordRow{"a second equals sign", "123456=pw1=more", false},
-                      PasswordRow{"two equals signs in a row", "123456==pw1", false},
-                      PasswordRow{"another letter case", "123456A=pw1\n12345a=pw1", false},
-                      PasswordRow{"another serial", "654321=pw1", false}, PasswordRow{"empty file", "", false}));
+    ::testing::Values(PasswordRow{"plain entry", "123456=pw1", true, "pw1"},
+                      PasswordRow{"blanks around the equals sign", "  123456 \t=  pw1  ", true, "pw1"},
+                      PasswordRow{"first match wins", "999999=x\n123456=pw1\n123456=pw2", true, "pw1"},
+                      PasswordRow{"comment lines skipped", "#123456=x\n;123456=y\n123456=pw1", true, "pw1"},
+                      PasswordRow{"equals sign at the line end", "123456=", false, ""},
+                      PasswordRow{"two equals signs at the line end", "123456==", false, ""},
+                      PasswordRow{"three equals signs at the line end", "123456===", false, ""},
+                      PasswordRow{"blank before the equals sign at the end", "123456 =", false, ""},
+                      PasswordRow{"only blanks after the equals sign", "123456= \t", true, ""},
+                      PasswordRow{"equals signs after the value", "123456=pw1==", true, "pw1"},
+                      PasswordRow{"a field-less line does not stop the search", "123456==\n123456=pw1", true, "pw1"},
+                      PasswordRow{"only comments", "#123456=pw1\n;123456=pw1", false, ""},
+                      PasswordRow{"a second equals sign", "123456=pw1=more", false, ""},
+                      PasswordRow{"two equals signs in a row", "123456==pw1", false, ""},
+                      PasswordRow{"empty key", "=pw1", false, ""},
+                      PasswordRow{"only an equals sign", "=", false, ""},
+                      PasswordRow{"no equals sign", "123456", false, ""},
+                      PasswordRow{"blank and white-space lines", "\n   \n\t", false, ""},
+                      PasswordRow{"another letter case", "123456A=pw1\n12345a=pw1", false, ""},
+                      PasswordRow{"another serial", "654321=pw1", false, ""},
+                      PasswordRow{"empty file", "", false, ""}));
 
 TEST_F(BootLoaderPagesTest, AnUnlockedEcuWithAnEntryDownloadsAndThePasswordStaysUnlogged)
 {
@@ -457,7 +468,7 @@ TEST_F(BootLoaderPagesTest, AnUnlockedEcuWithAnEntryDownloadsAndThePasswordStays
 
 TEST_F(BootLoaderPagesTest, AnUnlockedEcuWithoutAnEntryOnlyOffersFinishAndTheInfoLink)
 {
-    TempDir::writeText(SettingsDir::configDir() + "password_upgrade.txt", "123456=\n#123456=x\n123456=a=b\n");
+    TempDir::writeText(SettingsDir::configDir() + "password_upgrade.txt", "123456=\n123456==\n#123456=x\n123456=a=b\n");
     connect({unlockedSession(), ""}, EcuSimulator::MODE_MAN);
     auto* page = openAt<SessionPage>(2);
     ASSERT_TRUE(EventPump::until([&] { return page->getMoreInfoLink() != nullptr; }, kStepMs));
