@@ -60,12 +60,8 @@ void ColorSetupPanel::setColour(const wxColour& colour)
 {
     if (!m_text)
         return;
-    if (!colour.IsOk())
-    {
-        // No colour is no value: back to null, but still a change the owner must save.
-        writeNullText();
-        return;
-    }
+    // No colour writes its own text, which is empty: the field reads as null, shows the null
+    // text once it is left, and the write is still a change the owner must save.
     m_text->SetValue(DrawHelper::toRgbaString(colour, m_stringFlags));
 }
 

@@ -11,8 +11,9 @@
 
 class wxTextCtrl;
 
-// A colour as text ("#RRGGBB" when opaque, "rgba(r,g,b,a)" otherwise, "NULL" for none) with
-// a button that opens the colour dialog. Every write marks the field and tells the owner.
+// A colour as text ("#RRGGBB" when opaque, "rgba(r,g,b,a)" otherwise, empty for none, which
+// shows "NULL" while the field is not being typed in) with a button that opens the colour
+// dialog. Every write marks the field and tells the owner.
 class ColorSetupPanel : public wxPanelWithCtrlExBase
 {
 public:

@@ -160,22 +160,50 @@ TEST_F(ColourPanelFixture, EveryWriteNotifiesBeforeItReturns)
     EXPECT_EQ(panel->getColour(), wxColour(0, 255, 0));
 }
 
-TEST_F(ColourPanelFixture, AVariantWithoutAColourResetsToNullAndMarksTheChange)
+// No colour has an empty text form: the field is null by its emptiness and shows the null text
+// again once it is left.
+TEST_F(ColourPanelFixture, AVariantWithoutAColourWritesTheEmptyTextAndMarksTheChange)
 {
     ColorSetupPanel* panel = make(wxColour(1, 2, 3));
     panel->setVariantValue(wxVariant(42L));
-    EXPECT_EQ(panel->getText(), "NULL");
+    EXPECT_EQ(panel->getText(), "");
     EXPECT_TRUE(panel->isNull());
-    EXPECT_TRUE(panel->m_changed) << "the owner must save the NULL";
+    EXPECT_TRUE(panel->m_changed) << "the owner must save the missing colour";
     EXPECT_EQ(m_notices, std::vector<int>{1});
     EXPECT_FALSE(panel->getColour().IsOk());
     EXPECT_FALSE(wxColourFromVariant(panel->getVariantValue()).IsOk());
     EXPECT_TRUE(textOf(panel)->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
     EXPECT_EQ(textOf(panel)->GetBackgroundColour(), kChangedBackground);
 
-    panel->setColour(wxNullColour);
+    wxFocusEvent out(wxEVT_KILL_FOCUS, textOf(panel)->GetId());
+    textOf(panel)->GetEventHandler()->ProcessEvent(out);
     EXPECT_EQ(panel->getText(), "NULL");
-    EXPECT_EQ(m_notices.size(), 2u);
+    EXPECT_TRUE(panel->isNull());
+    EXPECT_EQ(m_notices.size(), 1u) << "showing the null text is no change";
+
+    panel->setColour(wxColour(4, 5, 6));
+    panel->setColour(wxNullColour);
+    EXPECT_EQ(panel->getText(), "");
+    EXPECT_TRUE(panel->isNull());
+    EXPECT_EQ(m_notices.size(), 3u);
+}
+
+// What a field without a colour holds now (nothing) and what it held before (the null text)
+// both hand the owner no colour, which its store keeps as the empty colour text.
+TEST_F(ColourPanelFixture, BothTextsOfNoColourReadBackAsNoColour)
+{
+    for (const char* text : {"", "NULL"})
+    {
+        SCOPED_TRACE(text);
+        ColorSetupPanel* panel = make(wxColour(1, 2, 3));
+        panel->setText(text);
+        const wxVariant value = panel->getVariantValue();
+        EXPECT_EQ(value.GetType(), "wxColour");
+        EXPECT_FALSE(wxColourFromVariant(value).IsOk());
+        EXPECT_EQ(VariantToString(value), "");
+        EXPECT_FALSE(panel->getColour().IsOk());
+        EXPECT_TRUE(panel->m_changed);
+    }
 }
 
 TEST_F(ColourPanelFixture, TheColourDialogKeepsTheAlphaOfTheField)
