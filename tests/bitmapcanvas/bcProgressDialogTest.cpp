@@ -473,6 +473,9 @@ TEST(bcProgressDialogTest, AnEmptyRangeNeverCompletesOnItsOwnNorDividesTheTime)
     ClockedDialog dialog(0, wxPD_AUTO_HIDE | kTimeRows | BCPD_SECOND_BAR);
     dialog.now = 5000;
     EXPECT_TRUE(dialog.Update(0));
+    // The first bar at its end of 0: the second bar's end is the one that completes.
+    EXPECT_FALSE(dialog.m_finished);
+    EXPECT_TRUE(dialog.IsShown());
     EXPECT_EQ(dialog.getElapsedText(), "0:00:05");
     EXPECT_EQ(dialog.getRemainingText(), "Unknown");
     EXPECT_EQ(dialog.getEstimatedText(), "Unknown");

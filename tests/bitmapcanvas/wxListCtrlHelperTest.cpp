@@ -132,7 +132,7 @@ TEST_F(ListFixture, AColumnPastTheThirdLogsAndRebuildsTheRowsInTheirOrderWithout
         EXPECT_EQ(wxListCtrlHelper::GetCellData(m_list, 1, 0), 101);
         LogCapture log;
         wxListCtrlHelper::SortColoumData(m_list, badColumn, true, true);
-        EXPECT_EQ(log.count("static void wxListCtrlHelper::SortColoumData() in line:76 wrong col"), 1u);
+        EXPECT_EQ(log.countAtAnyLine("static void wxListCtrlHelper::SortColoumData() in line:# wrong col"), 1u);
         EXPECT_EQ(content(), rows);
         // Only the texts are carried over.
         bool ok = false;

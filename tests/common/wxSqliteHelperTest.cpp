@@ -542,7 +542,7 @@ TEST_F(SqliteHelperTest, AttachOnceAndBindThePath)
     EXPECT_EQ(names.GetCount(), 2u);
 
     wxSqliteHelper::AttachDB(&db, "hot", dir.file("third.db"));
-    EXPECT_TRUE(capture.contains("static void wxSqliteHelper::AttachDB() in line:298 Coult not attach db hot"));
+    EXPECT_TRUE(capture.containsAtAnyLine("static void wxSqliteHelper::AttachDB() in line:# Coult not attach db hot"));
     // The name taken keeps its first file; the other file is neither attached nor made.
     wxArrayString files;
     db.GetDatabaseList(names, files);

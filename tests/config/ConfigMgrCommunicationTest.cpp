@@ -180,11 +180,11 @@ TEST_F(ConfigMgrCommunicationTest, CastFailuresLogTheirLineAndTouchNothing)
 
     manager.load(&other);
     manager.load(nullptr);
-    EXPECT_EQ(log.count("virtual void ConfigMgrCommunication::load() in line:23 cast failed!"), 2u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void ConfigMgrCommunication::load() in line:# cast failed!"), 2u);
 
     manager.save(&other);
     manager.save(nullptr);
-    EXPECT_EQ(log.count("virtual void ConfigMgrCommunication::save() in line:79 cast failed!"), 2u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void ConfigMgrCommunication::save() in line:# cast failed!"), 2u);
     EXPECT_EQ(log.lines().size(), 4u);
     EXPECT_EQ(file->getNumberOfEntries(true), 0u);
     EXPECT_EQ(SettingsDir::fileText(0), "");

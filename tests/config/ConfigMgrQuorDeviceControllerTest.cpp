@@ -111,8 +111,8 @@ TEST_F(ConfigMgrQuorDeviceControllerTest, CastFailuresLogTheirLineAndTouchNothin
     manager.load(&other);
     manager.save(&other);
     manager.save(nullptr);
-    EXPECT_EQ(log.count("virtual void ConfigMgrQuorDeviceController::load() in line:24 cast failed!"), 1u);
-    EXPECT_EQ(log.count("virtual void ConfigMgrQuorDeviceController::save() in line:78 cast failed!"), 2u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void ConfigMgrQuorDeviceController::load() in line:# cast failed!"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void ConfigMgrQuorDeviceController::save() in line:# cast failed!"), 2u);
     EXPECT_EQ(other.port, "COM2");
     EXPECT_EQ(SettingsDir::settings()->getNumberOfEntries(true), 0u);
     EXPECT_EQ(SettingsDir::fileText(0), "");

@@ -142,8 +142,8 @@ TEST_F(QTPreferencesIniTest, AMissingFileLogsAndIsCreatedByTheFirstWrite)
     LogCapture log;
     QTPreferencesIni store(path());
     store.ReadPreferences();
-    EXPECT_TRUE(log.contains("virtual void QTPreferencesIni::ReadPreferences() in line:131 Profile file not found: " +
-                             path()));
+    EXPECT_TRUE(log.containsAtAnyLine(
+        "virtual void QTPreferencesIni::ReadPreferences() in line:# Profile file not found: " + path()));
     store.setLong("x", 1);
     store.WritePreferences();
     EXPECT_TRUE(wxFileExists(path()));

@@ -127,7 +127,7 @@ TEST_F(MTConfigCheckerTest, TableWithoutItsConfigurationSymbolIsRemovedWithItsMe
                          "\tBroken table\tDialog not found! - broken\r\n"
                          "Check UserMenu - Other\r\n"
                          "\tSuper table\tDialog not found! - super\r\n");
-    EXPECT_TRUE(log.contains("void MTConfigChecker::checkTableEditors() in line:163 Wrong table: broken"));
+    EXPECT_TRUE(log.containsAtAnyLine("void MTConfigChecker::checkTableEditors() in line:# Wrong table: broken"));
     EXPECT_EQ(log.count("MTConfigChecker::checkTableEditors() - earse table "), 1u);
     EXPECT_EQ(m_data.m_tableDescs.count("broken"), 0u);
     EXPECT_EQ(m_destroyed, 1);
@@ -141,7 +141,7 @@ TEST_F(MTConfigCheckerTest, NamesFromTheDescriptionAreNeverFormats)
     MTConfigChecker checker(&m_data);
     LogCapture log;
     checker.run();
-    EXPECT_TRUE(log.contains("void MTConfigChecker::checkTableEditors() in line:163 Wrong table: %s%n"));
+    EXPECT_TRUE(log.containsAtAnyLine("void MTConfigChecker::checkTableEditors() in line:# Wrong table: %s%n"));
     EXPECT_EQ(logFile(), "TableEditor - %s%n\n\terror - xSTSymbol: %d not found!\n\r\n");
     EXPECT_EQ(m_data.m_tableDescs.count("%s%n"), 0u);
     EXPECT_EQ(m_destroyed, 1);

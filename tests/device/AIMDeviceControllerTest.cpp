@@ -99,8 +99,9 @@ TEST(AIMDeviceControllerTest, StartOpensThePortAtItsRateAndLogsIt)
     EXPECT_EQ(9600, controller.getPort()->getBaudRate());
     EXPECT_EQ(9600, dash.server.lineBaudRate());
     wxLog::FlushActive();
-    EXPECT_EQ(1u, log.count("void AIMDeviceController::initCommunication() in line:88 Create SerialPort! - port: " +
-                            wxString(dash.server.ptyPath()) + ", baudrate: 9600"));
+    EXPECT_EQ(1u, log.countAtAnyLine("void AIMDeviceController::initCommunication() in line:# Create SerialPort! - "
+                                     "port: " +
+                                     wxString(dash.server.ptyPath()) + ", baudrate: 9600"));
     controller.stop();
     EXPECT_TRUE(controller.isStopped());
     EXPECT_EQ(nullptr, controller.getPort());

@@ -186,7 +186,7 @@ TEST_F(EepromReaderClientTest, EcuInManModeGetsTheFirstBlockCommandAtOnce)
     ASSERT_EQ(length, 4);
     EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{'m', 'c', 'R', 0x00}));
     EXPECT_EQ(client->getState(), EepromReaderClient::STATE_WAIT_ANSWER);
-    EXPECT_EQ(log.count("void EepromReaderClient::sendCommand() in line:184 mcR\\x00 sent"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("void EepromReaderClient::sendCommand() in line:# mcR\\x00 sent"), 1u);
 }
 
 TEST_F(EepromReaderClientTest, GoodBlocksGiveTheWholeImageIn18Commands)
@@ -209,7 +209,7 @@ TEST_F(EepromReaderClientTest, GoodBlocksGiveTheWholeImageIn18Commands)
     EXPECT_EQ(handler.finishes, 1);
     EXPECT_GT(handler.polls, 4096);
     EXPECT_EQ(handler.others, 0);
-    EXPECT_EQ(log.count("void EepromReaderClient::waitData() in line:232 Addr 0xff CRC OK"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("void EepromReaderClient::waitData() in line:# Addr 0xff CRC OK"), 1u);
     EXPECT_EQ(log.countContaining("CRC error"), 0u);
 }
 
@@ -273,8 +273,8 @@ TEST_F(EepromReaderClientTest, BlockThatFailsFourTimesIsAskedAFifthTimeAndTheDow
     EXPECT_EQ(ecu.eepromRequests().size(), 18u + 4u);
     ASSERT_EQ(target.results.size(), 1u);
     EXPECT_EQ(target.results[0].size(), 4096u);
-    EXPECT_EQ(log.count("void EepromReaderClient::waitData() in line:215 Reading address 0x1e again"), 4u);
-    EXPECT_EQ(log.countContaining("void EepromReaderClient::waitData() in line:214 CRC error: calculated="), 4u);
+    EXPECT_EQ(log.countAtAnyLine("void EepromReaderClient::waitData() in line:# Reading address 0x1e again"), 4u);
+    EXPECT_EQ(log.countContainingAtAnyLine("void EepromReaderClient::waitData() in line:# CRC error: calculated="), 4u);
 }
 
 TEST_F(EepromReaderClientTest, BlockThatFailsFiveTimesEndsTheDownloadWithAnEmptyResult)
@@ -296,7 +296,7 @@ TEST_F(EepromReaderClientTest, SilentEcuEndsTheDownloadAfter1000EmptyReads)
     EXPECT_EQ(ecu.eepromRequests(), (Bytes{0, 15, 30, 45}));
     ASSERT_EQ(target.results.size(), 1u);
     EXPECT_TRUE(target.results[0].empty());
-    EXPECT_EQ(log.count("virtual void EepromReaderClient::write() in line:105 Timeout!!!"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void EepromReaderClient::write() in line:# Timeout!!!"), 1u);
     EXPECT_EQ(handler.finishes, 1);
 }
 
@@ -420,7 +420,7 @@ TEST_F(EepromReaderClientTest, EcuInAnotherModeIsSwitchedToManFirst)
     client->write(buffer, length);
     EXPECT_EQ(length, 0);
     wxLog::FlushActive();
-    EXPECT_EQ(log.count("virtual void EepromReaderClient::write() in line:105 Timeout!!!"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void EepromReaderClient::write() in line:# Timeout!!!"), 1u);
     EXPECT_TRUE(client->isFinished());
     EventPump::forMs(10);
     ASSERT_EQ(target.results.size(), 1u);
@@ -577,7 +577,7 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         EXPECT_EQ(log.countContaining("Header written"), row.header == HEADER ? 1u : 0u);
         if (row.header == HEADER)
         {
-            EXPECT_EQ(log.count("void EepromReaderClient::writeToFile() in line:325 Header written"), 1u);
+            EXPECT_EQ(log.countAtAnyLine("void EepromReaderClient::writeToFile() in line:# Header written"), 1u);
             EXPECT_EQ(header.rfind("# CurrentTime: ", 0), 0u);
             EXPECT_NE(header.find("# Creator: QuorTune 0.20.46 (2011.05.27)\n"), std::string::npos);
             EXPECT_NE(header.find("# SerialNumber: v1.0_k00/0123:\n"), std::string::npos);

@@ -161,7 +161,7 @@ TEST_F(OffsetReaderClientTest, TheAnswerMayStayAwayFor1500Reads)
     EXPECT_EQ(OffsetReaderClient::STATE_TIMEOUT, client.getState());
     client.finish();
     wxLog::FlushActive();
-    EXPECT_EQ(1u, log.countContaining("virtual void OffsetReaderClient::finish() in line:343 TIMEOUT!!"));
+    EXPECT_EQ(1u, log.countContainingAtAnyLine("virtual void OffsetReaderClient::finish() in line:# TIMEOUT!!"));
     EventPump::forMs(20);
     EXPECT_TRUE(target.offsets.empty());
 }
@@ -214,7 +214,8 @@ TEST_F(OffsetReaderClientTest, WithTheCrcFlagEveryRecordIsChecked)
         EXPECT_EQ(c.packets, own.packets.size()) << c.name;
         wxLog::FlushActive();
         EXPECT_EQ(c.corrupt ? 1u : 0u,
-                  log.countContaining("void OffsetReaderClient::getResponse(uint8_t*, int) in line:566 crc error"))
+                  log.countContainingAtAnyLine(
+                      "void OffsetReaderClient::getResponse(uint8_t*, int) in line:# crc error"))
             << c.name;
         if (c.corrupt)
         {
@@ -396,9 +397,11 @@ TEST_F(OffsetReaderClientTest, OverTheLinkItSwitchesToManPollsAndSwitchesBack)
     for (double value : target.values("tps"))
         EXPECT_EQ(0xA5, value);
     wxLog::FlushActive();
-    EXPECT_EQ(1u, log.countContaining("in line:450 Going to MAN mode, please wait "));
-    EXPECT_EQ(1u, log.countContaining("in line:778 Going back to original device mode, please wait"));
-    EXPECT_EQ(1u, log.countContaining("in line:339 Done"));
+    EXPECT_EQ(1u, log.countContainingAtAnyLine(
+                      "void OffsetReaderClient::goMan(uint8_t*, int&) in line:# Going to MAN mode, please wait "));
+    EXPECT_EQ(1u, log.countContainingAtAnyLine("void OffsetReaderClient::resetDevMode(uint8_t*, int&) in line:# "
+                                               "Going back to original device mode, please wait"));
+    EXPECT_EQ(1u, log.countContainingAtAnyLine("virtual void OffsetReaderClient::finish() in line:# Done"));
     const std::string sent = link.sent();
     EXPECT_EQ(0u, sent.find("Man.")) << sent;
     EXPECT_NE(std::string::npos, sent.find("mdx1A"));

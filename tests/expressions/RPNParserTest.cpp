@@ -419,7 +419,7 @@ TEST(RPNParserTest, AVariableWithoutSourceLogsAndFails)
     double result = 7;
     EXPECT_FALSE(parser.calculate("a", result));
     EXPECT_EQ(result, 7);
-    EXPECT_TRUE(log.contains("virtual void ExpressionVariable::interpret() in line:23 data is NULL!"));
+    EXPECT_TRUE(log.containsAtAnyLine("virtual void ExpressionVariable::interpret() in line:# data is NULL!"));
     EXPECT_TRUE(log.contains("RPNParser::calculate() throw VariableException: (a) variable not found : a"));
     // The failure holds on the next try, and leaves nothing behind for other expressions.
     EXPECT_FALSE(parser.calculate("a + 1", result));

@@ -300,6 +300,7 @@ TEST_F(FlagWidgetTest, AValueFromAWorkerIsShownOnTheGuiThread)
     values["isRunning"] = 2;
     std::thread worker([&] { flag->refresh(&values); });
     worker.join();
+    EXPECT_NE(shownText(flag), "Cranking") << "the worker showed it itself";
     EXPECT_TRUE(EventPump::until([&] { return shownText(flag) == "Cranking"; }, 3000));
 }
 

@@ -199,7 +199,7 @@ TEST_F(GLGraphTest, WithoutDescriptorAPaintLogsAndLeavesTheCanvasCleared)
     LogCapture log;
     const wxImage image = paint(graph);
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(log.count("virtual void QuorGraphWidgetOpenGL::render() in line:149 No gd"), 1u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void QuorGraphWidgetOpenGL::render() in line:# No gd"), 1u);
     auto notBlack = [&](int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) != 0; };
     EXPECT_EQ(countIn(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), notBlack), 0);
 }
@@ -261,7 +261,7 @@ TEST_F(GLGraphTest, RedrawWidgetRepaintsTheCanvasAndLogsEachCall)
     adapter->RedrawWidget();
     adapter->RedrawWidget();
     EXPECT_TRUE(EventPump::until([&] { return paints > 0; }, 3000)) << "no repaint";
-    EXPECT_EQ(log.count("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:257 "), 2u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:# "), 2u);
 }
 
 TEST_F(GLGraphTest, ShapeIsTheAdapterRectangleGrownAndShifted)
@@ -383,7 +383,7 @@ TEST_F(GLGraphTest, FontSizeEditorRedrawsThroughTheAdapterAndGoesWithIt)
     panel->setSize("title", 14);
     panel->setSize("ticks", 8);
     EXPECT_TRUE(EventPump::until([&] { return paints > 0; }, 3000)) << "no repaint";
-    EXPECT_EQ(log.count("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:257 "), 2u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void QuorGraphWidgetOpenGL::RedrawWidget() in line:# "), 2u);
     EXPECT_EQ(m_graph->getFontSizes()["title"]["value"].GetLong(), 14);
     // The editor is a child frame of the adapter and goes with it.
     wxWeakRef<FontSizePanel> editor(panel);

@@ -133,7 +133,7 @@ TEST_F(OpenGLAdapterTest, WrappedWidgetThatIsNoCanvasIsLoggedAndLeftOutsideTheSi
     size_t found = 0;
     for (const auto& line : log.lines())
         if (line.text.StartsWith(signature) &&
-            line.text.EndsWith("] in line:101 Cannot cast widget!"))
+            LogCapture::withAnyLine(line.text).EndsWith("] in line:# Cannot cast widget!"))
             ++found;
     EXPECT_EQ(found, 1u) << (log.lines().empty() ? wxString() : log.lines().back().text);
     ASSERT_NE(adapter->GetSizer(), nullptr);

@@ -79,7 +79,7 @@ TEST_F(CalcModelAnalyzerTest, OnlyValuesStrictlyBetweenTheLimitsAreCollectedWith
     CalcModelAnalyzer analyzer(&symbols);
     ASSERT_EQ(analyzer.m_calcSymbols.size(), 5u) << "the unknown symbol is skipped, b is kept twice";
     EXPECT_EQ(analyzer.getSymbols().size(), 4u);
-    EXPECT_EQ(log.countContaining("CalcModelAnalyzer::CalcModelAnalyzer() in line:40 found:b"), 2u);
+    EXPECT_EQ(log.countContainingAtAnyLine("CalcModelAnalyzer::CalcModelAnalyzer() in line:# found:b"), 2u);
     EXPECT_EQ(log.countContaining("found:unknown"), 0u);
     EXPECT_EQ(analyzer.m_calcSymbols[3].diff_limit_max, 0.0) << "NULL reads as 0";
 

@@ -6,12 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace LiveDataTestSupport;
 
 namespace
 {
-const wxString kChecked = "bool RTSymbolViewer::isSymbolValid() in line:";
-const wxString kUpdated = "void RTSymbolViewer::configUpdated() in line:";
+const wxString kChecked = "bool RTSymbolViewer::isSymbolValid() in line:# ";
+const wxString kUpdated = "void RTSymbolViewer::configUpdated() in line:# ";
+
+// What an update logs of the answer, in order: as it was, then as it became when it changed.
+std::vector<wxString> updateLines(const LogCapture& log)
+{
+    std::vector<wxString> texts;
+    for (const LogCapture::Line& line : log.lines())
+    {
+        const wxString text = LogCapture::withAnyLine(line.text);
+        if (text.StartsWith(kUpdated))
+            texts.push_back(text);
+    }
+    return texts;
+}
 
 class RTSymbolViewerTest : public testing::Test
 {
@@ -37,8 +52,8 @@ TEST_F(RTSymbolViewerTest, LiveSymbolIsRequestedAfterTheFirstDescriptionUpdate)
 
     LogCapture log;
     viewer.configUpdated();
-    EXPECT_TRUE(log.contains(kUpdated + "59 m_isSymbolValid: 0"));
-    EXPECT_TRUE(log.contains(kUpdated + "68 m_isSymbolValid: 1"));
+    EXPECT_EQ(updateLines(log),
+              (std::vector<wxString>{kUpdated + "m_isSymbolValid: 0", kUpdated + "m_isSymbolValid: 1"}));
     manager.purgeViewers();
     EXPECT_EQ(manager.getUseCount("rpm"), 1);
     EXPECT_TRUE(viewer.isRequested());
@@ -59,9 +74,9 @@ TEST_F(RTSymbolViewerTest, MissingAndConstantSymbolsAreLoggedAndNeverRequested)
         const char* name;
         const char* line;
     } cases[] = {
-        {"noSuch", "76 Symbol noSuch doesn't exist!"},
-        {"reqFuel", "80 Symbol reqFuel isn't realtime!"},
-        {"100%s", "76 Symbol 100%s doesn't exist!"},
+        {"noSuch", "Symbol noSuch doesn't exist!"},
+        {"reqFuel", "Symbol reqFuel isn't realtime!"},
+        {"100%s", "Symbol 100%s doesn't exist!"},
     };
     for (const auto& row : cases)
     {
@@ -70,9 +85,9 @@ TEST_F(RTSymbolViewerTest, MissingAndConstantSymbolsAreLoggedAndNeverRequested)
         manager.registerViewer(&other);
         LogCapture log;
         other.configUpdated();
-        EXPECT_TRUE(log.contains(kUpdated + "59 m_isSymbolValid: 0")) << row.name;
-        EXPECT_EQ(log.count(kChecked + row.line), 1u) << row.name;
-        EXPECT_EQ(log.countContaining(kUpdated + "68"), 0u) << "the answer stayed false";
+        // The answer stayed false: no line of it as it became.
+        EXPECT_EQ(updateLines(log), std::vector<wxString>{kUpdated + "m_isSymbolValid: 0"}) << row.name;
+        EXPECT_EQ(log.countAtAnyLine(kChecked + row.line), 1u) << row.name;
         manager.purgeViewers();
         EXPECT_EQ(manager.getUseCount(row.name), 0) << row.name;
         EXPECT_FALSE(other.isRequested());
@@ -90,8 +105,9 @@ TEST_F(RTSymbolViewerTest, SymbolLeavingTheDescriptionIsReleasedAtTheNextPurge)
     table.clear();
     LogCapture log;
     viewer.configUpdated();
-    EXPECT_EQ(log.count(kChecked + "76 Symbol rpm doesn't exist!"), 2u) << "checked once more to take the answer";
-    EXPECT_TRUE(log.contains(kUpdated + "68 m_isSymbolValid: 0"));
+    EXPECT_EQ(log.countAtAnyLine(kChecked + "Symbol rpm doesn't exist!"), 2u) << "checked once more to take the answer";
+    EXPECT_EQ(updateLines(log),
+              (std::vector<wxString>{kUpdated + "m_isSymbolValid: 1", kUpdated + "m_isSymbolValid: 0"}));
     EXPECT_FALSE(viewer.hasValue());
     EXPECT_EQ(manager.getUseCount("rpm"), 1) << "released only by the purge";
     manager.purgeViewers();

@@ -137,5 +137,7 @@ TEST_F(AudioPanelTest, PushFromAWorkerThreadMovesTheSliderOnTheGuiThread)
     std::thread consumer([this] { manager()->updateViewers(); });
     consumer.join();
     EXPECT_EQ(controller()->getGeneratorRpm(), 850);
+    // Left to the GUI thread: not moved until its event loop runs, and moved when it does.
+    EXPECT_EQ(rpmSlider()->GetValue(), 1000) << "the worker moved the slider itself";
     EXPECT_TRUE(EventPump::until([this] { return rpmSlider()->GetValue() == 850; }));
 }

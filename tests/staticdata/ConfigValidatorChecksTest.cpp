@@ -179,8 +179,8 @@ TEST_F(ConfigValidatorChecksTest, DisabledFieldIsLoggedAndSkippedByBothChecks)
     s.m_bitExpr = "0";
     EXPECT_TRUE(run().empty());
     EXPECT_EQ(errors, 0);
-    EXPECT_TRUE(log.contains("void ConfigValidatorMgr::checkInvalidBits() in line:312 Symboloff is disabled "
-                             "because of the validation expression"));
+    EXPECT_TRUE(log.containsAtAnyLine("void ConfigValidatorMgr::checkInvalidBits() in line:# Symboloff is disabled "
+                                      "because of the validation expression"));
 
     ConfigValidatorMgr manager(nullptr, &description, model.get(), nullptr);
     wxStringToStringHashMap results;
@@ -225,9 +225,10 @@ TEST(ConfigValidatorButtonState, FollowsTheCounts)
         manager.m_errorCount = row.errors;
         manager.m_warningCount = row.warnings;
         EXPECT_EQ(manager.getButtonState(), row.state) << row.errors << "/" << row.warnings;
-        EXPECT_TRUE(log.contains(wxString::Format("ConfigValidatorMgr::ButtonState ConfigValidatorMgr::getButtonState() "
-                                                  "const in line:682 m_errorCount: %d, m_warningCount: %d",
-                                                  row.errors, row.warnings)));
+        EXPECT_TRUE(log.containsAtAnyLine(
+            wxString::Format("ConfigValidatorMgr::ButtonState ConfigValidatorMgr::getButtonState() "
+                             "const in line:# m_errorCount: %d, m_warningCount: %d",
+                             row.errors, row.warnings)));
     }
 }
 

@@ -99,7 +99,9 @@ TEST_F(ConfigValidatorMgrTest, ShowSendsOneMessagePerOutcomeAndTheSummary)
     double twice = 0;
     ASSERT_TRUE(m_values.getValue("twiceA", twice));
     EXPECT_EQ(twice, 6);
-    EXPECT_EQ(m_log.countContaining("void ConfigValidatorMgr::setVariableData() in line:490 debugSum 4.000000 | a + b |"), 1u);
+    EXPECT_EQ(m_log.countContainingAtAnyLine(
+                  "void ConfigValidatorMgr::setVariableData() in line:# debugSum 4.000000 | a + b |"),
+              1u);
 
     const auto rich = named("rich");
     ASSERT_EQ(rich.size(), 1u);

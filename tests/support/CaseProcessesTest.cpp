@@ -60,10 +60,13 @@ TEST(CaseProcessesChild, Passes)
 {
 }
 
+// The line the failure is reported at, known to the check of the summary that repeats it.
+constexpr int kFailsLine = __LINE__;
+
 TEST(CaseProcessesChild, Fails)
 {
     if (inChild())
-        ADD_FAILURE() << "as asked";
+        ADD_FAILURE_AT(__FILE__, kFailsLine) << "as asked";
 }
 
 TEST(CaseProcessesChild, Aborts)
@@ -104,7 +107,8 @@ TEST(CaseProcessesTest, EachCaseFailsAloneAndTheRestRunAfterIt)
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Fails (exit status 1)")) << run.output;
     // The summary at the end repeats why, for a log read only at its end.
     const std::string summary = run.output.substr(run.output.find("each in a process of its own"));
-    EXPECT_TRUE(holds(summary, "CaseProcessesTest.cpp:66: Failed\nas asked")) << summary;
+    EXPECT_TRUE(holds(summary, "CaseProcessesTest.cpp:" + std::to_string(kFailsLine) + ": Failed\nas asked"))
+        << summary;
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Aborts (ended by signal 6")) << run.output;
     EXPECT_TRUE(holds(run.output, "[ TIME OUT ] CaseProcessesChild.Hangs still runs after 3 s")) << run.output;
     EXPECT_TRUE(holds(run.output, "[  FAILED  ] CaseProcessesChild.Hangs (ran past its 3 s)")) << run.output;

@@ -23,6 +23,15 @@ public:
     // Lines that hold the text anywhere.
     size_t countContaining(const wxString& part) const;
 
+    // The same, for texts that carry the source line they were logged at ("<function> in
+    // line:N <message>"): the expected text is written with "in line:#" and matches any number
+    // there, so an edit above the logging call does not break the test.
+    bool containsAtAnyLine(const wxString& text) const;
+    size_t countAtAnyLine(const wxString& text) const;
+    size_t countContainingAtAnyLine(const wxString& part) const;
+    // The text with the number of each "in line:N" put as '#'.
+    static wxString withAnyLine(const wxString& text);
+
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
 

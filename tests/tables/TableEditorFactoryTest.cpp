@@ -120,9 +120,9 @@ TEST_F(TableFactoryTest, EditorIsBoundSizedMappedAndTraced)
     EXPECT_EQ(properties.properties.count("hasControlPanel"), 0u);
     EXPECT_EQ(findPanel(m_carrierFrame), nullptr);
     EXPECT_EQ(log.count("prop.width=250"), 1u);
-    EXPECT_EQ(log.count(wxString::Format("virtual QuorControlBase* TableEditorFactory::CreateWidget() in line:103 "
-                                         "id :%d, table: %p",
-                                         properties.windowId, static_cast<void*>(editor))),
+    EXPECT_EQ(log.countAtAnyLine(wxString::Format("virtual QuorControlBase* TableEditorFactory::CreateWidget() "
+                                                  "in line:# id :%d, table: %p",
+                                                  properties.windowId, static_cast<void*>(editor))),
               1u);
 }
 
@@ -190,7 +190,8 @@ TEST_F(TableFactoryTest, MissingManagersBuildNothing)
         EXPECT_TRUE(log.lines().empty());
         EXPECT_EQ(glFactory.CreateWidget(properties, &m_carrier), nullptr);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].text, "virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() in line:144 ");
+        EXPECT_EQ(LogCapture::withAnyLine(log.lines()[0].text),
+                  "virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() in line:# ");
         EXPECT_EQ(properties.windowId, -1);
         EXPECT_EQ(properties.properties.count("hasTitleBar"), 0u);
         EXPECT_TRUE(m_carrier.m_widgets.empty());
@@ -239,10 +240,10 @@ TEST_F(TableFactoryTest, OpenGLTableViewIsBuiltShownAndTraced)
         {
             EXPECT_EQ(widget->GetSize(), wxSize(240, 200));
         }
-        EXPECT_EQ(log.count("virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() in line:144 "), 1u);
-        EXPECT_EQ(log.count(wxString::Format("virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() in "
-                                             "line:206 id :%d, table: %p",
-                                             properties.windowId, static_cast<void*>(widget))),
+        EXPECT_EQ(log.countAtAnyLine("virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() in line:# "), 1u);
+        EXPECT_EQ(log.countAtAnyLine(wxString::Format("virtual QuorControlBase* TableEditorGL_Factory::CreateWidget() "
+                                                      "in line:# id :%d, table: %p",
+                                                      properties.windowId, static_cast<void*>(widget))),
                   1u);
         m_carrierFrame->SetSizer(nullptr);
         m_carrierFrame->DestroyChildren();

@@ -280,7 +280,7 @@ TEST_F(TriggerLogReaderTest, StopSendsMde00DropsTheCollectedBytesAndReportsTheSt
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"GTRIGGER_LOG_STOPPED"}));
     EXPECT_EQ(reader.getBlockLength(), 0);
-    EXPECT_EQ(log.count("virtual void TriggerLogReader::write() in line:41 "), 1u);
+    EXPECT_EQ(log.countAtAnyLine("virtual void TriggerLogReader::write() in line:# "), 1u);
 }
 
 TEST_F(TriggerLogReaderTest, StopDuringTheCheckStillEndsTheReader)

@@ -225,7 +225,7 @@ TEST_F(TriggerLogControllerTest, LinkFailuresOfTheReaderReachTheDeviceController
         EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 7),
                   (std::vector<std::string>{"mde40", "Manmde40", "Manmde40", "Manmde40", "Manmde40", "Manmde40",
                                             "Manmxc"}));
-        EXPECT_GE(log.countContaining("void TriggerLogController::OnCommunicationEvent() in line:71"), 1u);
+        EXPECT_GE(log.countContainingAtAnyLine("void TriggerLogController::OnCommunicationEvent() in line:# "), 1u);
         EXPECT_EQ(received.size(), 0u);
         capture->stop();
         ASSERT_TRUE(heardAtLeast("mde00", 1, 10000));
@@ -266,7 +266,8 @@ TEST_F(TriggerLogControllerTest, StopWithoutAReaderLeavesTheLinkAloneAndOnlyLogs
     LogCapture log;
     capture->stop();
     capture->stop();
-    EXPECT_EQ(log.count("void TriggerLogController::stop() in line:52 Cannot cast client to TriggerLogReader!"), 2u);
+    EXPECT_EQ(log.countAtAnyLine("void TriggerLogController::stop() in line:# Cannot cast client to TriggerLogReader!"),
+              2u);
     EventPump::forMs(300);
     EXPECT_TRUE(heard().empty());
     // Nothing was started, stopped or told: the stopped link stays as it was.

@@ -286,6 +286,9 @@ TEST_F(TriggerLogGraphTest, AudioExportsRunOnAWorkerAndTakeTheirFormatFromTheNam
     for (const Case& c : cases)
     {
         ASSERT_TRUE(graph->startAudioExport(dir.file(c.chosen)));
+        // The call returns with the writing still under way: it ends only once the GUI thread
+        // takes the worker's report.
+        EXPECT_TRUE(graph->isExporting()) << c.chosen;
         ASSERT_TRUE(EventPump::until([this] { return !graph->isExporting(); }, 10000));
         EventPump::forMs(30);
         const wxString written = dir.file(c.written);

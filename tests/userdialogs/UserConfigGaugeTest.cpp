@@ -140,7 +140,8 @@ TEST_F(UserConfigGaugeTest, WrongTypeOrMissingManagersBuildNothing)
         GaugeProperties properties = gaugeRecord();
         EXPECT_EQ(lonely.CreateWidget(properties, &carrier), nullptr);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].text, "virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget() in line:35 ");
+        EXPECT_EQ(LogCapture::withAnyLine(log.lines()[0].text),
+                  "virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget() in line:# ");
         EXPECT_EQ(properties.windowId, -1);
     }
     EXPECT_TRUE(carrier.m_widgets.empty());
@@ -161,23 +162,24 @@ TEST_F(UserConfigGaugeTest, CreationPlacesTheGaugeOnTheCarrierAndLeavesItsTraceL
     EXPECT_GT(properties.windowId, 0);
     EXPECT_EQ(gauge->GetId(), properties.windowId);
     EXPECT_EQ(carrier.m_widgets[properties.windowId], gauge);
-    const wxString create = "void UserConfigGauge::CreateWidget() in line:";
+    const wxString create = "void UserConfigGauge::CreateWidget() in line:#";
     const std::vector<wxString> expected{
-        "virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget() in line:35 ",
-        create + "35 ",
-        create + wxString::Format("46 parent: %p", static_cast<void*>(carrierFrame)),
-        create + wxString::Format("47 id: %d", properties.windowId),
-        create + "48 x: 20, y: 30",
-        create + "49 w: 120, h: 90",
-        create + "55 ",
-        "virtual wxRegion UserConfigGauge::GetShape() in line:166 ",
+        "virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget() in line:# ",
+        create + " ",
+        create + wxString::Format(" parent: %p", static_cast<void*>(carrierFrame)),
+        create + wxString::Format(" id: %d", properties.windowId),
+        create + " x: 20, y: 30",
+        create + " w: 120, h: 90",
+        create + " ",
+        "virtual wxRegion UserConfigGauge::GetShape() in line:# ",
     };
     std::vector<wxString> texts;
     for (const LogCapture::Line& line : log.lines())
-        texts.push_back(line.text);
+        texts.push_back(LogCapture::withAnyLine(line.text));
     EXPECT_EQ(texts, expected);
     EXPECT_TRUE(gauge->GetBorderRegion().IsEmpty());
-    EXPECT_EQ(log.lines().back().text, "virtual wxRegion UserConfigGauge::GetBorderRegion() in line:173 ");
+    EXPECT_EQ(LogCapture::withAnyLine(log.lines().back().text),
+              "virtual wxRegion UserConfigGauge::GetBorderRegion() in line:# ");
 }
 
 TEST_F(UserConfigGaugeTest, ShownOnlyWhenACarrierFlagAsksAndEnteredUnderItsOwnId)

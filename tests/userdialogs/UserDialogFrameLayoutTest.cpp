@@ -268,8 +268,8 @@ TEST_F(UserDialogFrameLayoutTest, CloseTellsTheManagerItsMenuIdThenTheFrameGoes)
     EventPump::until([&] { return !ref; }, 3000);
     EXPECT_FALSE(ref);
     EXPECT_EQ(m_manager.closed, std::vector<int>{4711});
-    EXPECT_EQ(log.countContaining("void UserDialogFrameBase::OnClose() in line:280 m_stViewersCtrl: "), 1u);
-    EXPECT_EQ(log.countContaining("void UserDialogFrameBase::OnClose() in line:285 udMgr: "), 1u);
+    EXPECT_EQ(log.countContainingAtAnyLine("void UserDialogFrameBase::OnClose() in line:# m_stViewersCtrl: "), 1u);
+    EXPECT_EQ(log.countContainingAtAnyLine("void UserDialogFrameBase::OnClose() in line:# udMgr: "), 1u);
     EXPECT_NE(RawDb(m_path).row("Ignition"), "none");
 }
 
@@ -279,7 +279,7 @@ TEST_F(UserDialogFrameLayoutTest, UserDialogGetsTheButtonRowBelowItsContent)
     LogCapture log;
     UserDialogFrame* first = open(*dialog);
     UserDialogFrame* second = open(*dialog);
-    EXPECT_EQ(log.count("void UserDialogFrameBase::addControlPanel() in line:81 "), 2u);
+    EXPECT_EQ(log.countAtAnyLine("void UserDialogFrameBase::addControlPanel() in line:# "), 2u);
     for (UserDialogFrame* frame : {first, second})
     {
         ASSERT_NE(frame->m_controlPanel, nullptr);

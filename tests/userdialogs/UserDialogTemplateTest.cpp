@@ -297,7 +297,7 @@ TEST_F(UserDialogTemplateTest, ChoiceTruncatesTowardZeroAndLogsAValueOutsideItsE
         LogCapture log;
         box->update();
         EXPECT_EQ(box->GetValue(), c.shown);
-        EXPECT_EQ(log.countContaining("virtual void STViewerComboBox::update() in line:307 Invalid value: -1"),
+        EXPECT_EQ(log.countContainingAtAnyLine("virtual void STViewerComboBox::update() in line:# Invalid value: -1"),
                   c.logged ? 1u : 0u);
         if (c.logged)
         {

@@ -10,6 +10,7 @@
 #include "support/HttpTestServerSetting.h"
 
 #include <wx/event.h>
+#include <wx/thread.h>
 
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct TransferObserver : ObserverBase
     using ObserverBase::notify;
     std::vector<std::string> notices;
     std::vector<wxVariantHash> records;
+    // For each record, whether it came on the GUI thread.
+    std::vector<bool> recordsOnGuiThread;
 
     void notify(int value) override { notices.push_back("int:" + std::to_string(value)); }
     void notify(const wxString& text) override { notices.push_back("text:" + text.utf8_string()); }
@@ -64,6 +67,7 @@ struct TransferObserver : ObserverBase
     {
         notices.push_back("record");
         records.push_back(record);
+        recordsOnGuiThread.push_back(wxIsMainThread());
     }
     size_t count(const std::string& notice) const
     {

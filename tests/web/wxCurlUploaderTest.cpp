@@ -122,6 +122,7 @@ TEST_F(wxCurlUploaderTest, FinishedUploadIsToldToObserversOnTheGuiThread)
     m_uploader.upload(files, url(), wxVariantHash());
     ASSERT_TRUE(EventPump::until([&] { return !observer.ends().empty(); }, 10000));
     EXPECT_EQ(observer.ends()[0]["idx"].GetLong(), 3);
+    EXPECT_EQ(observer.recordsOnGuiThread, std::vector<bool>(observer.records.size(), true));
     m_uploader.removeObserver(&observer);
 }
 
