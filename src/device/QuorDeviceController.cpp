@@ -435,6 +435,15 @@ void QuorDeviceController::OnCommunicationEvent(CommunicationEvent& event)
     const int code = event.GetId();
     Logger::logMessage(0, "void QuorDeviceController::OnCommunicationEvent() in line:%d %s", __LINE__,
                        CommunicationEvent::getTypeName(code));
+    // The failure of a link given up since (a port closed as the settings changed to another
+    // one) reached here after the new link started: taken for the new one's, it put the link
+    // back to detecting in the middle of its connection.
+    if (event.getPortNumber() != 0 && event.getPortNumber() != m_communicationController->getPortNumber())
+    {
+        Logger::logMessage(0, "QuorDeviceController: %s of a port let go since, dropped",
+                           CommunicationEvent::getTypeName(code));
+        return;
+    }
     if (code == CommunicationEvent::CANNOT_OPEN_PORT)
     {
         // A TCP link that drops while connected redials and fails here: the program must

@@ -5,6 +5,8 @@
 // up on it says so.
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gui/ECUConfigPanel.h"
 
 #include "support/DialogTestSupport.h"
@@ -16,8 +18,10 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -145,6 +149,19 @@ TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingT
     ASSERT_TRUE(startedOnline());
     const int item = menuItem("Preferences", "ECU Communication");
     ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
+    // What the device controller tells the program from here on.
+    wxEvtHandler watcher;
+    int disconnects = 0;
+    watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&](QuorDeviceControllerEvent& event) {
+        disconnects += event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED;
+    });
+    frame->getEventDispatcher()->addHandler(&watcher);
+    const struct Unwatch
+    {
+        QuorTuneEventDispatcher* dispatcher;
+        wxEvtHandler* handler;
+        ~Unwatch() { dispatcher->removeHandler(handler); }
+    } unwatch{frame->getEventDispatcher(), &watcher};
     DialogTestSupport::BoxAnswerer boxes;
     wxString shownTimeout;
     bool listening = false;
@@ -154,6 +171,9 @@ TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingT
             shownTimeout = control<wxTextCtrl>(dialog, ECUConfigPanel::ID_TCP_TIMEOUT)->GetValue();
             // The simulated K5 moves from its pty to a TCP port.
             listening = server.listenTcp();
+            // The serial link still runs: its next request to the pty the ECU left fails, and
+            // the report of that failure is on its way when the save starts the TCP link.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             auto* tcp = control<wxRadioButton>(dialog, ECUConfigPanel::ID_TCP);
             tcp->SetValue(true);
             send(tcp, wxEVT_RADIOBUTTON);
@@ -176,6 +196,7 @@ TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingT
     EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online over TCP";
     EXPECT_GE(server.connections(), 1);
     EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(disconnects, 0) << "the serial link's failure is not the TCP link's";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
