@@ -409,11 +409,21 @@ void QuorDeviceController::startDetecting()
 
 void QuorDeviceController::startDetectingTimer()
 {
-    AddPendingEvent(wxCommandEvent(wxEVT_QDC_START_TIMER, -1));
+    wxCommandEvent start(wxEVT_QDC_START_TIMER, -1);
+    start.SetExtraLong(static_cast<long>(m_communicationController->getPortNumber()));
+    AddPendingEvent(start);
 }
 
-void QuorDeviceController::OnStartTimer(wxCommandEvent& /*event*/)
+void QuorDeviceController::OnStartTimer(wxCommandEvent& event)
 {
+    // Asked for by a link lost before the port was replaced (its last exchange timed out as
+    // the settings changed): a scan from it would replace a client of the new link's
+    // connection whose start is still on its way, and that connection would stall.
+    if (static_cast<unsigned>(event.GetExtraLong()) != m_communicationController->getPortNumber())
+    {
+        Logger::logMessage(0, "QuorDeviceController: the rescan of a port let go since, dropped");
+        return;
+    }
     m_detectionTimer.StartOnce(m_detectionDelay);
 }
 
