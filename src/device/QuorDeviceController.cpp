@@ -409,11 +409,21 @@ void QuorDeviceController::startDetecting()
 
 void QuorDeviceController::startDetectingTimer()
 {
-    AddPendingEvent(wxCommandEvent(wxEVT_QDC_START_TIMER, -1));
+    wxCommandEvent start(wxEVT_QDC_START_TIMER, -1);
+    start.SetExtraLong(static_cast<long>(m_communicationController->getPortNumber()));
+    AddPendingEvent(start);
 }
 
-void QuorDeviceController::OnStartTimer(wxCommandEvent& /*event*/)
+void QuorDeviceController::OnStartTimer(wxCommandEvent& event)
 {
+    // Asked for by a link lost before the port was replaced (its last exchange timed out as
+    // the settings changed): a scan from it would replace a client of the new link's
+    // connection whose start is still on its way, and that connection would stall.
+    if (static_cast<unsigned>(event.GetExtraLong()) != m_communicationController->getPortNumber())
+    {
+        Logger::logMessage(0, "QuorDeviceController: the rescan of a port let go since, dropped");
+        return;
+    }
     m_detectionTimer.StartOnce(m_detectionDelay);
 }
 
@@ -435,6 +445,15 @@ void QuorDeviceController::OnCommunicationEvent(CommunicationEvent& event)
     const int code = event.GetId();
     Logger::logMessage(0, "void QuorDeviceController::OnCommunicationEvent() in line:%d %s", __LINE__,
                        CommunicationEvent::getTypeName(code));
+    // The failure of a link given up since (a port closed as the settings changed to another
+    // one) reached here after the new link started: taken for the new one's, it put the link
+    // back to detecting in the middle of its connection.
+    if (event.getPortNumber() != 0 && event.getPortNumber() != m_communicationController->getPortNumber())
+    {
+        Logger::logMessage(0, "QuorDeviceController: %s of a port let go since, dropped",
+                           CommunicationEvent::getTypeName(code));
+        return;
+    }
     if (code == CommunicationEvent::CANNOT_OPEN_PORT)
     {
         // A TCP link that drops while connected redials and fails here: the program must

@@ -192,6 +192,8 @@ void CommunicationController2::setClient(CommunicationControllerClient* client)
 
 CommunicationController2* CommunicationController2::setCommunicationBase(CommunicationBase* port)
 {
+    if (port != m_commBase)
+        ++m_portNumber;
     m_commBase = port;
     return this;
 }

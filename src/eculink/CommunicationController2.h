@@ -66,6 +66,9 @@ public:
     int getStatus() const { return m_status; }
 
     CommunicationBase* getCommunicationBase() const { return m_commBase; }
+    // Counts the ports set, from 1: a failure reported with another number than this one's was
+    // that of a port set before.
+    unsigned getPortNumber() const { return m_portNumber.load(); }
     wxEvtHandler* getEventHandler() const { return m_eventHandler; }
 
     static constexpr int kPriority = 50;
@@ -82,4 +85,5 @@ private:
     int m_sleepBeforeClearing;
     int m_clearingReadCount;
     std::atomic<int> m_answerBytes{0};
+    std::atomic<unsigned> m_portNumber{0};
 };

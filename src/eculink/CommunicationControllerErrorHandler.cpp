@@ -24,39 +24,50 @@ void CommunicationControllerErrorHandler::handleError()
 {
     m_portClosed = false;
     const int status = m_driver->getStatus();
+    // The reports reach the owner later, when it may have set another port.
+    const unsigned port = m_driver->getPortNumber();
     Logger::logMessage(0, "%s in line:%d status: %d", __PRETTY_FUNCTION__, __LINE__, status);
     if (status == CommunicationController2::STATUS_CANNOT_OPEN)
     {
-        post(CommunicationEvent::CANNOT_OPEN_PORT);
+        post(CommunicationEvent::CANNOT_OPEN_PORT, port);
         return;
     }
 
-    AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_WATCHDOG, -1));
-    if (CommunicationBase* port = m_driver->getCommunicationBase())
-        port->close();
+    wxCommandEvent watchdog(wxEVT_COMMUNICATION_WATCHDOG, -1);
+    watchdog.SetExtraLong(static_cast<long>(port));
+    AddPendingEvent(watchdog);
+    if (CommunicationBase* open = m_driver->getCommunicationBase())
+        open->close();
     m_portClosed = true;
-    AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_CLOSED, -1));
+    wxCommandEvent closed(wxEVT_COMMUNICATION_CLOSED, -1);
+    closed.SetExtraLong(static_cast<long>(port));
+    AddPendingEvent(closed);
 }
 
-void CommunicationControllerErrorHandler::OnStartWatchdog(wxCommandEvent& /*event*/)
+void CommunicationControllerErrorHandler::OnStartWatchdog(wxCommandEvent& event)
 {
+    m_watchdogPort = static_cast<unsigned>(event.GetExtraLong());
     m_watchdog.StartOnce(kWatchdogMs);
 }
 
-void CommunicationControllerErrorHandler::OnPortClosed(wxCommandEvent& /*event*/)
+void CommunicationControllerErrorHandler::OnPortClosed(wxCommandEvent& event)
 {
     m_watchdog.Stop();
-    post(CommunicationEvent::PORT_CLOSED);
+    post(CommunicationEvent::PORT_CLOSED, static_cast<unsigned>(event.GetExtraLong()));
 }
 
 void CommunicationControllerErrorHandler::OnTimer(wxTimerEvent& /*event*/)
 {
     if (!m_portClosed)
-        post(CommunicationEvent::REMOVE_USB);
+        post(CommunicationEvent::REMOVE_USB, m_watchdogPort);
 }
 
-void CommunicationControllerErrorHandler::post(int code)
+void CommunicationControllerErrorHandler::post(int code, unsigned port)
 {
     if (wxEvtHandler* handler = m_driver->getEventHandler())
-        handler->AddPendingEvent(CommunicationEvent(code));
+    {
+        CommunicationEvent event(code);
+        event.setPortNumber(port);
+        handler->AddPendingEvent(event);
+    }
 }

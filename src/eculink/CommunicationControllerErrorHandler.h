@@ -28,10 +28,12 @@ public:
     static constexpr int kWatchdogMs = 1000;
 
 private:
-    void post(int code);
+    void post(int code, unsigned port);
 
     CommunicationController2* m_driver;
     wxTimer m_watchdog;
     // Written by the worker thread, read by the watchdog on the GUI thread.
     std::atomic<bool> m_portClosed;
+    // The port whose close the watchdog watches.
+    unsigned m_watchdogPort = 0;
 };

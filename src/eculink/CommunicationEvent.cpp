@@ -9,7 +9,7 @@ CommunicationEvent::CommunicationEvent(int id)
 }
 
 CommunicationEvent::CommunicationEvent(const CommunicationEvent& other)
-    : wxEvent(other)
+    : wxEvent(other), m_portNumber(other.m_portNumber)
 {
 }
 

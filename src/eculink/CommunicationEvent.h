@@ -28,6 +28,14 @@ public:
     wxString getTypeName() const { return getTypeName(GetId()); }
     static wxString getTypeName(int code);
 
+    // Which port of its driver failed (CommunicationController2::getPortNumber, from 1): a
+    // report still on its way when the owner set another port is about a port it let go.
+    // 0 for a report that comes from no driver (a reader on the device's own link).
+    unsigned getPortNumber() const { return m_portNumber; }
+    void setPortNumber(unsigned number) { m_portNumber = number; }
+
 private:
+    unsigned m_portNumber = 0;
+
     wxDECLARE_DYNAMIC_CLASS(CommunicationEvent);
 };

@@ -45,6 +45,10 @@ std::atomic<int> g_engineKpa{100};
 // Where on page 1 the engine's VE comes from (-1: the sample engine's own), and its mixture.
 std::atomic<int> g_veOffset{-1};
 std::atomic<int> g_afrRaw{0};
+// The VE byte the engine runs on in its cell (-1: any). Its mixture does not follow the fuel,
+// so once the ECU holds another value there it drives off (to 20000 rpm), as a tuner does
+// when a cell is done: kept there, it would ask for the same tenth on every round of samples.
+std::atomic<int> g_leavesWhenVeIsNot{-1};
 
 // Names the ECU, says yes to AutoTune and takes note of the store's boxes.
 class AnalyzerAnswers : public NameTheEcuHook
@@ -390,8 +394,9 @@ TEST_F(LiveVeAnalyzerK5Test, EachTabClickedStaysWithTheAnalyser)
 // Both VE tools on the one fuel table, AutoTune on. The engine runs in three cells on target
 // (lambda 1) and reports the VE the ECU takes from its table there; the analyser collects and
 // proposes what the table holds. VE Tune by statistics then sets the three cells one higher
-// and the engine, back in them, runs a tenth lean: the analyser's next writes are the new
-// values times that lambda, against the new values, and never its old ones.
+// and the engine, back in them, runs a tenth lean until the analyser's correction is in: its
+// next writes are the new values times that lambda, against the new values, and never its old
+// ones.
 TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
 {
     AnalyzerAnswers answers;
@@ -413,6 +418,7 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
 
     // The ECU's VE at a bin is the table's byte there; the engine's mixture is the test's.
     g_veOffset = -1;
+    g_leavesWhenVeIsNot = -1;
     g_afrRaw = stoichRaw;
     g_engineRpm = 20000;
     const SampleFirmwareEcu* engine = &firmware;
@@ -420,14 +426,20 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
     persona->megatune().setRealtimeSource(MegatunePersona::PagedRealtimeSource(
         [engine, rpmAt, veAt, afrAt](uint32_t number, const std::map<int, MegatunePersona::Bytes>& images) {
             SampleFirmwareEcu::Bytes data = engine->realtimeData(number, &images);
-            const int rpm = g_engineRpm;
+            int rpm = g_engineRpm;
+            const int at = g_veOffset;
+            const int runsOn = g_leavesWhenVeIsNot;
+            const auto page = images.find(1);
+            if (at >= 0 && page != images.end() && static_cast<size_t>(at) < page->second.size())
+            {
+                const uint8_t inEcu = page->second[static_cast<size_t>(at)];
+                data[static_cast<size_t>(veAt)] = inEcu;
+                if (runsOn >= 0 && inEcu != runsOn)
+                    rpm = 20000;
+            }
             data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
             data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(rpm & 0xFF);
             engine->putChannel(data, "map", g_engineKpa.load());
-            const int at = g_veOffset;
-            const auto page = images.find(1);
-            if (at >= 0 && page != images.end() && static_cast<size_t>(at) < page->second.size())
-                data[static_cast<size_t>(veAt)] = page->second[static_cast<size_t>(at)];
             data[static_cast<size_t>(afrAt)] = static_cast<uint8_t>(g_afrRaw.load());
             return data;
         }));
@@ -462,7 +474,9 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
         ASSERT_LT(shipped, 120);
         cells.push_back({row, column, ve->m_offset + tableRow * 12 + static_cast<int>(column), shipped});
     }
-    const auto runIn = [&](const Cell& cell) {
+    // Set before the speed: a sample at the cell's speed carries the cell's VE byte.
+    const auto runIn = [&](const Cell& cell, int runsOn) {
+        g_leavesWhenVeIsNot = runsOn;
         g_veOffset = cell.offset;
         g_engineKpa = analyzer->m_rowBins[cell.row];
         g_engineRpm = analyzer->m_colBins[cell.column];
@@ -475,7 +489,7 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
     for (const Cell& cell : cells)
     {
         SCOPED_TRACE(cell.column);
-        runIn(cell);
+        runIn(cell, -1);
         const auto counted = [&] { return analyzer->m_hitCounts->getValue(cell.row, cell.column) >= 3; };
         ASSERT_TRUE(EventPump::until(counted, 15000)) << control.m_messageText->GetLabel();
         EXPECT_EQ(analyzer->m_previousProposal->getValue(cell.row, cell.column), cell.shipped) << "on target";
@@ -527,7 +541,7 @@ TEST_F(LiveVeAnalyzerK5Test, TheAnalyserTunesOnFromCellsTheStatisticsToolSet)
     {
         SCOPED_TRACE(cell.column);
         ASSERT_GT(expected(cell), cell.shipped + 2);
-        runIn(cell);
+        runIn(cell, cell.shipped + 1);
         const auto written = [&] {
             const auto writes = persona->megatune().writes();
             for (size_t i = mark; i < writes.size(); ++i)

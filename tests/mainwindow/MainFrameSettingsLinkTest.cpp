@@ -5,6 +5,8 @@
 // up on it says so.
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/BuildVariant.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "eculink/QuorDeviceControllerEvent.h"
 #include "gui/ECUConfigPanel.h"
 
 #include "support/DialogTestSupport.h"
@@ -16,8 +18,11 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <chrono>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -63,6 +68,8 @@ protected:
         return text.ToStdString();
     }
     std::string tcpAddress() const { return "127.0.0.1:" + std::to_string(server.tcpPort()); }
+
+    void saveATcpLinkAfter(const std::function<void()>& serialLinkLosesTheEcu);
 
     bool wasConsole = false;
     ShowEveryDialog dialogs;
@@ -140,11 +147,30 @@ TEST_F(MainFrameSettingsLinkTest, EachSettingsWindowOpenedAndClosedUnsavedLeaves
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
-TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingTimeoutAndConnects)
+// The ECU moves from the pty to TCP while ECU Communication is open, and the dialog saves a TCP
+// link. The serial link still runs: serialLinkLosesTheEcu lets it find the ECU gone (its
+// requests fail, or its polls go unanswered) before the save, so that what it makes of that
+// is on its way when the TCP link starts.
+void MainFrameSettingsLinkTest::saveATcpLinkAfter(const std::function<void()>& serialLinkLosesTheEcu)
 {
     ASSERT_TRUE(startedOnline());
     const int item = menuItem("Preferences", "ECU Communication");
     ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
+    // What the device controller tells the program once the TCP link has started.
+    wxEvtHandler watcher;
+    bool started = false;
+    int disconnects = 0;
+    watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&](QuorDeviceControllerEvent& event) {
+        started = started || event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_STARTED;
+        disconnects += started && event.GetId() == QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED;
+    });
+    frame->getEventDispatcher()->addHandler(&watcher);
+    const struct Unwatch
+    {
+        QuorTuneEventDispatcher* dispatcher;
+        wxEvtHandler* handler;
+        ~Unwatch() { dispatcher->removeHandler(handler); }
+    } unwatch{frame->getEventDispatcher(), &watcher};
     DialogTestSupport::BoxAnswerer boxes;
     wxString shownTimeout;
     bool listening = false;
@@ -152,6 +178,7 @@ TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingT
     {
         DialogTestSupport::WhenModal<ECUConfigPanel> look([&](ECUConfigPanel* dialog) {
             shownTimeout = control<wxTextCtrl>(dialog, ECUConfigPanel::ID_TCP_TIMEOUT)->GetValue();
+            serialLinkLosesTheEcu();
             // The simulated K5 moves from its pty to a TCP port.
             listening = server.listenTcp();
             auto* tcp = control<wxRadioButton>(dialog, ECUConfigPanel::ID_TCP);
@@ -173,10 +200,44 @@ TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingT
     const std::string stored = storedSettings();
     EXPECT_NE(stored.find("[communication]\nmode=TCP\n"), std::string::npos) << stored;
     EXPECT_NE(stored.find("[communication/tcp]\nip=" + tcpAddress() + "\ntimeout=200\n"), std::string::npos) << stored;
-    EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "online over TCP";
+    // A scan for a lost device would replace a step of the connection.
+    QuorDeviceController* device = frame->getController()->getDevice();
+    bool rescan = false;
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            rescan = rescan || device->isDetectionTimerRunning();
+            return online();
+        },
+        30000))
+        << "online over TCP";
     EXPECT_GE(server.connections(), 1);
     EXPECT_TRUE(liveFramesResume());
+    EXPECT_EQ(disconnects, 0) << "the serial link's failure is not the TCP link's";
+    EXPECT_FALSE(rescan) << "the serial link's rescan is not the TCP link's";
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+// The serial link's requests to the pty the ECU left fail.
+TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedInEcuCommunicationStoresAWorkingTimeoutAndConnects)
+{
+    saveATcpLinkAfter([this] {
+        server.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    });
+}
+
+// The serial link's polls go unanswered until it gives the ECU up.
+TEST_F(MainFrameSettingsLinkTest, ATcpLinkSavedAfterTheSerialLinkTimedOutConnectsWithoutItsRescan)
+{
+    saveATcpLinkAfter([this] {
+        persona->megatune().silencePolls(MegatunePersona::kAlways);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (persona->megatune().silencedPolls() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Four time-outs of 200 ms, and the link ends its exchange.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        persona->megatune().silencePolls(0);
+    });
 }
 
 TEST_F(MainFrameSettingsLinkTest, AStartThatFindsTheEcuAndGivesUpOnItSaysWhyInANotice)
