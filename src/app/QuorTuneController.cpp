@@ -300,7 +300,7 @@ void QuorTuneController::startDevices()
     if (m_gpsController)
         m_gpsController->start();
     if (m_deviceController)
-        m_deviceController->startDevice(0);
+        m_deviceController->startDevice(QuorDeviceController::FLAG_NONE);
 }
 
 void QuorTuneController::restartDevices()
@@ -339,7 +339,7 @@ void QuorTuneController::startDevice(bool start)
         Logger::logMessage(0, "void QuorTuneController::startDevice(bool) no device controller to start");
         return;
     }
-    m_deviceController->start(m_commConfig, 0);
+    m_deviceController->start(m_commConfig, QuorDeviceController::FLAG_NONE);
 }
 
 void QuorTuneController::pauseDevice(const wxString& holder)

@@ -75,7 +75,7 @@ QuorDeviceController::QuorDeviceController(const CommunicationConfig& config)
       m_forwardPortError(true),
       m_detectionTimer(this, kDetectionTimerId),
       m_detectionDelay(kDetectionDelayMs),
-      m_flags(0),
+      m_flags(FLAG_NONE),
       m_foundCount(0),
       m_pageReadFilterBound(false),
       m_reachedMode(ECUInfo::Megatune)
@@ -509,7 +509,7 @@ void QuorDeviceController::deviceNotFound()
 
 void QuorDeviceController::resetFlags()
 {
-    m_flags = 0;
+    m_flags = FLAG_NONE;
     m_foundCount = 0;
     markLineErrors();
 }
@@ -779,7 +779,7 @@ void QuorDeviceController::startConnected()
     m_syncPending = false;
     m_undescribedNamed.clear();
     m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
-    m_flags = 0;
+    m_flags = FLAG_NONE;
     m_isFirstDetection = false;
     m_foundCount = 0;
     markLineErrors();
