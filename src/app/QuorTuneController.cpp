@@ -2,6 +2,7 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/LogFileLoader.h"
+#include "eculink/Voru.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DeviceKind.h"
@@ -73,8 +74,6 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-constexpr uint8_t kSetOpens = 2;
-constexpr uint8_t kSetCloses = 3;
 
 // The signature with its parameter list emptied, the line and an optional text: the form
 // of every entry line this controller logs.
@@ -86,7 +85,7 @@ void logEntry(const char* signature, int line, const wxString& text = wxString()
 
 VORUPacket pageSetMarker(uint8_t phase)
 {
-    return VORUPacket(0, QuorTuneController::kPageSetMarker, 1, &phase);
+    return VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &phase);
 }
 
 QuorContext* registry()
@@ -912,12 +911,12 @@ void QuorTuneController::feedPages(bool withMarkers)
     if (pages.IsEmpty())
         return;
     if (withMarkers)
-        addToHistory(pageSetMarker(kSetOpens), -1);
+        addToHistory(pageSetMarker(Voru::PAGE_TRANSFER_START), -1);
     for (const VORUPacket* page : pages)
         if (page != nullptr)
             addToHistory(*page, -1);
     if (withMarkers)
-        addToHistory(pageSetMarker(kSetCloses), -1);
+        addToHistory(pageSetMarker(Voru::PAGE_TRANSFER_DONE), -1);
 }
 
 void QuorTuneController::restartRecordingInNewFile()

@@ -1,5 +1,6 @@
 // AIMDisplayPanel, split by concern: the dash link: relayed frames, port settings, link button and device events.
 #include "dash/AIMDisplayPanel.h"
+#include "eculink/Voru.h"
 
 #include "aim/aimChannelFilter.h"
 #include "config/ConfigFile.h"
@@ -30,7 +31,7 @@ bool AIMDisplayPanel::relayFrameOf(const VORUPacket& packet, uint8_t* frame)
 {
     // Header, three payload bytes and the CRC: a packet that holds less is no frame, and its
     // header is not read.
-    if (!frame || packet.getSize() < 9 || packet.getType() != kAimPacketType || packet.getLength() != 3)
+    if (!frame || packet.getSize() < 9 || packet.getType() != Voru::AIM_CHANNEL || packet.getLength() != 3)
         return false;
     if (!aimChannelFilter::passes(packet.getPayload()[0]))
         return false;

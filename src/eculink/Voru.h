@@ -30,7 +30,8 @@ enum PacketType
     REALTIME_TIMEOUT = 144,
     // Channel id, value high byte, value low byte.
     AIM_CHANNEL = 145,
-    // One byte, PAGE_TRANSFER_START or PAGE_TRANSFER_DONE.
+    // One byte: PAGE_TRANSFER_START or PAGE_TRANSFER_DONE around a set of pages; 0 and 1 are
+    // the marks of a data acquisition's start and stop.
     PAGE_TRANSFER_STATE = 146,
     // Milliseconds since the run-time client was made, 4 bytes, most significant first.
     CLIENT_UPTIME = 147,
@@ -39,6 +40,13 @@ enum PacketType
     OFFSET_READING_START = 149,
     // A real-time answer failed its CRC; no payload.
     REALTIME_CRC_ERROR = 150
+};
+
+// The page byte of a REALTIME packet that is no ECU frame.
+enum RealtimePage
+{
+    // Position, altitude and speed from the GPS receiver, the long form with date and time.
+    GPS_PAGE = 32
 };
 
 // Payload of PAGE_TRANSFER_STATE: table and configuration packets come between the two.

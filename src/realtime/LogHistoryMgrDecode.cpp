@@ -1,4 +1,5 @@
 // LogHistoryMgr, split by concern: record decoding, decode passes over ranges, derived channels and the filter pass.
+#include "eculink/Voru.h"
 #include "realtime/LogHistoryMgr.h"
 
 #include "common/Logger.h"
@@ -441,7 +442,7 @@ bool LogHistoryMgr::directBase(const VORUPacket& packet, double base[3])
 {
     // What the decoder would give for a plain channel of the real-time pages, read straight
     // from the frame; anything else goes through the decoder.
-    if (m_symbolMgr == nullptr || packet.getType() != kRealtimeType || !isRecordedPage(packet.getPageIndex()))
+    if (m_symbolMgr == nullptr || packet.getType() != Voru::REALTIME || !isRecordedPage(packet.getPageIndex()))
         return false;
     if (m_baseGeneration != m_symbolMgr->getGeneration())
     {

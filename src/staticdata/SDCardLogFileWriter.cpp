@@ -9,6 +9,7 @@
 #include "description/MTConfigData.h"
 #include "device/VORUFileLogger.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/logConfigPages.h"
 #include "triggerframes/TriggerFrameFSMCRC.h"
@@ -22,9 +23,7 @@
 
 namespace
 {
-constexpr uint8_t kCardRealtimeType = 7;
 constexpr uint8_t kCardRealtimePage = 0x01;
-constexpr uint8_t kCardGpsPage = 0x20;
 constexpr int kCardRealtimeFrame = 0x20;
 constexpr int kCardGpsFrame = 0x30;
 // Three page bytes in front must still fit the one-byte payload length.
@@ -196,7 +195,7 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
         const size_t count = (kBlockSize - 1) / recordLength;
         for (size_t i = 0; i < count; ++i)
         {
-            logger.addPacket(VORUPacket(address++, kCardRealtimeType, kCardRealtimePage, static_cast<uint8_t>(recordLength),
+            logger.addPacket(VORUPacket(address++, Voru::REALTIME, kCardRealtimePage, static_cast<uint8_t>(recordLength),
                                         bytes + i * recordLength));
             ++packets;
         }
@@ -238,7 +237,7 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
             {
                 if (frameLength > kCardMaxRecordLength)
                     continue;
-                logger.addPacket(VORUPacket(address++, kCardRealtimeType, kCardRealtimePage, static_cast<uint8_t>(frameLength),
+                logger.addPacket(VORUPacket(address++, Voru::REALTIME, kCardRealtimePage, static_cast<uint8_t>(frameLength),
                                             frame.data()));
                 ++packets;
                 continue;
@@ -252,9 +251,9 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
                 continue;
             }
             std::memset(payload, 0, sizeof payload);
-            payload[2] = kCardGpsPage;
+            payload[2] = Voru::GPS_PAGE;
             convertGpsRecord(frame.data(), frameLength, payload + VORUPacket::REALTIME_HEADER_SIZE);
-            logger.addPacket(VORUPacket(address++, kCardRealtimeType, static_cast<uint8_t>(payloadLength), payload));
+            logger.addPacket(VORUPacket(address++, Voru::REALTIME, static_cast<uint8_t>(payloadLength), payload));
             ++packets;
         }
     }
