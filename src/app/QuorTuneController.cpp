@@ -137,7 +137,7 @@ QuorTuneController::QuorTuneController(wxFrame* mainFrame)
     Bind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
     if (MTConfigData::getGlobal() == nullptr)
         MTConfigData::createGlobal();
-    m_rawLogWriter = std::make_unique<VORUFileLogger>(512);
+    m_rawLogWriter = std::make_unique<VORUFileLogger>(VORUFileLogger::kDefaultBlockSize);
     m_rawLogWriter->setFailureListener([this](const wxString& path, const wxString& problem, bool keptData) {
         // On the next turn: a start that failed at once posts its own event first.
         CallAfter([this, path, problem, keptData] { endFailedRecording(path, problem, keptData); });

@@ -24,8 +24,6 @@
 namespace
 {
 constexpr uint8_t kCardRealtimePage = 0x01;
-constexpr int kCardRealtimeFrame = 0x20;
-constexpr int kCardGpsFrame = 0x30;
 // Three page bytes in front must still fit the one-byte payload length.
 constexpr size_t kCardMaxRecordLength = VORUPacket::MAX_PAYLOAD - VORUPacket::REALTIME_HEADER_SIZE;
 // A GPS packet carries one byte more than its frame, besides the page bytes.
@@ -229,11 +227,11 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
             if (!reader.putByte(data[block + i]))
                 continue;
             const int type = reader.getFrameType();
-            if (type != kCardRealtimeFrame && type != kCardGpsFrame)
+            if (type != SDFileEntry::kRealtimeFrame && type != SDFileEntry::kGpsFrame)
                 continue;
             const size_t frameLength = reader.getFrame().size();
             reader.copyFrame(frame.data());
-            if (type == kCardRealtimeFrame)
+            if (type == SDFileEntry::kRealtimeFrame)
             {
                 if (frameLength > kCardMaxRecordLength)
                     continue;
