@@ -2,7 +2,6 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/LogFileLoader.h"
-#include "eculink/Voru.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DeviceKind.h"
@@ -35,6 +34,7 @@
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketList.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 #include "events/ECULogEvent.h"
 #include "events/SelectInputEvent.h"

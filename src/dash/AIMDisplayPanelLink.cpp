@@ -1,6 +1,5 @@
 // AIMDisplayPanel, split by concern: the dash link: relayed frames, port settings, link button and device events.
 #include "dash/AIMDisplayPanel.h"
-#include "eculink/Voru.h"
 
 #include "aim/aimChannelFilter.h"
 #include "config/ConfigFile.h"
@@ -13,6 +12,7 @@
 #include "eculink/SerialConfigMgr.h"
 #include "eculink/SerialPorts.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GeneralEvent.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "settings/AIMCommunicationConfig.h"

@@ -29,7 +29,7 @@ enum PacketType
     // No real-time answer came in time; no payload.
     REALTIME_TIMEOUT = 144,
     // Channel id, value high byte, value low byte.
-    AIM_CHANNEL = 145,
+    AIM_CHANNEL = VORUDescriptor::VORU_AIM_CHANNEL,
     // One byte: PAGE_TRANSFER_START or PAGE_TRANSFER_DONE around a set of pages; 0 and 1 are
     // the marks of a data acquisition's start and stop.
     PAGE_TRANSFER_STATE = 146,
@@ -46,7 +46,7 @@ enum PacketType
 enum RealtimePage
 {
     // Position, altitude and speed from the GPS receiver, the long form with date and time.
-    GPS_PAGE = 32
+    GPS_PAGE = VORUDescriptor::VORU_GPS_PAGE
 };
 
 // Payload of PAGE_TRANSFER_STATE: table and configuration packets come between the two.

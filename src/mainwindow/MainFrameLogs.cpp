@@ -1,7 +1,6 @@
 // The log commands of the Tools menu: recording, markers, the CSV converter, the external log
 // viewer and the MSQ export, and the key that makes paused live graphs follow again; one of the
 // files implementing MainFrame.h.
-#include "eculink/Voru.h"
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
@@ -12,6 +11,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "eculink/InputEvent.h"
+#include "eculink/Voru.h"
 #include "events/ECULogEvent.h"
 #include "eculink/VORUPacket.h"
 #include "loggraph/MultiValueGraph.h"

@@ -1,5 +1,4 @@
 // LogHistoryMgr, split by concern: record decoding, decode passes over ranges, derived channels and the filter pass.
-#include "eculink/Voru.h"
 #include "realtime/LogHistoryMgr.h"
 
 #include "common/Logger.h"
@@ -7,6 +6,7 @@
 #include "config/SymbolMgr.h"
 #include "device/QUORLogBuffer.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "expressions/RPNParser.h"
 #include "expressions/VariableDataDH.h"
 #include "realtime/LogFilter.h"

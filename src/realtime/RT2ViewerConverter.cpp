@@ -50,7 +50,7 @@ bool isBitField(const Symbol& symbol)
 }
 
 // The record id of the description's Constants entries.
-const int kSettingRecord = 5;
+const int kSettingRecord = Voru::TABLE_DATA;
 
 // A setting of the configuration pages, which the configuration viewers put into the full map
 // once its page is read; never a channel of the frames.

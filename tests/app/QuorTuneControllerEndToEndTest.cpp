@@ -1,5 +1,4 @@
 #include "app/QuorTuneController.h"
-#include "eculink/Voru.h"
 
 #include "app/FilePlayCommander.h"
 
@@ -13,6 +12,7 @@
 #include "eculink/InputEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"
 #include "realtime/LogHistoryMgr.h"

@@ -1,5 +1,4 @@
 #include "device/QuorLogReader.h"
-#include "eculink/Voru.h"
 
 #include "common/ObserverBase.h"
 #include "config/FirmwareInfo.h"
@@ -7,6 +6,7 @@
 #include "config/RawLogHelper.h"
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketFramer.h"
+#include "eculink/Voru.h"
 
 #include "support/HollowLogs.h"
 #include "support/LogCapture.h"

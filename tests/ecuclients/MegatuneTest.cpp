@@ -1,5 +1,4 @@
 #include "ecuclients/Megatune.h"
-#include "eculink/Voru.h"
 
 #include "ecuclients/RealtimeStatistics.h"
 #include "eculink/BurnCommand.h"
@@ -8,6 +7,7 @@
 #include "eculink/ReadPageCommand.h"
 #include "eculink/StringCommand.h"
 #include "eculink/TxData.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 
 #include "PassDriver.h"
