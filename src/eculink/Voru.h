@@ -30,8 +30,8 @@ enum PacketType
     REALTIME_TIMEOUT = 144,
     // Channel id, value high byte, value low byte.
     AIM_CHANNEL = VORUDescriptor::VORU_AIM_CHANNEL,
-    // One byte: PAGE_TRANSFER_START or PAGE_TRANSFER_DONE around a set of pages; 0 and 1 are
-    // the marks of a data acquisition's start and stop.
+    // One byte: PAGE_TRANSFER_START or PAGE_TRANSFER_DONE around a set of pages, or a mark,
+    // MARK_STARTED or MARK_STOPPED.
     PAGE_TRANSFER_STATE = 146,
     // Milliseconds since the run-time client was made, 4 bytes, most significant first.
     CLIENT_UPTIME = 147,
@@ -49,10 +49,15 @@ enum RealtimePage
     GPS_PAGE = VORUDescriptor::VORU_GPS_PAGE
 };
 
-// Payload of PAGE_TRANSFER_STATE: table and configuration packets come between the two.
+// Payload of PAGE_TRANSFER_STATE: table and configuration packets come between a start and a
+// done.
 enum PageTransferState
 {
     PAGE_TRANSFER_START = 2,
-    PAGE_TRANSFER_DONE = 3
+    PAGE_TRANSFER_DONE = 3,
+    // Marks in the live data: a data acquisition's start and stop; a marker set from the
+    // menu goes as a start.
+    MARK_STARTED = 0,
+    MARK_STOPPED = 1
 };
 }

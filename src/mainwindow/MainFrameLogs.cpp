@@ -39,7 +39,7 @@ namespace
 {
 // A marker is a page-state packet, as the data acquisition's start mark; the log graph lists
 // those among its markers. Payloads 2 and 3 frame page sets and are never used here.
-constexpr uint8_t kMarkerPayload = 0;
+constexpr uint8_t kMarkerPayload = Voru::MARK_STARTED;
 
 // Every file of the folder with the pattern, newest first; ties keep the listing's order.
 wxArrayString filesNewestFirst(const wxString& folder, const wxString& pattern)

@@ -182,7 +182,7 @@ void RTDataAquisition::addSample(int x, int y)
 
 void RTDataAquisition::postMarker(bool started)
 {
-    const uint8_t payload = started ? 0 : 1;
+    const uint8_t payload = started ? Voru::MARK_STARTED : Voru::MARK_STOPPED;
     const VORUPacket packet(0, Voru::PAGE_TRANSFER_STATE, 1, &payload);
     if (m_packetSink == nullptr)
         return;
