@@ -41,7 +41,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
     {
         // The offset is a plain number here; channels are not placed by name.
         s.setDefinition(tokens.getText(0), tokens.getText(4), false, m_priv->m_page, tokens.getInteger(3));
-        s.m_recordId = 1;
+        s.m_recordId = VORUDescriptor::VORU_OUTPUT_CHANNEL_PAGE;
         try
         {
             parseType(s, tokens.getView(2));

@@ -61,8 +61,6 @@ unsigned nonNegative(int ms)
 
 // The ECU's seconds in every real-time answer.
 const char* const kEcuClockName = "secl";
-// The description's record of the real-time answer's channels.
-const int kOutputChannelRecord = 1;
 
 // The ECU's clock as the description of the page layout places it; false when it has none.
 bool ecuClockOf(const VORUDescriptor* descriptor, int& offset, int& bytes, double& ticksPerSecond)
@@ -71,7 +69,7 @@ bool ecuClockOf(const VORUDescriptor* descriptor, int& offset, int& bytes, doubl
     if (descriptor == nullptr || description == nullptr || descriptor != &description->m_voruDescriptor)
         return false;
     const Symbol* clock = description->getSymbol(kEcuClockName);
-    if (clock == nullptr || clock->m_recordId != kOutputChannelRecord || !clock->m_expr.empty() ||
+    if (clock == nullptr || clock->m_recordId != Voru::OUTPUT_CHANNEL_PAGE || !clock->m_expr.empty() ||
         clock->m_bitLo != -1 || clock->m_signed || !(clock->m_scale > 0.0))
         return false;
     offset = clock->getOffset();

@@ -42,9 +42,11 @@ enum PacketType
     REALTIME_CRC_ERROR = 150
 };
 
-// The page byte of a REALTIME packet that is no ECU frame.
+// The page byte of a REALTIME packet.
 enum RealtimePage
 {
+    // The ECU's output channels.
+    OUTPUT_CHANNEL_PAGE = VORUDescriptor::VORU_OUTPUT_CHANNEL_PAGE,
     // Position, altitude and speed from the GPS receiver, the long form with date and time.
     GPS_PAGE = VORUDescriptor::VORU_GPS_PAGE
 };

@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr uint8_t kCardRealtimePage = 0x01;
 // Three page bytes in front must still fit the one-byte payload length.
 constexpr size_t kCardMaxRecordLength = VORUPacket::MAX_PAYLOAD - VORUPacket::REALTIME_HEADER_SIZE;
 // A GPS packet carries one byte more than its frame, besides the page bytes.
@@ -193,8 +192,8 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
         const size_t count = (kBlockSize - 1) / recordLength;
         for (size_t i = 0; i < count; ++i)
         {
-            logger.addPacket(VORUPacket(address++, Voru::REALTIME, kCardRealtimePage, static_cast<uint8_t>(recordLength),
-                                        bytes + i * recordLength));
+            logger.addPacket(VORUPacket(address++, Voru::REALTIME, Voru::OUTPUT_CHANNEL_PAGE,
+                                        static_cast<uint8_t>(recordLength), bytes + i * recordLength));
             ++packets;
         }
     }
@@ -235,8 +234,8 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
             {
                 if (frameLength > kCardMaxRecordLength)
                     continue;
-                logger.addPacket(VORUPacket(address++, Voru::REALTIME, kCardRealtimePage, static_cast<uint8_t>(frameLength),
-                                            frame.data()));
+                logger.addPacket(VORUPacket(address++, Voru::REALTIME, Voru::OUTPUT_CHANNEL_PAGE,
+                                            static_cast<uint8_t>(frameLength), frame.data()));
                 ++packets;
                 continue;
             }
