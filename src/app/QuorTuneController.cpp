@@ -34,6 +34,7 @@
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketList.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 #include "events/ECULogEvent.h"
 #include "events/SelectInputEvent.h"
@@ -73,8 +74,6 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-constexpr uint8_t kSetOpens = 2;
-constexpr uint8_t kSetCloses = 3;
 
 // The signature with its parameter list emptied, the line and an optional text: the form
 // of every entry line this controller logs.
@@ -86,7 +85,7 @@ void logEntry(const char* signature, int line, const wxString& text = wxString()
 
 VORUPacket pageSetMarker(uint8_t phase)
 {
-    return VORUPacket(0, QuorTuneController::kPageSetMarker, 1, &phase);
+    return VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &phase);
 }
 
 QuorContext* registry()
@@ -138,7 +137,7 @@ QuorTuneController::QuorTuneController(wxFrame* mainFrame)
     Bind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
     if (MTConfigData::getGlobal() == nullptr)
         MTConfigData::createGlobal();
-    m_rawLogWriter = std::make_unique<VORUFileLogger>(512);
+    m_rawLogWriter = std::make_unique<VORUFileLogger>(VORUFileLogger::kDefaultBlockSize);
     m_rawLogWriter->setFailureListener([this](const wxString& path, const wxString& problem, bool keptData) {
         // On the next turn: a start that failed at once posts its own event first.
         CallAfter([this, path, problem, keptData] { endFailedRecording(path, problem, keptData); });
@@ -300,7 +299,7 @@ void QuorTuneController::startDevices()
     if (m_gpsController)
         m_gpsController->start();
     if (m_deviceController)
-        m_deviceController->startDevice(0);
+        m_deviceController->startDevice(QuorDeviceController::FLAG_NONE);
 }
 
 void QuorTuneController::restartDevices()
@@ -339,7 +338,7 @@ void QuorTuneController::startDevice(bool start)
         Logger::logMessage(0, "void QuorTuneController::startDevice(bool) no device controller to start");
         return;
     }
-    m_deviceController->start(m_commConfig, 0);
+    m_deviceController->start(m_commConfig, QuorDeviceController::FLAG_NONE);
 }
 
 void QuorTuneController::pauseDevice(const wxString& holder)
@@ -912,12 +911,12 @@ void QuorTuneController::feedPages(bool withMarkers)
     if (pages.IsEmpty())
         return;
     if (withMarkers)
-        addToHistory(pageSetMarker(kSetOpens), -1);
+        addToHistory(pageSetMarker(Voru::PAGE_TRANSFER_START), -1);
     for (const VORUPacket* page : pages)
         if (page != nullptr)
             addToHistory(*page, -1);
     if (withMarkers)
-        addToHistory(pageSetMarker(kSetCloses), -1);
+        addToHistory(pageSetMarker(Voru::PAGE_TRANSFER_DONE), -1);
 }
 
 void QuorTuneController::restartRecordingInNewFile()

@@ -56,7 +56,6 @@ public:
     static constexpr int kInputEcu = kRtInputEcu;
     static constexpr int kInputLogFile = kRtInputLogFile;
     static constexpr int kInputLoadFailed = kRtInputLoadFailed;
-    static constexpr int kPageSetMarker = 146;
     static constexpr int kLogVersion = 2;
 
     // The main window is not owned; null for a controller without one. It lives in an area

@@ -68,7 +68,7 @@ void AggToolTipFrame::OnPaint(wxPaintEvent&)
     wxBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
-    m_tooltip->setProperty(0, wxVariant(m_text));
+    m_tooltip->setProperty(AggToolTip::TEXT, wxVariant(m_text));
     wxBitmap* bitmap = m_tooltip->renderBitmap(wxNullVariant, 0);
     if (!bitmap)
         return;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "bitmapcanvas/WindowTipperAgg.h"
+#include "bitmapcanvas/bcThemeTables.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
 #include "geometry/wxRealPointEx.h"
 #include "geometry/wxRealRect.h"
@@ -42,6 +43,8 @@ class BitmapCanvasWidgetBase : public wxEvtHandler, public wxAgg2SizeSourceIF
 public:
     using PropertyMap = std::map<unsigned, wxVariant>;
 
+    // The ids every widget keeps; the look's ids (2000 to 2018) are the theme's, bcThemeProperty.
+
     enum : unsigned
     {
         PROP_ID = 1000,
@@ -72,8 +75,8 @@ public:
 
     void init(BitmapCanvasParentBase* parent, int id, const wxPoint& position, const wxSize& size, int zOrder,
               long style);
-    // The map replaces the widget's properties; without 1003 and 1004 the widget is hidden
-    // and disabled.
+    // The map replaces the widget's properties; without PROP_SHOWN and PROP_ENABLED the widget
+    // is hidden and disabled.
     void init(BitmapCanvasParentBase* parent, const PropertyMap& properties);
 
     // Draws the current look into a context of the widget's size and hands it to

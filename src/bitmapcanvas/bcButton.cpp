@@ -33,23 +33,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-enum : unsigned
-{
-    PROP_GRADIENT_STEP = 0,
-    PROP_GLOW_RADIUS = 1,
-    PROP_GLOW_COLOUR = 2,
-    PROP_FACE = 2000,
-    PROP_TEXT = 2002,
-    PROP_OUTLINE = 2003,
-    PROP_BORDER_WIDTH = 2004,
-    PROP_CORNER_RADIUS = 2005,
-    PROP_HOVER_OUTLINE = 2006,
-    PROP_MARGIN = 2008,
-    PROP_FONT_FILE = 2009,
-    PROP_FONT_SIZE = 2010,
-    PROP_TEXT_SHADOW = 2014
-};
-
 const wxColour kTransparent(0, 0, 0, 0);
 const wxColour kDisabledText(140, 140, 140, 255);
 const wxColour kSilhouette(128, 128, 128, 255);

@@ -48,6 +48,22 @@ public:
         BCB_STYLE_FOCUS_RECT = 0x2000,
         BCB_STYLE_FIXED_SIZE = 0x4000
     };
+    enum : unsigned
+    {
+        PROP_GRADIENT_STEP = 0,
+        PROP_GLOW_RADIUS = 1,
+        PROP_GLOW_COLOUR = 2,
+        PROP_FACE = BC_THEME_FACE_COLOUR,
+        PROP_TEXT = BC_THEME_FACE_COLOUR_2,
+        PROP_OUTLINE = BC_THEME_FRAME_COLOUR,
+        PROP_BORDER_WIDTH = BC_THEME_FRAME_WIDTH,
+        PROP_CORNER_RADIUS = BC_THEME_CORNER_RADIUS,
+        PROP_HOVER_OUTLINE = BC_THEME_HIGHLIGHT_FRAME,
+        PROP_MARGIN = BC_THEME_MARGIN,
+        PROP_FONT_FILE = BC_THEME_FONT_FILE,
+        PROP_FONT_SIZE = BC_THEME_FONT_SIZE,
+        PROP_TEXT_SHADOW = BC_THEME_TEXT_HIGHLIGHT
+    };
     // The dialogs' buttons: label centred both ways, with its shadow.
     static constexpr long kStandardStyle = BCB_STYLE_CENTRE_H | BCB_STYLE_CENTRE_V | BCB_STYLE_TEXT_SHADOW;
 

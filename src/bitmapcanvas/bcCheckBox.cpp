@@ -57,7 +57,7 @@ void bcCheckBox::onClick()
 wxSize bcCheckBox::getBestSize()
 {
     wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
-    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+    if (!scratch.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
         return wxDefaultSize;
     RealRectArray chars;
     wxRealRect text = scratch.getPartialTextExtents(m_label, chars, 0, 0, 0);
@@ -68,7 +68,7 @@ wxSize bcCheckBox::getBestSize()
         square = wxRealRect(0, 0, height, height, 0.001);
     else
     {
-        const double side = chars.GetCount() > 0 ? chars[0].height + 2 : getPropertyDouble(2010);
+        const double side = chars.GetCount() > 0 ? chars[0].height + 2 : getPropertyDouble(BC_THEME_FONT_SIZE);
         square = wxRealRect(0, 0, side + 7, side + 7, 0.001);
     }
     text.x = square.x + square.width + 4;
@@ -84,13 +84,13 @@ void bcCheckBox::DrawWidget()
     const double width = size.width;
     const double height = size.height;
     wxAgg2 context(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)), wxColour(0, 0, 0, 0));
-    if (!context.isValid() || !context.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+    if (!context.isValid() || !context.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
         return;
 
     RealRectArray chars;
     const wxRealRect text = context.getPartialTextExtents(m_label, chars, 0, 0, 0);
     const bool hasChar = chars.GetCount() > 0;
-    double side = getPropertyDouble(2010);
+    double side = getPropertyDouble(BC_THEME_FONT_SIZE);
     if (getFlags() & BCCB_BOX_FROM_HEIGHT)
         side = height - 5;
     else if (hasChar)
@@ -111,10 +111,10 @@ void bcCheckBox::DrawWidget()
     const double yi = std::floor(y);
     if (getFlags() & BCCB_TEXT_SHADOW)
     {
-        context.setPenColour(getPropertyColour(2014));
+        context.setPenColour(getPropertyColour(BC_THEME_TEXT_HIGHLIGHT));
         context.drawText(xi + 1, yi + 1, m_label, 0);
     }
-    context.setPenColour(getPropertyColour(2012));
+    context.setPenColour(getPropertyColour(BC_THEME_CAPTION_COLOUR));
     context.drawText(xi, yi, m_label, 0);
     cacheImage(context);
 }
@@ -125,7 +125,7 @@ void bcCheckBox::drawMark(wxAgg2& context, const wxRealRect& box)
     mark.Inflate(-2, -2);
     context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
     const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 90 : 270;
-    useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base : base + 180);
+    useGradient(context, getPropertyColour(BC_THEME_INDICATOR), -0.2, isPressed() ? base : base + 180);
 
     const long flags = getFlags();
     RealPointArray points;

@@ -31,11 +31,9 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-const double kPi = 3.141592653589793;
-
 double radians(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return degrees * M_PI / 180.0;
 }
 
 // The point at angle a and radius r about (cx, cy), y growing downwards on the screen.
@@ -242,7 +240,7 @@ double bcKnobControl::angleAt(int x, int y) const
     const double dy = R - y;
     if (dx * dx + dy * dy > R * R || (dx == 0.0 && dy == 0.0))
         return 0.0;
-    const double phi = dx == 0.0 ? 90.0 : std::atan(std::fabs(dy / dx)) * 180.0 / kPi;
+    const double phi = dx == 0.0 ? 90.0 : std::atan(std::fabs(dy / dx)) * 180.0 / M_PI;
     if (x > R)
         return y > R ? 360.0 - phi : phi;
     return y > R ? 180.0 + phi : 180.0 - phi;

@@ -35,7 +35,7 @@ public:
     };
 
     bcLabel();
-    // Geometry and id from the table (1000 to 1002), then all its properties; style 0.
+    // Geometry and id from the table (PROP_ID to PROP_SIZE), then all its properties; style 0.
     bcLabel(BitmapCanvasParentBase* parent, const wxString& text, const PropertyMap& properties, bool drawNow);
     // wxDefaultSize gives 100 x 100.
     bcLabel(BitmapCanvasParentBase* parent, int id, const wxString& text,
@@ -92,13 +92,13 @@ public:
 
     enum : unsigned
     {
-        PROP_FILL = 2000,
-        PROP_BORDER_COLOUR = 2003,
-        PROP_BORDER_WIDTH = 2004,
-        PROP_CORNER_RADIUS = 2005,
-        PROP_SPACING = 2008,
-        PROP_SHADOW = 2014,
-        PROP_SHADOW_DARK = 2016
+        PROP_FILL = BC_THEME_FACE_COLOUR,
+        PROP_BORDER_COLOUR = BC_THEME_FRAME_COLOUR,
+        PROP_BORDER_WIDTH = BC_THEME_FRAME_WIDTH,
+        PROP_CORNER_RADIUS = BC_THEME_CORNER_RADIUS,
+        PROP_SPACING = BC_THEME_MARGIN,
+        PROP_SHADOW = BC_THEME_TEXT_HIGHLIGHT,
+        PROP_SHADOW_DARK = BC_THEME_TEXT_SHADOW
     };
 
 private:

@@ -14,8 +14,8 @@ class bcLinkLabel : public bcLabel
 public:
     enum : unsigned
     {
-        PROP_HOVER_COLOUR = 2007,
-        PROP_NORMAL_COLOUR = 2017
+        PROP_HOVER_COLOUR = BC_THEME_LINK_COLOUR,
+        PROP_NORMAL_COLOUR = BC_THEME_LINK_COLOUR_2
     };
 
     bcLinkLabel(BitmapCanvasParentBase* parent, const bcLinkInfo& link, int id = -1,

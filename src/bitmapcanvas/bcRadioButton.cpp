@@ -56,7 +56,7 @@ void bcRadioButton::onClick()
 wxSize bcRadioButton::getBestSize()
 {
     wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
-    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+    if (!scratch.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
         return wxDefaultSize;
     const double height = getSize().height;
     wxRealRect fitted(0, 0, height, height, 0.001);
@@ -84,21 +84,21 @@ void bcRadioButton::DrawWidget()
     if (isChecked())
     {
         context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
-        useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base - 180 : base);
+        useGradient(context, getPropertyColour(BC_THEME_INDICATOR), -0.2, isPressed() ? base - 180 : base);
         context.drawCircle(cx, cy, box.width / 4);
     }
     context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
-    context.setPenColour(getPropertyColour(2012));
-    if (!context.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+    context.setPenColour(getPropertyColour(BC_THEME_CAPTION_COLOUR));
+    if (!context.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
         return;
     const wxRealRect text = context.getTextExtent(m_label, 0, 0, 0);
     const double x = box.x + box.width + 4;
     const double y = height - (height - text.height) / 2 - 2;
     if (getFlags() & BCRB_TEXT_SHADOW)
     {
-        context.setPenColour(getPropertyColour(2014));
+        context.setPenColour(getPropertyColour(BC_THEME_TEXT_HIGHLIGHT));
         context.drawText(x + 1, y + 1, m_label, 0);
-        context.setPenColour(getPropertyColour(2012));
+        context.setPenColour(getPropertyColour(BC_THEME_CAPTION_COLOUR));
     }
     context.drawText(x, y, m_label, 0);
     cacheImage(context);

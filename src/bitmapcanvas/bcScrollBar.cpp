@@ -162,9 +162,9 @@ void bcScrollBar::DrawWidget()
     if (!context.isValid())
         return;
 
-    wxColour track = getPropertyColour(0, wxColour(148, 148, 148, 255));
-    wxColour thumb = getPropertyColour(1, wxColour(0, 0, 0, 255));
-    wxColour arrow = getPropertyColour(2, wxColour(224, 224, 224, 255));
+    wxColour track = getPropertyColour(PROP_TRACK_COLOUR, wxColour(148, 148, 148, 255));
+    wxColour thumb = getPropertyColour(PROP_THUMB_COLOUR, wxColour(0, 0, 0, 255));
+    wxColour arrow = getPropertyColour(PROP_ARROW_COLOUR, wxColour(224, 224, 224, 255));
     if (!IsEnabled())
     {
         track = wxColour(190, 190, 190, 255);

@@ -14,11 +14,19 @@
 // as the page is to the range. Mouse only; arrow and page steps repeat while the left button
 // is held, and every change made with the mouse goes out as a wxScrollEvent.
 //
-// Colours by property id (own table only): 0 track, 1 thumb and arrow buttons, 2 arrows,
-// thumb outline and grip.
+// Colours by property id, the widget's own values only (no theme).
 class bcScrollBar : public BitmapCanvasWidgetBase
 {
 public:
+    enum : unsigned
+    {
+        PROP_TRACK_COLOUR = 0,
+        // The thumb and the arrow buttons.
+        PROP_THUMB_COLOUR = 1,
+        // The arrows, the thumb's outline and its grip.
+        PROP_ARROW_COLOUR = 2
+    };
+
     bcScrollBar(BitmapCanvasParentBase* parent, int id, const wxPoint& position, const wxSize& size, long style);
     ~bcScrollBar() override = default;
 

@@ -144,9 +144,9 @@ void bcSlider::DrawWidget()
         return;
     const Geometry g = geometry();
     context.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
-    context.setPenColour(getPropertyColour(2003));
-    context.setBrushColour(getPropertyColour(2000));
-    context.setPenWidth(getPropertyDouble(2004));
+    context.setPenColour(getPropertyColour(BC_THEME_FRAME_COLOUR));
+    context.setBrushColour(getPropertyColour(BC_THEME_FACE_COLOUR));
+    context.setPenWidth(getPropertyDouble(BC_THEME_FRAME_WIDTH));
     context.drawRoundedRect(0.5, 0.5, g.innerWidth, g.innerHeight, 3.0);
 
     const long minimum = getPropertyLong(PROP_MIN, 0);
@@ -167,11 +167,11 @@ void bcSlider::DrawWidget()
         }
 
     const wxString text = wxString::Format("%i", static_cast<int>(value));
-    if (context.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009),
-                        getPropertyDouble(2010), 0, 0))
+    if (context.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(BC_THEME_FONT_FILE),
+                        getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
     {
         context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
-        context.setPenColour(getPropertyColour(2012));
+        context.setPenColour(getPropertyColour(BC_THEME_CAPTION_COLOUR));
         const wxRealRect extent = context.getTextExtent(text, 0, 0, 0);
         context.drawText(g.innerWidth - g.margin - extent.width, g.innerHeight - g.margin, text, 0);
     }

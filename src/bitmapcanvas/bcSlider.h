@@ -20,7 +20,7 @@ public:
         PROP_RATIO = 4,
         PROP_HIGHLIGHT = 5,
         PROP_BAR = 6,
-        PROP_MARGIN = 2008
+        PROP_MARGIN = BC_THEME_MARGIN
     };
 
     bcSlider();

@@ -78,8 +78,8 @@ bool bcSpinButton::Create(BitmapCanvasParentBase* parent, int id, const wxPoint&
     }
     for (bcButton* arrow : {m_upButton, m_downButton})
     {
-        arrow->setPropertyDouble(2008, 0, false);
-        arrow->setPropertyDouble(2010, fontSize, true);
+        arrow->setPropertyDouble(BC_THEME_MARGIN, 0, false);
+        arrow->setPropertyDouble(BC_THEME_FONT_SIZE, fontSize, true);
     }
     // Routed events carry the host's id, not the arrow's: each arrow gets its own handler.
     m_upButton->Bind(wxEVT_LEFT_DOWN, &bcSpinButton::OnUpArrowDown, this);

@@ -37,7 +37,7 @@ const wxColour& bcStaticLine::darkColour()
 
 wxString bcStaticLine::fontPath() const
 {
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(BC_THEME_FONT_FILE);
 }
 
 void bcStaticLine::setLabel(const wxString& label)
@@ -60,15 +60,15 @@ double bcStaticLine::labelStart(double width) const
 wxRect bcStaticLine::measureLabel()
 {
     wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
-    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), getPropertyDouble(2011), 0))
+    if (!scratch.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), getPropertyDouble(BC_THEME_FONT_WIDTH), 0))
         return wxRect(0, 0, 0, 0);
     return scratch.getTextExtent(m_label, 0, 0, 0).GetEnclosingRect();
 }
 
 void bcStaticLine::DrawWidget()
 {
-    const wxColour labelColour = getPropertyColour(2012);
-    const wxColour light = getPropertyColour(2014);
+    const wxColour labelColour = getPropertyColour(BC_THEME_CAPTION_COLOUR);
+    const wxColour light = getPropertyColour(BC_THEME_TEXT_HIGHLIGHT);
     const wxRealSize size = getSize();
     const double width = size.width;
     double height = size.height;
@@ -122,7 +122,8 @@ void bcStaticLine::DrawWidget()
         context.strokePath(line, false);
     }
 
-    if (!m_label.empty() && context.setFont(fontPath(), getPropertyDouble(2010), getPropertyDouble(2011), 0))
+    if (!m_label.empty() &&
+        context.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), getPropertyDouble(BC_THEME_FONT_WIDTH), 0))
     {
         const double x = std::ceil(p + m_labelGap);
         const double y = std::ceil(0.7 * label.height);

@@ -89,17 +89,17 @@ bcTextCtrl::~bcTextCtrl()
 
 wxString bcTextCtrl::fontPath() const
 {
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(BC_THEME_FONT_FILE);
 }
 
 int bcTextCtrl::textOriginX() const
 {
-    return static_cast<int>(std::ceil(getPropertyDouble(2008) + getPropertyDouble(2004)));
+    return static_cast<int>(std::ceil(getPropertyDouble(BC_THEME_MARGIN) + getPropertyDouble(BC_THEME_FRAME_WIDTH)));
 }
 
 int bcTextCtrl::textBaseline() const
 {
-    const double f = getPropertyDouble(2010);
+    const double f = getPropertyDouble(BC_THEME_FONT_SIZE);
     return static_cast<int>(std::ceil(0.8 * f + (getSize().height - f) / 2));
 }
 
@@ -252,7 +252,7 @@ void bcTextCtrl::OnMotion(wxMouseEvent& event)
 long bcTextCtrl::hitTest(int x)
 {
     wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
-    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+    if (!scratch.setFont(fontPath(), getPropertyDouble(BC_THEME_FONT_SIZE), 0, 0))
         return -1;
     RealRectArray boxes;
     const wxRealRect whole = scratch.getPartialTextExtents(m_text, boxes, 0, textOriginX(), textBaseline());
@@ -297,20 +297,20 @@ void bcTextCtrl::DrawWidget()
     const wxRealSize size = getSize();
     const double W = size.width;
     const double H = size.height;
-    const double b = getPropertyDouble(2004);
-    const double p = getPropertyDouble(2008);
-    const double f = getPropertyDouble(2010);
-    const wxColour textColour = getPropertyColour(2002);
+    const double b = getPropertyDouble(BC_THEME_FRAME_WIDTH);
+    const double p = getPropertyDouble(BC_THEME_MARGIN);
+    const double f = getPropertyDouble(BC_THEME_FONT_SIZE);
+    const wxColour textColour = getPropertyColour(BC_THEME_FACE_COLOUR_2);
 
-    const wxColour face = getPropertyColour(2000);
+    const wxColour face = getPropertyColour(BC_THEME_FACE_COLOUR);
     wxAggBrush* brush = context.getBrush();
     brush->setStyle(wxAggBrush::STYLE_GRADIENT);
     brush->setColour(DrawHelper::adjustLightness(face, -0.3));
     brush->setColour2(face);
     brush->setGradientAngle(90);
-    context.setPenColour(getPropertyColour(2003));
+    context.setPenColour(getPropertyColour(BC_THEME_FRAME_COLOUR));
     context.setPenWidth(b);
-    context.drawRoundedRect(b / 2, b / 2, W - b, H - b, getPropertyDouble(2005));
+    context.drawRoundedRect(b / 2, b / 2, W - b, H - b, getPropertyDouble(BC_THEME_CORNER_RADIUS));
     context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
 
     if (!context.setFont(fontPath(), f, 0, 0))
@@ -331,7 +331,7 @@ void bcTextCtrl::DrawWidget()
         context.saveState();
         brush = context.getBrush();
         brush->setStyle(wxAggBrush::STYLE_SOLID);
-        brush->setColour(getPropertyColour(2007));
+        brush->setColour(getPropertyColour(BC_THEME_LINK_COLOUR));
         context.getPen()->setStyle(wxAggPen::STYLE_TRANSPARENT);
         context.drawRect(fromX, top, toX - fromX, bandHeight);
         context.restoreState();
@@ -351,7 +351,7 @@ void bcTextCtrl::DrawWidget()
         }
         if (!selected.empty())
         {
-            context.setPenColour(getPropertyColour(2015));
+            context.setPenColour(getPropertyColour(BC_THEME_SELECTED_TEXT));
             context.drawText(fromX, y0, selected, 0);
         }
         if (!tail.empty())

@@ -35,7 +35,7 @@ bcToggleWidgetBase::~bcToggleWidgetBase()
 
 wxString bcToggleWidgetBase::fontPath() const
 {
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(BC_THEME_FONT_FILE);
 }
 
 void bcToggleWidgetBase::setChecked(bool checked)
@@ -90,11 +90,11 @@ wxRealSize bcToggleWidgetBase::fitSize(long autoSizeFlag)
 
 double bcToggleWidgetBase::useFace(wxAgg2& context, bool reversed)
 {
-    context.setPenColour(getPropertyColour(2002));
+    context.setPenColour(getPropertyColour(BC_THEME_FACE_COLOUR_2));
     context.setPenWidth(1);
     context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
     const double base = reversed ? 270 : 90;
-    useGradient(context, getPropertyColour(2000), -0.3, isPressed() ? base : base + 180);
+    useGradient(context, getPropertyColour(BC_THEME_FACE_COLOUR), -0.3, isPressed() ? base : base + 180);
     return base;
 }
 

@@ -44,8 +44,8 @@ protected:
     // A click: the press has ended; the widget changes its state and tells its listeners.
     virtual void onClick() = 0;
     wxString fontPath() const;
-    // The outline pen (property 2002, one pixel, solid) and the face's gradient (property
-    // 2000); the base angle is 270 when reversed, else 90. Answers the base angle.
+    // The outline pen (BC_THEME_FACE_COLOUR_2, one pixel, solid) and the face's gradient
+    // (BC_THEME_FACE_COLOUR); the base angle is 270 when reversed, else 90. Answers the base angle.
     double useFace(wxAgg2& context, bool reversed);
     // A gradient brush from the colour to a darker one, at that angle.
     static void useGradient(wxAgg2& context, const wxColour& colour, double darker, double angle);

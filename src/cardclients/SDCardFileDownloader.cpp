@@ -38,8 +38,6 @@ ListCache& cache()
 // Never reserved beyond this up front: a record with no usable end must not allocate the card.
 const size_t kMaxReserve = size_t(64) << 20;
 
-const int kType32 = 32;
-const int kType48 = 48;
 const size_t kMaxGpsFrame = 252;
 
 }
@@ -541,7 +539,7 @@ bool SDCardFileDownloader::addSummary(const uint8_t* data, unsigned len, wxVaria
         const size_t body = decoder.frameSize() - 3;
         const uint8_t* frame = decoder.head();
         const int type = decoder.frameType();
-        if (type == kType32 && body > 47)
+        if (type == SDFileEntry::kRealtimeFrame && body > 47)
         {
             ++samples;
             const long rpm = frame[14] * 256 + frame[15];
@@ -555,7 +553,7 @@ bool SDCardFileDownloader::addSummary(const uint8_t* data, unsigned len, wxVaria
             if (frame[47] & kKind2AlsBit)
                 ++als;
         }
-        else if (type == kType48 && body > 16 && decoder.frameSize() <= kMaxGpsFrame)
+        else if (type == SDFileEntry::kGpsFrame && body > 16 && decoder.frameSize() <= kMaxGpsFrame)
         {
             const int d = frame[13] * 256 + frame[14];
             if ((d & 127) > 10)

@@ -37,9 +37,9 @@ public:
         Aborted = 9
     };
 
-    static constexpr unsigned kBlockSize = 512;
+    static constexpr unsigned kBlockSize = SDFileEntry::kBlockSize;
     // A block as the card sends it: the data and the two check bytes.
-    static constexpr unsigned kBlockAnswerSize = 514;
+    static constexpr unsigned kBlockAnswerSize = kBlockSize + 2;
     static constexpr unsigned kBlockBufferSize = 516;
     static constexpr int kGroupBlocks = 60;
     static constexpr int kEmptyReadLimit = 150;

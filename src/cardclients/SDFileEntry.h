@@ -9,6 +9,12 @@
 class SDFileEntry
 {
 public:
+    // Bytes in one of the card's blocks, the unit of the block numbers below.
+    static constexpr unsigned kBlockSize = 512;
+    // The type bytes of the frames of a framed log (kind 2): an ECU frame, a GPS fix.
+    static constexpr int kRealtimeFrame = 0x20;
+    static constexpr int kGpsFrame = 0x30;
+
     SDFileEntry() = default;
     // Copies share no property data, so records may travel to another thread in an event.
     SDFileEntry(const SDFileEntry& other);

@@ -24,10 +24,10 @@ class wxEvtHandler;
 class SDImageHandler : public Interruptable
 {
 public:
-    static constexpr uint32_t kBlockSize = 512;
+    static constexpr uint32_t kBlockSize = SDFileEntry::kBlockSize;
     static constexpr uint32_t kBlockLimit = 1u << 23;
     // A block as readBlocks hands it out: the data and two 0xFF check bytes.
-    static constexpr uint32_t kSlotSize = 514;
+    static constexpr uint32_t kSlotSize = kBlockSize + 2;
     static constexpr int kSampleSize = 69;
     // The card's logs begin at block 256, so a real directory lies in the blocks before it:
     // at most 256 x 168 = 43008 entries of the smallest kind. Without a bound a crafted image

@@ -11,6 +11,7 @@
 #include "eculink/CommandRequestBase.h"
 #include "eculink/CommunicationEvent.h"
 #include "eculink/InputEvent.h"
+#include "eculink/Voru.h"
 #include "editors/StaticControlPanel.h"
 #include "events/GeneralEvent.h"
 #include "realtime/LiveReading.h"
@@ -864,13 +865,13 @@ void AIMDisplayPanel::rebuildCustomSymbols()
         // One made before with the same definition is used again, so updates do not pile up
         // symbols in the description.
         if (!symbol || symbol->m_pageNo != kAimPage || symbol->m_offset != code || symbol->m_scale != scale ||
-            symbol->m_trans != translate || symbol->m_recordId != kAimPacketType || symbol->m_sizeOf != 2)
+            symbol->m_trans != translate || symbol->m_recordId != Voru::AIM_CHANNEL || symbol->m_sizeOf != 2)
         {
             symbol = new Symbol;
             symbol->setDefinition(symbolName, wxString(), false, kAimPage, code);
             symbol->setStorage(false, 2);
             symbol->setScaling(scale, translate, 0, 0, 0);
-            symbol->m_recordId = kAimPacketType;
+            symbol->m_recordId = Voru::AIM_CHANNEL;
             if (m_symbolMgr)
                 m_symbolMgr->addSymbol(symbol);
             else

@@ -126,7 +126,6 @@ public:
 
 private:
     // The type of the dash frames, shared by the files the class is split over.
-    static constexpr uint8_t kAimPacketType = 0x91;
     void initChannelTables();
     void getDisplayValues();
     void createSlotControls(wxSizer* sizer);

@@ -12,6 +12,7 @@
 #include "eculink/SerialConfigMgr.h"
 #include "eculink/SerialPorts.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GeneralEvent.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "settings/AIMCommunicationConfig.h"
@@ -30,7 +31,7 @@ bool AIMDisplayPanel::relayFrameOf(const VORUPacket& packet, uint8_t* frame)
 {
     // Header, three payload bytes and the CRC: a packet that holds less is no frame, and its
     // header is not read.
-    if (!frame || packet.getSize() < 9 || packet.getType() != kAimPacketType || packet.getLength() != 3)
+    if (!frame || packet.getSize() < 9 || packet.getType() != Voru::AIM_CHANNEL || packet.getLength() != 3)
         return false;
     if (!aimChannelFilter::passes(packet.getPayload()[0]))
         return false;

@@ -5,6 +5,7 @@
 #include "config/Symbol.h"
 #include "description/K5iniParserPriv.h"
 #include "description/MTConfigData.h"
+#include "description/VORUDescriptor.h"
 #include "expressions/Tokenizer.h"
 #include "lineparsers/ParserException.h"
 
@@ -40,7 +41,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
     {
         // The offset is a plain number here; channels are not placed by name.
         s.setDefinition(tokens.getText(0), tokens.getText(4), false, m_priv->m_page, tokens.getInteger(3));
-        s.m_recordId = 1;
+        s.m_recordId = VORUDescriptor::VORU_OUTPUT_CHANNEL_PAGE;
         try
         {
             parseType(s, tokens.getView(2));
@@ -64,12 +65,12 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
     const std::wstring_view section(m_priv->m_section.wc_str(), m_priv->m_section.length());
     if (section == L"GPSData"sv)
     {
-        s.m_recordId = 32;
+        s.m_recordId = VORUDescriptor::VORU_GPS_PAGE;
         s.m_group = data.getSymbolGroup("GPSData");
     }
     else if (section == L"AIMData"sv)
     {
-        s.m_recordId = 145;
+        s.m_recordId = VORUDescriptor::VORU_AIM_CHANNEL;
         s.m_group = data.getSymbolGroup("AIMData");
         s.m_groupParam = tokens.getInteger(7);
     }

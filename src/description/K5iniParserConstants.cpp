@@ -6,6 +6,7 @@
 #include "config/Symbol.h"
 #include "description/K5iniParserPriv.h"
 #include "description/MTConfigData.h"
+#include "description/VORUDescriptor.h"
 #include "expressions/Tokenizer.h"
 #include "lineparsers/ParserException.h"
 
@@ -148,7 +149,7 @@ int placeConstant(const K5iniParser& reader, Symbol& s, const Tokenizer& tokens,
     if (!readPlainOffset(tokens.getView(3), offset))
         offset = reader.resolveOffset(tokens.getText(3));
     s.setDefinition(tokens.getText(0), units, true, reader.getPriv()->m_page, offset);
-    s.m_recordId = 5;
+    s.m_recordId = VORUDescriptor::VORU_GET_TABLEDATA;
     reader.parseType(s, tokens.getView(2));
     return offset;
 }

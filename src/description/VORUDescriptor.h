@@ -51,8 +51,15 @@ public:
     {
         VORU_GET_TABLEDATA = 5,
         VORU_GET_CONFIG_1 = 13,
-        VORU_GET_CONFIG_2 = 14
+        VORU_GET_CONFIG_2 = 14,
+        // The packets of an AiM dash logger's channel values.
+        VORU_AIM_CHANNEL = 145
     };
+    // The real-time page of the output channels, the ECU's own frame, and the record of
+    // those channels in the description.
+    static constexpr int VORU_OUTPUT_CHANNEL_PAGE = 1;
+    // The real-time page of the GPS fixes.
+    static constexpr int VORU_GPS_PAGE = 32;
 
     VORUDescriptor();
     virtual ~VORUDescriptor() = default;

@@ -7,6 +7,7 @@
 #include "device/voruPacketToAIMFrame.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 
 #include <wx/utils.h>
 
@@ -85,7 +86,7 @@ void AIMDetector::read(uint8_t* data, int length)
     if (!aimChannelFilter::passes(frame.channel))
         return;
     InputEvent event(0);
-    event.setPacket(VORUPacket(0, kChannelValueType, 3, m_lastPayload));
+    event.setPacket(VORUPacket(0, Voru::AIM_CHANNEL, 3, m_lastPayload));
     if (m_target)
         m_target->ProcessEvent(event);
 }

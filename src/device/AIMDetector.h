@@ -20,7 +20,6 @@ public:
     static constexpr int kTxBufferSize = 256;
     static constexpr int kEmptyReadLimit = 40;
     static constexpr int kEmptyReadSleepMs = 2;
-    static constexpr uint8_t kChannelValueType = 0x91;
     static constexpr int kFinished = 2;
     // The text of the event that tells the dash has fallen silent.
     static constexpr const char* kTimeoutText = "TIMEOUT";

@@ -4,6 +4,7 @@
 #include "eculink/ECUInfo.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 
 #include <wx/event.h>
 
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr uint8_t kAimPacketType = 0x91;
 }
 
 AIMParser::AIMParser(wxEvtHandler* eventTarget)
@@ -108,7 +108,7 @@ int AIMParser::parse(const uint8_t* bytes, int count)
             if (m_eventTarget)
             {
                 InputEvent event(0);
-                event.setPacket(VORUPacket(0, kAimPacketType, 3, m_lastFrame));
+                event.setPacket(VORUPacket(0, Voru::AIM_CHANNEL, 3, m_lastFrame));
                 m_eventTarget->AddPendingEvent(event);
             }
             break;

@@ -2,6 +2,7 @@
 
 #include "device/QuorLogReader.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GeneralEvent.h"
 
 #include <wx/event.h>
@@ -9,8 +10,6 @@
 
 namespace
 {
-constexpr uint8_t kGpsType = 7;
-constexpr int kGpsPage = 32;
 constexpr unsigned kDatePayload = 21;
 constexpr int kFirstYear = 10;
 }
@@ -43,8 +42,9 @@ void GPSAnalyzer::stop()
 
 bool GPSAnalyzer::decodeGPSDate(const VORUPacket& packet, wxString& date)
 {
-    if (packet.getSize() < 4 + kDatePayload || packet.getType() != kGpsType || packet.getPageIndex() != kGpsPage ||
-        packet.getLength() < kDatePayload || packet.getSize() < 4u + packet.getLength())
+    if (packet.getSize() < 4 + kDatePayload || packet.getType() != Voru::REALTIME ||
+        packet.getPageIndex() != Voru::GPS_PAGE || packet.getLength() < kDatePayload ||
+        packet.getSize() < 4u + packet.getLength())
         return false;
     const uint8_t* payload = packet.getPayload();
     const unsigned dateWord = unsigned(payload[17]) << 8 | payload[18];

@@ -1,6 +1,7 @@
 #include "device/PacketStore.h"
 
 #include "device/QuorLogReader.h"
+#include "eculink/Voru.h"
 
 #include <algorithm>
 #include <new>
@@ -81,7 +82,7 @@ bool PacketStore::pushInPlace(const VORUPacket& packet, size_t offset)
         append(at, packet.getData(), size, size, false);
         return true;
     }
-    const bool fix = packet.getPageIndex() == QuorLogReader::kGpsPage;
+    const bool fix = packet.getPageIndex() == Voru::GPS_PAGE;
     if (size != recordPacketSize() || m_file->size() - offset < m_recordLength)
         return false;
     if (fix)

@@ -19,7 +19,6 @@
 namespace
 {
 constexpr double kMaxGpsStepMetres = 1000.0;
-constexpr int kGpsPage = 32;
 // Payload bytes 3 to 10 hold the two coordinates.
 constexpr unsigned kGpsMinPayload = 11;
 // Payload byte 3 is the frame counter.
@@ -165,13 +164,13 @@ int QUORLogBuffer::addRecord(const VORUPacket& packet, bool arriving, int64_t fi
             result = addToKind(KIND_REALTIME, recordIndex);
             enterInterpolatedTime(packet);
         }
-        else if (page == kGpsPage && packet.getLength() < kGpsMinPayload)
+        else if (page == Voru::GPS_PAGE && packet.getLength() < kGpsMinPayload)
         {
             // No position to read: kept, but in no kind.
             Logger::logMessage(0, L"QUORLogBuffer::addPacket() in line:%d GPS record %d of %d payload bytes has no position",
                                __LINE__, recordIndex, static_cast<int>(packet.getLength()));
         }
-        else if (page == kGpsPage)
+        else if (page == Voru::GPS_PAGE)
         {
             if (arriving && !acceptGpsFix(packet))
             {

@@ -33,6 +33,7 @@
 #include "eculink/SerialPorts.h"
 #include "eculink/TCPClientHandler.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "lineparsers/ParserException.h"
 
 #include <wx/thread.h>
@@ -75,7 +76,7 @@ QuorDeviceController::QuorDeviceController(const CommunicationConfig& config)
       m_forwardPortError(true),
       m_detectionTimer(this, kDetectionTimerId),
       m_detectionDelay(kDetectionDelayMs),
-      m_flags(0),
+      m_flags(FLAG_NONE),
       m_foundCount(0),
       m_pageReadFilterBound(false),
       m_reachedMode(ECUInfo::Megatune)
@@ -528,7 +529,7 @@ void QuorDeviceController::deviceNotFound()
 
 void QuorDeviceController::resetFlags()
 {
-    m_flags = 0;
+    m_flags = FLAG_NONE;
     m_foundCount = 0;
     markLineErrors();
 }
@@ -798,7 +799,7 @@ void QuorDeviceController::startConnected()
     m_syncPending = false;
     m_undescribedNamed.clear();
     m_pageOfAnotherSizeTold = RealtimeStatistics::PageOfAnotherSize();
-    m_flags = 0;
+    m_flags = FLAG_NONE;
     m_isFirstDetection = false;
     m_foundCount = 0;
     markLineErrors();
@@ -828,21 +829,21 @@ bool QuorDeviceController::handlePageReadPacket(InputEvent& event)
 {
     const VORUPacket packet(event.getPacket());
     const int type = packet.getType();
-    if (type == 5 || type == 13 || type == 14)
+    if (type == Voru::TABLE_DATA || type == Voru::CONFIG_1 || type == Voru::CONFIG_2)
     {
         if (s_collectingPages)
             m_megatuneConfig.addPage(new VORUPacket(packet));
         return false;
     }
-    if (type != Megatune::PAGE_TRANSFER || packet.getLength() == 0 || !packet.getPayload())
+    if (type != Voru::PAGE_TRANSFER_STATE || packet.getLength() == 0 || !packet.getPayload())
         return false;
     const uint8_t step = packet.getPayload()[0];
-    if (step == Megatune::PAGES_STARTED)
+    if (step == Voru::PAGE_TRANSFER_START)
     {
         s_collectingPages = true;
         return false;
     }
-    if (step != Megatune::PAGES_DONE)
+    if (step != Voru::PAGE_TRANSFER_DONE)
         return false;
     s_collectingPages = false;
     doUnbindPageReadFilter();

@@ -40,6 +40,8 @@ wxDECLARE_EVENT(wxEVT_QDC_START_TIMER, wxCommandEvent);
 class QuorDeviceController : public QuorDeviceControllerBase, public VoruPacketReceiver
 {
 public:
+    // Start flags, or-ed together.
+    static constexpr int FLAG_NONE = 0;
     // Start flag: leave boot mode without asking when the device is found in it.
     static constexpr int FLAG_LEAVE_BOOT_MODE = 2;
     // Start flag: never take the device for the one of the last connection.

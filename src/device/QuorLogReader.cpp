@@ -483,7 +483,7 @@ void QuorLogReader::makeRecordPacket(const uint8_t* record, int recordLength, co
     }
     // Bytes 14 and on of the record follow the fix.
     std::array<uint8_t, 255> payload{};
-    payload[2] = kGpsPage;
+    payload[2] = Voru::GPS_PAGE;
     std::copy(gpsFix, gpsFix + kGpsFixSize, payload.begin() + 3);
     std::copy(record + kGpsFixSize, record + recordLength, payload.begin() + 3 + kGpsFixSize);
     packet = VORUPacket(0, Voru::REALTIME, static_cast<uint8_t>(recordLength + 3), payload.data());

@@ -51,7 +51,6 @@ public:
     static constexpr int kMinFramedBlockSize = 6;
     static constexpr int kGpsFixSize = 14;
     static constexpr uint8_t kRealtimePage = 1;
-    static constexpr uint8_t kGpsPage = 32;
 
     QuorLogReader();
     ~QuorLogReader() override;

@@ -3,6 +3,7 @@
 #include "common/Math.h"
 #include "device/QUORLogBuffer.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ constexpr double kKnotsToKmh = 1.852;
 
 void VORU2GPSConverter::processPacket(const VORUPacket* packet)
 {
-    if (packet == nullptr || packet->getType() != kType || packet->getPageIndex() != kPage ||
+    if (packet == nullptr || packet->getType() != Voru::REALTIME || packet->getPageIndex() != Voru::GPS_PAGE ||
         packet->getLength() < kMinPayload)
         return;
     const uint8_t* payload = packet->getPayload();

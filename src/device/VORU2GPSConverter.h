@@ -42,8 +42,6 @@ public:
     // the long form adds the date word and the time word.
     static constexpr unsigned kMinPayload = 17;
     static constexpr unsigned kLongPayload = 21;
-    static constexpr int kType = 7;
-    static constexpr int kPage = 32;
     // Bit 7 of the altitude's first byte: the receiver had no fix.
     static constexpr uint32_t kNoFixFlag = 0x800000;
 

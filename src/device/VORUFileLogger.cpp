@@ -5,6 +5,7 @@
 #include "common/UnicodeHelper.h"
 #include "common/WriteTroubleNotice.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -20,7 +21,7 @@ namespace
 {
 bool isPagePacket(uint8_t type)
 {
-    return type == 5 || type == 13 || type == 14;
+    return type == Voru::TABLE_DATA || type == Voru::CONFIG_1 || type == Voru::CONFIG_2;
 }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/RawLogHelper.h"
+
 #include <wx/file.h>
 #include <wx/string.h>
 
@@ -21,7 +23,8 @@ class VORUPacket;
 class VORUFileLogger
 {
 public:
-    static constexpr uint32_t kDefaultBlockSize = 512;
+    // The block the log's header announces.
+    static constexpr uint32_t kDefaultBlockSize = RawLogHelper::kHeaderBlockSize;
 
     // Told once when a failed write ends a recording: the file, what went wrong in words
     // ("cannot be written (disk full)"), and whether the file keeps any data block.

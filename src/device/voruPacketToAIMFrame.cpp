@@ -1,16 +1,12 @@
 #include "device/voruPacketToAIMFrame.h"
 
 #include "aim/AIMFrame.h"
-
-namespace
-{
-constexpr uint8_t kAimChannelValue = 0x91;
-}
+#include "eculink/Voru.h"
 
 bool voruPacketToAIMFrame(const VORUPacket& packet, uint8_t* frame)
 {
     // A short packet would have the frame read past its payload.
-    if (packet.getType() != kAimChannelValue || packet.getLength() < 3 || frame == nullptr)
+    if (packet.getType() != Voru::AIM_CHANNEL || packet.getLength() < 3 || frame == nullptr)
         return false;
     const uint8_t* payload = packet.getPayload();
     frame[0] = payload[0];

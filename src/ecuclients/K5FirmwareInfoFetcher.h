@@ -39,8 +39,6 @@ public:
         COMMAND_COUNT = 7
     };
 
-    // Passes without a byte before an answer counts as missing.
-    static constexpr int kEmptyReadLimit = 100;
     // The ECU needs a moment after each answer before it takes the next command.
     static constexpr unsigned kAfterAnswerMs = 10;
     // Bytes dropped while waiting for a quiet line before the fetch gives up: the answers are

@@ -15,6 +15,7 @@
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketHelper.h"
 #include "eculink/VORUPacketList.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 
 #include <wx/event.h>
@@ -60,8 +61,6 @@ unsigned nonNegative(int ms)
 
 // The ECU's seconds in every real-time answer.
 const char* const kEcuClockName = "secl";
-// The description's record of the real-time answer's channels.
-const int kOutputChannelRecord = 1;
 
 // The ECU's clock as the description of the page layout places it; false when it has none.
 bool ecuClockOf(const VORUDescriptor* descriptor, int& offset, int& bytes, double& ticksPerSecond)
@@ -70,7 +69,7 @@ bool ecuClockOf(const VORUDescriptor* descriptor, int& offset, int& bytes, doubl
     if (descriptor == nullptr || description == nullptr || descriptor != &description->m_voruDescriptor)
         return false;
     const Symbol* clock = description->getSymbol(kEcuClockName);
-    if (clock == nullptr || clock->m_recordId != kOutputChannelRecord || !clock->m_expr.empty() ||
+    if (clock == nullptr || clock->m_recordId != Voru::OUTPUT_CHANNEL_PAGE || !clock->m_expr.empty() ||
         clock->m_bitLo != -1 || clock->m_signed || !(clock->m_scale > 0.0))
         return false;
     offset = clock->getOffset();
@@ -348,7 +347,7 @@ void Megatune::read(uint8_t* data, int length)
     if (m_ackWhenSent)
     {
         m_ackWhenSent = false;
-        postEmpty(PING);
+        postEmpty(Voru::PING);
     }
     const bool received = length > 0 && data != nullptr;
     if (received)
@@ -389,7 +388,7 @@ void Megatune::read(uint8_t* data, int length)
         }
         if (m_sendAck)
         {
-            postEmpty(PING);
+            postEmpty(Voru::PING);
             m_sendAck = false;
         }
         break;
@@ -521,7 +520,7 @@ bool Megatune::readPage(int page)
         if (!m_pageRequests.empty() && !m_pageRequests.front()->announced)
         {
             m_pageRequests.front()->announced = true;
-            postPageTransfer(PAGES_STARTED);
+            postPageTransfer(Voru::PAGE_TRANSFER_START);
         }
     }
     m_expectedRxSize = expected;
@@ -606,7 +605,7 @@ void Megatune::waitRealtime()
     }
     if (m_statistics)
         m_statistics->addTimeout();
-    postEmpty(REALTIME_TIMEOUT);
+    postEmpty(Voru::REALTIME_TIMEOUT);
     m_timer.start(nonNegative(m_config.timeout));
 }
 
@@ -617,7 +616,7 @@ void Megatune::completeFrame()
     InputBatchEvent batch(0);
     const int rate = countPerSecond(m_rateSecond, m_rateCount);
     if (rate >= 0)
-        batch.add(valuePacket(FRAME_RATE, static_cast<uint32_t>(rate)));
+        batch.add(valuePacket(Voru::REALTIME_RATE, static_cast<uint32_t>(rate)));
     if (m_outstandingPolls > 0)
         --m_outstandingPolls;
     const bool crcMode = m_config.realtimeCheckType == MegatuneConfig::CRC;
@@ -640,13 +639,13 @@ void Megatune::completeFrame()
         return;
     }
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now() - m_startTime);
-    batch.add(valuePacket(TIME_MARK, static_cast<uint32_t>(sinceStart.count())));
+    batch.add(valuePacket(Voru::CLIENT_UPTIME, static_cast<uint32_t>(sinceStart.count())));
     m_rxBuffer[0] = 0;
     m_rxBuffer[1] = 0;
     m_rxBuffer[2] = static_cast<uint8_t>(m_config.realtimePacketId);
     if (m_statistics)
         m_statistics->addPacket();
-    batch.add(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
+    batch.add(VORUPacket(0, Voru::REALTIME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
     postBatch(batch);
     frameDone();
 }
@@ -692,7 +691,7 @@ void Megatune::realtimeCrcError()
 {
     if (m_statistics)
         m_statistics->addCrcError();
-    postEmpty(REALTIME_CRC_ERROR);
+    postEmpty(Voru::REALTIME_CRC_ERROR);
     Logger::logMessage(0, "%s in line:%d CRC ERROR m_crc: %4X, m_rxCrc: %04X", __PRETTY_FUNCTION__, __LINE__,
                        unsigned(m_crc), unsigned(m_rxCrc));
     if (tooManyFrameErrors(__PRETTY_FUNCTION__, __LINE__))
@@ -707,7 +706,7 @@ void Megatune::shortAnswer()
 {
     if (m_statistics)
         m_statistics->addCrcError();
-    postEmpty(REALTIME_CRC_ERROR);
+    postEmpty(Voru::REALTIME_CRC_ERROR);
     Logger::logMessage(0, "%s in line:%d real-time answer cut short: %d of %d bytes, then the line fell quiet",
                        __PRETTY_FUNCTION__, __LINE__, m_rxDataLength, m_expectedRxSize);
     if (tooManyFrameErrors(__PRETTY_FUNCTION__, __LINE__))
@@ -874,7 +873,7 @@ void Megatune::handlePageRequest()
     if (oldest.pages.empty())
     {
         m_pageRequests.pop_front();
-        postPageTransfer(PAGES_DONE);
+        postPageTransfer(Voru::PAGE_TRANSFER_DONE);
     }
 }
 
@@ -895,8 +894,8 @@ void Megatune::dropPage(int page)
             const bool announced = pageRequest.announced;
             m_pageRequests.erase(it);
             if (!announced)
-                postPageTransfer(PAGES_STARTED);
-            postPageTransfer(PAGES_DONE);
+                postPageTransfer(Voru::PAGE_TRANSFER_START);
+            postPageTransfer(Voru::PAGE_TRANSFER_DONE);
         }
         return;
     }
@@ -904,7 +903,7 @@ void Megatune::dropPage(int page)
 
 void Megatune::postPageTransfer(uint8_t step)
 {
-    postPacket(VORUPacket(0, PAGE_TRANSFER, 1, &step));
+    postPacket(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &step));
 }
 
 VORUPacket Megatune::valuePacket(uint8_t type, uint32_t value)

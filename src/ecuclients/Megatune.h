@@ -52,22 +52,6 @@ public:
         FINISHED = 5
     };
 
-    enum PacketType
-    {
-        PING = 1,
-        REALTIME_FRAME = 7,
-        REALTIME_TIMEOUT = 144,
-        PAGE_TRANSFER = 146,
-        TIME_MARK = 147,
-        FRAME_RATE = 148,
-        REALTIME_CRC_ERROR = 150
-    };
-    // The byte of a PAGE_TRANSFER packet.
-    enum
-    {
-        PAGES_STARTED = 2,
-        PAGES_DONE = 3
-    };
 
     static constexpr int kRxBufferSize = 512;
     // Bytes 0 to 2 take the header of a real-time packet.

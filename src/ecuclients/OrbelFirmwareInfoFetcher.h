@@ -37,7 +37,6 @@ public:
         STATE_FAILED = 12
     };
 
-    static constexpr int kEmptyReadLimit = 100;
     static constexpr int kPauseMs = 150;
     // From this minor version on the display answers 80 2E with its serial number.
     static constexpr int kNewSerialMinorVersion = 5;

@@ -17,6 +17,10 @@ class CommunicationBase;
 class CommunicationControllerClient : public CommandRequestBase
 {
 public:
+    // Empty reads in a row after which an expected answer counts as missing. Clients whose
+    // device answers later wait through a limit of their own.
+    static constexpr int kEmptyReadLimit = 100;
+
     CommunicationControllerClient() = default;
     ~CommunicationControllerClient() override = default;
 

@@ -29,8 +29,9 @@ enum PacketType
     // No real-time answer came in time; no payload.
     REALTIME_TIMEOUT = 144,
     // Channel id, value high byte, value low byte.
-    AIM_CHANNEL = 145,
-    // One byte, PAGE_TRANSFER_START or PAGE_TRANSFER_DONE.
+    AIM_CHANNEL = VORUDescriptor::VORU_AIM_CHANNEL,
+    // One byte: PAGE_TRANSFER_START or PAGE_TRANSFER_DONE around a set of pages, or a mark,
+    // MARK_STARTED or MARK_STOPPED.
     PAGE_TRANSFER_STATE = 146,
     // Milliseconds since the run-time client was made, 4 bytes, most significant first.
     CLIENT_UPTIME = 147,
@@ -41,10 +42,24 @@ enum PacketType
     REALTIME_CRC_ERROR = 150
 };
 
-// Payload of PAGE_TRANSFER_STATE: table and configuration packets come between the two.
+// The page byte of a REALTIME packet.
+enum RealtimePage
+{
+    // The ECU's output channels.
+    OUTPUT_CHANNEL_PAGE = VORUDescriptor::VORU_OUTPUT_CHANNEL_PAGE,
+    // Position, altitude and speed from the GPS receiver, the long form with date and time.
+    GPS_PAGE = VORUDescriptor::VORU_GPS_PAGE
+};
+
+// Payload of PAGE_TRANSFER_STATE: table and configuration packets come between a start and a
+// done.
 enum PageTransferState
 {
     PAGE_TRANSFER_START = 2,
-    PAGE_TRANSFER_DONE = 3
+    PAGE_TRANSFER_DONE = 3,
+    // Marks in the live data: a data acquisition's start and stop; a marker set from the
+    // menu goes as a start.
+    MARK_STARTED = 0,
+    MARK_STOPPED = 1
 };
 }

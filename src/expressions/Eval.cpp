@@ -5,6 +5,7 @@
 #include "expressions/CalculatorLevels.h"
 #include "expressions/ExpressionNesting.h"
 
+#include <cmath>
 #include <string>
 
 Eval::Eval() : m_token(';'), m_numberValue(0), m_lastResult(0)
@@ -13,7 +14,7 @@ Eval::Eval() : m_token(';'), m_numberValue(0), m_lastResult(0)
 
 void Eval::addConstants()
 {
-    m_symbols["pi"] = 3.141592653589793;
+    m_symbols["pi"] = M_PI;
     m_symbols["e"] = 2.718281828459045;
 }
 

@@ -4,16 +4,14 @@
 
 namespace
 {
-const double kPi = 3.141592653589793;
-
 // The flat-earth course, the longitude step scaled by the cosine of the start latitude.
 double courseBetween(double lat1, double lon1, double lat2, double lon2)
 {
-    const double toRadians = kPi / 180.0;
+    const double toRadians = M_PI / 180.0;
     const double phi1 = lat1 * toRadians;
     const double theta = std::atan2(std::cos(phi1) * (lon2 * toRadians - lon1 * toRadians),
                                     lat2 * toRadians - phi1);
-    double degrees = std::fmod(theta, 2.0 * kPi) * 180.0 / kPi;
+    double degrees = std::fmod(theta, 2.0 * M_PI) * 180.0 / M_PI;
     if (degrees < 0.0)
         degrees += 360.0;
     return degrees;

@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+#include <cmath>
+
 namespace
 {
 const size_t kInitialSize = 100;
@@ -37,7 +39,7 @@ VariableList::VariableList(const DoubleHash& values) : DoubleHash(kInitialSize)
 void VariableList::addConstants()
 {
     (*this)["e"] = 2.718281828459045;
-    (*this)["pi"] = 3.141592653589793;
+    (*this)["pi"] = M_PI;
     (*this)["true"] = 1;
     (*this)["false"] = 0;
 }

@@ -79,7 +79,8 @@ void BootLoaderUpgradeWizard::OnGeneralEvent(GeneralEvent&)
 void BootLoaderUpgradeWizard::OnWizardFinished(wxWizardEvent&)
 {
     if (m_restartDevice && m_deviceController)
-        m_deviceController->startDevice(6);
+        m_deviceController->startDevice(QuorDeviceController::FLAG_LEAVE_BOOT_MODE |
+                                        QuorDeviceController::FLAG_NOT_RECONNECTED);
 }
 
 void BootLoaderUpgradeWizard::OnWizardHelp(wxWizardEvent&)

@@ -521,7 +521,8 @@ void FirmwareDirector::restartDevice()
         m_device->restartDetection();
         return;
     }
-    m_device->startDevice(6);
+    m_device->startDevice(QuorDeviceController::FLAG_LEAVE_BOOT_MODE |
+                          QuorDeviceController::FLAG_NOT_RECONNECTED);
 }
 
 void FirmwareDirector::reportUploaded()

@@ -110,7 +110,8 @@ void FirmwareUpgradeWizard::restartDeviceAfterUpload()
     if (!m_deviceController || m_deviceRestarted)
         return;
     m_deviceRestarted = true;
-    m_deviceController->startDevice(6);
+    m_deviceController->startDevice(QuorDeviceController::FLAG_LEAVE_BOOT_MODE |
+                                    QuorDeviceController::FLAG_NOT_RECONNECTED);
 }
 
 void FirmwareUpgradeWizard::OnClose(wxCloseEvent& event)

@@ -3,6 +3,7 @@
 #include "device/VORU2GPSConverter.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"
 
@@ -28,7 +29,7 @@ void storeBigEndian(uint8_t* out, uint32_t value, int bytes)
 GpsCommClient::GpsCommClient(wxEvtHandler* listener) : m_listener(listener)
 {
     std::memset(m_payload, 0, sizeof(m_payload));
-    m_payload[2] = VORU2GPSConverter::kPage;
+    m_payload[2] = Voru::GPS_PAGE;
     m_payload[16] = 0xFF;
     setIdleSleep(kEmptyReadMs);
 }
@@ -134,7 +135,7 @@ void GpsCommClient::pack()
 
 VORUPacket GpsCommClient::buildPacket(uint8_t address) const
 {
-    return VORUPacket(address, VORU2GPSConverter::kType, kPayloadSize, m_payload, 0);
+    return VORUPacket(address, Voru::REALTIME, kPayloadSize, m_payload, 0);
 }
 
 void GpsCommClient::publish()

@@ -183,8 +183,8 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
     readDefaults();
     m_zoomSlider = new bcSlider(this, ZOOM_SLIDER_ID, 1, TileMath::MAX_ZOOM, 1, 0,
                                 wxPoint(m_border + 5, m_border + 5), wxSize(35, 120));
-    m_zoomSlider->setPropertyVariant(2000, wxColour(255, 255, 255, 190), false);
-    m_zoomSlider->setPropertyLong(3, 2, false);
+    m_zoomSlider->setPropertyVariant(BC_THEME_FACE_COLOUR, wxColour(255, 255, 255, 190), false);
+    m_zoomSlider->setPropertyLong(bcSlider::PROP_GAP, 2, false);
 
     // Waits below the visible area until the first "HELP".
     m_helpPanel = new bcLabel(this, -1, wxString(), wxPoint(20, properties.height + 20), wxSize(10, 10), 17, true);

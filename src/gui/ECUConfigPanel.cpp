@@ -522,7 +522,7 @@ bool ECUConfigPanel::saveSettings(bool fromButton)
         return false;
     }
     if (config.commEnabled == 0 && m_quorTuneController && m_quorTuneController->getDevice())
-        m_quorTuneController->getDevice()->start(config, 0);
+        m_quorTuneController->getDevice()->start(config, QuorDeviceController::FLAG_NONE);
     Close(false);
     return true;
 }

@@ -202,7 +202,7 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     m_scrollBar = new wxScrollBar(this, ID_SCROLLBAR, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     m_scrollBar->Hide();
     m_toolbarButton = new bcButton(this, ID_TOOLBAR_BUTTON, "Open toolbar", wxPoint(10, 50), wxDefaultSize, 1029);
-    m_toolbarButton->setPropertyVariant(2003, wxColour(0, 0, 0, 255), false);
+    m_toolbarButton->setPropertyVariant(bcButton::PROP_OUTLINE, wxColour(0, 0, 0, 255), false);
     m_refreshPeriod = 20;
     m_needsRedraw = false;
 

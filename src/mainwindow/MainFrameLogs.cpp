@@ -11,6 +11,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "eculink/InputEvent.h"
+#include "eculink/Voru.h"
 #include "events/ECULogEvent.h"
 #include "eculink/VORUPacket.h"
 #include "loggraph/MultiValueGraph.h"
@@ -38,8 +39,7 @@ namespace
 {
 // A marker is a page-state packet, as the data acquisition's start mark; the log graph lists
 // those among its markers. Payloads 2 and 3 frame page sets and are never used here.
-constexpr uint8_t kMarkerType = 146;
-constexpr uint8_t kMarkerPayload = 0;
+constexpr uint8_t kMarkerPayload = Voru::MARK_STARTED;
 
 // Every file of the folder with the pattern, newest first; ties keep the listing's order.
 wxArrayString filesNewestFirst(const wxString& folder, const wxString& pattern)
@@ -140,7 +140,7 @@ void MainFrame::OnAddLogMarker(wxCommandEvent&)
     else
         UserLog::log(UserLog::KIND_WARNING, "No marker added: a log file is shown, not the ECU's live data");
     InputEvent event(0);
-    event.setPacket(VORUPacket(0, kMarkerType, 1, &kMarkerPayload));
+    event.setPacket(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &kMarkerPayload));
     m_quorTuneController->ProcessEvent(event);
     if (!m_quorTuneController->isLogging() || !m_statusBar)
         return;

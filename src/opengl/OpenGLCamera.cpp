@@ -5,16 +5,14 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 float toRadians(float degrees)
 {
-    return static_cast<float>(degrees * kPi / 180.0);
+    return static_cast<float>(degrees * M_PI / 180.0);
 }
 
 float toDegrees(double radians)
 {
-    return static_cast<float>(radians * 180.0 / kPi);
+    return static_cast<float>(radians * 180.0 / M_PI);
 }
 }
 

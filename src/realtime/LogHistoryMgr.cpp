@@ -14,6 +14,7 @@
 #include "device/VORU2GPSConverter.h"
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketProcesser.h"
+#include "eculink/Voru.h"
 #include "realtime/LogMemoryCheck.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputVORU.h"
@@ -35,10 +36,6 @@ std::atomic<int> LogHistoryMgr::s_instanceCount{0};
 namespace
 {
 constexpr const char* kRegistryName = "LogHistoryBase";
-constexpr uint8_t kOffsetWindowType = 65;
-constexpr uint8_t kSingleValueType = 145;
-constexpr uint8_t kSetOpens = 2;
-constexpr uint8_t kSetCloses = 3;
 }
 
 // Looked up for every record: made once, not from a C string each time.
@@ -54,8 +51,8 @@ bool LogHistoryMgr::isRecordedPage(int page)
 // A frame that is one record of the log: page 1 to 3 of type 7, or an offset window.
 bool LogHistoryMgr::isRecordPacket(const VORUPacket& packet)
 {
-    return (packet.getType() == kRealtimeType && isRecordedPage(packet.getPageIndex())) ||
-           packet.getType() == kOffsetWindowType;
+    return (packet.getType() == Voru::REALTIME && isRecordedPage(packet.getPageIndex())) ||
+           packet.getType() == Voru::OFFSET_FRAME;
 }
 
 // ---- Locks -----------------------------------------------------------------------------------
@@ -199,12 +196,13 @@ void LogHistoryMgr::ownBuffer()
 
 bool LogHistoryMgr::isLivePacket(int type)
 {
-    return type == kRealtimeType || type == kOffsetWindowType || type == kSingleValueType;
+    return type == Voru::REALTIME || type == Voru::OFFSET_FRAME || type == Voru::AIM_CHANNEL;
 }
 
 bool LogHistoryMgr::isPagePacket(int type)
 {
-    return type == 5 || type == 13 || type == 14 || type == 63 || type == kPageSetMarker;
+    return type == Voru::TABLE_DATA || type == Voru::CONFIG_1 || type == Voru::CONFIG_2 || type == Voru::RAW_PAGE_1 ||
+           type == Voru::PAGE_TRANSFER_STATE;
 }
 
 // ---- Small reads -----------------------------------------------------------------------------------
@@ -597,7 +595,7 @@ void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
             m_stDataMgr->processPacket(packet);
         return;
     }
-    if (type == kRealtimeType || type == kOffsetWindowType)
+    if (type == Voru::REALTIME || type == Voru::OFFSET_FRAME)
     {
         double time = -1.0;
         {
@@ -627,7 +625,7 @@ void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
         m_rtDataMgr->notifyViewers();
         return;
     }
-    if (type == kSingleValueType)
+    if (type == Voru::AIM_CHANNEL)
     {
         {
             Lock lock(*this);
@@ -680,13 +678,13 @@ void LogHistoryMgr::setCursor(int index, bool notify)
 
     if (!configuration.empty() && m_stDataMgr != nullptr)
     {
-        uint8_t phase = kSetOpens;
-        m_stDataMgr->processPacket(VORUPacket(0, kPageSetMarker, 1, &phase));
+        uint8_t phase = Voru::PAGE_TRANSFER_START;
+        m_stDataMgr->processPacket(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &phase));
         for (const VORUPacket* packet : configuration)
             if (packet != nullptr)
                 m_stDataMgr->processPacket(*packet);
-        phase = kSetCloses;
-        m_stDataMgr->processPacket(VORUPacket(0, kPageSetMarker, 1, &phase));
+        phase = Voru::PAGE_TRANSFER_DONE;
+        m_stDataMgr->processPacket(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &phase));
     }
     if (record == nullptr)
         return;
@@ -756,7 +754,7 @@ int LogHistoryMgr::playPacket(int packetIndex, const VORUPacket*& packet)
     {
         Lock lock(*this);
         packet = m_logBuffer != nullptr ? m_logBuffer->getPacket(packetIndex) : nullptr;
-        if (packet == nullptr || packet->getType() != kRealtimeType)
+        if (packet == nullptr || packet->getType() != Voru::REALTIME)
             return kPauseOtherRecordMs;
         if (!isRecordedPage(packet->getPageIndex()))
             return kPauseOtherFrameMs;
@@ -796,7 +794,7 @@ int LogHistoryMgr::playNextPacket(const VORUPacket*& packet)
         count = realtimeCount();
         if (m_playIndex + 1 >= count)
             m_playIndex = 0;
-        if (packet->getType() != kRealtimeType)
+        if (packet->getType() != Voru::REALTIME)
             return kPauseOtherRecordMs;
         if (!isRecordedPage(packet->getPageIndex()))
             return kPauseOtherFrameMs;

@@ -44,7 +44,6 @@ public:
 
     static constexpr int kPauseOtherFrameMs = 80;
     static constexpr int kPauseOtherRecordMs = 5;
-    static constexpr int kPageSetMarker = 146;
     // A record at least this far back in time is the base of the derived channels.
     static constexpr double kDerivedSpan = 0.2;
 
@@ -188,7 +187,6 @@ private:
     };
 
     // Shared by the files the class is split over.
-    static constexpr uint8_t kRealtimeType = 7;
     static const wxString kKeyTime;
     static const wxString kKeyIndex;
     static const wxString kKeyDistance;

@@ -6,6 +6,7 @@
 #include "config/SymbolMgr.h"
 #include "device/QUORLogBuffer.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "expressions/RPNParser.h"
 #include "expressions/VariableDataDH.h"
 #include "realtime/LogFilter.h"
@@ -441,7 +442,7 @@ bool LogHistoryMgr::directBase(const VORUPacket& packet, double base[3])
 {
     // What the decoder would give for a plain channel of the real-time pages, read straight
     // from the frame; anything else goes through the decoder.
-    if (m_symbolMgr == nullptr || packet.getType() != kRealtimeType || !isRecordedPage(packet.getPageIndex()))
+    if (m_symbolMgr == nullptr || packet.getType() != Voru::REALTIME || !isRecordedPage(packet.getPageIndex()))
         return false;
     if (m_baseGeneration != m_symbolMgr->getGeneration())
     {

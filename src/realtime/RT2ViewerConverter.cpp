@@ -9,6 +9,7 @@
 #include "config/SymbolMgr.h"
 #include "device/VORU2GPSConverter.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "expressions/RPNParser.h"
 #include "realtime/RTDataMgrBase.h"
 
@@ -49,7 +50,7 @@ bool isBitField(const Symbol& symbol)
 }
 
 // The record id of the description's Constants entries.
-const int kSettingRecord = 5;
+const int kSettingRecord = Voru::TABLE_DATA;
 
 // A setting of the configuration pages, which the configuration viewers put into the full map
 // once its page is read; never a channel of the frames.
@@ -99,13 +100,13 @@ RT2ViewerConverter::~RT2ViewerConverter()
 bool RT2ViewerConverter::decodePacket(const VORUPacket& packet, DoubleHash* requested)
 {
     const int type = packet.getType();
-    if (type != TYPE_REALTIME && type != TYPE_OFFSET_WINDOW && type != TYPE_SINGLE_VALUE)
+    if (type != Voru::REALTIME && type != Voru::OFFSET_FRAME && type != Voru::AIM_CHANNEL)
         return false;
     const size_t held = packet.getSize() >= 6 ? packet.getSize() - 6 : 0;
     const unsigned length = static_cast<unsigned>(std::min<size_t>(packet.getLength(), held));
     const uint8_t* payload = packet.getData() + 4;
-    const unsigned needed = type == TYPE_REALTIME ? kHeaderSize
-                            : type == TYPE_OFFSET_WINDOW ? kWindowBaseSize
+    const unsigned needed = type == Voru::REALTIME ? kHeaderSize
+                            : type == Voru::OFFSET_FRAME ? kWindowBaseSize
                                                          : kSingleValueSize;
     if (length < needed)
     {
@@ -114,7 +115,7 @@ bool RT2ViewerConverter::decodePacket(const VORUPacket& packet, DoubleHash* requ
         return false;
     }
 
-    if (type == TYPE_REALTIME)
+    if (type == Voru::REALTIME)
     {
         const int page = payload[2];
         if (page >= kFirstHeaderPage && page <= kLastHeaderPage)
@@ -122,7 +123,7 @@ bool RT2ViewerConverter::decodePacket(const VORUPacket& packet, DoubleHash* requ
         else
             decodeData(payload, static_cast<uint8_t>(length), requested, page);
     }
-    else if (type == TYPE_OFFSET_WINDOW)
+    else if (type == Voru::OFFSET_FRAME)
     {
         m_windowBase = Math::getBigEndian(payload, kWindowBaseSize);
         decodeData(payload + kWindowBaseSize, static_cast<uint8_t>(length - kWindowBaseSize), requested,
@@ -519,7 +520,7 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
     syncForDecode(requested);
     if (m_symbols != nullptr)
     {
-        m_liveRecords |= recordBit(TYPE_SINGLE_VALUE);
+        m_liveRecords |= recordBit(Voru::AIM_CHANNEL);
         const int offset = payload[0];
         const double raw = payload[1] * 256.0 + payload[2];
         for (const auto& entry : m_symbols->getSymbols())
@@ -528,7 +529,7 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
             // The channel id is an offset only among the AiM channels: a constant or a page
             // channel at the same offset is another value. The same order of translate and
             // scale as in the page frames.
-            if (symbol != nullptr && symbol->m_recordId == TYPE_SINGLE_VALUE && symbol->getOffset() == offset)
+            if (symbol != nullptr && symbol->m_recordId == Voru::AIM_CHANNEL && symbol->getOffset() == offset)
                 (*m_fullValues)[symbol->m_name] = symbol->rawToValue(raw);
         }
     }
@@ -673,7 +674,7 @@ void RT2ViewerConverter::withdraw(int sources, DoubleHash* requested)
 {
     // The plans and slots point at symbols: only while the table stands.
     syncSymbols();
-    const uint64_t gps = recordBit(VORU2GPSConverter::kPage);
+    const uint64_t gps = recordBit(Voru::GPS_PAGE);
     uint64_t gone = 0;
     if ((sources & RTDataMgrBase::SOURCE_ECU) != 0)
         gone |= ~gps;

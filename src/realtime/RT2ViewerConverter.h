@@ -26,13 +26,6 @@ class VORUPacket;
 class RT2ViewerConverter
 {
 public:
-    // Packet types taken.
-    enum
-    {
-        TYPE_REALTIME = 7,
-        TYPE_OFFSET_WINDOW = 65,
-        TYPE_SINGLE_VALUE = 145
-    };
     static constexpr int OFFSET_WINDOW_PAGE = 65;
     static constexpr int OFFSET_WINDOW_SIZE = 32;
 

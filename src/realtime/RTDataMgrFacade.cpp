@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputBase.h"
 #include "realtime/RTDataInputVORU.h"
@@ -137,8 +138,8 @@ void RTDataMgrFacade::detachAllViewers()
 bool RTDataMgrFacade::onPacket(const VORUPacket& packet)
 {
     const int type = packet.getType();
-    if (type != RT2ViewerConverter::TYPE_REALTIME && type != RT2ViewerConverter::TYPE_OFFSET_WINDOW &&
-        type != RT2ViewerConverter::TYPE_SINGLE_VALUE)
+    if (type != Voru::REALTIME && type != Voru::OFFSET_FRAME &&
+        type != Voru::AIM_CHANNEL)
         return false;
     auto* input = dynamic_cast<RTDataInputVORU*>(m_currInput);
     if (input == nullptr)

@@ -3,13 +3,13 @@
 #include "common/Logger.h"
 #include "device/QuorLogReader.h"
 #include "eculink/InputEvent.h"
+#include "eculink/Voru.h"
 
 #include <wx/event.h>
 #include <wx/utils.h>
 
 namespace
 {
-constexpr uint8_t kRealtimePacketType = 7;
 constexpr int kEndOfFile = -2;
 }
 
@@ -49,7 +49,7 @@ bool ThreadControllerQuorlog::process()
         m_justRewound = false;
         postPacket(m_packet, 0);
     }
-    const int pause = m_packet.getType() == kRealtimePacketType ? kPauseFrameMs : kPauseOtherMs;
+    const int pause = m_packet.getType() == Voru::REALTIME ? kPauseFrameMs : kPauseOtherMs;
     m_lastPause = pause;
     wxMilliSleep(static_cast<unsigned long>(pause));
     return true;

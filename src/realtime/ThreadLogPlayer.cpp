@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GeneralEvent.h"
 #include "realtime/LogHistoryMgr.h"
 
@@ -25,7 +26,7 @@ ThreadLogPlayer::~ThreadLogPlayer()
 
 int ThreadLogPlayer::pauseAfter(const VORUPacket& packet, int recordedMs, int speed, int minRefreshInterval)
 {
-    if (packet.getType() != kRealtimeType)
+    if (packet.getType() != Voru::REALTIME)
         return kPauseOtherRecordMs;
     const int page = packet.getPageIndex();
     const int step = (page >= 1 && page <= 3) ? recordedMs : kPauseOtherFrameMs;

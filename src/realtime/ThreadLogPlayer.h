@@ -16,7 +16,6 @@ class wxEvtHandler;
 class ThreadLogPlayer : public ProcessBase
 {
 public:
-    static constexpr int kRealtimeType = 7;
     static constexpr int kPauseOtherFrameMs = 80;
     static constexpr int kPauseOtherRecordMs = 5;
     static constexpr int kPriority = 50;

@@ -6,6 +6,7 @@
 #include "description/QuorTableDesc.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -27,7 +28,6 @@ const int kStopId = wxNewId();
 const int kResetId = wxNewId();
 const int kAnalyzeId = wxNewId();
 
-const uint8_t kMarkerType = 146;
 
 std::vector<int> acquisitionBins(STDataMgrFacade* manager, const Symbol* bins, int count)
 {
@@ -182,8 +182,8 @@ void RTDataAquisition::addSample(int x, int y)
 
 void RTDataAquisition::postMarker(bool started)
 {
-    const uint8_t payload = started ? 0 : 1;
-    const VORUPacket packet(0, kMarkerType, 1, &payload);
+    const uint8_t payload = started ? Voru::MARK_STARTED : Voru::MARK_STOPPED;
+    const VORUPacket packet(0, Voru::PAGE_TRANSFER_STATE, 1, &payload);
     if (m_packetSink == nullptr)
         return;
     InputEvent event(0);

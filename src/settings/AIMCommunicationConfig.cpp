@@ -7,6 +7,7 @@
 #include "eculink/InputEvent.h"
 #include "eculink/SerialConfigMgr.h"
 #include "eculink/SerialPorts.h"
+#include "eculink/Voru.h"
 #include "events/GeneralEvent.h"
 #include "gui/StoredChoice.h"
 #include "toolbars/ProgramIcon.h"
@@ -31,7 +32,6 @@ const int ID_AIM_CLOSE = wxNewId();
 const int ID_AIM_TEST_TIMER = wxNewId();
 const int ID_AIM_PORTLIST_TIMER = wxNewId();
 
-constexpr int kAimPacketType = 0x91;
 const char* const kGroup = "/aimsettings";
 
 wxBitmap loadPicture(const wxString& name)
@@ -242,7 +242,7 @@ void AIMCommunicationConfig::OnTest(wxCommandEvent&)
 
 void AIMCommunicationConfig::OnFrameReceived(InputEvent& event)
 {
-    if (event.getPacket().getType() != kAimPacketType || m_dataSeen)
+    if (event.getPacket().getType() != Voru::AIM_CHANNEL || m_dataSeen)
         return;
     showPicture("aimdata.png");
     m_dataSeen = true;

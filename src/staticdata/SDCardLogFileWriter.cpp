@@ -9,6 +9,7 @@
 #include "description/MTConfigData.h"
 #include "device/VORUFileLogger.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/logConfigPages.h"
 #include "triggerframes/TriggerFrameFSMCRC.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-constexpr uint8_t kCardRealtimeType = 7;
-constexpr uint8_t kCardRealtimePage = 0x01;
-constexpr uint8_t kCardGpsPage = 0x20;
-constexpr int kCardRealtimeFrame = 0x20;
-constexpr int kCardGpsFrame = 0x30;
 // Three page bytes in front must still fit the one-byte payload length.
 constexpr size_t kCardMaxRecordLength = VORUPacket::MAX_PAYLOAD - VORUPacket::REALTIME_HEADER_SIZE;
 // A GPS packet carries one byte more than its frame, besides the page bytes.
@@ -196,8 +192,8 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
         const size_t count = (kBlockSize - 1) / recordLength;
         for (size_t i = 0; i < count; ++i)
         {
-            logger.addPacket(VORUPacket(address++, kCardRealtimeType, kCardRealtimePage, static_cast<uint8_t>(recordLength),
-                                        bytes + i * recordLength));
+            logger.addPacket(VORUPacket(address++, Voru::REALTIME, Voru::OUTPUT_CHANNEL_PAGE,
+                                        static_cast<uint8_t>(recordLength), bytes + i * recordLength));
             ++packets;
         }
     }
@@ -230,16 +226,16 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
             if (!reader.putByte(data[block + i]))
                 continue;
             const int type = reader.getFrameType();
-            if (type != kCardRealtimeFrame && type != kCardGpsFrame)
+            if (type != SDFileEntry::kRealtimeFrame && type != SDFileEntry::kGpsFrame)
                 continue;
             const size_t frameLength = reader.getFrame().size();
             reader.copyFrame(frame.data());
-            if (type == kCardRealtimeFrame)
+            if (type == SDFileEntry::kRealtimeFrame)
             {
                 if (frameLength > kCardMaxRecordLength)
                     continue;
-                logger.addPacket(VORUPacket(address++, kCardRealtimeType, kCardRealtimePage, static_cast<uint8_t>(frameLength),
-                                            frame.data()));
+                logger.addPacket(VORUPacket(address++, Voru::REALTIME, Voru::OUTPUT_CHANNEL_PAGE,
+                                            static_cast<uint8_t>(frameLength), frame.data()));
                 ++packets;
                 continue;
             }
@@ -252,9 +248,9 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
                 continue;
             }
             std::memset(payload, 0, sizeof payload);
-            payload[2] = kCardGpsPage;
+            payload[2] = Voru::GPS_PAGE;
             convertGpsRecord(frame.data(), frameLength, payload + VORUPacket::REALTIME_HEADER_SIZE);
-            logger.addPacket(VORUPacket(address++, kCardRealtimeType, static_cast<uint8_t>(payloadLength), payload));
+            logger.addPacket(VORUPacket(address++, Voru::REALTIME, static_cast<uint8_t>(payloadLength), payload));
             ++packets;
         }
     }

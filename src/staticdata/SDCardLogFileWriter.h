@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardclients/SDFileEntry.h"
 #include "config/FirmwareInfo.h"
 
 #include <wx/datetime.h>
@@ -18,7 +19,7 @@ class VORUFileLogger;
 class SDCardLogFileWriter
 {
 public:
-    static constexpr size_t kBlockSize = 512;
+    static constexpr size_t kBlockSize = SDFileEntry::kBlockSize;
     static constexpr int kFramedFormat = 2;
     static constexpr unsigned kGpsRecordSize = 18;
     // The frame bytes a GPS record is built from.

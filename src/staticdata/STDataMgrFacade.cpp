@@ -5,6 +5,7 @@
 #include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "staticdata/CutLinkReport.h"
 #include "staticdata/QuorControlEvent.h"
 #include "staticdata/STDataIOBase.h"
@@ -23,9 +24,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(STDataMgrFacade, STDataMgrBase);
 
 namespace
 {
-constexpr int kTransferMarker = 146;
-constexpr int kTransferBegins = 2;
-constexpr int kTransferEnded = 3;
 
 void mark(STDataCellMarks& marks, const wxString& name, int index)
 {
@@ -378,7 +376,7 @@ void STDataMgrFacade::dropEqualCells()
 
 void STDataMgrFacade::processPacket(const VORUPacket& packet)
 {
-    if (packet.getType() != kTransferMarker)
+    if (packet.getType() != Voru::PAGE_TRANSFER_STATE)
         m_hasConfiguration = true;
     if (m_ecu != nullptr)
         m_ecu->processPacket(packet, nullptr);
@@ -400,12 +398,12 @@ void STDataMgrFacade::processPacket(const VORUPacket& packet)
             m_working->processPacket(packet, &m_offlineEdits);
         }
     }
-    if (packet.getType() == kTransferMarker && packet.getLength() > 0)
+    if (packet.getType() == Voru::PAGE_TRANSFER_STATE && packet.getLength() > 0)
     {
         const int phase = packet.getPayload()[0];
-        if (phase == kTransferBegins)
+        if (phase == Voru::PAGE_TRANSFER_START)
             m_refreshGateOpen = false;
-        else if (phase == kTransferEnded)
+        else if (phase == Voru::PAGE_TRANSFER_DONE)
             m_refreshGateOpen = true;
     }
     if (m_refreshGateOpen)

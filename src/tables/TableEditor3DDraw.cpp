@@ -316,7 +316,7 @@ void showLabel(bcLabel* label, TextItem* item, const wxString& text)
         return;
     item->m_text = text;
     label->updateTextItem(*item);
-    label->setPropertyBool(1003, true);
+    label->setPropertyBool(BitmapCanvasWidgetBase::PROP_SHOWN, true);
 }
 
 // The label digit formats are made by the view itself ("%5.<n>f"), never taken from outside.

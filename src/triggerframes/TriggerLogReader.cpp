@@ -166,7 +166,7 @@ void TriggerLogReader::waitMxc(uint8_t* data, int length)
     if (length < 1)
     {
         wxMilliSleep(1);
-        if (++m_checkEmptyReads <= kCheckEmptyReadLimit)
+        if (++m_checkEmptyReads <= kEmptyReadLimit)
             return;
         logTriggerAt("void TriggerLogReader::waitMxc()", 142, "COMM DOES NOT WORK");
         m_handler->AddPendingEvent(CommunicationEvent(CommunicationEvent::COMMUNICATION_ERROR));

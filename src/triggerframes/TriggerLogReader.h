@@ -34,11 +34,9 @@ public:
     };
 
     static constexpr int kBlockSize = 128;
-    static constexpr int kEmptyReadLimit = 100;
     static constexpr int kRestartLimit = 5;
     static constexpr const char* kStoppedText = "TRIGGER_LOG_STOPPED";
     static constexpr int kCheckAnswerSize = 25;
-    static constexpr int kCheckEmptyReadLimit = 100;
     static constexpr long kRestartAfterFlushMs = 2000;
     static constexpr int kAimFramesForAimData = 3;
 

@@ -12,6 +12,7 @@
 #include "eculink/InputEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"
 #include "realtime/LogHistoryMgr.h"
@@ -138,7 +139,7 @@ TEST_F(QuorTuneControllerEndToEndTest, StartConnectsSyncsAndFeedsThePagesToTheIm
     // The pages reached the history inside one page set.
     const QUORLogBuffer* records = controller->getLogRecords();
     ASSERT_GE(records->getRecords(QUORLogBuffer::KIND_ALL), 5);
-    EXPECT_EQ(records->getPacket(0)->getType(), QuorTuneController::kPageSetMarker);
+    EXPECT_EQ(records->getPacket(0)->getType(), Voru::PAGE_TRANSFER_STATE);
     EXPECT_EQ(records->getPacket(0)->getPayload()[0], 2);
 
     controller->enableRealtime();
@@ -308,7 +309,7 @@ TEST_F(QuorTuneControllerEndToEndTest, GpsPositionsTravelWithTheEcuPacketsAndThe
         event.Skip();
     });
     controller->Bind(wxEVT_INPUT, [&](InputEvent& event) {
-        if (event.getPacket().getType() == VORU2GPSConverter::kType && event.getPacket().getPageIndex() == 32)
+        if (event.getPacket().getType() == Voru::REALTIME && event.getPacket().getPageIndex() == 32)
             posted.push_back(event.getPacket());
         event.Skip();
     });

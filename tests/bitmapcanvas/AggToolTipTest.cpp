@@ -81,8 +81,8 @@ TEST(AggToolTipTest, ArrowSizeFromNumberOrPercentText)
     {
         SCOPED_TRACE(c.value.MakeString().ToStdString());
         AggToolTip tip;
-        tip.setProperty(3, wxVariant(c.height));
-        tip.setProperty(11, c.value);
+        tip.setProperty(AggToolTip::TEXT_HEIGHT, wxVariant(c.height));
+        tip.setProperty(AggToolTip::ARROW_SIZE, c.value);
         EXPECT_DOUBLE_EQ(tip.getArrowSize(), c.expected);
     }
 }
@@ -101,10 +101,10 @@ TEST(AggToolTipTest, ArrowPositionClampsAtTheCorners)
     {
         SCOPED_TRACE(c.side * 100 + c.fraction * 10 + c.cornerStyle);
         AggToolTip tip;
-        tip.setProperty(10, wxVariant(c.side));
-        tip.setProperty(13, wxVariant(c.fraction));
-        tip.setProperty(15, wxVariant(c.cornerStyle));
-        tip.setProperty(14, wxVariant(c.radius));
+        tip.setProperty(AggToolTip::ARROW_SIDE, wxVariant(c.side));
+        tip.setProperty(AggToolTip::ARROW_POSITION, wxVariant(c.fraction));
+        tip.setProperty(AggToolTip::CORNER_STYLE, wxVariant(c.cornerStyle));
+        tip.setProperty(AggToolTip::CORNER_RADIUS, wxVariant(c.radius));
         EXPECT_EQ(tip.renderBitmap(wxVariant(17L), 17), nullptr);
         const Box box = defaultBox();
         const double r = c.cornerStyle == 2 ? 0 : c.radius;
@@ -128,10 +128,10 @@ TEST(AggToolTipTest, ArrowPositionClampsAtTheCorners)
 TEST(AggToolTipTest, ShortSideLetsTheUpperClampWin)
 {
     AggToolTip tip;
-    tip.setProperty(0, wxVariant(wxString("")));
-    tip.setProperty(15, wxVariant(0L));
-    tip.setProperty(14, wxVariant(10.0));
-    tip.setProperty(13, wxVariant(0.0));
+    tip.setProperty(AggToolTip::TEXT, wxVariant(wxString("")));
+    tip.setProperty(AggToolTip::CORNER_STYLE, wxVariant(0L));
+    tip.setProperty(AggToolTip::CORNER_RADIUS, wxVariant(10.0));
+    tip.setProperty(AggToolTip::ARROW_POSITION, wxVariant(0.0));
     tip.renderBitmap(wxNullVariant, 17);
     // Box 6 wide: lower clamp 15, then the upper clamp 6 - 15 = -9 wins.
     EXPECT_EQ(tip.getPosition().x, static_cast<int>(0.5 + -9.0));
@@ -140,7 +140,7 @@ TEST(AggToolTipTest, ShortSideLetsTheUpperClampWin)
 TEST(AggToolTipTest, SingleLineModeAndMissingArrow)
 {
     AggToolTip tip;
-    tip.setProperty(1, wxVariant(false));
+    tip.setProperty(AggToolTip::MULTILINE, wxVariant(false));
     const double w = lineWidth("tooltip line 1\ntooltip line 2", 12);
     EXPECT_EQ(tip.getSize(), wxSize(static_cast<int>(std::ceil(w + 6)), static_cast<int>(std::ceil(1.6 * 12 + 6 + 10))));
     wxArrayString lines;
@@ -149,19 +149,19 @@ TEST(AggToolTipTest, SingleLineModeAndMissingArrow)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "tooltip line 1\ntooltip line 2");
 
-    tip.setProperty(1, wxVariant(true));
+    tip.setProperty(AggToolTip::MULTILINE, wxVariant(true));
     tip.renderBitmap(wxNullVariant, 17);
     const wxPoint before = tip.getPosition();
     for (long side : {5L, -1L})
     {
-        tip.setProperty(10, wxVariant(side));
+        tip.setProperty(AggToolTip::ARROW_SIDE, wxVariant(side));
         std::unique_ptr<wxBitmap> bitmap(tip.renderBitmap(wxNullVariant, 0));
         ASSERT_TRUE(bitmap);
         const Box box = defaultBox();
         EXPECT_EQ(bitmap->GetSize(), wxSize(static_cast<int>(std::ceil(box.W)), static_cast<int>(std::ceil(box.H))));
         EXPECT_EQ(tip.getPosition(), before);
     }
-    tip.setProperty(16, wxVariant(2.5));
+    tip.setProperty(AggToolTip::MARGIN, wxVariant(2.5));
     const Box box = defaultBox();
     EXPECT_EQ(tip.getSize(), wxSize(static_cast<int>(std::ceil(box.W)) + 5, static_cast<int>(std::ceil(box.H)) + 5));
 }
@@ -169,7 +169,7 @@ TEST(AggToolTipTest, SingleLineModeAndMissingArrow)
 TEST(AggToolTipTest, CornerStyleThreeDrawsTheTextOnly)
 {
     AggToolTip tip;
-    tip.setProperty(15, wxVariant(3L));
+    tip.setProperty(AggToolTip::CORNER_STYLE, wxVariant(3L));
     std::unique_ptr<wxBitmap> bitmap(tip.renderBitmap(wxNullVariant, 0));
     ASSERT_TRUE(bitmap);
     const wxImage image = bitmap->ConvertToImage();
@@ -190,10 +190,10 @@ TEST(AggToolTipTest, CornerStyleThreeDrawsTheTextOnly)
 TEST(AggToolTipTest, LayoutOnlyStoresTheValueAndTheTip)
 {
     AggToolTip tip;
-    tip.setProperty(12, wxVariant(0L));
+    tip.setProperty(AggToolTip::TIP_POSITION, wxVariant(0L));
     EXPECT_EQ(tip.getPosition(), wxPoint(0, 0)) << "not a point";
     EXPECT_EQ(tip.renderBitmap(wxVariant(wxString("kept")), 17), nullptr);
-    EXPECT_EQ(tip.getProperty(17, wxVariant()).GetString(), "kept");
+    EXPECT_EQ(tip.getProperty(AggToolTip::LAYOUT_ONLY, wxVariant()).GetString(), "kept");
     EXPECT_NE(tip.getPosition(), wxPoint(0, 0));
     EXPECT_EQ(tip.renderBitmap(wxNullVariant, 17), nullptr);
 }
@@ -214,11 +214,11 @@ TEST(AggToolTipTest, GetSizeEqualsTheBitmapForVariousProfiles)
     {
         SCOPED_TRACE(c.text);
         AggToolTip tip;
-        tip.setProperty(10, wxVariant(c.side));
-        tip.setProperty(16, wxVariant(c.margin));
-        tip.setProperty(15, wxVariant(c.corner));
-        tip.setProperty(8, wxVariant(c.border));
-        tip.setProperty(0, wxVariant(wxString(c.text)));
+        tip.setProperty(AggToolTip::ARROW_SIDE, wxVariant(c.side));
+        tip.setProperty(AggToolTip::MARGIN, wxVariant(c.margin));
+        tip.setProperty(AggToolTip::CORNER_STYLE, wxVariant(c.corner));
+        tip.setProperty(AggToolTip::BORDER_WIDTH, wxVariant(c.border));
+        tip.setProperty(AggToolTip::TEXT, wxVariant(wxString(c.text)));
         std::unique_ptr<wxBitmap> bitmap(tip.renderBitmap(wxNullVariant, 0));
         ASSERT_TRUE(bitmap);
         EXPECT_EQ(bitmap->GetSize(), tip.getSize());
@@ -231,9 +231,9 @@ TEST(AggToolTipTest, ProfilesAndTypedGetters)
     tip.setProperty(4200, wxVariant(3L));
     tip.m_currentProfile = "other";
     EXPECT_EQ(tip.getProperty(4200, wxVariant(9L)).GetLong(), 9);
-    EXPECT_EQ(tip.getPropertyDouble(3), 0.0);
-    EXPECT_EQ(tip.getPropertyString(0), "");
-    EXPECT_FALSE(tip.getPropertyColour(7).IsOk());
+    EXPECT_EQ(tip.getPropertyDouble(AggToolTip::TEXT_HEIGHT), 0.0);
+    EXPECT_EQ(tip.getPropertyString(AggToolTip::TEXT), "");
+    EXPECT_FALSE(tip.getPropertyColour(AggToolTip::FILL_COLOUR).IsOk());
     // An empty profile has no extent: no bitmap rather than a zero-sized one.
     EXPECT_EQ(tip.getSize(), wxSize(0, 0));
     EXPECT_EQ(tip.renderBitmap(wxNullVariant, 0), nullptr);
@@ -242,15 +242,15 @@ TEST(AggToolTipTest, ProfilesAndTypedGetters)
     EXPECT_EQ(tip.getProperty(4200, wxVariant(9L)).GetLong(), 3);
     tip.resetProfile("DefaultProfile");
     EXPECT_EQ(tip.getProperty(4200, wxVariant(9L)).GetLong(), 9);
-    tip.setPropertyColour(7, wxColour(1, 2, 3, 4));
-    EXPECT_EQ(tip.getPropertyColour(7), wxColour(1, 2, 3, 4));
-    tip.setProperty(7, wxVariant(5L));
-    EXPECT_FALSE(tip.getPropertyColour(7).IsOk());
+    tip.setPropertyColour(AggToolTip::FILL_COLOUR, wxColour(1, 2, 3, 4));
+    EXPECT_EQ(tip.getPropertyColour(AggToolTip::FILL_COLOUR), wxColour(1, 2, 3, 4));
+    tip.setProperty(AggToolTip::FILL_COLOUR, wxVariant(5L));
+    EXPECT_FALSE(tip.getPropertyColour(AggToolTip::FILL_COLOUR).IsOk());
     AggToolTip::PropertyTable table;
-    table[3] = wxVariant(8.0);
+    table[AggToolTip::TEXT_HEIGHT] = wxVariant(8.0);
     tip.setProperties(table);
-    EXPECT_EQ(tip.getPropertyDouble(3), 8.0);
-    EXPECT_EQ(tip.getPropertyDouble(5), 2.0);
+    EXPECT_EQ(tip.getPropertyDouble(AggToolTip::TEXT_HEIGHT), 8.0);
+    EXPECT_EQ(tip.getPropertyDouble(AggToolTip::PADDING), 2.0);
 }
 
 namespace
@@ -290,8 +290,8 @@ std::string shapeReport(unsigned long id)
 TEST(AggToolTipFrameTest, ShapeIsTheDrawnBubbleAndNearBlackStaysInside)
 {
     AggToolTip tip;
-    tip.setPropertyColour(2, wxColour(0, 0, 0, 255));
-    tip.setPropertyColour(9, wxColour(0, 0, 0, 255));
+    tip.setPropertyColour(AggToolTip::TEXT_COLOUR, wxColour(0, 0, 0, 255));
+    tip.setPropertyColour(AggToolTip::BORDER_COLOUR, wxColour(0, 0, 0, 255));
     std::unique_ptr<wxBitmap> bitmap(tip.renderBitmap(wxNullVariant, 0));
     ASSERT_TRUE(bitmap);
     const wxRegion shape = AggToolTipFrame::shapeOf(*bitmap);
@@ -312,8 +312,8 @@ TEST(AggToolTipFrameTest, ShapeIsTheDrawnBubbleAndNearBlackStaysInside)
     auto* frame = new AggToolTipFrame(owner, wxPoint(300, 300), wxDefaultSize);
     EXPECT_FALSE(frame->IsShown());
     EXPECT_EQ(frame->getToolTip()->m_currentProfile, "currvalue");
-    EXPECT_EQ(frame->getToolTip()->getPropertyDouble(8), 1.5);
-    EXPECT_EQ(frame->getToolTip()->getPropertyDouble(14), 3.5);
+    EXPECT_EQ(frame->getToolTip()->getPropertyDouble(AggToolTip::BORDER_WIDTH), 1.5);
+    EXPECT_EQ(frame->getToolTip()->getPropertyDouble(AggToolTip::CORNER_RADIUS), 3.5);
     frame->SetTitle("infowin-bubble-probe");
     frame->setText("rpm 5000");
     frame->Show();

@@ -169,7 +169,7 @@ TEST_F(CheckBoxTest, AMissingFontKeepsTheSizeAndTheImage)
     const wxSize before = box->getSize().GetCeil();
     const wxImage* image = box->getImage();
     ASSERT_NE(image, nullptr);
-    box->setPropertyString(2009, "no-such-font.ttf", true);
+    box->setPropertyString(BC_THEME_FONT_FILE, "no-such-font.ttf", true);
     EXPECT_EQ(box->getBestSize(), wxDefaultSize);
     EXPECT_EQ(box->getSize().GetCeil(), before);
     EXPECT_EQ(box->getImage(), image);

@@ -54,8 +54,8 @@ TEST_F(SpinTest, TheDefaultControlLaysOutFieldAndStackedArrows)
     EXPECT_EQ(arrows->getDownButton()->getRect(), wxRect(56, 19, 18, 9));
     for (bcButton* arrow : {arrows->getUpButton(), arrows->getDownButton()})
     {
-        EXPECT_DOUBLE_EQ(arrow->getPropertyDoubleOr(2010, 0), 6.3);
-        EXPECT_DOUBLE_EQ(arrow->getPropertyDoubleOr(2008, -1), 0);
+        EXPECT_DOUBLE_EQ(arrow->getPropertyDoubleOr(BC_THEME_FONT_SIZE, 0), 6.3);
+        EXPECT_DOUBLE_EQ(arrow->getPropertyDoubleOr(BC_THEME_MARGIN, -1), 0);
     }
     EXPECT_FALSE(spin->AcceptsFocus());
     EXPECT_FALSE(arrows->AcceptsFocus());

@@ -273,7 +273,7 @@ TEST_F(TextCtrlTest, AMissingFontKeepsThePreviousImage)
     bcTextCtrl* field = makeField("ab");
     const wxImage* image = field->getImage();
     ASSERT_NE(image, nullptr);
-    field->setPropertyString(2009, "no-such-font.ttf");
+    field->setPropertyString(BC_THEME_FONT_FILE, "no-such-font.ttf");
     field->setValue("changed");
     EXPECT_EQ(field->getImage(), image);
     EXPECT_EQ(field->hitTest(20), -1);

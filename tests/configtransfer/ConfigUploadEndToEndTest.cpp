@@ -134,7 +134,7 @@ protected:
             event.Skip();
         });
         dispatcher.addHandler(&events);
-        controller->startDevice(0);
+        controller->startDevice(QuorDeviceController::FLAG_NONE);
         if (!EventPump::until([&connected] { return connected; }, 30000))
             return false;
         mirror = std::make_unique<STDataModelSerial>(MTConfigData::getGlobal()->getSymbolMgr().getSymbols(),

@@ -352,7 +352,7 @@ TEST_F(ConnectionPhasesTest, LeaveBootModePostsLeavingAndSelectsMegatuneFromBoot
 
 TEST_F(ConnectionPhasesTest, RefreshSwitchesPollingOnOnlyForTheRuntimeClient)
 {
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_NE(dynamic_cast<PortScanner*>(controller->getCommunicationClient()), nullptr);
     controller->refreshMegatuneClient();
     controller->stopDevice(true);

@@ -120,7 +120,7 @@ TEST_F(PortNoticeTest, MissingPortIsToldOnceWhileRetriedAndAgainWhenTheSettingNa
 {
     const std::string first = missing("ttyFirst");
     make(first);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(waitForAttempts(3));
     ASSERT_EQ(notices(), 1u);
     EXPECT_TRUE(userLog.lines[0].Contains(wxString::FromUTF8(first))) << userLog.lines[0];
@@ -149,7 +149,7 @@ TEST_F(PortNoticeTest, PortThatOpenedInBetweenIsToldAgainWhenItCannotOpen)
     const std::string link = missing("ttyLink");
     const std::string linkFile = dir.file("ttyLink").ToStdString();
     make(link);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(waitForAttempts(2));
     ASSERT_EQ(notices(), 1u);
 
@@ -169,7 +169,7 @@ TEST_F(PortNoticeTest, PortThatOpenedInBetweenIsToldAgainWhenItCannotOpen)
 TEST_F(PortNoticeTest, TheProgramLogWritesARetriedFailureOnceAndCountsTheRest)
 {
     make(missing("ttyCounted"));
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(waitForAttempts(3));
     controller->stopDevice(true);
     EventPump::forMs(10);

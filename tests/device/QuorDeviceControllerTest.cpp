@@ -370,7 +370,7 @@ TEST_F(QuorDeviceControllerTest, EveryClientGetsThePauseTheClearingReadsAndTheCo
     for (const auto& row : rows)
     {
         make(row.config);
-        controller->startDevice(0);
+        controller->startDevice(QuorDeviceController::FLAG_NONE);
         CommunicationController2* driver = controller->getCommunicationController();
         EXPECT_EQ(driver->getClearingReadCount(), 64);
         EXPECT_EQ(driver->getSleepBeforeClearing(), 64);
@@ -484,7 +484,7 @@ TEST_F(QuorDeviceControllerTest, PortOutsideTheRangeFailsAsAPortThatCannotOpen)
     ASSERT_TRUE(server.listenTcp()) << server.error();
     // The number wraps to the listener's port in 16 bits; it must not reach it.
     make(tcpSettings("127.0.0.1:" + std::to_string(server.tcpPort() + 65536)));
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::CANNOT_OPEN_PORT));
     EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(recorder.sequence(), "D15 C0");
@@ -547,8 +547,8 @@ TEST_P(QuorDeviceControllerLinkTest, CommDisabledDoesNothingAndPostsNothing)
     ASSERT_TRUE(linkUp) << server.error();
     config.commEnabled = 0;
     make(config);
-    controller->start(config, 0);
-    controller->startDevice(0);
+    controller->start(config, QuorDeviceController::FLAG_NONE);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     controller->restartDetection();
     EventPump::forMs(300);
     EXPECT_TRUE(recorder.all().empty()) << recorder.sequence();
@@ -564,7 +564,7 @@ TEST_P(QuorDeviceControllerLinkTest, StartPostsStartedAndScansThePortRateFirstTh
     const CommunicationConfig config = openLink(false);
     ASSERT_TRUE(linkUp) << server.error();
     make(config);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     EXPECT_TRUE(controller->isWorking());
     EXPECT_TRUE(dynamic_cast<Detecting*>(fsm().getState()) != nullptr);
     auto* scanner = dynamic_cast<PortScanner*>(controller->getCommunicationClient());
@@ -604,7 +604,7 @@ TEST_P(QuorDeviceControllerLinkTest, FoundDeviceReachesTheStateWithTypeModeAndRa
     const CommunicationConfig config = openLink(true);
     ASSERT_TRUE(linkUp) << server.error();
     make(config);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     const int portRate = controller->getCommunicationBase()->getBaudRate();
     script();
     ASSERT_TRUE(EventPump::until([&] { return log.found >= 1; }, 10000));
@@ -621,7 +621,7 @@ TEST_P(QuorDeviceControllerLinkTest, StopQuietPostsNothingOtherwiseStoppedAndBot
     const CommunicationConfig config = openLink(true);
     ASSERT_TRUE(linkUp) << server.error();
     make(config);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     script();
     ASSERT_TRUE(EventPump::until([&] { return log.found >= 1; }, 10000));
     fsm().setDeviceType(1);
@@ -656,7 +656,7 @@ TEST_P(QuorDeviceControllerLinkTest, RestartDetectionResumesTellingItAndStopsThe
     const CommunicationConfig config = openLink(false);
     ASSERT_TRUE(linkUp) << server.error();
     make(config);
-    controller->startDevice(4);
+    controller->startDevice(QuorDeviceController::FLAG_NOT_RECONNECTED);
     ASSERT_TRUE(EventPump::until([&] { return driverRunning(); }, 3000));
     CommunicationBase* oldPort = controller->getCommunicationBase();
     controller->restartDetection();
@@ -681,7 +681,7 @@ TEST_P(QuorDeviceControllerLinkTest, NotFoundIsToldOncePerStartOrRestart)
     const CommunicationConfig config = openLink(false);
     ASSERT_TRUE(linkUp) << server.error();
     make(config);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     script();
     ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_NOT_FOUND, 1, 10000));
     ASSERT_TRUE(EventPump::until([&] { return !driverRunning(); }, 3000));
@@ -729,7 +729,7 @@ TEST_P(QuorDeviceControllerPortFailureTest, CannotOpenPortIsForwardedOncePerStar
 {
     LogCapture capture;
     make(deadPort());
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::CANNOT_OPEN_PORT, 1, 10000));
     std::vector<Clock::time_point> seen;
     size_t counted = 0;
@@ -754,7 +754,7 @@ TEST_P(QuorDeviceControllerPortFailureTest, CannotOpenPortIsForwardedOncePerStar
     ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::CANNOT_OPEN_PORT, 2, 10000));
     controller->stopDevice(true);
     EventPump::forMs(50);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::CANNOT_OPEN_PORT, 3, 10000));
     const size_t before = failures(capture);
     ASSERT_TRUE(EventPump::until([&] { return failures(capture) >= before + 1; }, 5000));
@@ -768,7 +768,7 @@ TEST_F(QuorDeviceControllerTest, SimulatorDroppingThePtyPostsDisconnectedBeforeT
     auto server = std::make_unique<EcuSimServer>(ecu);
     ASSERT_TRUE(server->openPty()) << server->error();
     make(serialSettings(server->ptyPath(), 9600));
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(EventPump::until([&] { return controller->getCommunicationController()->isRunning(); }, 3000));
     EventPump::forMs(400);
     fsm().setDeviceType(1);
@@ -815,7 +815,7 @@ TEST_F(QuorDeviceControllerTest, SimulatorDroppingTheTcpLinkIsRetriedAsAPortThat
     auto server = std::make_unique<EcuSimServer>(ecu);
     ASSERT_TRUE(server->listenTcp()) << server->error();
     make(tcpSettings("127.0.0.1:" + std::to_string(server->tcpPort())));
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(EventPump::until([&] { return server->connections() == 1; }, 3000));
     EventPump::forMs(200);
     server->stop();

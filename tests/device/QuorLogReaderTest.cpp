@@ -6,6 +6,7 @@
 #include "config/RawLogHelper.h"
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketFramer.h"
+#include "eculink/Voru.h"
 
 #include "support/HollowLogs.h"
 #include "support/LogCapture.h"
@@ -774,7 +775,7 @@ TEST(QuorLogReaderTest, Version1B512R56G14HasEightRecordsAndItsFixAt448)
     while (reader.getNext(packet) == 0 && order.size() < 100)
     {
         const std::vector<uint8_t> payload = payloadOf(packet);
-        if (packet.getPageIndex() == QuorLogReader::kGpsPage)
+        if (packet.getPageIndex() == Voru::GPS_PAGE)
         {
             order.push_back(-1);
             gpsBytes.assign(payload.begin() + 3, payload.begin() + 3 + 14);

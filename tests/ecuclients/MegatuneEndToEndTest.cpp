@@ -12,6 +12,7 @@
 #include "eculink/VORUPacket.h"
 #include "eculink/VORUPacketHelper.h"
 #include "eculink/VORUPacketList.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 
 #include "eculink/SelectorTestSupport.h"
@@ -216,7 +217,7 @@ protected:
         for (size_t i = from; i < target.packets.size(); ++i)
         {
             const int type = Target::type(target.packets[i]);
-            if (type == 5 || type == 13 || type == 14 || type == Megatune::PAGE_TRANSFER)
+            if (type == 5 || type == 13 || type == 14 || type == Voru::PAGE_TRANSFER_STATE)
                 traffic.push_back(target.packets[i]);
         }
         return traffic;
@@ -226,7 +227,7 @@ protected:
     {
         size_t n = 0;
         for (const Bytes& packet : pageTraffic(from))
-            n += Target::type(packet) == Megatune::PAGE_TRANSFER && Target::payload(packet) == Bytes{3} ? 1 : 0;
+            n += Target::type(packet) == Voru::PAGE_TRANSFER_STATE && Target::payload(packet) == Bytes{3} ? 1 : 0;
         return n;
     }
 
@@ -302,11 +303,11 @@ TEST_P(MegatuneEndToEndTest, SyncedPagesThenLiveFramesCommandsAndAReadOfAllPages
     Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
-    ASSERT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 5; }, 10000));
+    ASSERT_TRUE(EventPump::until([this] { return target.count(Voru::REALTIME) >= 5; }, 10000));
     int lastNumber = -1;
     for (const Bytes& packet : target.packets)
     {
-        if (Target::type(packet) != Megatune::REALTIME_FRAME)
+        if (Target::type(packet) != Voru::REALTIME)
             continue;
         const Bytes payload = Target::payload(packet);
         ASSERT_EQ(payload.size(), static_cast<size_t>(kRealtimeLength + 3));
@@ -317,41 +318,41 @@ TEST_P(MegatuneEndToEndTest, SyncedPagesThenLiveFramesCommandsAndAReadOfAllPages
         EXPECT_GT(number, lastNumber);
         lastNumber = number;
     }
-    EXPECT_EQ(target.count(Megatune::REALTIME_CRC_ERROR), 0);
+    EXPECT_EQ(target.count(Voru::REALTIME_CRC_ERROR), 0);
 
     // A byte write and a burn between the polls.
-    const int pingsBefore = target.count(Megatune::PING);
+    const int pingsBefore = target.count(Voru::PING);
     client.request(new WritePageCommand(1, 5, 0x99));
     ASSERT_TRUE(EventPump::until([this] { return !persona.writes().empty(); }, 5000));
     client.request(new BurnCommand);
     ASSERT_TRUE(EventPump::until([this] { return persona.burns() == 1; }, 5000));
     ASSERT_NO_FATAL_FAILURE(expectTheOneWrite(1, 5, 0x99));
     EXPECT_EQ(persona.pageImage(1)[5], 0x99);
-    EXPECT_TRUE(EventPump::until([&] { return target.count(Megatune::PING) >= pingsBefore + 2; }, 2000));
+    EXPECT_TRUE(EventPump::until([&] { return target.count(Voru::PING) >= pingsBefore + 2; }, 2000));
 
     // A read of every page: announced, the packets of the pages in order, done.
     const size_t mark = target.packets.size();
     client.request(new ReadAllPageCommand);
     ASSERT_TRUE(EventPump::until([&] { return pageTransferDone(mark) >= 1; }, 10000));
-    const uint8_t started = Megatune::PAGES_STARTED;
-    const uint8_t done = Megatune::PAGES_DONE;
-    std::vector<Bytes> expected{bytesOf(VORUPacket(0, Megatune::PAGE_TRANSFER, 1, &started))};
+    const uint8_t started = Voru::PAGE_TRANSFER_START;
+    const uint8_t done = Voru::PAGE_TRANSFER_DONE;
+    std::vector<Bytes> expected{bytesOf(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &started))};
     for (const MegatunePersona::Page& page : k5Pages().pages)
     {
         for (const Bytes& packet : packetsOf(voru, persona.pageImage(page.pageNo), page.pageNo))
             expected.push_back(packet);
     }
-    expected.push_back(bytesOf(VORUPacket(0, Megatune::PAGE_TRANSFER, 1, &done)));
+    expected.push_back(bytesOf(VORUPacket(0, Voru::PAGE_TRANSFER_STATE, 1, &done)));
     EXPECT_EQ(pageTraffic(mark), expected);
     for (const MegatunePersona::Page& page : k5Pages().pages)
         EXPECT_EQ(persona.pageReads(page.pageNo), (GetParam().check == MegatuneConfig::LENGTH ? 2 : 1) + 1);
 
     // Live frames go on after the commands.
-    const int frames = target.count(Megatune::REALTIME_FRAME);
-    EXPECT_TRUE(EventPump::until([&] { return target.count(Megatune::REALTIME_FRAME) >= frames + 3; }, 5000));
+    const int frames = target.count(Voru::REALTIME);
+    EXPECT_TRUE(EventPump::until([&] { return target.count(Voru::REALTIME) >= frames + 3; }, 5000));
     link.driver.stop();
     EXPECT_EQ(outcome.timeouts, 0);
-    EXPECT_EQ(target.count(Megatune::REALTIME_CRC_ERROR), 0);
+    EXPECT_EQ(target.count(Voru::REALTIME_CRC_ERROR), 0);
 }
 
 TEST_P(MegatuneEndToEndTest, K5WithoutItsPollFallsBackByLengthAndFailsByCrc)
@@ -381,7 +382,7 @@ TEST_P(MegatuneEndToEndTest, K5WithoutItsPollFallsBackByLengthAndFailsByCrc)
     Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
-    EXPECT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 3; }, 10000));
+    EXPECT_TRUE(EventPump::until([this] { return target.count(Voru::REALTIME) >= 3; }, 10000));
     EXPECT_GT(persona.polls("A"), polls);
     EXPECT_EQ(persona.polls("D"), 4);
     link.driver.stop();
@@ -401,7 +402,7 @@ TEST_P(MegatuneEndToEndTest, SilentEcuEndsTheRunTimeClientWithATimeout)
     EventPump::forMs(20);
     EXPECT_EQ(outcome.timeouts, 1);
     // rterrorcount 3: three time-outs are reported, the fourth ends the client.
-    EXPECT_EQ(target.count(Megatune::REALTIME_TIMEOUT), 3);
+    EXPECT_EQ(target.count(Voru::REALTIME_TIMEOUT), 3);
 }
 
 TEST_P(MegatuneEndToEndTest, SilentPageEndsTheRunTimeClientAfterFourExpiries)
@@ -421,7 +422,7 @@ TEST_P(MegatuneEndToEndTest, SilentPageEndsTheRunTimeClientAfterFourExpiries)
     // Page 1 came, page 2 never did, page 3 was never asked for.
     std::vector<Bytes> traffic = pageTraffic(mark);
     ASSERT_FALSE(traffic.empty());
-    EXPECT_EQ(Target::payload(traffic.front()), Bytes{Megatune::PAGES_STARTED});
+    EXPECT_EQ(Target::payload(traffic.front()), Bytes{Voru::PAGE_TRANSFER_START});
     traffic.erase(traffic.begin());
     EXPECT_EQ(traffic, packetsOf(voru, persona.pageImage(1), 1));
     EXPECT_EQ(persona.pageReads(3), GetParam().check == MegatuneConfig::LENGTH ? 2 : 1);
@@ -448,14 +449,14 @@ TEST_P(MegatuneCrcEndToEndTest, BadRealtimeFramesAreReportedAndNeverPosted)
     persona.corruptRealtime(2);
     client.enableRealtime();
     start(client);
-    ASSERT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 5; }, 10000));
+    ASSERT_TRUE(EventPump::until([this] { return target.count(Voru::REALTIME) >= 5; }, 10000));
     link.driver.stop();
     // The second bad answer may be the one in flight, which is skipped unread.
-    EXPECT_GE(target.count(Megatune::REALTIME_CRC_ERROR), 1);
-    EXPECT_LE(target.count(Megatune::REALTIME_CRC_ERROR), 2);
+    EXPECT_GE(target.count(Voru::REALTIME_CRC_ERROR), 1);
+    EXPECT_LE(target.count(Voru::REALTIME_CRC_ERROR), 2);
     for (const Bytes& packet : target.packets)
     {
-        if (Target::type(packet) != Megatune::REALTIME_FRAME)
+        if (Target::type(packet) != Voru::REALTIME)
             continue;
         const Bytes answer(packet.begin() + 7, packet.end() - 2);
         const int number = answer[0] | (answer[1] << 8);
@@ -501,9 +502,9 @@ TEST_P(MegatuneCrcEndToEndTest, StatisticsCountWhatTheEcuSent)
     EXPECT_EQ(statistics->getTimeouts(), 3u);
     EXPECT_EQ(outcome.timeouts, 1);
     // The counts are those of the packets the client posted.
-    EXPECT_EQ(target.count(Megatune::REALTIME_FRAME), static_cast<int>(statistics->getPackets()));
-    EXPECT_EQ(target.count(Megatune::REALTIME_CRC_ERROR), 2);
-    EXPECT_EQ(target.count(Megatune::REALTIME_TIMEOUT), 3);
+    EXPECT_EQ(target.count(Voru::REALTIME), static_cast<int>(statistics->getPackets()));
+    EXPECT_EQ(target.count(Voru::REALTIME_CRC_ERROR), 2);
+    EXPECT_EQ(target.count(Voru::REALTIME_TIMEOUT), 3);
 }
 
 TEST_P(MegatuneCrcEndToEndTest, BadPageCrcEndsTheRunTimeClientWithNothingOfThePage)
@@ -681,22 +682,22 @@ TEST_P(MegatuneDottedEndToEndTest, TerminatedCommandsReachTheDevice)
     Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
-    ASSERT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 3; }, 10000));
+    ASSERT_TRUE(EventPump::until([this] { return target.count(Voru::REALTIME) >= 3; }, 10000));
     for (const Bytes& packet : target.packets)
     {
-        if (Target::type(packet) == Megatune::REALTIME_FRAME)
+        if (Target::type(packet) == Voru::REALTIME)
         {
             EXPECT_EQ(packet[6], 3);
         }
     }
 
     // Page 3's write command is "w": 77 A5 07 2E.
-    const int pingsBefore = target.count(Megatune::PING);
+    const int pingsBefore = target.count(Voru::PING);
     client.request(new WritePageCommand(3, 0xA5, 7));
     client.request(new BurnCommand);
     ASSERT_TRUE(EventPump::until([this] { return persona.burns() == 1; }, 5000));
     ASSERT_NO_FATAL_FAILURE(expectTheOneWrite(3, 0xA5, 7));
-    EXPECT_TRUE(EventPump::until([&] { return target.count(Megatune::PING) >= pingsBefore + 2; }, 2000));
+    EXPECT_TRUE(EventPump::until([&] { return target.count(Voru::PING) >= pingsBefore + 2; }, 2000));
 
     // An offset the one offset byte cannot carry never reaches the device.
     client.request(new WritePageCommand(3, 0x1A5, 9));
@@ -706,7 +707,7 @@ TEST_P(MegatuneDottedEndToEndTest, TerminatedCommandsReachTheDevice)
     EXPECT_EQ(persona.writes().back().offset, 0x10);
     EXPECT_EQ(persona.pageImage(3)[0xA5], 7);
     EXPECT_EQ(persona.refusedWrites(), 0);
-    EXPECT_EQ(target.count(Megatune::PING), pingsBefore + 3);
+    EXPECT_EQ(target.count(Voru::PING), pingsBefore + 3);
     link.driver.stop();
     EXPECT_EQ(outcome.timeouts, 0);
 }

@@ -7,6 +7,7 @@
 #include "eculink/ReadPageCommand.h"
 #include "eculink/StringCommand.h"
 #include "eculink/TxData.h"
+#include "eculink/Voru.h"
 #include "eculink/WritePageCommand.h"
 
 #include "PassDriver.h"
@@ -218,16 +219,16 @@ TEST_F(MegatuneTest, WritesAndBurnsAreAcknowledgedOnlyAfterTheirBytesWentOut)
     for (QuorCommand* command : std::initializer_list<QuorCommand*>{new WritePageCommand(1, 0x12, 7), new BurnCommand()})
     {
         ASSERT_TRUE(client->tryRequest(command));
-        const size_t pings = recorder.ofType(Megatune::PING).size();
+        const size_t pings = recorder.ofType(Voru::PING).size();
         uint8_t buffer[256] = {};
         int length = 0;
         client->write(buffer, length);
         ASSERT_GT(length, 0);
-        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings) << "acknowledged before it was sent";
+        EXPECT_EQ(recorder.ofType(Voru::PING).size(), pings) << "acknowledged before it was sent";
         client->read(nullptr, 0);
-        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings + 1);
+        EXPECT_EQ(recorder.ofType(Voru::PING).size(), pings + 1);
         client->read(nullptr, 0);
-        EXPECT_EQ(recorder.ofType(Megatune::PING).size(), pings + 1) << "acknowledged twice";
+        EXPECT_EQ(recorder.ofType(Voru::PING).size(), pings + 1) << "acknowledged twice";
     }
 }
 

@@ -343,7 +343,7 @@ TEST_F(ProgressFollowsConnectionTest, OneWindowShowsEachStepAndClosesOnConnected
     config.timeout = 200;
     controller = std::make_unique<QuorDeviceController>(config);
     controller->setEventHandler(&dispatcher);
-    controller->startDevice(0);
+    controller->startDevice(QuorDeviceController::FLAG_NONE);
     ASSERT_TRUE(EventPump::until([this] { return connected; }, 30000));
 
     const wxString port = wxString::FromUTF8(k5.server.ptyPath());

@@ -234,7 +234,7 @@ public:
         recorder.clear();
         controller = std::make_unique<QuorDeviceController>(config);
         controller->setEventHandler(&dispatcher);
-        controller->startDevice(0);
+        controller->startDevice(QuorDeviceController::FLAG_NONE);
         return recorder.waitFor('D', Code::QDC_EVENT_DEVICE_CONNECTED, 1, 30000);
     }
     void disconnect()

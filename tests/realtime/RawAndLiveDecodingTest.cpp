@@ -4,6 +4,7 @@
 #include "description/MTConfigHelper.h"
 #include "device/QuorLogReader.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -195,7 +196,7 @@ void decodeBothRoads(const wxString& tree, const wxString& description, uint64_t
     while (reader.getNext(packet) == 0)
     {
         // The configuration the log starts with is no frame of either road.
-        if (packet.getType() != RT2ViewerConverter::TYPE_REALTIME)
+        if (packet.getType() != Voru::REALTIME)
             continue;
         manager.onPacket(packet);
         if (packets == 0)

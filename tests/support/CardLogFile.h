@@ -2,6 +2,7 @@
 
 #include "device/QuorLogReader.h"
 #include "eculink/VORUPacket.h"
+#include "eculink/Voru.h"
 
 #include <wx/string.h>
 
@@ -32,7 +33,7 @@ inline CardLogFile readCardLogFile(const wxString& path, size_t recordLength)
     {
         if (packet.getType() != 7 || packet.getLength() < 3)
             continue;
-        if (packet.getPageIndex() == QuorLogReader::kGpsPage && ++read.gpsPackets == 1)
+        if (packet.getPageIndex() == Voru::GPS_PAGE && ++read.gpsPackets == 1)
             read.firstGps.assign(packet.getPayload() + 3, packet.getPayload() + packet.getLength());
         else if (packet.getPageIndex() == QuorLogReader::kRealtimePage && packet.getLength() >= 3 + recordLength)
             read.records.emplace_back(packet.getPayload() + 3, packet.getPayload() + 3 + recordLength);

@@ -40,7 +40,7 @@ public:
         dispatcher.addHandler(&watcher);
         dispatcher.addHandler(director.get());
         device->setEventHandler(&dispatcher);
-        device->startDevice(0);
+        device->startDevice(QuorDeviceController::FLAG_NONE);
         ASSERT_TRUE(EventPump::until(
             [this] { return seen[QuorDeviceControllerEvent::Code::QDC_EVENT_DEVICE_CONNECTED] >= 1; }, 30000));
     }

@@ -167,7 +167,7 @@ private:
         });
         io = std::make_unique<STDataIOSIPR>(*device);
         manager->setIO(io.get());
-        device->startDevice(0);
+        device->startDevice(QuorDeviceController::FLAG_NONE);
         ASSERT_TRUE(EventPump::until([this] { return connections > 0; }, 30000));
     }
 };

@@ -37,7 +37,7 @@ inline bool open(std::unique_ptr<SimulatedK5>& k5, std::unique_ptr<Device>& devi
     config.preferredBaudrate = 19200;
     device = std::make_unique<Device>(config);
     device->setEventHandler(&dispatcher);
-    device->startDevice(0);
+    device->startDevice(QuorDeviceController::FLAG_NONE);
     return recorder.waitFor('D', QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, 1, 30000);
 }
 
