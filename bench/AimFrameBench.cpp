@@ -1,5 +1,5 @@
-#include "device/AIMDetector.h"
-#include "device/AIMParser.h"
+#include "aim/AIMDetector.h"
+#include "aim/AIMParser.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
 

@@ -1,5 +1,5 @@
-#include "eculink/DeviceDetector.h"
-#include "eculink/DeviceDetectorListener.h"
+#include "ecuclients/DeviceDetector.h"
+#include "ecuclients/DeviceDetectorListener.h"
 
 #include <benchmark/benchmark.h>
 

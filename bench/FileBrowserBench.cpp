@@ -3,10 +3,10 @@
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
-#include "device/FileInfo.h"
+#include "filebrowser/FileInfo.h"
 #include "filebrowser/FileListCtrl.h"
 #include "filebrowser/FileOpenDlg.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "filebrowser/FileDialogSettingsSQL.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

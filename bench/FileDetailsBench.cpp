@@ -1,4 +1,4 @@
-#include "device/FileOpenSQL.h"
+#include "filebrowser/FileOpenSQL.h"
 
 #include "BenchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "device/GPSAnalyzer.h"
+#include "filebrowser/GPSAnalyzer.h"
 #include "eculink/VORUPacket.h"
 
 #include "BenchSupport.h"

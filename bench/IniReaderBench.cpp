@@ -1,4 +1,4 @@
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/K5iniParser.h"
 #include "description/MTConfigData.h"
 #include "expressions/Tokenizer.h"

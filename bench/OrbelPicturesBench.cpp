@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 
 #include "common/DirHelper.h"
-#include "dash/AIMValuesPanel.h"
+#include "aim/AIMValuesPanel.h"
 #include "dash/OrbelDemoModeLedDisplay.h"
 #include "drawing/wxAgg2.h"
 

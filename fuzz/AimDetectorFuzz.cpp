@@ -3,7 +3,7 @@
 // chooses the channel filter (0: none, else that channel alone); 0xFF pairs stand for a pass
 // without a byte.
 #include "aim/aimChannelFilter.h"
-#include "device/AIMDetector.h"
+#include "aim/AIMDetector.h"
 #include "eculink/InputEvent.h"
 #include "eculink/VORUPacket.h"
 

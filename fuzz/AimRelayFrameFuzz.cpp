@@ -4,7 +4,7 @@
 // The first byte chooses the channel filter (0: none, else that channel alone), the rest are
 // the packet's bytes as framed.
 #include "aim/aimChannelFilter.h"
-#include "dash/AIMDisplayPanel.h"
+#include "aim/AIMDisplayPanel.h"
 #include "eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"

@@ -4,7 +4,7 @@
 #include "config/Symbol.h"
 #include "config/SymbolTable.h"
 #include "description/ConfigCriteriaData.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/MTConfigData.h"
 #include "expressions/VariableDataDH.h"
 #include "filereaders/FirmwareConfigData.h"

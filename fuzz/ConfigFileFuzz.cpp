@@ -2,7 +2,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "config/SymbolTable.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "filereaders/FirmwareConfigData.h"
 #include "filereaders/FirmwareConfigDiff.h"
 

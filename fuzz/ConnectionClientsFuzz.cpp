@@ -12,9 +12,9 @@
 #include "ecuclients/DeviceModeSelectorListener.h"
 #include "eculink/CommunicationBase.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScanner.h"
-#include "eculink/PortScannerEvent.h"
-#include "eculink/PortScannerListener.h"
+#include "ecuclients/PortScanner.h"
+#include "ecuclients/PortScannerEvent.h"
+#include "ecuclients/PortScannerListener.h"
 #include "eculink/TimeoutListener.h"
 
 #include "FuzzNoSleep.h"

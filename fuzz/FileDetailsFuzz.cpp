@@ -6,8 +6,8 @@
 // the header of a log whose analysis record is written with figures from the input. A
 // database error that leaves as wxSQLite3Exception is the callers' to handle.
 #include "common/DirHelper.h"
-#include "device/FileAnalyzeSQL.h"
-#include "device/FileOpenSQL.h"
+#include "filebrowser/FileAnalyzeSQL.h"
+#include "filebrowser/FileOpenSQL.h"
 
 #include "FuzzSupport.h"
 

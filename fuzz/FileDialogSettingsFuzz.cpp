@@ -5,7 +5,7 @@
 // store: all default columns are listed, the widths are those of the shown columns, and a
 // size and a sort written read back as written.
 #include "common/DirHelper.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "filebrowser/FileDialogSettingsSQL.h"
 
 #include "FuzzSqlite.h"
 #include "FuzzStoreSupport.h"

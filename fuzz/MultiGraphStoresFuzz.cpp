@@ -8,7 +8,7 @@
 // the first listed profile, so edited, and the first theme are saved back. Database errors
 // leave as wxSQLite3Exception and are the callers' to handle; anything else that escapes, a
 // record handed out that is not the store's, or a memory error is a finding.
-#include "common/MultiValueGraphException.h"
+#include "loggraph/MultiValueGraphException.h"
 #include "common/UserLog.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"

@@ -9,9 +9,9 @@
 #include "config/SymbolMgr.h"
 #include "description/MTConfigHelper.h"
 #include "description/VORUDescriptor.h"
-#include "device/FileAnalyzeSQL.h"
+#include "filebrowser/FileAnalyzeSQL.h"
 #include "realtime/LogHistoryMgr.h"
-#include "realtime/QuickAnalyze.h"
+#include "filebrowser/QuickAnalyze.h"
 #include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
 

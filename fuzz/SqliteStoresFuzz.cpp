@@ -9,8 +9,8 @@
 // escapes, or any memory error inside SQLite or the wrapper, is a finding.
 #include "common/ColumnDesc.h"
 #include "common/UserLog.h"
-#include "device/FileAnalyzeSQL.h"
-#include "device/FileInfo.h"
+#include "filebrowser/FileAnalyzeSQL.h"
+#include "filebrowser/FileInfo.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "sqlite/wxSqliteHelper.h"
 

@@ -22,7 +22,7 @@
 #include "description/MTConfigData.h"
 #include "description/MTConfigHelper.h"
 #include "description/VORUDescriptor.h"
-#include "device/FileAnalyzeSQL.h"
+#include "filebrowser/FileAnalyzeSQL.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorLogReader.h"

@@ -6,7 +6,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "description/ConfigCriteriaData.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/MTConfigData.h"
 #include "description/MTConfigHelper.h"
 #include "eculink/ECUInfo.h"

@@ -3,7 +3,7 @@
 #include "common/Logger.h"
 #include "device/ConfigDownloadListener.h"
 #include "device/VoruPacketReceiver.h"
-#include "eculink/DeviceDetector.h"
+#include "ecuclients/DeviceDetector.h"
 #include "eculink/ECUInfo.h"
 #include "eculink/TimeoutListener.h"
 #include "eculink/VORUPacket.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eculink/CommunicationControllerClient.h"
-#include "eculink/DeviceDetectorListener.h"
+#include "ecuclients/DeviceDetectorListener.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "device/FetchingFirmwareInfo.h"
 #include "device/QuorDeviceControllerFSM.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScannerEvent.h"
 
 namespace
 {

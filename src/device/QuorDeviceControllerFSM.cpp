@@ -10,7 +10,7 @@
 #include "device/QuorDeviceControllerState.h"
 #include "device/Resuming.h"
 #include "eculink/InputEvent.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScannerEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 
 #include <cxxabi.h>

@@ -8,7 +8,7 @@
 #include "ecuclients/PasswordCheckerListener.h"
 #include "eculink/DeviceInfo.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerListener.h"
+#include "ecuclients/PortScannerListener.h"
 #include "eculink/TimeoutListener.h"
 
 #include <wx/event.h>

@@ -7,7 +7,7 @@
 #include "ecuclients/MegatuneSyncerListener.h"
 #include "ecuclients/PasswordCheckerListener.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerListener.h"
+#include "ecuclients/PortScannerListener.h"
 #include "eculink/TimeoutListener.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "device/Connected.h"
 #include "device/QuorDeviceControllerFSM.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScannerEvent.h"
 
 Resuming::Resuming(QuorDeviceControllerFSM* fsm, bool rereadPagesFlag)
     : QuorDeviceControllerState(fsm), rereadPages(rereadPagesFlag)

@@ -3,8 +3,8 @@
 #include "common/Logger.h"
 #include "ecuclients/DeviceModeSelector.h"
 #include "eculink/CommunicationBase.h"
-#include "eculink/PortScanner.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScanner.h"
+#include "ecuclients/PortScannerEvent.h"
 
 #include <wx/utils.h>
 

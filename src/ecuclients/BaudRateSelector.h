@@ -4,7 +4,7 @@
 #include "ecuclients/DeviceModeSelectorListener.h"
 #include "eculink/CommunicationControllerClient.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerListener.h"
+#include "ecuclients/PortScannerListener.h"
 #include "eculink/StringRecognizer.h"
 #include "eculink/SubClientSlot.h"
 #include "eculink/TimeoutListener.h"

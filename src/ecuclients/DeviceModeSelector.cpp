@@ -5,8 +5,8 @@
 #include "ecuclients/BaudRateSelector.h"
 #include "eculink/CommunicationBase.h"
 #include "eculink/EscapedCrcFrame.h"
-#include "eculink/PortScanner.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScanner.h"
+#include "ecuclients/PortScannerEvent.h"
 
 #include <wx/utils.h>
 

@@ -5,7 +5,7 @@
 #include "ecuclients/ModeTransition.h"
 #include "eculink/CommunicationControllerClient.h"
 #include "eculink/ECUInfo.h"
-#include "eculink/PortScannerListener.h"
+#include "ecuclients/PortScannerListener.h"
 #include "eculink/SubClientSlot.h"
 #include "eculink/TimeoutListener.h"
 

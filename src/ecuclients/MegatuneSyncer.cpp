@@ -4,7 +4,7 @@
 #include "description/VORUDescriptor.h"
 #include "ecuclients/MegatuneConfig.h"
 #include "ecuclients/MegatuneSyncerListener.h"
-#include "eculink/DeviceDetector.h"
+#include "ecuclients/DeviceDetector.h"
 #include "eculink/ECUInfo.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/TimeoutListener.h"

@@ -3,7 +3,7 @@
 #include "ecuclients/RealtimeStatistics.h"
 #include "eculink/CommunicationControllerClient.h"
 #include "eculink/CommunicationTimer.h"
-#include "eculink/DeviceDetectorListener.h"
+#include "ecuclients/DeviceDetectorListener.h"
 #include "triggerframes/TriggerFrameFSMCRC.h"
 
 #include <wx/dynarray.h>

@@ -5,7 +5,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataMgrBase.h"
 

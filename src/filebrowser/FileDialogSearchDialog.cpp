@@ -1,6 +1,6 @@
 #include "filebrowser/FileDialogSearchDialog.h"
 
-#include "device/FileOpenSQL.h"
+#include "filebrowser/FileOpenSQL.h"
 #include "gui/DialogEnd.h"
 
 #include <wx/button.h>

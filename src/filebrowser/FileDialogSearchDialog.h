@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/FileInfo.h"
+#include "filebrowser/FileInfo.h"
 
 #include <wx/dialog.h>
 

@@ -1,6 +1,6 @@
 #include "filebrowser/FileDialogSettingsDialog.h"
 
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "filebrowser/FileDialogSettingsSQL.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>

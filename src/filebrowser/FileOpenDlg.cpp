@@ -7,7 +7,7 @@
 #include "config/RawLogHelper.h"
 #include "description/MTConfigData.h"
 #include "description/MTConfigHelper.h"
-#include "device/FileOpenSQL.h"
+#include "filebrowser/FileOpenSQL.h"
 #include "events/GeneralEvent.h"
 #include "filebrowser/FileDialogSearchDialog.h"
 #include "filebrowser/FileDialogSettingsDialog.h"
@@ -19,8 +19,8 @@
 #include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"
 #include "realtime/LogHistoryMgr.h"
-#include "realtime/QuickAnalyze.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "filebrowser/QuickAnalyze.h"
+#include "filebrowser/FileDialogSettingsSQL.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

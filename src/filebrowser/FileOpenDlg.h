@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/FileDialogColumn.h"
+#include "filebrowser/FileDialogColumn.h"
 #include "common/ObserverBase.h"
-#include "device/FileInfo.h"
+#include "filebrowser/FileInfo.h"
 #include "gui/FileDropTarget.h"
 #include "filebrowser/MountedVolumes.h"
 

@@ -1,8 +1,8 @@
 #include "filebrowser/FileOpenDlg_GPSSearch.h"
 
 #include "common/DirHelper.h"
-#include "device/FileInfo.h"
-#include "device/GPSAnalyzer.h"
+#include "filebrowser/FileInfo.h"
+#include "filebrowser/GPSAnalyzer.h"
 #include "events/GeneralEvent.h"
 #include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"

@@ -1,7 +1,7 @@
 #include "gaugedesign/NodePanel.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
-#include "common/MultiValueGraphException.h"
+#include "loggraph/MultiValueGraphException.h"
 #include "drawing/DrawHelper.h"
 #include "gaugedesign/DescChangeRelay.h"
 #include "gaugedesign/MVG_DescEditorIF.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SymbolPlaceholderText.h"
+#include "grids/SymbolPlaceholderText.h"
 #include "description/ExpressionGridDescriptor.h"
 
 #include <wx/colour.h>

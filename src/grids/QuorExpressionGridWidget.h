@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SymbolPlaceholderText.h"
+#include "grids/SymbolPlaceholderText.h"
 #include "staticdata/STDataViewerBase.h"
 #include "grids/ExpressionGridCell.h"
 #include "widgets/QuorWidgetBase.h"

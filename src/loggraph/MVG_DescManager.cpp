@@ -1,7 +1,7 @@
 #include "loggraph/MVG_DescManager.h"
 
 #include "common/Logger.h"
-#include "common/MultiValueGraphException.h"
+#include "loggraph/MultiValueGraphException.h"
 #include "gaugestores/MultiGraphDescManager.h"
 #include "gaugestores/MultiGraphProfile.h"
 #include "loggraph/MVG_GraphIF.h"

@@ -7,7 +7,7 @@
 #include "common/DeviceKind.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "config/DeviceFileName.h"
 #include "config/FirmwareInfo.h"

@@ -41,7 +41,7 @@
 #include "sdcard/SDCardDialog.h"
 #include "sdcard/SDCardDirector.h"
 #include "sdcard/SDCardSaveDialog.h"
-#include "settings/AIMTestFrame.h"
+#include "aim/AIMTestFrame.h"
 #include "setupwizard/ECUSetupWizard.h"
 #include "sparktest/SignalGenWx.h"
 #include "sparktest/SoundFrame.h"

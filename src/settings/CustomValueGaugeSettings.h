@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
-#include "drawing/AutoCompletition.h"
+#include "settings/AutoCompletition.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>

@@ -3,7 +3,7 @@
 #include "common/Logger.h"
 #include "common/TableFunctions.h"
 #include "config/RawLogHelper.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/MTConfigHelper.h"
 #include "expressions/TableExpressionFunctions.h"
 #include "filereaders/ConfigParserMSQ.h"

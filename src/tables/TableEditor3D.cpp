@@ -6,7 +6,7 @@
 #include "common/DirHelper.h"
 #include "common/GridPoint.h"
 #include "common/Math.h"
-#include "drawing/Surface3D.h"
+#include "opengl/Surface3D.h"
 #include "drawing/wxAgg.h"
 #include "geometry/Point4D.h"
 #include "hotkeymanager/wxHotKeyManager.h"

@@ -2,7 +2,7 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/QuorMatrix.h"
-#include "drawing/Axis3D.h"
+#include "opengl/Axis3D.h"
 #include "geometry/Camera3D.h"
 #include "geometry/Matrix4D.h"
 #include "geometry/Point3D.h"

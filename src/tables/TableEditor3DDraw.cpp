@@ -4,8 +4,8 @@
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/Logger.h"
-#include "drawing/Marker3D.h"
-#include "drawing/Surface3D.h"
+#include "opengl/Marker3D.h"
+#include "opengl/Surface3D.h"
 #include "gauges/HotKeyHelpDrawing.h"
 #include "geometry/Point4D.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 
 #include <wx/string.h>
 #include <wx/weakref.h>

@@ -4,7 +4,7 @@
 #include "common/LiveValue.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "eculink/CommunicationEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "gauges/QuorFlagWidget.h"

@@ -1,7 +1,7 @@
 #include "toolbars/TbTbConfigValidate.h"
 
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "config/FirmwareInfo.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/UserDialogBase.h"

@@ -1,7 +1,7 @@
 #include "toolbars/TbTbDevices.h"
 
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "eculink/ECUInfo.h"
 #include "eculink/QuorDeviceControllerEvent.h"

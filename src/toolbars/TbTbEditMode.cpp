@@ -1,7 +1,7 @@
 #include "toolbars/TbTbEditMode.h"
 
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 

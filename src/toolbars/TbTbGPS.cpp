@@ -2,7 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/RealtimeInputId.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "events/GPSCommEvent.h"
 #include "events/GPSEvent.h"

@@ -2,7 +2,7 @@
 
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "drawing/DrawHelper.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "widgets/GaugeGroupManagerSQL.h"

@@ -1,7 +1,7 @@
 #include "toolbars/TbTbInputSource.h"
 
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 
 #include <wx/menu.h>
 #include <wx/toolbar.h>

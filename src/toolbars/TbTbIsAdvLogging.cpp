@@ -1,6 +1,6 @@
 #include "toolbars/TbTbIsAdvLogging.h"
 
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "config/QTPreferencesBase.h"
 #include "device/QuorTuneControllerIF.h"
 #include "events/ECULogEvent.h"

@@ -1,6 +1,6 @@
 #include "toolbars/TbTbIsLogging.h"
 
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "events/ECULogEvent.h"
 #include "gui/WorkingDirDb.h"

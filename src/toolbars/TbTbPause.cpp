@@ -1,6 +1,6 @@
 #include "toolbars/TbTbPause.h"
 
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 
 #include <wx/toolbar.h>
 

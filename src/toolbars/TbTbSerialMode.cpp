@@ -2,7 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/ProcessBase.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "events/ECUCommEvent.h"
 
 #include <wx/menu.h>

@@ -2,7 +2,7 @@
 
 #include "common/LiveValue.h"
 #include "common/Logger.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "realtime/LiveReading.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"

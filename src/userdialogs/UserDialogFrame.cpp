@@ -1,6 +1,6 @@
 #include "userdialogs/UserDialogFrame.h"
 
-#include "dash/AIMDisplayPanel.h"
+#include "aim/AIMDisplayPanel.h"
 #include "dash/OrbelDemoModeSettings.h"
 #include "description/UserDialog.h"
 #include "description/UserEditField.h"

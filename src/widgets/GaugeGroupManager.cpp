@@ -7,7 +7,7 @@
 #include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
 #include "common/QuorMessageHashHelper.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"

@@ -9,7 +9,7 @@
 #include "config/SymbolMgr.h"
 #include "description/MTConfigData.h"
 #include "description/VORUDescriptor.h"
-#include "device/FileAnalyzeSQL.h"
+#include "filebrowser/FileAnalyzeSQL.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
 #include "device/VORUFileLogger.h"

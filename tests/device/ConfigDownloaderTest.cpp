@@ -2,7 +2,7 @@
 
 #include "device/ConfigDownloadListener.h"
 #include "device/VoruPacketReceiver.h"
-#include "eculink/DeviceDetector.h"
+#include "ecuclients/DeviceDetector.h"
 #include "eculink/TimeoutListener.h"
 #include "eculink/VORUPacket.h"
 

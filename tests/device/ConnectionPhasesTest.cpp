@@ -13,7 +13,7 @@
 #include "ecuclients/MegatuneConfig.h"
 #include "ecuclients/OffsetReaderClient.h"
 #include "eculink/InputEvent.h"
-#include "eculink/PortScanner.h"
+#include "ecuclients/PortScanner.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 #include "eculink/VORUPacket.h"
 

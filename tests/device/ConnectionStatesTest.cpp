@@ -20,8 +20,8 @@
 #include "ecuclients/PasswordChecker.h"
 #include "eculink/CommunicationBase.h"
 #include "eculink/InputEvent.h"
-#include "eculink/PortScanner.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScanner.h"
+#include "ecuclients/PortScannerEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 
 #include "DeviceControllerTestSupport.h"

@@ -5,7 +5,7 @@
 #include "device/QuorDeviceControllerFSM.h"
 #include "device/QuorDeviceControllerState.h"
 #include "eculink/CommunicationEvent.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScannerEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"

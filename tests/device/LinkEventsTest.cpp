@@ -4,7 +4,7 @@
 #include "eculink/ECUEvent.h"
 #include "eculink/InputEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
-#include "eculink/SerialPortScannerEvent.h"
+#include "ecuclients/SerialPortScannerEvent.h"
 #include "events/GeneralEvent.h"
 #include "events/ProgressEvent.h"
 #include "events/TableEvent.h"

@@ -13,7 +13,7 @@
 #include "device/Resuming.h"
 #include "device/Syncing.h"
 #include "eculink/InputEvent.h"
-#include "eculink/PortScannerEvent.h"
+#include "ecuclients/PortScannerEvent.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 
 #include "DeviceControllerTestSupport.h"

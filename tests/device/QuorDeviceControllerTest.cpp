@@ -10,7 +10,7 @@
 #include "eculink/CommunicationEvent.h"
 #include "eculink/ECUInfo.h"
 #include "eculink/InputEvent.h"
-#include "eculink/PortScanner.h"
+#include "ecuclients/PortScanner.h"
 #include "eculink/QuorCommand.h"
 #include "eculink/QuorDeviceControllerEvent.h"
 

@@ -1,6 +1,6 @@
 #include "ecuclients/BaudRateSelector.h"
 #include "ecuclients/DeviceModeSelector.h"
-#include "eculink/PortScanner.h"
+#include "ecuclients/PortScanner.h"
 
 #include "eculink/MemoryPort.h"
 #include "eculink/SelectorTestSupport.h"

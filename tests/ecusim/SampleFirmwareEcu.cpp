@@ -3,7 +3,7 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "config/SymbolTable.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/K5iniParser.h"
 #include "description/MTConfigData.h"
 #include "ecusim/FirmwareIdentityPersona.h"

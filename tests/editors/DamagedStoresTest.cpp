@@ -1,6 +1,6 @@
 #include "common/DirHelper.h"
 #include "config/OutputChannelSQL.h"
-#include "device/FileAnalyzeSQL.h"
+#include "filebrowser/FileAnalyzeSQL.h"
 #include "editors/DialogsLayoutManager.h"
 #include "gui/WorkingDirDb.h"
 #include "realtime/CalcModelAnalyzer.h"

@@ -3,7 +3,7 @@
 #include "filebrowser/FileOpenDlg.h"
 
 #include "common/DirHelper.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "filebrowser/FileDialogSettingsSQL.h"
 
 #include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"

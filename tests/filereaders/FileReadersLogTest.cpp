@@ -2,7 +2,7 @@
 // long line of a file appears as its number and its first 80 characters, never whole.
 #include "common/BuildVariant.h"
 #include "common/Logger.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "fileformats/wxCSVParser.h"
 #include "filereaders/ConfigParserMSQ.h"
 #include "filereaders/FirmwareConfigData.h"

@@ -2,7 +2,7 @@
 
 #include "ConfigDataLists.h"
 #include "config/Symbol.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "expressions/VariableDataDH.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 
 #include "ConfigDataLists.h"
 #include "filereaders/FirmwareConfigData.h"

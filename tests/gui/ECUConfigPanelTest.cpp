@@ -6,7 +6,7 @@
 #include "description/MTConfigData.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneControllerIF.h"
-#include "eculink/SerialPortScannerEvent.h"
+#include "ecuclients/SerialPortScannerEvent.h"
 #include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
 

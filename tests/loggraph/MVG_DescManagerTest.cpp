@@ -1,6 +1,6 @@
 #include "loggraph/MVG_DescManager.h"
 
-#include "common/MultiValueGraphException.h"
+#include "loggraph/MultiValueGraphException.h"
 #include "config/Symbol.h"
 #include "description/MTConfigData.h"
 #include "gaugestores/MultiGraphDescManager.h"

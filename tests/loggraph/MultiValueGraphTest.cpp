@@ -4,7 +4,7 @@
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
-#include "common/MultiValueGraphException.h"
+#include "loggraph/MultiValueGraphException.h"
 #include "drawing/wxAgg.h"
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "hotkeymanager/wxHotKeyManager.h"

@@ -5,7 +5,7 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "editors/UserDialogFrameBase.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "staticdata/STDataModelSerial.h"

@@ -3,7 +3,7 @@
 // against the ECU's pages: they hold only named settings and table rows, carry what the ECU
 // burned, go back into an ECU byte for byte, and verify against the ECU they came from.
 #include "configtransfer/CfgUploadDlg.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "filereaders/FirmwareConfigData.h"
 #include "firmware/SimpleFwDlg.h"
 #include "firmware/SimpleFwPanel.h"

@@ -1,7 +1,7 @@
 #include "common/BuildVariant.h"
-#include "device/AIMParser.h"
+#include "aim/AIMParser.h"
 #include "eculink/SerialPortHandler.h"
-#include "settings/AIMTestFrame.h"
+#include "aim/AIMTestFrame.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"

@@ -41,7 +41,7 @@
 #include "staticdata/STDataModelBase.h"
 #include "tables/TableEditorFactory.h"
 #include "tables/TableEditorGL_Factory.h"
-#include "tables/UserConfigGaugeFactory.h"
+#include "userdialogs/UserConfigGaugeFactory.h"
 #include "toolbars/FrameLayoutHandler.h"
 #include "userdialogs/UserDialogFrameFactory.h"
 #include "widgets/GDDescItem.h"

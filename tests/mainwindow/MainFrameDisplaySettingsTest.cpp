@@ -6,8 +6,8 @@
 #include "mainwindow/MainFrame.h"
 
 #include "config/Symbol.h"
-#include "dash/AIMDisplayPanel.h"
-#include "dash/AIMFlagsPanel.h"
+#include "aim/AIMDisplayPanel.h"
+#include "aim/AIMFlagsPanel.h"
 #include "editors/StaticControlPanel.h"
 #include "description/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -15,8 +15,8 @@
 #include "config/ConfigFile.h"
 #include "eculink/SerialConfig.h"
 #include "eculink/SerialConfigMgr.h"
-#include "settings/AIMCommunicationConfig.h"
-#include "settings/AIMTestButtonPanel.h"
+#include "aim/AIMCommunicationConfig.h"
+#include "aim/AIMTestButtonPanel.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "ecusim/EcuSimStateFile.h"

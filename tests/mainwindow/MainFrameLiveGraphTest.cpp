@@ -8,7 +8,7 @@
 #include "filebrowser/FileOpenDlg.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
-#include "realtime/QuickAnalyze.h"
+#include "filebrowser/QuickAnalyze.h"
 #include "sqlite/RecentQuorFiles.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"

@@ -1,7 +1,7 @@
 // The log of the command line on the shipped program tree: the first log of its device takes
 // the window down and builds it again, at turns of the event loop of their own.
 #include "bitmapcanvas/bcStatusBar.h"
-#include "common/ToolbarCode.h"
+#include "widgets/ToolbarCode.h"
 #include "toolbars/FrameLayoutHandler.h"
 
 #include "support/SampleK5Window.h"

@@ -4,7 +4,7 @@
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "filereaders/FirmwareConfigData.h"
 #include "staticdata/STDataModelSerial.h"
 

@@ -6,7 +6,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "description/FirmwareConfigParser.h"
+#include "filereaders/FirmwareConfigParser.h"
 #include "description/K5iniParser.h"
 #include "description/MTConfigChecker.h"
 #include "description/MTConfigData.h"

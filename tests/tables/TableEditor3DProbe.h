@@ -2,7 +2,7 @@
 
 #include "tables/TableEditor3D.h"
 
-#include "drawing/Surface3D.h"
+#include "opengl/Surface3D.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -1,7 +1,7 @@
 // Both display panels opened from a description's menu by the real dialog manager, over the
 // configuration image of the real device controller on the simulated K5 on a pty: what a
 // user's choices and clicks write is what the ECU's page holds afterwards.
-#include "dash/AIMDisplayPanel.h"
+#include "aim/AIMDisplayPanel.h"
 #include "dash/LedClickEvent.h"
 #include "dash/OrbelDemoModeLedDisplay.h"
 #include "dash/OrbelDemoModeSettings.h"

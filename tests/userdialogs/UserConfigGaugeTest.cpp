@@ -1,5 +1,5 @@
-#include "tables/UserConfigGauge.h"
-#include "tables/UserConfigGaugeFactory.h"
+#include "userdialogs/UserConfigGauge.h"
+#include "userdialogs/UserConfigGaugeFactory.h"
 
 #include "common/QuorContext.h"
 #include "widgets/GaugeCarrierBaseDesc.h"

@@ -1,0 +1,70 @@
+#include "userdialogs/UserConfigGaugeFactory.h"
+
+#include "common/Logger.h"
+#include "common/SignatureName.h"
+#include "realtime/RTDataMgrBase.h"
+#include "userdialogs/UserConfigGauge.h"
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+
+#include <wx/toplevel.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(UserConfigGaugeFactory, WidgetFactoryBase);
+
+namespace
+{
+const int kUserConfigGaugeType = 14;
+
+// Present and not true; read without indexing, so an absent key stays absent.
+bool userGaugeBorderOff(const GaugeProperties& properties)
+{
+    const wxVariantHash::const_iterator found = properties.properties.find(wxS("showBorder"));
+    if (found == properties.properties.end())
+        return false;
+    bool shown = false;
+    return found->second.IsNull() || !found->second.Convert(&shown) || !shown;
+}
+} // namespace
+
+QuorControlBase* UserConfigGaugeFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+{
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
+    Logger::logMessage(
+        0, wxString::Format("%s in line:%d ",
+                            signatureName("virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget("
+                                          "GaugeProperties&, GaugeCarrierBaseDesc*)"),
+                            35));
+    if (groupManager == nullptr)
+    {
+        Logger::logMessage(0, wxString("GaugeCarrierBase::AddGauge groupMgr is NULL!!"));
+        return nullptr;
+    }
+    if (liveManager == nullptr || carrier == nullptr)
+        return nullptr;
+
+    const wxWindowID id = wxNewId();
+    properties.windowId = id;
+    const bool noBorder = userGaugeBorderOff(properties);
+    if (noBorder)
+        properties.properties[wxS("windowStyle")] = static_cast<long>(wxBORDER_NONE);
+    if (properties.type != kUserConfigGaugeType)
+    {
+        Logger::logMessage(0, wxString("UserConfigGaugeFactory::CreateWidget wrong gaugetype!"));
+        return nullptr;
+    }
+
+    auto* gauge = new UserConfigGauge(carrier->m_parentWindow, id, groupManager, descManager, properties);
+    carrier->m_gaugeType = properties.type;
+    carrier->m_widgets[id] = gauge;
+    gauge->m_memberName = properties.hotkey;
+    // The keys stay the panel's own, so they are not taken for panel navigation.
+    if (noBorder)
+        gauge->SetWindowStyleFlag(wxBORDER_NONE | wxWANTS_CHARS);
+
+    placeInCarrier(gauge, carrier, properties);
+    return gauge;
+}
