@@ -1,5 +1,5 @@
-#include "ecuclients/DeviceDetector.h"
-#include "ecuclients/DeviceDetectorListener.h"
+#include "ecu/ecuclients/DeviceDetector.h"
+#include "ecu/ecuclients/DeviceDetectorListener.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "filebrowser/FileOpenSQL.h"
+#include "tools/filebrowser/FileOpenSQL.h"
 
 #include "BenchSupport.h"
 

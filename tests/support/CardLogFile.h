@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/QuorLogReader.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/QuorLogReader.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <wx/string.h>
 

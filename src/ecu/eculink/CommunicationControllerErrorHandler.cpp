@@ -1,0 +1,62 @@
+#include "ecu/eculink/CommunicationControllerErrorHandler.h"
+
+#include "foundation/common/Logger.h"
+#include "ecu/eculink/CommunicationBase.h"
+#include "ecu/eculink/CommunicationController2.h"
+#include "ecu/eculink/CommunicationEvent.h"
+
+CommunicationControllerErrorHandler::CommunicationControllerErrorHandler(CommunicationController2* driver)
+    : m_driver(driver),
+      m_watchdog(this, kWatchdogId),
+      m_portClosed(false)
+{
+    Bind(wxEVT_COMMUNICATION_WATCHDOG, &CommunicationControllerErrorHandler::OnStartWatchdog, this);
+    Bind(wxEVT_COMMUNICATION_CLOSED, &CommunicationControllerErrorHandler::OnPortClosed, this);
+    Bind(wxEVT_TIMER, &CommunicationControllerErrorHandler::OnTimer, this, kWatchdogId);
+}
+
+CommunicationControllerErrorHandler::~CommunicationControllerErrorHandler()
+{
+    m_watchdog.Stop();
+}
+
+void CommunicationControllerErrorHandler::handleError()
+{
+    m_portClosed = false;
+    const int status = m_driver->getStatus();
+    Logger::logMessage(0, "%s in line:%d status: %d", __PRETTY_FUNCTION__, __LINE__, status);
+    if (status == CommunicationController2::STATUS_CANNOT_OPEN)
+    {
+        post(CommunicationEvent::CANNOT_OPEN_PORT);
+        return;
+    }
+
+    AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_WATCHDOG, -1));
+    if (CommunicationBase* port = m_driver->getCommunicationBase())
+        port->close();
+    m_portClosed = true;
+    AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_CLOSED, -1));
+}
+
+void CommunicationControllerErrorHandler::OnStartWatchdog(wxCommandEvent& /*event*/)
+{
+    m_watchdog.StartOnce(kWatchdogMs);
+}
+
+void CommunicationControllerErrorHandler::OnPortClosed(wxCommandEvent& /*event*/)
+{
+    m_watchdog.Stop();
+    post(CommunicationEvent::PORT_CLOSED);
+}
+
+void CommunicationControllerErrorHandler::OnTimer(wxTimerEvent& /*event*/)
+{
+    if (!m_portClosed)
+        post(CommunicationEvent::REMOVE_USB);
+}
+
+void CommunicationControllerErrorHandler::post(int code)
+{
+    if (wxEvtHandler* handler = m_driver->getEventHandler())
+        handler->AddPendingEvent(CommunicationEvent(code));
+}
