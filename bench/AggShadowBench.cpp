@@ -1,4 +1,4 @@
-#include "drawing/wxAgg2.h"
+#include "toolkit/drawing/wxAgg2.h"
 
 #include <benchmark/benchmark.h>
 

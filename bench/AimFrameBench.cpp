@@ -1,7 +1,7 @@
-#include "device/AIMDetector.h"
-#include "device/AIMParser.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "tuning/aim/AIMDetector.h"
+#include "tuning/aim/AIMParser.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

@@ -1,6 +1,6 @@
 // The analyser's statistics page takes a figure for every analysed sample: the counter that
 // changes with each sample, and a figure whose text stays the same and must cost no relabel.
-#include "rtdatastat/RTLiveAnalyzerStatPanel.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerStatPanel.h"
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

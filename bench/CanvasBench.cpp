@@ -1,8 +1,8 @@
 // The drawn widgets' hot paths: one fade step (the alpha plane rescaled from its saved copy and
 // the bitmap rebuilt) and one paint pass of a canvas with 200 widgets.
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "drawing/wxAgg2.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "toolkit/drawing/wxAgg2.h"
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "description/MTConfigHelper.h"
-#include "device/QUORLogBuffer.h"
-#include "eculink/VORUPacket.h"
-#include "realtime/LogHistoryMgr.h"
-#include "realtime/RTDataInputVORU.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/description/MTConfigHelper.h"
+#include "ecu/device/QUORLogBuffer.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/realtime/LogHistoryMgr.h"
+#include "ecudata/realtime/RTDataInputVORU.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>

@@ -1,11 +1,11 @@
 // Parsing and loading one full configuration file for a K5 firmware: its C header (300
 // scalar bytes on three pages), its description (the main tables with their bins) and a
 // file of 300 scalars and 12 x 12 tables that are converted to 16 x 16 on the way.
-#include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "description/MTConfigData.h"
-#include "staticdata/FirmwareConfigLoader.h"
-#include "staticdata/STDataModelSerial.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "formats/description/MTConfigData.h"
+#include "ecudata/staticdata/FirmwareConfigLoader.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
 
 #include "BenchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "common/Math.h"
+#include "foundation/common/Math.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "expressions/CustomValueTextFormat.h"
+#include "formats/expressions/CustomValueTextFormat.h"
 
 #include "BenchSupport.h"
 

@@ -1,8 +1,8 @@
-#include "config/CommunicationConfig.h"
-#include "device/QuorDeviceController.h"
-#include "ecuclients/MegatuneConfig.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "foundation/config/CommunicationConfig.h"
+#include "ecu/device/QuorDeviceController.h"
+#include "ecu/ecuclients/MegatuneConfig.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

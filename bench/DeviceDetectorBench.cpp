@@ -1,5 +1,5 @@
-#include "eculink/DeviceDetector.h"
-#include "eculink/DeviceDetectorListener.h"
+#include "ecu/ecuclients/DeviceDetector.h"
+#include "ecu/ecuclients/DeviceDetectorListener.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "gauges/ArcBarGauge.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
-#include "gauges/QuorGaugeAgg.h"
+#include "viewers/gauges/ArcBarGauge.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/gauges/QuorGaugeAgg.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

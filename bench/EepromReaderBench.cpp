@@ -1,5 +1,5 @@
-#include "ecuclients/EepromReaderClient.h"
-#include "eculink/EscapedCrcFrame.h"
+#include "ecu/ecuclients/EepromReaderClient.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
 
 #include <benchmark/benchmark.h>
 

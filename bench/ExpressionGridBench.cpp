@@ -1,12 +1,12 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "description/ExpressionGridDescriptor.h"
-#include "description/MTConfigData.h"
-#include "grids/QuorExpressionGridWidget.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
+#include "formats/description/ExpressionGridDescriptor.h"
+#include "formats/description/MTConfigData.h"
+#include "viewers/grids/QuorExpressionGridWidget.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -2,11 +2,11 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "device/FileInfo.h"
-#include "filebrowser/FileListCtrl.h"
-#include "filebrowser/FileOpenDlg.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "tools/filebrowser/FileInfo.h"
+#include "tools/filebrowser/FileListCtrl.h"
+#include "tools/filebrowser/FileOpenDlg.h"
+#include "tools/filebrowser/FileDialogSettingsSQL.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

@@ -1,4 +1,4 @@
-#include "device/FileOpenSQL.h"
+#include "tools/filebrowser/FileOpenSQL.h"
 
 #include "BenchSupport.h"
 

@@ -1,5 +1,5 @@
-#include "eculink/EscapedCrcFrame.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 // The OpenGL value graph with a full history: each iteration takes one new value and draws
 // one whole frame (background, the full curve, all texts) into the back buffer; the items
 // processed are frames.
-#include "common/DirHelper.h"
-#include "config/Symbol.h"
-#include "description/MTConfigData.h"
-#include "gauges/QuorGraphWidgetOpenGL.h"
-#include "gauges/QuorOpenGLWidget.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
-#include "widgets/QUORGaugeDesc.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/MTConfigData.h"
+#include "viewers/gauges/QuorGraphWidgetOpenGL.h"
+#include "viewers/gauges/QuorOpenGLWidget.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
+#include "viewers/widgets/QUORGaugeDesc.h"
 
 #include "BenchApp.h"
 #include "BenchPaths.h"

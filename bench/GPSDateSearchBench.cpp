@@ -1,5 +1,5 @@
-#include "device/GPSAnalyzer.h"
-#include "eculink/VORUPacket.h"
+#include "tools/filebrowser/GPSAnalyzer.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

@@ -1,12 +1,12 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "realtime/RTDataMgrFacade.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
-#include "gauges/QuorGaugeDigital.h"
-#include "gauges/QuorGraphWidgetAgg.h"
-#include "gauges/QuorTextWidget.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/gauges/QuorGaugeDigital.h"
+#include "viewers/gauges/QuorGraphWidgetAgg.h"
+#include "viewers/gauges/QuorTextWidget.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

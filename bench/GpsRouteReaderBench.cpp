@@ -1,5 +1,5 @@
-#include "gps/GPSDetectProcess.h"
-#include "gps/GPSMapPlanner.h"
+#include "ecu/gps/GPSDetectProcess.h"
+#include "ecu/gps/GPSMapPlanner.h"
 
 #include <benchmark/benchmark.h>
 

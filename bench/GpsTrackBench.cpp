@@ -1,8 +1,8 @@
 // Position packets through the track converter, as the log history hands a log's GPS
 // packets over for its exports and the route views: 1,000,000 packets of a moving receiver.
 // The goal is the million in under 0.5 s on one core.
-#include "device/VORU2GPSConverter.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/VORU2GPSConverter.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "realtime/Histogram.h"
-#include "sparktest/Quor2DHistogramWidget.h"
+#include "ecudata/realtime/Histogram.h"
+#include "tuning/sparktest/Quor2DHistogramWidget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "eculink/CommandRequestBase.h"
-#include "eculink/QuorCommand.h"
-#include "locks/IACControl.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "ecu/eculink/CommandRequestBase.h"
+#include "ecu/eculink/QuorCommand.h"
+#include "tuning/locks/IACControl.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include <benchmark/benchmark.h>
 

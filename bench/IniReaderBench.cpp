@@ -1,8 +1,8 @@
-#include "description/FirmwareConfigParser.h"
-#include "description/K5iniParser.h"
-#include "description/MTConfigData.h"
-#include "expressions/Tokenizer.h"
-#include "filereaders/FirmwareConfigData.h"
+#include "formats/filereaders/FirmwareConfigParser.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/expressions/Tokenizer.h"
+#include "formats/filereaders/FirmwareConfigData.h"
 
 #include "BenchPaths.h"
 #include "BenchSupport.h"

@@ -1,10 +1,10 @@
 // Redrawing a drawn label, the status bar's every change: a fixed-size field with a sunken
 // border, and an auto-sized two-line label that measures its text first. The faces come from
 // the label's font cache after the first drawing.
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "bitmapcanvas/SunkenBorderDrawer.h"
-#include "bitmapcanvas/bcLabel.h"
-#include "common/DirHelper.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/bitmapcanvas/SunkenBorderDrawer.h"
+#include "toolkit/bitmapcanvas/bcLabel.h"
+#include "foundation/common/DirHelper.h"
 
 #include "BenchApp.h"
 #include "BenchPaths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/QuorMatrix.h"
+#include "foundation/common/QuorMatrix.h"
 
 // A 32 x 32 table as the largest ECU tables come: load falling down the rows, speed rising
 // along the columns, values ramping through the whole colour scale. The grid's benchmarks

@@ -1,8 +1,8 @@
-#include "config/SymbolMgr.h"
-#include "filereaders/QUORLogParser.h"
-#include "filereaders/SimpleMapParser.h"
-#include "lineparsers/HeaderParser.h"
-#include "lineparsers/StructSymbolBuilder.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/filereaders/QUORLogParser.h"
+#include "formats/filereaders/SimpleMapParser.h"
+#include "formats/lineparsers/HeaderParser.h"
+#include "formats/lineparsers/StructSymbolBuilder.h"
 
 #include "BenchSupport.h"
 

@@ -1,17 +1,17 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "config/Symbol.h"
-#include "description/K5iniParser.h"
-#include "description/MTConfigData.h"
-#include "description/VORUDescriptor.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "rtdatastat/ExpressionSQL.h"
-#include "rtdatastat/RTLiveAnalyzer.h"
-#include "rtdatastat/RTLiveAnalyzerControlPanel.h"
-#include "rtdatastat/RTLiveAnalyzerSettings.h"
-#include "staticdata/STDataMgrFacade.h"
-#include "staticdata/STDataModelSerial.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "viewers/rtdatastat/ExpressionSQL.h"
+#include "viewers/rtdatastat/RTLiveAnalyzer.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerControlPanel.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerSettings.h"
+#include "ecudata/staticdata/STDataMgrFacade.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
 
 #include <wx/app.h>
 #include <wx/combobox.h>

@@ -2,9 +2,9 @@
 #include "BenchSupport.h"
 #include "../tests/support/ResidentMemory.h"
 
-#include "device/QUORLogBuffer.h"
-#include "device/VORUFileLogger.h"
-#include "realtime/LogMemoryCheck.h"
+#include "ecu/device/QUORLogBuffer.h"
+#include "ecu/device/VORUFileLogger.h"
+#include "ecudata/realtime/LogMemoryCheck.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // of the pending list, as the route gauge does for every visible tile at each redraw), and
 // writing a downloaded 256 x 256 tile into the disk cache; and a worker's decode of one
 // cached tile.
-#include "maps/ContentLoaderBase.h"
-#include "maps/ImageContentLoaderFile.h"
-#include "maps/MapLayerDesc.h"
-#include "maps/MapTileManager.h"
+#include "foundation/maps/ContentLoaderBase.h"
+#include "foundation/maps/ImageContentLoaderFile.h"
+#include "foundation/maps/MapLayerDesc.h"
+#include "foundation/maps/MapTileManager.h"
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

@@ -1,7 +1,7 @@
-#include "common/Math.h"
-#include "description/VORUDescriptor.h"
-#include "ecuclients/Megatune.h"
-#include "ecuclients/MegatuneConfig.h"
+#include "foundation/common/Math.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecu/ecuclients/Megatune.h"
+#include "ecu/ecuclients/MegatuneConfig.h"
 
 #include <benchmark/benchmark.h>
 

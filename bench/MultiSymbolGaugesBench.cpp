@@ -2,14 +2,14 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "common/DoubleHash.h"
-#include "gauges/ColumnsGauge.h"
-#include "gauges/DifferentialGauge.h"
-#include "gaugestores/MultiSymbolGaugeDesc.h"
-#include "gaugestores/MultiSymbolGaugeDescMgr.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/DoubleHash.h"
+#include "viewers/gauges/ColumnsGauge.h"
+#include "viewers/gauges/DifferentialGauge.h"
+#include "toolkit/gaugestores/MultiSymbolGaugeDesc.h"
+#include "toolkit/gaugestores/MultiSymbolGaugeDescMgr.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

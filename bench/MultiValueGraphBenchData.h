@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gaugestores/MultiGraphDescManager.h"
-#include "realtime/LogHistoryBase.h"
-#include "widgets/GaugeDescManager.h"
+#include "toolkit/gaugestores/MultiGraphDescManager.h"
+#include "ecudata/realtime/LogHistoryBase.h"
+#include "viewers/widgets/GaugeDescManager.h"
 
 #include <cmath>
 #include <memory>

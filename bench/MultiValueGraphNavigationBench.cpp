@@ -3,14 +3,14 @@
 #include "ChannelLogHistory.h"
 #include "MultiValueGraphBenchData.h"
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "gaugestores/MultiGraphDescManager.h"
-#include "loggraph/GraphColumn.h"
-#include "loggraph/MultiValueGraph.h"
-#include "realtime/LogHistoryBase.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/gaugestores/MultiGraphDescManager.h"
+#include "viewers/loggraph/GraphColumn.h"
+#include "viewers/loggraph/MultiValueGraph.h"
+#include "ecudata/realtime/LogHistoryBase.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

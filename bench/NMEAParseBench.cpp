@@ -1,7 +1,7 @@
 // Characters through NMEAParse::parseChar, as a GPS receiver sends them: GGA and RMC fixes
 // with the GSV sentences in between that the parser walks over. The goal is 20 million
 // characters a second on one core.
-#include "gps/NMEAParse.h"
+#include "ecu/gps/NMEAParse.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A graph frame of the OpenGL views: a 10,000-point value line and 50 labels, drawn into the
 // back buffer and finished; the items processed are frames.
-#include "opengl/GLCanvas2D.h"
-#include "opengl/OpenGLDrawer.h"
+#include "toolkit/opengl/GLCanvas2D.h"
+#include "toolkit/opengl/OpenGLDrawer.h"
 
 #include "BenchApp.h"
 #include "BenchPaths.h"

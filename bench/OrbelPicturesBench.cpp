@@ -2,10 +2,10 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "dash/AIMValuesPanel.h"
-#include "dash/OrbelDemoModeLedDisplay.h"
-#include "drawing/wxAgg2.h"
+#include "foundation/common/DirHelper.h"
+#include "tuning/aim/AIMValuesPanel.h"
+#include "tuning/orbel/OrbelDemoModeLedDisplay.h"
+#include "toolkit/drawing/wxAgg2.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

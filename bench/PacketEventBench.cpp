@@ -1,5 +1,5 @@
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

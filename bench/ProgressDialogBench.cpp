@@ -1,9 +1,9 @@
 // How often a caller may drive the progress window: Update calls on a dialog of maximum
 // 1,000,000, each moving the bar by one (so each redraws the bar), with and without the time
 // rows, and Update calls that repeat the value (nothing to redraw but the pending events).
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "bitmapcanvas/bcProgressDialog.h"
-#include "common/DirHelper.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/bitmapcanvas/bcProgressDialog.h"
+#include "foundation/common/DirHelper.h"
 
 #include "BenchApp.h"
 #include "BenchPaths.h"

@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
 
-#include "config/FirmwareInfo.h"
-#include "config/RawLogHelper.h"
-#include "device/QUORLogBuffer.h"
-#include "device/QuorLogReader.h"
-#include "eculink/VORUPacket.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/RawLogHelper.h"
+#include "ecu/device/QUORLogBuffer.h"
+#include "ecu/device/QuorLogReader.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

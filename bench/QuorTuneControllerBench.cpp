@@ -1,11 +1,11 @@
-#include "app/QuorTuneController.h"
+#include "application/app/QuorTuneController.h"
 
-#include "common/DirHelper.h"
-#include "config/ConfigBase.h"
-#include "description/MTConfigData.h"
-#include "device/QUORLogBuffer.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/ConfigBase.h"
+#include "formats/description/MTConfigData.h"
+#include "ecu/device/QUORLogBuffer.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

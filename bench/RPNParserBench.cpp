@@ -1,5 +1,5 @@
-#include "expressions/RPNParser.h"
-#include "expressions/VariableDataDH.h"
+#include "formats/expressions/RPNParser.h"
+#include "formats/expressions/VariableDataDH.h"
 
 #include <benchmark/benchmark.h>
 

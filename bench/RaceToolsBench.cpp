@@ -1,8 +1,8 @@
-#include "common/DirHelper.h"
-#include "config/ConfigBase.h"
-#include "filereaders/QUORDataLogDesc.h"
-#include "races/MixtureCells.h"
-#include "races/RaceLogAnalyser.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/ConfigBase.h"
+#include "formats/filereaders/QUORDataLogDesc.h"
+#include "tools/races/MixtureCells.h"
+#include "tools/races/RaceLogAnalyser.h"
 
 #include "BenchSupport.h"
 

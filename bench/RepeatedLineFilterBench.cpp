@@ -1,4 +1,4 @@
-#include "common/RepeatedLineFilter.h"
+#include "foundation/common/RepeatedLineFilter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "reports/ErrorReportUploadReply.h"
-#include "reports/ReportStatusReply.h"
+#include "tools/reports/ErrorReportUploadReply.h"
+#include "tools/reports/ReportStatusReply.h"
 
 #include <benchmark/benchmark.h>
 

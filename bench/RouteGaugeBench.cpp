@@ -3,15 +3,15 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
 
-#include "common/DoubleHash.h"
-#include "maps/TileDesc.h"
-#include "maps/TileMath.h"
-#include "gpsgauges/GPSRouteGauge.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
+#include "foundation/common/DoubleHash.h"
+#include "foundation/maps/TileDesc.h"
+#include "foundation/maps/TileMath.h"
+#include "viewers/gpsgauges/GPSRouteGauge.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>

@@ -2,7 +2,7 @@
 // (its blocks read as zeros from the page cache), copied whole in 32768-byte blocks on the
 // copier's worker thread. The image goes to /dev/shm when there is one, so the figure is the
 // copy's own and not the disk's. TB_BENCH_IMAGE_MB sets another size.
-#include "platform/BlockDeviceCopier.h"
+#include "foundation/platform/BlockDeviceCopier.h"
 
 #include "BenchSupport.h"
 

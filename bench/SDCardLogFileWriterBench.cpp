@@ -1,7 +1,7 @@
-#include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "eculink/VORUPacket.h"
-#include "staticdata/SDCardLogFileWriter.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/staticdata/SDCardLogFileWriter.h"
 
 #include "BenchSupport.h"
 

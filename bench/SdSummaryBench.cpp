@@ -1,6 +1,6 @@
-#include "cardclients/SDCardFileDownloader.h"
-#include "common/wxVariantHash.h"
-#include "eculink/EscapedCrcFrame.h"
+#include "ecu/cardclients/SDCardFileDownloader.h"
+#include "foundation/common/wxVariantHash.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
 
 #include "BenchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "aim/AimDisplayVocabulary.h"
+#include "tuning/aim/AimDisplayVocabulary.h"
 
 #include "BenchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "realtime/SignalGen.h"
+#include "ecudata/realtime/SignalGen.h"
 
 #include "BenchSupport.h"
 

@@ -1,9 +1,9 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "events/UpdateViewerEvent.h"
-#include "realtime/Histogram.h"
-#include "sparktest/QuorSignalGridWidget.h"
+#include "foundation/events/UpdateViewerEvent.h"
+#include "ecudata/realtime/Histogram.h"
+#include "tuning/sparktest/QuorSignalGridWidget.h"
 
 #include <benchmark/benchmark.h>
 

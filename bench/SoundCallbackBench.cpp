@@ -1,6 +1,6 @@
-#include "realtime/RingBuffer.h"
-#include "realtime/RingBufferSync.h"
-#include "sparktest/SignalGeneratorCallBack.h"
+#include "ecudata/realtime/RingBuffer.h"
+#include "ecudata/realtime/RingBufferSync.h"
+#include "tuning/sparktest/SignalGeneratorCallBack.h"
 
 #include "BenchSupport.h"
 

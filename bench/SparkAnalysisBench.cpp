@@ -1,9 +1,9 @@
-#include "realtime/RTDataInputSignalgen.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "realtime/RingBuffer.h"
-#include "realtime/SignalGen.h"
-#include "realtime/SignalProcessThread.h"
-#include "realtime/SyncObj.h"
+#include "ecudata/realtime/RTDataInputSignalgen.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "ecudata/realtime/RingBuffer.h"
+#include "ecudata/realtime/SignalGen.h"
+#include "ecudata/realtime/SignalProcessThread.h"
+#include "ecudata/realtime/SyncObj.h"
 
 #include "BenchSupport.h"
 

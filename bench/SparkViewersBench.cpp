@@ -1,9 +1,9 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "realtime/RTDataMgrFacade.h"
-#include "sparktest/GridByTime.h"
-#include "sparktest/ShowSparkPhaseWidget.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "tuning/sparktest/GridByTime.h"
+#include "tuning/sparktest/ShowSparkPhaseWidget.h"
 
 #include <benchmark/benchmark.h>
 

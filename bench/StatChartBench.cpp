@@ -2,8 +2,8 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "rtdatastat/StatChart.h"
+#include "foundation/common/DirHelper.h"
+#include "viewers/rtdatastat/StatChart.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -1,8 +1,8 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "rtdatastat/RTCellStatGrid.h"
-#include "rtdatastat/RTDataStatTable.h"
+#include "viewers/rtdatastat/RTCellStatGrid.h"
+#include "viewers/rtdatastat/RTDataStatTable.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>

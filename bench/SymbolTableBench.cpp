@@ -1,5 +1,5 @@
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
 
 #include <benchmark/benchmark.h>
 

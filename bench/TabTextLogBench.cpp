@@ -1,6 +1,6 @@
-#include "realtime/RTDataCSVWriter.h"
-#include "realtime/RTDataRawLogger.h"
-#include "realtime/RawGPSRecord.h"
+#include "ecudata/realtime/RTDataCSVWriter.h"
+#include "ecudata/realtime/RTDataRawLogger.h"
+#include "ecudata/realtime/RawGPSRecord.h"
 
 #include "BenchSupport.h"
 

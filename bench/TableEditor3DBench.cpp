@@ -2,7 +2,7 @@
 #include "BenchSupport.h"
 #include "LargeTableValues.h"
 
-#include "tables/TableEditor3D.h"
+#include "tuning/tables/TableEditor3D.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

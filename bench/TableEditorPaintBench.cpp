@@ -2,7 +2,7 @@
 #include "BenchSupport.h"
 #include "LargeTableValues.h"
 
-#include "tables/QUORTableEditor.h"
+#include "tuning/tables/QUORTableEditor.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

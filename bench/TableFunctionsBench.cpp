@@ -1,5 +1,5 @@
-#include "common/TableFunctions.h"
-#include "filereaders/CSVConverter.h"
+#include "foundation/common/TableFunctions.h"
+#include "formats/filereaders/CSVConverter.h"
 
 #include "BenchSupport.h"
 

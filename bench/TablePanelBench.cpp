@@ -2,8 +2,8 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "rtdatastat/TablePanel.h"
+#include "foundation/common/DirHelper.h"
+#include "viewers/rtdatastat/TablePanel.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

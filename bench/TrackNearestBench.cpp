@@ -1,7 +1,7 @@
 // The route gauge's search for the track point nearest to a live position: one linear pass
 // per position update over the whole log track.
-#include "common/DoubleHash.h"
-#include "maps/TileMath.h"
+#include "foundation/common/DoubleHash.h"
+#include "foundation/maps/TileMath.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "triggerlog/TriggerLog.h"
-#include "triggerlog/TriggerLogChart.h"
-#include "triggerlog/TriggerLogGraphColors.h"
-#include "triggerlog/TriggerLogResults.h"
+#include "foundation/common/DirHelper.h"
+#include "viewers/triggerlog/TriggerLog.h"
+#include "viewers/triggerlog/TriggerLogChart.h"
+#include "viewers/triggerlog/TriggerLogGraphColors.h"
+#include "viewers/triggerlog/TriggerLogResults.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -2,9 +2,9 @@
 // frames, each unescaped and CRC-checked, and turned into event times. The frames are what a
 // 60-2 wheel with a cam sensor gives: primary-only frames of eight events and primary +
 // secondary frames, the 4 µs timer wrapping now and then. Also the live road: byte by byte.
-#include "eculink/EscapedCrcFrame.h"
-#include "triggerlog/TriggerLog.h"
-#include "triggerlog/TriggerLogEvt.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "viewers/triggerlog/TriggerLog.h"
+#include "viewers/triggerlog/TriggerLogEvt.h"
 
 #include <benchmark/benchmark.h>
 

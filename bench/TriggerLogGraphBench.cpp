@@ -1,10 +1,10 @@
 // One refresh tick of the trigger-log graph with a million collected events: the total time,
 // the view and the redraw of the chart, which here covers every event (the whole log in view,
 // the worst a tick can meet).
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "triggerframes/TriggerLogEvent.h"
-#include "triggerlog/TriggerLogGraph.h"
-#include "triggerlog/TriggerLogManager.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "ecu/triggerframes/TriggerLogEvent.h"
+#include "viewers/triggerlog/TriggerLogGraph.h"
+#include "viewers/triggerlog/TriggerLogManager.h"
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

@@ -1,7 +1,7 @@
 // A ten-minute trigger log exported as audio: two channels of 100 events a second each
 // (TB_BENCH_MINUTES overrides the length), written as a WAV file of 26.5 million frames
 // into the temporary directory, flushed to the disk and renamed into place.
-#include "triggerlog/TriggerLogSaveAudio.h"
+#include "viewers/triggerlog/TriggerLogSaveAudio.h"
 
 #include <benchmark/benchmark.h>
 

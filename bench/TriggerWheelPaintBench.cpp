@@ -2,8 +2,8 @@
 #include "BenchPaths.h"
 #include "BenchSupport.h"
 
-#include "common/DirHelper.h"
-#include "ecusetup/TriggerGearPanel.h"
+#include "foundation/common/DirHelper.h"
+#include "tuning/ecusetup/TriggerGearPanel.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

@@ -1,5 +1,5 @@
-#include "eculink/VORUPacket.h"
-#include "eculink/VORUPacketFramer.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/eculink/VORUPacketFramer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "device/VORUFileLogger.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/VORUFileLogger.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "BenchSupport.h"
 

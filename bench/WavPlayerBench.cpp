@@ -1,10 +1,10 @@
-#include "realtime/SignalGen.h"
-#include "sparktest/WavImage.h"
-#include "sparktest/WavPlayer.h"
+#include "ecudata/realtime/SignalGen.h"
+#include "tuning/sparktest/WavImage.h"
+#include "tuning/sparktest/WavPlayer.h"
 
 #include "BenchSupport.h"
-#include "platform/AudioCallbackStream.h"
-#include "platform/AudioStream.h"
+#include "foundation/platform/AudioCallbackStream.h"
+#include "foundation/platform/AudioStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a font file for the drawing contexts' font: the load either fails or
 // gives a face whose glyph outlines can be taken, and a failed load leaves a font that had a
 // face with that face still usable.
-#include "drawing/wxAggFont.h"
+#include "toolkit/drawing/wxAggFont.h"
 
 #include "FuzzSupport.h"
 

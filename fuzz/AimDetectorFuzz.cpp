@@ -2,10 +2,10 @@
 // every packet that reaches the target must stand for one well-formed frame. The first byte
 // chooses the channel filter (0: none, else that channel alone); 0xFF pairs stand for a pass
 // without a byte.
-#include "aim/aimChannelFilter.h"
-#include "device/AIMDetector.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "tuning/aim/aimChannelFilter.h"
+#include "tuning/aim/AIMDetector.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

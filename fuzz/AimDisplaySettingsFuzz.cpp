@@ -5,7 +5,7 @@
 // multiplier, addend, conversion, both dot titles), again and again up to 40 times. The file
 // is never changed; every list keeps to what the tables hold, no dot title reads "INVALID",
 // the catalogue names one record each and its ids belong to listed names.
-#include "aim/AimDisplaySettingsDb.h"
+#include "tuning/aim/AimDisplaySettingsDb.h"
 
 #include "FuzzSqlite.h"
 #include "FuzzStoreSupport.h"

@@ -1,9 +1,9 @@
 // Any bytes from an AiM line into the AiM frame parser, in any split: the first byte seeds
 // the piece sizes. The packets posted must be the same as for the whole input in one call,
 // each must stand for a frame whose sum checks, and a frame needs four bytes at the least.
-#include "device/AIMParser.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "tuning/aim/AIMParser.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

@@ -3,9 +3,9 @@
 // the channel, 0xA3, the value's two bytes and their sum; anything else leaves the frame alone.
 // The first byte chooses the channel filter (0: none, else that channel alone), the rest are
 // the packet's bytes as framed.
-#include "aim/aimChannelFilter.h"
-#include "dash/AIMDisplayPanel.h"
-#include "eculink/VORUPacket.h"
+#include "tuning/aim/aimChannelFilter.h"
+#include "tuning/aim/AIMDisplayPanel.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

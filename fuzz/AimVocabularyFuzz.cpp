@@ -2,7 +2,7 @@
 // texts of a channel catalogue row through the bounds of typed values: a row text is short,
 // drawn only from the display's characters, has at most one dot and no dot on an overflow;
 // a held text reads within its bounds, and one that read within them stays as it was.
-#include "aim/AimDisplayVocabulary.h"
+#include "tuning/aim/AimDisplayVocabulary.h"
 
 #include "FuzzSupport.h"
 

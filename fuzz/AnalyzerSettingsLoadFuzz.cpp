@@ -2,7 +2,7 @@
 // the bytes, a second load of them changes nothing more, and the page saved afterwards
 // writes the fixed 219-byte file that loads back to the same values. One page in a real
 // window on an X server of the run's own when there is no display.
-#include "rtdatastat/RTLiveAnalyzerSettings.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerSettings.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -2,16 +2,16 @@
 // recogniser (and whether a request wraps it), the next two its sizes; the rest is the
 // answer. Each is fed the answer, reset and fed it again, which must give the same results,
 // and what it says and hands out is checked against what it promises.
-#include "ecuclients/FirmwareVersionRecognizer.h"
-#include "eculink/DeviceRecognizer.h"
-#include "eculink/LengthRecognizer.h"
-#include "eculink/RangeRecognizer.h"
-#include "eculink/RegExRecognizer.h"
-#include "eculink/RegExpRecognizerFsm.h"
-#include "eculink/ResponseRecognizer.h"
-#include "eculink/SerialRecognizer.h"
-#include "eculink/StringRecognizer.h"
-#include "eculink/TxData.h"
+#include "ecu/ecuclients/FirmwareVersionRecognizer.h"
+#include "ecu/eculink/DeviceRecognizer.h"
+#include "ecu/eculink/LengthRecognizer.h"
+#include "ecu/eculink/RangeRecognizer.h"
+#include "ecu/eculink/RegExRecognizer.h"
+#include "ecu/eculink/RegExpRecognizerFsm.h"
+#include "ecu/eculink/ResponseRecognizer.h"
+#include "ecu/eculink/SerialRecognizer.h"
+#include "ecu/eculink/StringRecognizer.h"
+#include "ecu/eculink/TxData.h"
 
 #include "FuzzSupport.h"
 

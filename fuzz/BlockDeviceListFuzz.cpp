@@ -1,7 +1,7 @@
 // The list of removable disks over any /sys texts and mounts table: the input's parts
 // (split at NUL bytes) become a disk's name, its removable, size, vendor and model files and
 // the mounts table of a fake tree, read both from the texts and from the files.
-#include "platform/RemovableBlockDevices.h"
+#include "foundation/platform/RemovableBlockDevices.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // refusal. An entry found has a key equal to the serial and a trimmed value without "=";
 // a plain "serial=pw" file always has the entry; an image carries only its own session; the
 // refusal's shown part is the text after its first line break.
-#include "firmware/SessionPage.h"
+#include "tools/firmware/SessionPage.h"
 
 #include "FuzzSupport.h"
 

@@ -8,16 +8,16 @@
 // without a byte. When the input ends the passes go on without bytes: whatever came, the
 // client must end within a bounded number of passes, report its outcome exactly once, keep
 // its events in range and send only the commands of the page protocol.
-#include "common/DirHelper.h"
-#include "eculink/CommunicationBase.h"
-#include "eculink/TimeoutListener.h"
-#include "events/FirmwareUploadEvent.h"
-#include "events/FirmwareVerifyEvent.h"
-#include "filereaders/FirmwareData.h"
-#include "flashclients/FirmwareUploader.h"
-#include "flashclients/FirmwareUploaderListener.h"
-#include "flashclients/FirmwareVerifier.h"
-#include "flashclients/FirmwareVerifierListener.h"
+#include "foundation/common/DirHelper.h"
+#include "ecu/eculink/CommunicationBase.h"
+#include "ecu/eculink/TimeoutListener.h"
+#include "foundation/events/FirmwareUploadEvent.h"
+#include "foundation/events/FirmwareVerifyEvent.h"
+#include "formats/filereaders/FirmwareData.h"
+#include "ecu/flashclients/FirmwareUploader.h"
+#include "ecu/flashclients/FirmwareUploaderListener.h"
+#include "ecu/flashclients/FirmwareVerifier.h"
+#include "ecu/flashclients/FirmwareVerifierListener.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

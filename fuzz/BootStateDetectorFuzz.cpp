@@ -4,12 +4,12 @@
 // and 0xFF 1 lets the time-out expire. When the input ends the time-out expires: whatever
 // came, the detector must then be finished and have reported exactly once, an identity it
 // reports must be one the answer can give, and it only ever sends "S" or the marker request.
-#include "config/BootFileType.h"
-#include "config/FirmwareInfo.h"
-#include "ecuclients/BootStateDetector.h"
-#include "ecuclients/BootStateListener.h"
-#include "eculink/CommunicationBase.h"
-#include "eculink/TimeoutListener.h"
+#include "foundation/config/BootFileType.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "ecu/ecuclients/BootStateDetector.h"
+#include "ecu/ecuclients/BootStateListener.h"
+#include "ecu/eculink/CommunicationBase.h"
+#include "ecu/eculink/TimeoutListener.h"
 
 #include "FuzzSupport.h"
 

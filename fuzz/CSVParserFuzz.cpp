@@ -1,5 +1,5 @@
-#include "fileformats/wxCSVParser.h"
-#include "filereaders/CSVConverter.h"
+#include "foundation/fileformats/wxCSVParser.h"
+#include "formats/filereaders/CSVConverter.h"
 
 #include "FuzzSupport.h"
 

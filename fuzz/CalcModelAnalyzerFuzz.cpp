@@ -5,9 +5,9 @@
 // leaves as wxSQLite3Exception is its caller's to handle. Only symbols of the table are kept
 // and analysed, every result lies strictly inside a row of its symbol's limits (or is not a
 // number), and no result comes from a record at or past the record limit.
-#include "common/DirHelper.h"
-#include "common/UserLog.h"
-#include "realtime/CalcModelAnalyzer.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/UserLog.h"
+#include "ecudata/realtime/CalcModelAnalyzer.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

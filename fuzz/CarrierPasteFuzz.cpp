@@ -1,11 +1,11 @@
 // Any clipboard text offered to a docked carrier's Paste: the entry is enabled only for a
 // gauge set longer than 41 characters, and what it enables goes into the carrier's group in
 // one finished transaction. Nothing is stored or shown (no database, no display).
-#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
-#include "widgets/GaugeCarrierBase.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
-#include "widgets/GaugeSetIO.h"
+#include "viewers/widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "viewers/widgets/GaugeCarrierBase.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
+#include "viewers/widgets/GaugeSetIO.h"
 
 #include "FuzzSupport.h"
 

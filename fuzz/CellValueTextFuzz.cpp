@@ -1,6 +1,6 @@
 // Arbitrary bytes as the text typed into the table editor's value dialog. A text is taken
 // only as one finite number, and then it reads back the same through the C locale.
-#include "tables/QUORCellEditorDialog.h"
+#include "tuning/tables/QUORCellEditorDialog.h"
 
 #include "FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 // Command texts of the firmware description and page tables become request bytes: whatever
 // the text, a request is none or holds the text's bytes up to a NUL (one byte for a
 // hexadecimal command) and the terminator in mode 2.
-#include "eculink/TxData.h"
+#include "ecu/eculink/TxData.h"
 
 #include "FuzzSupport.h"
 

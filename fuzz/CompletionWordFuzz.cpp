@@ -1,7 +1,7 @@
 // Any text and any caret through the completion list's word finder, then the found range
 // replaced by a word: the range holds no separator and is bounded by separators or the ends
 // of the text, the word is the range trimmed, and a replacement keeps what is around it.
-#include "drawing/AutoCompletition.h"
+#include "tools/settings/AutoCompletition.h"
 
 #include "FuzzSupport.h"
 

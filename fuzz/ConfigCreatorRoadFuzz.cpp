@@ -1,16 +1,16 @@
 // Reads arbitrary bytes as a rule file and a configuration text (split at the first NUL)
 // and runs them along the creator's road without its windows: the symbol check, the
 // replacement of missing keys, a filter, and the validation of what would be loaded.
-#include "config/Symbol.h"
-#include "config/SymbolTable.h"
-#include "description/ConfigCriteriaData.h"
-#include "description/FirmwareConfigParser.h"
-#include "description/MTConfigData.h"
-#include "expressions/VariableDataDH.h"
-#include "filereaders/FirmwareConfigData.h"
-#include "filereaders/FirmwareConfigDiff.h"
-#include "staticdata/ConfigReplacerMgr.h"
-#include "staticdata/ConfigValidatorMgr.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolTable.h"
+#include "formats/description/ConfigCriteriaData.h"
+#include "formats/filereaders/FirmwareConfigParser.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/expressions/VariableDataDH.h"
+#include "formats/filereaders/FirmwareConfigData.h"
+#include "formats/filereaders/FirmwareConfigDiff.h"
+#include "ecudata/staticdata/ConfigReplacerMgr.h"
+#include "ecudata/staticdata/ConfigValidatorMgr.h"
 
 #include "FuzzSupport.h"
 

@@ -1,11 +1,11 @@
 // Reads arbitrary bytes as a rule file of the configuration check: whatever it holds, the
 // rules read are whole and their items have known levels; then the rules are evaluated into
 // a result map and into messages, where every outcome is counted once.
-#include "config/Symbol.h"
-#include "description/ConfigCriteriaData.h"
-#include "description/MTConfigData.h"
-#include "expressions/VariableDataDH.h"
-#include "staticdata/ConfigValidatorMgr.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/ConfigCriteriaData.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/expressions/VariableDataDH.h"
+#include "ecudata/staticdata/ConfigValidatorMgr.h"
 
 #include "FuzzSupport.h"
 

@@ -2,11 +2,11 @@
 // exchange driver would: every line handed on must be a whole type-140 packet, whatever the
 // ECU sends. A 0xFF pair stands for a silence (the answer timer expired and a pass without a
 // byte); 0xFF and another byte is that byte.
-#include "device/ConfigDownloadListener.h"
-#include "device/ConfigDownloader.h"
-#include "device/VoruPacketReceiver.h"
-#include "eculink/TimeoutListener.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/ConfigDownloadListener.h"
+#include "ecu/device/ConfigDownloader.h"
+#include "ecu/device/VoruPacketReceiver.h"
+#include "ecu/eculink/TimeoutListener.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -1,10 +1,10 @@
-#include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "config/RawLogHelper.h"
-#include "config/SymbolTable.h"
-#include "description/FirmwareConfigParser.h"
-#include "filereaders/FirmwareConfigData.h"
-#include "filereaders/FirmwareConfigDiff.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/RawLogHelper.h"
+#include "foundation/config/SymbolTable.h"
+#include "formats/filereaders/FirmwareConfigParser.h"
+#include "formats/filereaders/FirmwareConfigData.h"
+#include "formats/filereaders/FirmwareConfigDiff.h"
 
 #include "FuzzSupport.h"
 

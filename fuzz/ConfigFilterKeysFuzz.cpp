@@ -1,4 +1,4 @@
-#include "description/ConfigFilterKeys.h"
+#include "formats/description/ConfigFilterKeys.h"
 
 #include "FuzzSupport.h"
 

@@ -1,13 +1,13 @@
 // Reads arbitrary bytes as a firmware C header and a configuration file (text or MSQ, by the
 // first byte), then loads the file for that firmware into a configuration image: the load
 // repeats byte for byte, and only the description's tables are converted.
-#include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "config/Symbol.h"
-#include "description/MTConfigData.h"
-#include "filereaders/FirmwareConfigData.h"
-#include "staticdata/FirmwareConfigLoader.h"
-#include "staticdata/STDataModelSerial.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/filereaders/FirmwareConfigData.h"
+#include "ecudata/staticdata/FirmwareConfigLoader.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
 
 #include "FuzzSupport.h"
 

@@ -1,5 +1,5 @@
-#include "filereaders/ConfigParserMSQ.h"
-#include "filereaders/FirmwareConfigData.h"
+#include "formats/filereaders/ConfigParserMSQ.h"
+#include "formats/filereaders/FirmwareConfigData.h"
 
 #include "FuzzSupport.h"
 

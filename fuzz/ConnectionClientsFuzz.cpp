@@ -6,16 +6,16 @@
 // every selector time-out expire, and 0xFF 2 gives a scanner waiting for its detector the
 // detector's time-out verdict. A client that finishes reports once, and what it reports is
 // what it was asked for.
-#include "ecuclients/BaudRateSelector.h"
-#include "ecuclients/BaudRateSelectorListener.h"
-#include "ecuclients/DeviceModeSelector.h"
-#include "ecuclients/DeviceModeSelectorListener.h"
-#include "eculink/CommunicationBase.h"
-#include "eculink/ECUInfo.h"
-#include "eculink/PortScanner.h"
-#include "eculink/PortScannerEvent.h"
-#include "eculink/PortScannerListener.h"
-#include "eculink/TimeoutListener.h"
+#include "ecu/ecuclients/BaudRateSelector.h"
+#include "ecu/ecuclients/BaudRateSelectorListener.h"
+#include "ecu/ecuclients/DeviceModeSelector.h"
+#include "ecu/ecuclients/DeviceModeSelectorListener.h"
+#include "ecu/eculink/CommunicationBase.h"
+#include "ecu/eculink/ECUInfo.h"
+#include "ecu/ecuclients/PortScanner.h"
+#include "ecu/ecuclients/PortScannerEvent.h"
+#include "ecu/ecuclients/PortScannerListener.h"
+#include "ecu/eculink/TimeoutListener.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -2,11 +2,11 @@
 // in one form post on its worker), raw or built from a status, header lines and a body. The
 // status is the server's, 0 when none answered; with a plain 200 the reply is the body read as
 // UTF-8; the end record goes to the observers once the events are handled.
-#include "common/ObserverBase.h"
-#include "common/URLDesc.h"
-#include "platform/UnicodeText.h"
-#include "web/TransferCode.h"
-#include "web/wxCurlUploader.h"
+#include "foundation/common/ObserverBase.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/platform/UnicodeText.h"
+#include "foundation/web/TransferCode.h"
+#include "foundation/web/wxCurlUploader.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

@@ -2,16 +2,16 @@
 // first byte chooses a configuration text (even) or an MSQ file (odd). The ECU mirror never
 // changes, the shared "rpmBinsSpark" bins never change, no cell becomes a NaN, and importing
 // the same file again changes nothing more.
-#include "common/DirHelper.h"
-#include "common/QuorContext.h"
-#include "common/QuorContextHelper.h"
-#include "config/FirmwareInfo.h"
-#include "config/Symbol.h"
-#include "curves/CurveFileImport.h"
-#include "description/K5iniParser.h"
-#include "description/MTConfigData.h"
-#include "staticdata/STDataMgrFacade.h"
-#include "staticdata/STDataModelSerial.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/QuorContext.h"
+#include "foundation/common/QuorContextHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/Symbol.h"
+#include "tuning/curves/CurveFileImport.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/MTConfigData.h"
+#include "ecudata/staticdata/STDataMgrFacade.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
 
 #include "FuzzSupport.h"
 

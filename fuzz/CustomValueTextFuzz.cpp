@@ -2,7 +2,7 @@
 // a parse either fails with a message and nothing else, or gives pieces of the two kinds,
 // trimmed comma-free expressions and names that do not start with a digit; composing and
 // each formatter alone never crash and never leave a doubled tilde.
-#include "expressions/CustomValueTextFormat.h"
+#include "formats/expressions/CustomValueTextFormat.h"
 
 #include "FuzzSupport.h"
 

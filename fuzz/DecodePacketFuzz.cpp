@@ -4,13 +4,13 @@
 // and calculated values two levels deep. The input is a run of packets, each its type, its
 // payload length and its payload; a short tail is one packet with what is left. Only the
 // requested names may reach the value map, besides the ones written there on purpose.
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "description/MTConfigHelper.h"
-#include "eculink/VORUPacket.h"
-#include "realtime/RT2ViewerConverter.h"
-#include "realtime/RTDataInputVORU.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/description/MTConfigHelper.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/realtime/RT2ViewerConverter.h"
+#include "ecudata/realtime/RTDataInputVORU.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include "FuzzSupport.h"
 

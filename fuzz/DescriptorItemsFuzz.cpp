@@ -1,6 +1,6 @@
-#include "widgets/GDDescItem.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/GaugeSetIO.h"
+#include "viewers/widgets/GDDescItem.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/GaugeSetIO.h"
 
 #include "FuzzSupport.h"
 

@@ -3,12 +3,12 @@
 // modulo 4, the rest is the text or the file. Database errors the stores pass on as
 // wxSQLite3Exception are their callers' to handle; anything else that escapes, a stored
 // colour left as text after its read, or a memory error is a finding.
-#include "common/UserLog.h"
-#include "drawing/VariantToString.h"
-#include "gaugestores/DiffGaugeDescManager.h"
-#include "gaugestores/MultiSymbolGaugeDescMgr.h"
-#include "gaugestores/QuorFlagDescManager.h"
-#include "gaugestores/QuorFlagStateDesc.h"
+#include "foundation/common/UserLog.h"
+#include "toolkit/drawing/VariantToString.h"
+#include "toolkit/gaugestores/DiffGaugeDescManager.h"
+#include "toolkit/gaugestores/MultiSymbolGaugeDescMgr.h"
+#include "toolkit/gaugestores/QuorFlagDescManager.h"
+#include "toolkit/gaugestores/QuorFlagStateDesc.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

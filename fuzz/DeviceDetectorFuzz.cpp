@@ -2,9 +2,9 @@
 // plain search: it reports the banner that ends first in the bytes (the later table row
 // when two end on the same byte), and nothing when no banner is there. Also checks the
 // text recogniser against the same search for a pattern taken from the input.
-#include "eculink/DeviceDetector.h"
-#include "eculink/DeviceDetectorListener.h"
-#include "eculink/StringRecognizer.h"
+#include "ecu/ecuclients/DeviceDetector.h"
+#include "ecu/ecuclients/DeviceDetectorListener.h"
+#include "ecu/eculink/StringRecognizer.h"
 
 #include "FuzzSupport.h"
 

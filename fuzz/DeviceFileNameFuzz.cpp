@@ -4,8 +4,8 @@
 // character at all come in as well. A taken name is the text unchanged, a safe folder name
 // that stays one entry of the folder it is put in; a refused one is empty and leaves one log
 // line without a control character.
-#include "common/DirHelper.h"
-#include "config/DeviceFileName.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/DeviceFileName.h"
 
 #include "FuzzSupport.h"
 

@@ -3,8 +3,8 @@
 // A file that is there is never "no file" unless it cannot be decoded at all, a password
 // comes out only for a valid entry and then as four hexadecimal digits, and asking with or
 // without the password's output gives the same status.
-#include "common/DirHelper.h"
-#include "config/DevicePassword.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/DevicePassword.h"
 
 #include "FuzzSupport.h"
 

@@ -3,8 +3,8 @@
 // file (byte 0 bit 2). Only a whole reply with status 200 succeeds, and then the target holds
 // the body; a failure says why, and through a temporary file it leaves the old target as it
 // was and no temporary file behind.
-#include "common/URLDesc.h"
-#include "web/DownloadProcess.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/web/DownloadProcess.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

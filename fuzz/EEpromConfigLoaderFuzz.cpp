@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as an EEPROM dump file: however the lines look, the image keeps its
 // size and only whole lines of sixteen bytes count as loaded.
-#include "filereaders/EEpromConfigLoader.h"
+#include "formats/filereaders/EEpromConfigLoader.h"
 
 #include "FuzzSupport.h"
 

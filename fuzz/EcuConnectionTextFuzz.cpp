@@ -2,8 +2,8 @@
 // "IP:port" address, a number field of the communication settings, and a directory name of
 // the working-directory root. Each reader either refuses the text or gives parts that put
 // the text together again.
-#include "ecuconnect/AddECUDirScrolled.h"
-#include "gui/ECUConfigPanel.h"
+#include "tools/ecuconnect/AddECUDirScrolled.h"
+#include "shell/gui/ECUConfigPanel.h"
 
 #include "FuzzSupport.h"
 

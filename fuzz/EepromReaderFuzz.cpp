@@ -1,6 +1,6 @@
 // Plays arbitrary ECU answers to the EEPROM reader, byte by byte, as the exchange driver
 // would: the reader must stay within its buffers and states whatever the ECU sends.
-#include "ecuclients/EepromReaderClient.h"
+#include "ecu/ecuclients/EepromReaderClient.h"
 
 #include "FuzzSupport.h"
 

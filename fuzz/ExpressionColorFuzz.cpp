@@ -4,9 +4,9 @@
 // the store reads the scale back. A colour outside 0..0xFFFFFF, a colour from anything but six
 // hexadecimal digits, a scale with other than the one step, a colour other than that of the
 // stored text, or a memory error is a finding.
-#include "common/DirHelper.h"
-#include "platform/UnicodeText.h"
-#include "rtdatastat/ExpressionSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/platform/UnicodeText.h"
+#include "viewers/rtdatastat/ExpressionSQL.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -1,4 +1,4 @@
-#include "expressions/ExpressionParser.h"
+#include "formats/expressions/ExpressionParser.h"
 
 #include "FuzzSupport.h"
 

@@ -6,9 +6,9 @@
 // errors the store lets leave as wxSQLite3Exception are its callers' to handle; anything
 // else that escapes, a scale colour beyond 24 bits or a memory error is a finding. The boxes
 // the store shows on a database error are counted, not shown.
-#include "common/DirHelper.h"
-#include "common/UserLog.h"
-#include "rtdatastat/ExpressionSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/UserLog.h"
+#include "viewers/rtdatastat/ExpressionSQL.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

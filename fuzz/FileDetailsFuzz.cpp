@@ -5,9 +5,9 @@
 // criteria, one "key low high" a line, searched over a small QUOR_Files tree; or any bytes as
 // the header of a log whose analysis record is written with figures from the input. A
 // database error that leaves as wxSQLite3Exception is the callers' to handle.
-#include "common/DirHelper.h"
-#include "device/FileAnalyzeSQL.h"
-#include "device/FileOpenSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "tools/filebrowser/FileAnalyzeSQL.h"
+#include "tools/filebrowser/FileOpenSQL.h"
 
 #include "FuzzSupport.h"
 

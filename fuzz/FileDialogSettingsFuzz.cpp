@@ -4,8 +4,8 @@
 // order, relative width and width, then a size row and a sort row. Every read heals the
 // store: all default columns are listed, the widths are those of the shown columns, and a
 // size and a sort written read back as written.
-#include "common/DirHelper.h"
-#include "sqlite/FileDialogSettingsSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "tools/filebrowser/FileDialogSettingsSQL.h"
 
 #include "FuzzSqlite.h"
 #include "FuzzStoreSupport.h"

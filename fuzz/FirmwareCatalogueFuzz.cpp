@@ -10,12 +10,12 @@
 // when that build's image is; every version the chooser offers finds its firmware; every
 // listed patch is a file of its folder with the folder's prefix. The windows are real, so the
 // run brings up an X server of its own when it has no display.
-#include "common/DirHelper.h"
-#include "config/FirmwareConfigItem.h"
-#include "config/FirmwareInfo.h"
-#include "config/FwDeviceTable.h"
-#include "config/FwPath.h"
-#include "firmware/SimpleFwPanel.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareConfigItem.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/FwDeviceTable.h"
+#include "foundation/config/FwPath.h"
+#include "tools/firmware/SimpleFwPanel.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -2,8 +2,8 @@
 // by NUL bytes, each the parent of the next, and at most one more byte that links the chain
 // back on itself. Every path ends, holds no "\", and is made absolute only by putting the
 // program directory before a relative one.
-#include "common/DirHelper.h"
-#include "config/FirmwareConfigItem.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareConfigItem.h"
 
 #include "FuzzSupport.h"
 

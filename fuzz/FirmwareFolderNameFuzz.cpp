@@ -1,9 +1,9 @@
 // Folder names of the projects directory as the firmware catalogue reads them: the first
 // byte picks the image kind, the rest is the name. A registered folder lies directly in
 // the projects directory, belongs to a known device and is filed exactly once.
-#include "common/DirHelper.h"
-#include "config/FwDeviceTable.h"
-#include "config/FwPath.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FwDeviceTable.h"
+#include "foundation/config/FwPath.h"
 
 #include "FuzzSupport.h"
 

@@ -1,5 +1,5 @@
-#include "config/FirmwareInfo.h"
-#include "expressions/RPNParser.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "formats/expressions/RPNParser.h"
 
 #include "FuzzSupport.h"
 

@@ -4,13 +4,13 @@
 // a pair: 0xFF 0xFF receives 0xFF, 0xFF n gives n passes without a byte (one for 0). When the
 // input is used up the device falls silent, and the fetcher must then end by itself: every
 // run finishes, reports once, and sends only its own commands in their order.
-#include "config/FirmwareInfo.h"
-#include "ecuclients/FirmwareInfoFetcherListener.h"
-#include "ecuclients/K5FirmwareInfoFetcher.h"
-#include "ecuclients/OrbelFirmwareInfoFetcher.h"
-#include "eculink/CommunicationBase.h"
-#include "eculink/ECUInfo.h"
-#include "eculink/TimeoutListener.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "ecu/ecuclients/FirmwareInfoFetcherListener.h"
+#include "ecu/ecuclients/K5FirmwareInfoFetcher.h"
+#include "ecu/ecuclients/OrbelFirmwareInfoFetcher.h"
+#include "ecu/eculink/CommunicationBase.h"
+#include "ecu/eculink/ECUInfo.h"
+#include "ecu/eculink/TimeoutListener.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -1,8 +1,8 @@
 // The update server's JSON offer, any bytes: loading never fails, adds only entries (a second
 // load into the same record adds as many again), every firmware is a k5 one, and every patch
 // file kept has a usable name.
-#include "web/FirmwareDescJSONLoader.h"
-#include "web/FirmwaresAndPatchesDescs.h"
+#include "foundation/web/FirmwareDescJSONLoader.h"
+#include "foundation/web/FirmwaresAndPatchesDescs.h"
 
 #include "FuzzSupport.h"
 

@@ -2,7 +2,7 @@
 // temporary tree with a small size bound: nothing appears outside that folder, the count is
 // the number of files written, a refused archive leaves the folder without files, and the
 // bytes written never exceed the bound.
-#include "web/FirmwarePackageUnpacker.h"
+#include "foundation/web/FirmwarePackageUnpacker.h"
 
 #include "FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 // The log card's first-block check over any bytes, from memory and read from a file as the
 // first 512 bytes of a device, against a plain reading of the rule: a line that begins with
 // "QUOR".
-#include "platform/BlockDeviceFirstBlock.h"
+#include "foundation/platform/BlockDeviceFirstBlock.h"
 
 #include "FuzzSupport.h"
 

@@ -1,11 +1,11 @@
 // Feeds arbitrary link bytes to the frame receivers and checks what they may deliver: only
 // frames whose CRC holds, each of which encodes back to itself; and any payload encoded and
 // received again comes back unchanged.
-#include "eculink/EscapedCrcFrame.h"
-#include "eculink/Unescaper.h"
-#include "triggerframes/TriggerFrame.h"
-#include "triggerframes/TriggerFrameFSM.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "ecu/eculink/Unescaper.h"
+#include "ecu/triggerframes/TriggerFrame.h"
+#include "ecu/triggerframes/TriggerFrameFSM.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include "FuzzSupport.h"
 

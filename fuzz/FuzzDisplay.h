@@ -6,7 +6,7 @@
 // outlast an input's time-out, and the alarm would cut the wait for the server.
 #include "FuzzSupport.h"
 
-#include "platform/UnicodeText.h"
+#include "foundation/platform/UnicodeText.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

@@ -4,7 +4,7 @@
 // it takes gets the reply bytes of the current input and is then closed. It answers from a
 // thread of its own for the whole run, so a redirection back to it is answered too.
 
-#include "common/DirHelper.h"
+#include "foundation/common/DirHelper.h"
 
 #include <wx/string.h>
 #include <wx/utils.h>

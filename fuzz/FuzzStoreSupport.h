@@ -2,7 +2,7 @@
 
 // For the targets that write SQLite stores. Include it in one file only.
 
-#include "common/UserLog.h"
+#include "foundation/common/UserLog.h"
 
 // Nothing a run writes has to reach the disk, and SQLite syncs at every commit: waiting for
 // the disk would make it a few runs a second. This program's own definitions take the place

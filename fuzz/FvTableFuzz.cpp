@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a table file of the table() function: the file always reads, and
 // no key outside the records gives a value.
-#include "common/DirHelper.h"
-#include "expressions/ExpressionFvTable.h"
+#include "foundation/common/DirHelper.h"
+#include "formats/expressions/ExpressionFvTable.h"
 
 #include "FuzzSupport.h"
 

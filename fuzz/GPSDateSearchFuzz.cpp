@@ -3,8 +3,8 @@
 // 2010 in the "Y.MM.DD-hh.mm.ss" form), or as the data of a log behind a fixed header,
 // searched with and without the first-log limit (one of the search's codes, a date with a
 // found one).
-#include "device/GPSAnalyzer.h"
-#include "eculink/VORUPacket.h"
+#include "tools/filebrowser/GPSAnalyzer.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

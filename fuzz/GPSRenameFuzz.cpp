@@ -2,7 +2,7 @@
 // text. A date text that reads as a stamp gives itself back; the new names keep all of the
 // name but its last 19 characters, carry the stamp and the number, end with the extension and
 // never gain a separator.
-#include "filebrowser/FileOpenDlg_GPSSearch.h"
+#include "tools/filebrowser/FileOpenDlg_GPSSearch.h"
 
 #include "FuzzSupport.h"
 

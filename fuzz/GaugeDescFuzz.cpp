@@ -1,4 +1,4 @@
-#include "widgets/QUORGaugeDesc.h"
+#include "viewers/widgets/QUORGaugeDesc.h"
 
 #include "FuzzSupport.h"
 

@@ -3,11 +3,11 @@
 // arbitrary bytes as the descriptor file or the settings file. The first byte chooses,
 // modulo 4; the rest is the text or the file. An exception that escapes, a marked colour
 // that reads back as anything but a colour or nothing, or a memory error is a finding.
-#include "common/DirHelper.h"
-#include "common/UserLog.h"
-#include "drawing/DrawHelper.h"
-#include "widgets/ColoredArea.h"
-#include "widgets/GaugeDescManagerSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/UserLog.h"
+#include "toolkit/drawing/DrawHelper.h"
+#include "viewers/widgets/ColoredArea.h"
+#include "viewers/widgets/GaugeDescManagerSQL.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -4,14 +4,14 @@
 // display): every record the store would hand to the widget factories is checked instead.
 // A database error or a refused show ends the run; anything else that escapes, a sanitizer
 // report or a broken check is a finding.
-#include "common/DirHelper.h"
-#include "common/GroupManagerException.h"
-#include "common/UserLog.h"
-#include "config/DisplaySizeProvider.h"
-#include "description/MTConfigData.h"
-#include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/GaugeProperties.h"
-#include "widgets/GaugeSetIO.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/GroupManagerException.h"
+#include "foundation/common/UserLog.h"
+#include "foundation/config/DisplaySizeProvider.h"
+#include "formats/description/MTConfigData.h"
+#include "viewers/widgets/GaugeGroupManagerSQL.h"
+#include "viewers/widgets/GaugeProperties.h"
+#include "viewers/widgets/GaugeSetIO.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

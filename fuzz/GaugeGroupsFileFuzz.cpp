@@ -3,11 +3,11 @@
 // and a group is looked up by name and its settings read. A database error that leaves as
 // wxSQLite3Exception ends the run's step only, a refused file is an answer; anything else that
 // escapes, or a memory error inside SQLite or the wrapper, is a finding.
-#include "common/DirHelper.h"
-#include "common/GroupManagerException.h"
-#include "common/UserLog.h"
-#include "config/DisplaySizeProvider.h"
-#include "widgets/GaugeGroupManagerSQL.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/GroupManagerException.h"
+#include "foundation/common/UserLog.h"
+#include "foundation/config/DisplaySizeProvider.h"
+#include "viewers/widgets/GaugeGroupManagerSQL.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

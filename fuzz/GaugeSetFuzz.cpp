@@ -1,10 +1,10 @@
 // Any text as a gauge set, pasted or imported into a carrier of a group: whether it is one,
 // and every record the import reads from it. Nothing is stored or built (no database, no
 // display): each record the import would store is checked instead.
-#include "widgets/GaugeCarrierBase.h"
-#include "widgets/GaugeGroupManager.h"
-#include "widgets/GaugeProperties.h"
-#include "widgets/GaugeSetIO.h"
+#include "viewers/widgets/GaugeCarrierBase.h"
+#include "viewers/widgets/GaugeGroupManager.h"
+#include "viewers/widgets/GaugeProperties.h"
+#include "viewers/widgets/GaugeSetIO.h"
 
 #include "FuzzSupport.h"
 

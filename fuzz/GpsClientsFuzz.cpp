@@ -4,12 +4,12 @@
 // for the track converter (the second byte as its type when odd): a point only for page 32
 // and 17 bytes or more, and its altitude inside the 23-bit field; 2, the rest as the bytes a
 // search try collected: one verdict, found only with "$GPGGA" in the bytes.
-#include "device/VORU2GPSConverter.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
-#include "gps/GPSCommunicationEvent.h"
-#include "gps/GPSDetectorClient.h"
-#include "gps/GpsCommClient.h"
+#include "ecu/device/VORU2GPSConverter.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/gps/GPSCommunicationEvent.h"
+#include "ecu/gps/GPSDetectorClient.h"
+#include "ecu/gps/GpsCommClient.h"
 
 #include "FuzzSupport.h"
 

@@ -3,8 +3,8 @@
 // coordinates reader, a coordinates text itself (parseCoordinates), or a receiver sample
 // (GPSDetectProcess::getPositionText). Every point is finite, no more points come than the
 // text has pieces, and a position text is one of its two forms.
-#include "gps/GPSDetectProcess.h"
-#include "gps/GPSMapPlanner.h"
+#include "ecu/gps/GPSDetectProcess.h"
+#include "ecu/gps/GPSMapPlanner.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

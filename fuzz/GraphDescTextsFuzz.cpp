@@ -2,8 +2,8 @@
 // and a lane's flag display ratio. A colour that reads writes back in both of the editor's
 // forms and reads back the same; a ratio is always a finite number, 0 unless the text starts
 // like one, and text after it changes nothing.
-#include "drawing/DrawHelper.h"
-#include "gaugedesign/NodeEditPanel.h"
+#include "toolkit/drawing/DrawHelper.h"
+#include "tools/gaugedesign/NodeEditPanel.h"
 
 #include "FuzzSupport.h"
 

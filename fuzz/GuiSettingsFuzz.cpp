@@ -6,13 +6,13 @@
 // frame, so the run needs no display. Every gauge type group and every stored layout of the
 // file is read. A setting read for a key with a typed default keeps that type, the current
 // group comes back, and a loaded layout kept inside an area stays inside it.
-#include "common/DirHelper.h"
-#include "config/ConfigBase.h"
-#include "config/ConfigFile.h"
-#include "config/MainGuiConfig.h"
-#include "gaugedesign/ConfigMgrFrameLayout.h"
-#include "geometry/wxRealRect.h"
-#include "widgets/QuorWidgetBase.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/ConfigBase.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/config/MainGuiConfig.h"
+#include "tools/gaugedesign/ConfigMgrFrameLayout.h"
+#include "foundation/geometry/wxRealRect.h"
+#include "viewers/widgets/QuorWidgetBase.h"
 
 #include "FuzzSupport.h"
 

@@ -1,6 +1,6 @@
-#include "config/SymbolMgr.h"
-#include "lineparsers/HeaderParser.h"
-#include "lineparsers/StructSymbolBuilder.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/lineparsers/HeaderParser.h"
+#include "formats/lineparsers/StructSymbolBuilder.h"
 
 #include "FuzzSupport.h"
 

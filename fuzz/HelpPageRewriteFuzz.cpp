@@ -1,7 +1,7 @@
 // The live analyser's help page as arbitrary text, one line per newline: the page shown is
 // the lines joined, with every double-quoted image source written up two folders pointing
 // into the help folder and nothing else changed.
-#include "rtdatastat/RTLiveAnalyzerHelpPanel.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerHelpPanel.h"
 
 #include "FuzzSupport.h"
 

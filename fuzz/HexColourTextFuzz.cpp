@@ -1,6 +1,6 @@
 // Any text as a colour of the description: only "0x"/"0X" and hexadecimal digits, longer than
 // seven characters, are taken, and what is taken fits 24 bits; a refused text changes nothing.
-#include "common/HexColourText.h"
+#include "foundation/common/HexColourText.h"
 
 #include "FuzzSupport.h"
 

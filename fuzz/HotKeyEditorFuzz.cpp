@@ -7,11 +7,11 @@
 // to 197 commands, each its own event). No read may let a database error escape; the files
 // the editor opens lie directly in the hot-key directory. Real windows on an X server of its
 // own.
-#include "common/DirHelper.h"
-#include "hotkeymanager/wxHotKeyManager.h"
-#include "hotkeys/wxHotKeyManagerGUI.h"
-#include "hotkeys/wxHotKeyProfileManager.h"
-#include "sqlite/SQLiteRegistry.h"
+#include "foundation/common/DirHelper.h"
+#include "toolkit/hotkeymanager/wxHotKeyManager.h"
+#include "tools/hotkeys/wxHotKeyManagerGUI.h"
+#include "tools/hotkeys/wxHotKeyProfileManager.h"
+#include "foundation/sqlite/SQLiteRegistry.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSqlite.h"

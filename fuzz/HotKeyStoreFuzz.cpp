@@ -6,9 +6,9 @@
 // lists its keys, titles and symbols, and matches key events made of the input's bytes.
 // A stored file name that leads out of the hot-key directory must never be used, and the
 // key path must open no database.
-#include "common/DirHelper.h"
-#include "hotkeymanager/wxHotKeyManager.h"
-#include "sqlite/SQLiteRegistry.h"
+#include "foundation/common/DirHelper.h"
+#include "toolkit/hotkeymanager/wxHotKeyManager.h"
+#include "foundation/sqlite/SQLiteRegistry.h"
 
 #include "FuzzSupport.h"
 

@@ -2,9 +2,9 @@
 // status, header lines and a body: the text is empty unless the reply was whole with status
 // 200, and then it is the body read as UTF-8. After an informational status (1xx) the rest of
 // the bytes is the next reply, which may be a 200 of its own.
-#include "common/URLDesc.h"
-#include "platform/UnicodeText.h"
-#include "web/HttpText.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/platform/UnicodeText.h"
+#include "foundation/web/HttpText.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

@@ -1,9 +1,9 @@
 // Any reply of a server on loopback to a form post (`httpPostForm`), raw or built from a
 // status, header lines and a body: the text is empty unless the reply came with status 200,
 // and then it is the body read as UTF-8.
-#include "common/URLDesc.h"
-#include "platform/UnicodeText.h"
-#include "web/HttpText.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/platform/UnicodeText.h"
+#include "foundation/web/HttpText.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

@@ -1,5 +1,5 @@
-#include "filereaders/FirmwareData.h"
-#include "filereaders/IHexParser.h"
+#include "formats/filereaders/FirmwareData.h"
+#include "formats/filereaders/IHexParser.h"
 
 #include "FuzzSupport.h"
 

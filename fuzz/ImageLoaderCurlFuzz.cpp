@@ -3,8 +3,8 @@
 // choose (none, PNG, JPEG, BMP or an unknown one; not GIF, whose wx 3.2 decoder leaks a
 // damaged frame's buffers). The record gets the status and one of the loader's results, an
 // image only with result 1 and a valid one; a plain 200 with a body decodes or says it did not.
-#include "common/URLDesc.h"
-#include "maps/ImageContentLoaderCurl.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/maps/ImageContentLoaderCurl.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

@@ -2,8 +2,8 @@
 // the URL loader (`ImageContentLoaderFile`, `ImageContentLoaderURL`). The first byte picks
 // the image type the record names (none, PNG, JPEG, BMP, an unknown one); the rest is
 // the file. Each loader answers 1 with a valid image or 3 without one, and nothing else.
-#include "maps/ImageContentLoaderFile.h"
-#include "maps/ImageContentLoaderURL.h"
+#include "foundation/maps/ImageContentLoaderFile.h"
+#include "foundation/maps/ImageContentLoaderURL.h"
 
 #include "FuzzSupport.h"
 

@@ -2,7 +2,7 @@
 // line carries is always a tail of that line, an empty session never matches, and an image
 // whose first line is plain text, "#" and a printable session carries that session whatever
 // follows the line.
-#include "web/FirmwarePackageUnpacker.h"
+#include "foundation/web/FirmwarePackageUnpacker.h"
 
 #include "FuzzSupport.h"
 

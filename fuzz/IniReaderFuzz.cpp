@@ -1,13 +1,13 @@
-#include "common/DirHelper.h"
-#include "config/Symbol.h"
-#include "description/K5iniParser.h"
-#include "description/K5iniParserPriv.h"
-#include "description/MTConfigData.h"
-#include "expressions/Tokenizer.h"
-#include "lineparsers/ParserException.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/K5iniParserPriv.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/expressions/Tokenizer.h"
+#include "formats/lineparsers/ParserException.h"
 
 #include "FuzzSupport.h"
-#include "platform/CheckedTextConv.h"
+#include "foundation/platform/CheckedTextConv.h"
 
 #include <wx/filefn.h>
 #include <wx/textfile.h>

@@ -3,7 +3,7 @@
 // is put into a page. The first two bytes choose the page size (0 to 1023, beyond the
 // largest page too). A parsed record must hold the address its bytes and the base say, and a page
 // must start on a page boundary.
-#include "filereaders/IntelHex.h"
+#include "formats/filereaders/IntelHex.h"
 
 #include "FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a value typed into the trigger test window (`LeadingNumber`): read as a
 // number it never fails, and reading the integer of a text of plain digits agrees with the
 // C library's.
-#include "common/LeadingNumber.h"
+#include "foundation/common/LeadingNumber.h"
 
 #include "FuzzSupport.h"
 

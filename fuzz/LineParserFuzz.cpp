@@ -1,6 +1,6 @@
-#include "filereaders/QUORLogParser.h"
-#include "filereaders/SimpleMapParser.h"
-#include "lineparsers/ParserUtil.h"
+#include "formats/filereaders/QUORLogParser.h"
+#include "formats/filereaders/SimpleMapParser.h"
+#include "formats/lineparsers/ParserUtil.h"
 
 #include "FuzzSupport.h"
 

@@ -1,4 +1,4 @@
-#include "bitmapcanvas/bcLinkInfo.h"
+#include "toolkit/bitmapcanvas/bcLinkInfo.h"
 
 #include "FuzzSupport.h"
 

@@ -2,20 +2,20 @@
 // with AutoTune and tune ahead as the input says. Whatever they are, nothing that is not a
 // finite number inside the table's range is written into the configuration image. One
 // analyser window per input on an X server of the run's own when there is no display.
-#include "rtdatastat/RTLiveAnalyzer.h"
+#include "viewers/rtdatastat/RTLiveAnalyzer.h"
 
-#include "common/DirHelper.h"
-#include "config/Symbol.h"
-#include "description/K5iniParser.h"
-#include "description/MTConfigData.h"
-#include "description/QuorTableDesc.h"
-#include "description/VORUDescriptor.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "rtdatastat/ExpressionSQL.h"
-#include "rtdatastat/RTLiveAnalyzerControlPanel.h"
-#include "rtdatastat/RTLiveAnalyzerSettings.h"
-#include "staticdata/STDataMgrFacade.h"
-#include "staticdata/STDataModelSerial.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/MTConfigData.h"
+#include "formats/description/QuorTableDesc.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "viewers/rtdatastat/ExpressionSQL.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerControlPanel.h"
+#include "viewers/rtdatastat/RTLiveAnalyzerSettings.h"
+#include "ecudata/staticdata/STDataMgrFacade.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

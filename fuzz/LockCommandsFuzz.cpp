@@ -5,16 +5,16 @@
 // out is a well-formed lock command of its range, and it goes out exactly when the text reads
 // as a number inside that range. The windows are real, on an X server of the run's own when
 // there is no display.
-#include "eculink/CommandRequestBase.h"
-#include "eculink/RawCommand.h"
-#include "eculink/StringCommand.h"
-#include "locks/IACControl.h"
-#include "locks/IACControlPanel.h"
-#include "locks/IACLockPanel.h"
-#include "locks/IgnitionLockPanel.h"
-#include "locks/LockCommandBuilder.h"
-#include "locks/TachometerLockPanel.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "ecu/eculink/CommandRequestBase.h"
+#include "ecu/eculink/RawCommand.h"
+#include "ecu/eculink/StringCommand.h"
+#include "tuning/locks/IACControl.h"
+#include "tuning/locks/IACControlPanel.h"
+#include "tuning/locks/IACLockPanel.h"
+#include "tuning/locks/IgnitionLockPanel.h"
+#include "tuning/locks/LockCommandBuilder.h"
+#include "tuning/locks/TachometerLockPanel.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -7,15 +7,15 @@
 // must stay inside the log.
 #include "FuzzSupport.h"
 
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "description/MTConfigHelper.h"
-#include "description/VORUDescriptor.h"
-#include "eculink/VORUPacket.h"
-#include "realtime/LogFilter.h"
-#include "realtime/LogHistoryMgr.h"
-#include "realtime/RTDataInputVORU.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/description/MTConfigHelper.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/realtime/LogFilter.h"
+#include "ecudata/realtime/LogHistoryMgr.h"
+#include "ecudata/realtime/RTDataInputVORU.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // caret back to a space, and the insertion keeps what is around it with the caret after the
 // name. Run detection: any verdicts over a pass of records: the ranges ascend, are disjoint,
 // at least one record long, and cover exactly the matching records, the last one included.
-#include "realtime/LogHistorySearch.h"
-#include "loggraph/SearchDialog.h"
+#include "ecudata/realtime/LogHistorySearch.h"
+#include "viewers/loggraph/SearchDialog.h"
 
 #include "FuzzSupport.h"
 

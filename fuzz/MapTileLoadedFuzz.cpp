@@ -5,13 +5,13 @@
 // rest the image bytes, decoded as the loaders do. A tile handed out is that tile with a
 // valid image; a downloaded image lands whole in the cache; a given-up tile is no longer
 // pending; an undecodable cache file is removed and the tile asked of the service.
-#include "common/ObserverBase.h"
-#include "events/DownloadingStatusEvent.h"
-#include "maps/ContentLoaderBase.h"
-#include "maps/ContentLoaderManager.h"
-#include "maps/MapLayerDesc.h"
-#include "maps/MapTileManager.h"
-#include "maps/TileDesc.h"
+#include "foundation/common/ObserverBase.h"
+#include "foundation/events/DownloadingStatusEvent.h"
+#include "foundation/maps/ContentLoaderBase.h"
+#include "foundation/maps/ContentLoaderManager.h"
+#include "foundation/maps/MapLayerDesc.h"
+#include "foundation/maps/MapTileManager.h"
+#include "foundation/maps/TileDesc.h"
 
 #include "FuzzSupport.h"
 

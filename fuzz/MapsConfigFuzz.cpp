@@ -3,8 +3,8 @@
 // numbered 1, 2, 3 ... across the file, and every cache folder lies in QUOR_Files or the
 // program folder without a step up. A stream without the right root leaves the list as it
 // was.
-#include "common/DirHelper.h"
-#include "maps/MapsConfig.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/maps/MapsConfig.h"
 
 #include "FuzzSupport.h"
 

@@ -8,16 +8,16 @@
 // timers run with a time-out of 0, so every pass without a byte is an expiry. The client
 // must stay inside its buffers, send at most the driver's 256 bytes a pass, keep at most two
 // polls outstanding and post only packets that hold what their type promises.
-#include "description/VORUDescriptor.h"
-#include "ecuclients/Megatune.h"
-#include "eculink/BurnCommand.h"
-#include "eculink/InputEvent.h"
-#include "eculink/RawCommand.h"
-#include "eculink/ReadAllPageCommand.h"
-#include "eculink/ReadPageCommand.h"
-#include "eculink/StringCommand.h"
-#include "eculink/TxData.h"
-#include "eculink/WritePageCommand.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecu/ecuclients/Megatune.h"
+#include "ecu/eculink/BurnCommand.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/RawCommand.h"
+#include "ecu/eculink/ReadAllPageCommand.h"
+#include "ecu/eculink/ReadPageCommand.h"
+#include "ecu/eculink/StringCommand.h"
+#include "ecu/eculink/TxData.h"
+#include "ecu/eculink/WritePageCommand.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

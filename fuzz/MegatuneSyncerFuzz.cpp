@@ -6,9 +6,9 @@
 // request, bit 3 the display instead of the K5, bit 4 the "A" fallback allowed), byte 1 the
 // time-out count (1 to 8), then one byte a pass; 0xFF n is n & 15 passes without a byte, 0xFE
 // ends the answer and pause timers at once.
-#include "description/VORUDescriptor.h"
-#include "ecuclients/MegatuneConfig.h"
-#include "ecuclients/MegatuneSyncer.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecu/ecuclients/MegatuneConfig.h"
+#include "ecu/ecuclients/MegatuneSyncer.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -1,5 +1,5 @@
-#include "common/QuorMessageHashClass.h"
-#include "common/QuorMessageHashHelper.h"
+#include "foundation/common/QuorMessageHashClass.h"
+#include "foundation/common/QuorMessageHashHelper.h"
 
 #include "FuzzSupport.h"
 

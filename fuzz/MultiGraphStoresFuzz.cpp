@@ -8,14 +8,14 @@
 // the first listed profile, so edited, and the first theme are saved back. Database errors
 // leave as wxSQLite3Exception and are the callers' to handle; anything else that escapes, a
 // record handed out that is not the store's, or a memory error is a finding.
-#include "common/MultiValueGraphException.h"
-#include "common/UserLog.h"
-#include "config/Symbol.h"
-#include "description/MTConfigData.h"
-#include "gaugestores/MultiGraphDescManager.h"
-#include "gaugestores/MultiGraphProfile.h"
-#include "loggraph/MVG_DescManager.h"
-#include "widgets/GaugeDescManager.h"
+#include "viewers/loggraph/MultiValueGraphException.h"
+#include "foundation/common/UserLog.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/MTConfigData.h"
+#include "toolkit/gaugestores/MultiGraphDescManager.h"
+#include "toolkit/gaugestores/MultiGraphProfile.h"
+#include "viewers/loggraph/MVG_DescManager.h"
+#include "viewers/widgets/GaugeDescManager.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -1,7 +1,7 @@
 // A theme value from arbitrary bytes: the key up to the first line feed, the text after it.
 // Whatever is stored must write back as text that reads back to the same text, a key that
 // names a colour must hold a colour, and nothing may crash.
-#include "gaugestores/MultiGraphTheme.h"
+#include "toolkit/gaugestores/MultiGraphTheme.h"
 
 #include "FuzzSupport.h"
 

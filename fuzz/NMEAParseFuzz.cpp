@@ -1,6 +1,6 @@
 // The NMEA parser over any byte stream, as a GPS port delivers it: every answer is one of
 // the parser's own, and a completed sentence leaves a record whose error byte is 0 or 1.
-#include "gps/NMEAParse.h"
+#include "ecu/gps/NMEAParse.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // must end. The first byte chooses the output mode (its low two bits, 3 read as events), the
 // CRC flag (bit 2) and two rows instead of one (bit 3); 0xFF pairs stand for a run of 400
 // passes without a byte.
-#include "common/DirHelper.h"
-#include "ecuclients/OffsetReaderClient.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "foundation/common/DirHelper.h"
+#include "ecu/ecuclients/OffsetReaderClient.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

@@ -3,7 +3,7 @@
 // each type, the rows' codes, which settings exist with which value, and the ignition map.
 // Whatever they are, "Disabled" stays on offer, a row offers only labels of the list, and what
 // a row shows is "Disabled", one of its labels or a single marker.
-#include "ecusetup/OutputAssignment.h"
+#include "tuning/ecusetup/OutputAssignment.h"
 
 #include "FuzzSupport.h"
 

@@ -1,9 +1,9 @@
 // Setting texts of output assignments ("<type name>-<channel>;...") against a small output
 // channel database: whatever the text, an answer is one output of the file or none, and the
 // file's rows stay as they were.
-#include "common/DirHelper.h"
-#include "config/OutputChannelSQL.h"
-#include "platform/UnicodeText.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/OutputChannelSQL.h"
+#include "foundation/platform/UnicodeText.h"
 
 #include "FuzzSupport.h"
 

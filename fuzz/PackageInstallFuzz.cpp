@@ -2,12 +2,12 @@
 // temporary program tree: nothing appears outside the projects folder, the unpacking folder
 // never stays, an install that reports success leaves the package's status "Installed" or
 // "Not installed" (never an error), and the status code matches the status text.
-#include "web/FirmwareInstallService.h"
-#include "web/FirmwarePackChecker.h"
-#include "web/WebPanelDesc.h"
+#include "foundation/web/FirmwareInstallService.h"
+#include "foundation/web/FirmwarePackChecker.h"
+#include "foundation/web/WebPanelDesc.h"
 
 #include "FuzzSupport.h"
-#include "common/DirHelper.h"
+#include "foundation/common/DirHelper.h"
 
 #include <wx/utils.h>
 

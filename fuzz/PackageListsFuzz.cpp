@@ -2,7 +2,7 @@
 // is only ever made of a plain file name that the firmware pattern matches from its first
 // character, with a size in the signed 32-bit range; an index row always becomes a package
 // line that the line reader splits into at least three fields.
-#include "web/PackageListReader.h"
+#include "foundation/web/PackageListReader.h"
 
 #include "FuzzSupport.h"
 

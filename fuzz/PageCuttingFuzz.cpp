@@ -2,11 +2,11 @@
 // tables and blocks lie inside, at the end of and past short pages, and at the packet's
 // limits. Every packet must carry exactly the bytes of its place in the page, with a length
 // that did not wrap and a CRC that holds.
-#include "description/VORUDescriptor.h"
-#include "eculink/VORUPacket.h"
-#include "eculink/VORUPacketHelper.h"
-#include "eculink/VORUPacketList.h"
-#include "eculink/Voru.h"
+#include "formats/description/VORUDescriptor.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/eculink/VORUPacketHelper.h"
+#include "ecu/eculink/VORUPacketList.h"
+#include "ecu/eculink/Voru.h"
 
 #include "FuzzSupport.h"
 

@@ -1,15 +1,15 @@
 // A file of any bytes dropped on a dialog page: loaded for the page's symbols through the
 // configuration-file loader into the working model. The symbols the page does not show keep
 // their values, and a second load of the same file gives the same working model.
-#include "common/DirHelper.h"
-#include "common/QuorContext.h"
-#include "common/QuorContextHelper.h"
-#include "config/FirmwareInfo.h"
-#include "config/Symbol.h"
-#include "editors/UserDialogTemplate.h"
-#include "staticdata/STDataMgrFacade.h"
-#include "staticdata/STDataModelSerial.h"
-#include "staticdata/STDataViewerBase.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/QuorContext.h"
+#include "foundation/common/QuorContextHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/Symbol.h"
+#include "tuning/editors/UserDialogTemplate.h"
+#include "ecudata/staticdata/STDataMgrFacade.h"
+#include "ecudata/staticdata/STDataModelSerial.h"
+#include "ecudata/staticdata/STDataViewerBase.h"
 
 #include "FuzzSupport.h"
 

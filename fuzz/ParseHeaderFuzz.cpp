@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a firmware C header for its configuration structures: every
 // symbol lands on one of their pages at an offset within the structure, and the target
 // index holds exactly the names of the list.
-#include "config/Symbol.h"
-#include "lineparsers/ParseHeader.h"
+#include "foundation/config/Symbol.h"
+#include "formats/lineparsers/ParseHeader.h"
 
 #include "FuzzSupport.h"
 

@@ -5,10 +5,10 @@
 // ending in 123456 and an invalid one for 654321. Every run must finish within its budget
 // and the byte bound of both waits, report once, and send only the probe and then at most
 // the stored password.
-#include "ecuclients/PasswordChecker.h"
-#include "ecuclients/PasswordCheckerListener.h"
+#include "ecu/ecuclients/PasswordChecker.h"
+#include "ecu/ecuclients/PasswordCheckerListener.h"
 
-#include "common/DirHelper.h"
+#include "foundation/common/DirHelper.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

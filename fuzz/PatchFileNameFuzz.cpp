@@ -1,7 +1,7 @@
 // Sensor patch file names: any name is read or refused; a read one names an NTC or PTC
 // sensor, and a refused one leaves the record as it was. A server's full file name is read
 // from the part before its first point, and keeps the whole name.
-#include "config/PatchFileDesc.h"
+#include "foundation/config/PatchFileDesc.h"
 
 #include "FuzzSupport.h"
 

@@ -1,5 +1,5 @@
-#include "config/QTPreferencesIni.h"
-#include "platform/SecretProtector.h"
+#include "foundation/config/QTPreferencesIni.h"
+#include "foundation/platform/SecretProtector.h"
 
 #include "FuzzSupport.h"
 

@@ -3,11 +3,11 @@
 // deleted and one added, and opened again; a line never comes back without the base first;
 // the settings editor's page model is made of it.
 // The recent list is read by a manager over a folder of the input's own project files.
-#include "common/DirHelper.h"
-#include "config/FirmwareConfigItem.h"
-#include "projectfiles/Project.h"
-#include "projectfiles/ProjectManager.h"
-#include "projects/ProjectSettingsFrame.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareConfigItem.h"
+#include "tools/projectfiles/Project.h"
+#include "tools/projectfiles/ProjectManager.h"
+#include "tools/projects/ProjectSettingsFrame.h"
 
 #include "FuzzSupport.h"
 

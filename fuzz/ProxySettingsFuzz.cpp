@@ -3,10 +3,10 @@
 // bytes beside it (byte 0 odd: the bytes up to the first NUL), every other field any text. Two
 // reads agree; a plain password is the one read, stored protected at once and read back the
 // same from the file; a protected one that cannot be opened gives no password.
-#include "common/URLDesc.h"
-#include "config/ConfigFile.h"
-#include "config/ConfigMgrProxySettings.h"
-#include "platform/SecretProtector.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/config/ConfigMgrProxySettings.h"
+#include "foundation/platform/SecretProtector.h"
 
 #include "FuzzSupport.h"
 

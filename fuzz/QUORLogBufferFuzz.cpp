@@ -5,9 +5,9 @@
 // file (loadLogFromFile), whose reading the progress answer stops after as many blocks as
 // the first byte's upper seven bits say (0: never). Every record must be found again where its
 // kind says, every time must be a number, and a stopped reading leaves nothing behind.
-#include "device/QUORLogBuffer.h"
-#include "eculink/VORUPacket.h"
-#include "eculink/Voru.h"
+#include "ecu/device/QUORLogBuffer.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/eculink/Voru.h"
 
 #include "FuzzSupport.h"
 

@@ -5,15 +5,15 @@
 // analysis ends, tells "qaFinished" once, also for a log without records, and its figures are
 // those of the records: the highest engine speed and manifold pressure (or -1 without any) and
 // the number of times the trigger-error flag went up; the log is then analysed.
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "description/MTConfigHelper.h"
-#include "description/VORUDescriptor.h"
-#include "device/FileAnalyzeSQL.h"
-#include "realtime/LogHistoryMgr.h"
-#include "realtime/QuickAnalyze.h"
-#include "realtime/RTDataInputVORU.h"
-#include "realtime/RTDataMgrFacade.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
+#include "formats/description/MTConfigHelper.h"
+#include "formats/description/VORUDescriptor.h"
+#include "tools/filebrowser/FileAnalyzeSQL.h"
+#include "ecudata/realtime/LogHistoryMgr.h"
+#include "tools/filebrowser/QuickAnalyze.h"
+#include "ecudata/realtime/RTDataInputVORU.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -5,8 +5,8 @@
 // whole, the reading must end, and nothing may be read outside the buffers.
 #include "FuzzSupport.h"
 
-#include "device/QuorLogReader.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/QuorLogReader.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "expressions/QuorTuneHelper.h"
-#include "expressions/RPNParser.h"
-#include "expressions/VariableDataDH.h"
+#include "formats/expressions/QuorTuneHelper.h"
+#include "formats/expressions/RPNParser.h"
+#include "formats/expressions/VariableDataDH.h"
 
 #include "FuzzSupport.h"
 

@@ -1,8 +1,8 @@
-#include "common/DirHelper.h"
-#include "filereaders/QUORLogParser.h"
-#include "races/MixtureCells.h"
-#include "races/RaceLogAnalyser.h"
-#include "races/RacesCache.h"
+#include "foundation/common/DirHelper.h"
+#include "formats/filereaders/QUORLogParser.h"
+#include "tools/races/MixtureCells.h"
+#include "tools/races/RaceLogAnalyser.h"
+#include "tools/races/RacesCache.h"
 
 #include "FuzzSupport.h"
 

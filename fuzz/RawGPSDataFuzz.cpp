@@ -3,7 +3,7 @@
 // fix, cut or padded with zeros to the size. A fresh record reads back zeros; a stored fix
 // reads back unchanged but for byte 13, which carries the index when the record reaches it,
 // and nothing is copied beyond the size either way.
-#include "config/RawGPSData.h"
+#include "foundation/config/RawGPSData.h"
 
 #include "FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 // The reading of a recommended reference tooth table, as the trigger panel's Apply hands it
 // over: any text. It keeps at most one number per comma-separated piece, and the numbers it
 // keeps, written back as the panel writes a table, read back as the same numbers.
-#include "ecusetup/TriggerSettingsVisualPanel.h"
+#include "tuning/ecusetup/TriggerSettingsVisualPanel.h"
 
 #include "FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 // status's number is its code's decimal value or 0, and a description looked up by a code is
 // the same each time. The list itself draws with AGG, whose own negative shifts stop the
 // fuzz build: its application of the reply is covered by the tests in a real window.
-#include "reports/ReportStatusReply.h"
+#include "tools/reports/ReportStatusReply.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // to handle. Every list of one store counts the same records, the keyed one holds no more
 // keys than records, lists by "time" come in that order, and an update of an unknown column
 // or of no column changes no record.
-#include "reports/ErrorReportManager.h"
+#include "tools/reports/ErrorReportManager.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -3,10 +3,10 @@
 // of archive entries (`ErrorReportPackage`). A reply always gives a text to show and only
 // "ok" gives a link or key; the listing holds exactly the package names made, Report ones
 // first and newest first; an entry name never holds a separator or "..".
-#include "reports/ErrorReportPackage.h"
-#include "reports/ErrorReportUploadReply.h"
+#include "tools/reports/ErrorReportPackage.h"
+#include "tools/reports/ErrorReportUploadReply.h"
 
-#include "platform/UnicodeText.h"
+#include "foundation/platform/UnicodeText.h"
 
 #include "FuzzSupport.h"
 

@@ -3,9 +3,9 @@
 // image, a text or a number; the tile's layer one of the gauge's, a stranger's or none; any
 // column, row, zoom and image size. A record is taken only with a tile of the gauge's own
 // layers and a good image, and then exactly that tile and image come out.
-#include "maps/MapServerDesc.h"
-#include "maps/TileDesc.h"
-#include "gpsgauges/GPSRouteGauge.h"
+#include "foundation/maps/MapServerDesc.h"
+#include "foundation/maps/TileDesc.h"
+#include "viewers/gpsgauges/GPSRouteGauge.h"
 
 #include "FuzzSupport.h"
 

@@ -3,10 +3,10 @@
 // one engine speed from its "rpm" column. No panel is given: playback is never started, only
 // the reading. The speeds read from the file must be those of the same lines fed one by
 // one, and never more than the file has lines after the names.
-#include "sparktest/RpmFromFile.h"
+#include "tuning/sparktest/RpmFromFile.h"
 
 #include "FuzzSupport.h"
-#include "platform/CheckedTextConv.h"
+#include "foundation/platform/CheckedTextConv.h"
 
 #include <wx/arrstr.h>
 #include <wx/textfile.h>

@@ -3,10 +3,10 @@
 // a GPS packet's bytes after its record are zero, and the trigger log holds the input unchanged.
 // Inputs shorter than a block are also tried padded to one block, with their first byte as
 // the record length.
-#include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "eculink/VORUPacket.h"
-#include "staticdata/SDCardLogFileWriter.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/staticdata/SDCardLogFileWriter.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // Byte 0 picks the zone (27 choices, the last one Local) and byte 1 the key; the rest is
 // the text. A GPS time comes out empty, as "not present", or as a time that reads again;
 // a fixed zone moves it by whole hours. A cut value is the start of the uncut one.
-#include "sdcard/SDCardDownloadFormat.h"
+#include "tools/sdcard/SDCardDownloadFormat.h"
 
 #include "FuzzSupport.h"
 

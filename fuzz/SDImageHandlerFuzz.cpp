@@ -3,9 +3,9 @@
 // still reach a directory: byte 0 bit 0 puts "QUOR" and the format (bits 1-2) in front of
 // block 0, and every further 32 bytes of input fill one block, repeated 16 times. The data of
 // an extraction must be whole blocks of the image and never more than the image holds.
-#include "cardclients/SDCardEvent.h"
-#include "cardclients/SDCardFileDownloader.h"
-#include "cardclients/SDImageHandler.h"
+#include "ecu/cardclients/SDCardEvent.h"
+#include "ecu/cardclients/SDCardFileDownloader.h"
+#include "ecu/cardclients/SDImageHandler.h"
 
 #include "FuzzSupport.h"
 

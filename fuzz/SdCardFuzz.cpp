@@ -5,13 +5,13 @@
 // the logger, as the exchange driver would, a 0xFF pair standing for a run of passes without
 // a byte. Every client must stay in its buffers, send only card commands and, where it
 // counts silence in passes, end once the card goes quiet.
-#include "cardclients/SDCardFileDownloader.h"
-#include "cardclients/SDCardFileSearch.h"
-#include "cardclients/SDCardFileSummary.h"
-#include "cardclients/SDCardK5Logger.h"
-#include "common/Math.h"
-#include "common/wxVariantHash.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "ecu/cardclients/SDCardFileDownloader.h"
+#include "ecu/cardclients/SDCardFileSearch.h"
+#include "ecu/cardclients/SDCardFileSummary.h"
+#include "ecu/cardclients/SDCardK5Logger.h"
+#include "foundation/common/Math.h"
+#include "foundation/common/wxVariantHash.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

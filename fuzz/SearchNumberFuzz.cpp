@@ -1,7 +1,7 @@
 // The search dialog's reading of its number fields, over any text: the same number as the C
 // library's strtoll in base 10 (over the text up to its first non-ASCII character) held to
 // the 32-bit range.
-#include "filebrowser/FileDialogSearchDialog.h"
+#include "tools/filebrowser/FileDialogSearchDialog.h"
 
 #include "FuzzSupport.h"
 

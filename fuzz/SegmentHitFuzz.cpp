@@ -1,7 +1,7 @@
 // Any integer points through the seven-segment display's hit tests, where a click is matched
 // against the outline of a segment: no overflow at any coordinate, a crossing is the same
 // whichever segment is named first, and a point found inside lies inside the bounds.
-#include "drawing/SevenSegmentRenderer.h"
+#include "toolkit/drawing/SevenSegmentRenderer.h"
 
 #include "FuzzSupport.h"
 

@@ -1,10 +1,10 @@
 // Plays arbitrary boot-loader answers to the session recogniser and to both upgrade clients
 // reading the session: the recogniser completes at most once, on exactly 25 characters of
 // the answer's shape, and never holds more than that.
-#include "eculink/RegExpRecognizerFsm.h"
-#include "eculink/TxData.h"
-#include "flashclients/BootLoaderUpgradeClient.h"
-#include "flashclients/FirmwareUpgradeClient.h"
+#include "ecu/eculink/RegExpRecognizerFsm.h"
+#include "ecu/eculink/TxData.h"
+#include "ecu/flashclients/BootLoaderUpgradeClient.h"
+#include "ecu/flashclients/FirmwareUpgradeClient.h"
 
 #include "FuzzSupport.h"
 

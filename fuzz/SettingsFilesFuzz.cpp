@@ -4,15 +4,15 @@
 // and the TCP address (TcpAddress::parse) of the loaded entry and of every line of the file.
 // No read may move the file's current group, both managers must read the shared entries
 // alike, and a parsed address must be one the link can use.
-#include "config/CommunicationConfig.h"
-#include "config/ConfigFile.h"
-#include "config/ConfigMgrCommunication.h"
-#include "config/ConfigMgrQuorDeviceController.h"
-#include "config/ConnectionKeys.h"
-#include "config/QuorDeviceControllerConfig.h"
-#include "config/TcpAddress.h"
-#include "eculink/SerialConfig.h"
-#include "eculink/SerialConfigMgr.h"
+#include "foundation/config/CommunicationConfig.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/config/ConfigMgrCommunication.h"
+#include "foundation/config/ConfigMgrQuorDeviceController.h"
+#include "foundation/config/ConnectionKeys.h"
+#include "foundation/config/QuorDeviceControllerConfig.h"
+#include "foundation/config/TcpAddress.h"
+#include "ecu/eculink/SerialConfig.h"
+#include "ecu/eculink/SerialConfigMgr.h"
 
 #include "FuzzSupport.h"
 

@@ -6,11 +6,11 @@
 // passes exactly then. The firing order, filled in, passes exactly when the first cylinder
 // reads from 1 to the count. The windows are real, on an X server of the run's own when there
 // is no display; every message box is answered at once.
-#include "common/DirHelper.h"
-#include "setupwizard/CylinderOrderPage.h"
-#include "setupwizard/ECUSetupWizard.h"
-#include "setupwizard/FiringOrderPanel.h"
-#include "setupwizard/InjectorSizePage.h"
+#include "foundation/common/DirHelper.h"
+#include "tuning/setupwizard/CylinderOrderPage.h"
+#include "tuning/setupwizard/ECUSetupWizard.h"
+#include "tuning/setupwizard/FiringOrderPanel.h"
+#include "tuning/setupwizard/InjectorSizePage.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -4,8 +4,8 @@
 // into a chosen folder. No file ever lands outside that folder, and what lands there is one
 // ".wav" file of parameter syntax. Lists the panel refuses still reach the generator's own
 // checks, which must keep the name inside the folder as well.
-#include "sparktest/SignalGenParameters.h"
-#include "sparktest/SignalGenWx.h"
+#include "tuning/sparktest/SignalGenParameters.h"
+#include "tuning/sparktest/SignalGenWx.h"
 
 #include "FuzzSupport.h"
 

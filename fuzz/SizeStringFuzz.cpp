@@ -1,6 +1,6 @@
 // Any text as a size string: the byte count is never negative or NaN, a text without a digit
 // gives 0, and what follows the number and its unit changes nothing.
-#include "common/Utils.h"
+#include "foundation/common/Utils.h"
 
 #include "FuzzSupport.h"
 

@@ -3,10 +3,10 @@
 // the length byte says), or any 16-bit samples as a sound block with any channel count. The
 // analysis never reads past what it was given and never divides by nothing; its speed is
 // what its constant says, and the histograms keep their counts in range.
-#include "eculink/VORUPacket.h"
-#include "realtime/Histogram.h"
-#include "realtime/RTDataMgrFacade.h"
-#include "realtime/SignalProcessThread.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecudata/realtime/Histogram.h"
+#include "ecudata/realtime/RTDataMgrFacade.h"
+#include "ecudata/realtime/SignalProcessThread.h"
 
 #include "FuzzSupport.h"
 

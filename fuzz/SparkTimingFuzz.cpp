@@ -1,7 +1,7 @@
 // Arbitrary bytes as trigger settings and engine values for the firmware's spark and dwell
 // arithmetic (`Trigger`): it always ends, and a phase it reports is a position of the wheel
 // or the no-timing mark with both times untouched.
-#include "ecusetup/Trigger.h"
+#include "tuning/ecusetup/Trigger.h"
 
 #include "FuzzSupport.h"
 

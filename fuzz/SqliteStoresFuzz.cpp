@@ -7,12 +7,12 @@
 // (RecentQuorFiles). The rest is the file. A database error that leaves as
 // wxSQLite3Exception is the callers' to handle and ends that step only; anything else that
 // escapes, or any memory error inside SQLite or the wrapper, is a finding.
-#include "common/ColumnDesc.h"
-#include "common/UserLog.h"
-#include "device/FileAnalyzeSQL.h"
-#include "device/FileInfo.h"
-#include "sqlite/RecentQuorFiles.h"
-#include "sqlite/wxSqliteHelper.h"
+#include "foundation/common/ColumnDesc.h"
+#include "foundation/common/UserLog.h"
+#include "tools/filebrowser/FileAnalyzeSQL.h"
+#include "tools/filebrowser/FileInfo.h"
+#include "foundation/sqlite/RecentQuorFiles.h"
+#include "foundation/sqlite/wxSqliteHelper.h"
 
 #include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"

@@ -2,7 +2,7 @@
 // name it keeps joins below the program folder and stays there, its digest is 32 lower-case
 // hexadecimal digits, the base never ends in the "/" that was removed unless it had two, and
 // reading the list written back from what was kept gives the same list.
-#include "web/SupportFileList.h"
+#include "foundation/web/SupportFileList.h"
 
 #include "FuzzSupport.h"
 

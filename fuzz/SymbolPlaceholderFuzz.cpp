@@ -1,7 +1,7 @@
 // Any text through the placeholder collection and substitution with any values: the count is
 // never below the names collected, collecting twice gives the same names, no name holds a
 // closing brace, and a single name with a value leaves no placeholder of it behind.
-#include "common/SymbolPlaceholderText.h"
+#include "viewers/grids/SymbolPlaceholderText.h"
 
 #include "FuzzSupport.h"
 

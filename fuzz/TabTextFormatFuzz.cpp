@@ -1,4 +1,4 @@
-#include "filereaders/CSVConverter.h"
+#include "formats/filereaders/CSVConverter.h"
 
 #include "FuzzSupport.h"
 

@@ -3,12 +3,12 @@
 // cells re-sampled onto the shown axes). The first byte chooses: even, the rest is a
 // configuration text; odd, an MSQ file. Nothing handed back may be larger than a table holds,
 // re-sampled cells have the shown axes' shape, and a second read gives the same result.
-#include "common/DirHelper.h"
-#include "common/QuorContext.h"
-#include "common/QuorContextHelper.h"
-#include "common/QuorMatrix.h"
-#include "config/FirmwareInfo.h"
-#include "tables/TableFileImport.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/common/QuorContext.h"
+#include "foundation/common/QuorContextHelper.h"
+#include "foundation/common/QuorMatrix.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "tuning/tables/TableFileImport.h"
 
 #include "FuzzSupport.h"
 

@@ -3,8 +3,8 @@
 // number in decimal digits: every placeholder present loses one occurrence, the text grows
 // by the digits and shrinks by the placeholders, and the relative path is "zoom/x/y". A tile is valid only with a template longer than 10 characters and numbers in
 // range.
-#include "maps/MapLayerDesc.h"
-#include "maps/TileDesc.h"
+#include "foundation/maps/MapLayerDesc.h"
+#include "foundation/maps/TileDesc.h"
 
 #include "FuzzSupport.h"
 

@@ -4,10 +4,10 @@
 // so the run brings up an X server of its own when it has no display. Every known key gives
 // exactly one placed tool labelled with its key, unknown keys place nothing, every "Flag" row
 // one flag whatever its name, and clearing leaves neither tools, flags nor needs behind.
-#include "common/DirHelper.h"
-#include "platform/UnicodeText.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/QuorToolBarToolBase.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/platform/UnicodeText.h"
+#include "shell/toolbars/FrameLayoutHandler.h"
+#include "shell/toolbars/QuorToolBarToolBase.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

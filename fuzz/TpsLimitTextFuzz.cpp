@@ -1,7 +1,7 @@
 // Arbitrary bytes as the text of a new limit field of the throttle calibration's last page
 // (the field's filter keeps typing to digits, but a paste brings anything). The limit is
 // always one byte, and the field's leading digits give it when their number fits.
-#include "calibration/TPSCalibrationWizardFinishedPage.h"
+#include "tools/calibration/TPSCalibrationWizardFinishedPage.h"
 
 #include "FuzzSupport.h"
 

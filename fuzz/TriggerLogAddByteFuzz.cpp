@@ -5,8 +5,8 @@
 // much and posts nothing.
 #include "FuzzSupport.h"
 
-#include "triggerframes/TriggerLogEvent.h"
-#include "triggerlog/TriggerLogEvt.h"
+#include "ecu/triggerframes/TriggerLogEvent.h"
+#include "viewers/triggerlog/TriggerLogEvt.h"
 
 #include <wx/event.h>
 

@@ -3,7 +3,7 @@
 // counted frame types, and the unwrapped times never run backwards, whatever the type.
 #include "FuzzSupport.h"
 
-#include "triggerlog/TriggerLog.h"
+#include "viewers/triggerlog/TriggerLog.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // reads back to the same names, colours and whole offsets of the listed ids.
 #include "FuzzSupport.h"
 
-#include "triggerlog/TriggerLogGraphColors.h"
+#include "viewers/triggerlog/TriggerLogGraphColors.h"
 
 #include <cmath>
 #include <cstddef>

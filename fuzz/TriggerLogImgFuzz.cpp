@@ -5,9 +5,9 @@
 // header.
 #include "FuzzSupport.h"
 
-#include "config/FirmwareInfo.h"
-#include "config/RawLogHelper.h"
-#include "triggerlog/TriggerLogImg.h"
+#include "foundation/config/FirmwareInfo.h"
+#include "foundation/config/RawLogHelper.h"
+#include "viewers/triggerlog/TriggerLogImg.h"
 
 #include <cstddef>
 #include <cstdint>

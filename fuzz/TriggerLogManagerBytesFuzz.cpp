@@ -4,10 +4,10 @@
 // at most once, and what follows the last end byte waits for the next block.
 #include "FuzzSupport.h"
 
-#include "device/QuorDeviceControllerBase.h"
-#include "events/RawTriggerLogEvent.h"
-#include "triggerlog/TriggerLogEvt.h"
-#include "triggerlog/TriggerLogManager.h"
+#include "ecu/device/QuorDeviceControllerBase.h"
+#include "foundation/events/RawTriggerLogEvent.h"
+#include "viewers/triggerlog/TriggerLogEvt.h"
+#include "viewers/triggerlog/TriggerLogManager.h"
 
 #include <wx/buffer.h>
 

@@ -3,8 +3,8 @@
 // test (run on the whole input too) never reads outside the bytes it is given. A 0xFF pair
 // stands for 100 passes without a byte; 0xFF and another byte is that byte. A stop after the
 // input must end the reader with "mde00".
-#include "events/RawTriggerLogEvent.h"
-#include "triggerframes/TriggerLogReader.h"
+#include "foundation/events/RawTriggerLogEvent.h"
+#include "ecu/triggerframes/TriggerLogReader.h"
 
 #include "FuzzNoSleep.h"
 #include "FuzzSupport.h"

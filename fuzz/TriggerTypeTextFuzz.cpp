@@ -2,7 +2,7 @@
 // generator's rebuild (AudioController::initSignalgen) as UTF-8, as Latin-1 and cut at the
 // first zero. Only a letter and three digits may change the generator's type, and then to
 // exactly that code; anything else leaves the last type in place.
-#include "sparktest/AudioController.h"
+#include "tuning/sparktest/AudioController.h"
 
 #include "FuzzSupport.h"
 

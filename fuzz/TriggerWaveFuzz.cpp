@@ -6,9 +6,9 @@
 //    parsed the same way: no word is empty or holds a blank;
 // 2: any type code and positions, levels and speeds for the patterns, live blocks and a
 //    one-cycle image; the image never passes its buffer.
-#include "common/StringHelper.h"
-#include "realtime/SignalGen.h"
-#include "sparktest/SignalGenWx.h"
+#include "foundation/common/StringHelper.h"
+#include "ecudata/realtime/SignalGen.h"
+#include "tuning/sparktest/SignalGenWx.h"
 
 #include "FuzzSupport.h"
 

@@ -6,10 +6,10 @@
 // names; a wheel is valid only for settings within their ranges; drawing ends for every size;
 // a cleaned message never grows and ends in no white space. The windows are real, on an X
 // server of the run's own when there is no display; every message box is answered at once.
-#include "common/DirHelper.h"
-#include "ecusetup/TriggerGearPanel.h"
-#include "ecusetup/TriggerSettingsPanel.h"
-#include "ecusetup/TriggerWheelMath.h"
+#include "foundation/common/DirHelper.h"
+#include "tuning/ecusetup/TriggerGearPanel.h"
+#include "tuning/ecusetup/TriggerSettingsPanel.h"
+#include "tuning/ecusetup/TriggerWheelMath.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

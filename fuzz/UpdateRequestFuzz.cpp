@@ -3,9 +3,9 @@
 // (byte 0 bit 2). Every outcome has a known code; a text answer is the body read as UTF-8; a
 // stored file lies directly in the download folder under the header's name with the body's
 // bytes, and nothing else is left in the folder.
-#include "common/URLDesc.h"
-#include "platform/UnicodeText.h"
-#include "web/WebUpdateRequest.h"
+#include "foundation/common/URLDesc.h"
+#include "foundation/platform/UnicodeText.h"
+#include "foundation/web/WebUpdateRequest.h"
 
 #include "FuzzHttpServer.h"
 #include "FuzzSupport.h"

@@ -1,8 +1,8 @@
 // Any bytes as the support-file updater's state file ("filesupdate.cfg", read when the
 // updater is made, `QTFilesUpdater`): the stored revision is one line without outer blanks,
 // the first line of a UTF-8 file, and reading never changes the file.
-#include "common/DirHelper.h"
-#include "updates/QTFilesUpdater.h"
+#include "foundation/common/DirHelper.h"
+#include "tools/updates/QTFilesUpdater.h"
 
 #include "FuzzSupport.h"
 

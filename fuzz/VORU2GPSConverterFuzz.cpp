@@ -5,8 +5,8 @@
 // finite fix inside the track's bounding box, speed and altitude keep to what their fields
 // can hold, the distance starts at 0 and never falls, and an empty track keeps its box
 // inverted.
-#include "device/VORU2GPSConverter.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/device/VORU2GPSConverter.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include "FuzzSupport.h"
 

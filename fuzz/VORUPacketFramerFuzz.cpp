@@ -2,8 +2,8 @@
 // reported good is exactly the last bytes it was fed and passes the CRC check; the bytes of
 // one reported bad fail it. The input also goes through the CRC check and the real-time page
 // packet.
-#include "eculink/VORUPacket.h"
-#include "eculink/VORUPacketFramer.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/eculink/VORUPacketFramer.h"
 
 #include "FuzzSupport.h"
 

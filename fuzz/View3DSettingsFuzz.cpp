@@ -2,10 +2,10 @@
 // of every table group under "/table_editor_3d" and of a fixed name, and the global options.
 // No view is made, so the run needs no display. The numbers read are finite, the modes and
 // corners known values.
-#include "common/DirHelper.h"
-#include "config/ConfigBase.h"
-#include "config/ConfigFile.h"
-#include "tables/TableEditor3D.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/ConfigBase.h"
+#include "foundation/config/ConfigFile.h"
+#include "tuning/tables/TableEditor3D.h"
 
 #include "FuzzSupport.h"
 

@@ -1,6 +1,6 @@
 // Any bytes as the sound-player panel's "test.wav": a taken image is 16-bit mono or stereo at
 // a rate a card plays, its samples lie inside the bytes, and every frame of it can be read.
-#include "sparktest/WavImage.h"
+#include "tuning/sparktest/WavImage.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // 7-bit, a found name is at least 2 characters of [A-Za-z0-9._-], never dots only, and
 // appears quoted after "filename=" in the text; every answer gets a code from 0 to 4, and
 // code 0 for a file only with such a name.
-#include "web/WebUpdateRequest.h"
+#include "foundation/web/WebUpdateRequest.h"
 
 #include "FuzzSupport.h"
 

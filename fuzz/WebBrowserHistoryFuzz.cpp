@@ -5,7 +5,7 @@
 // normalised address as the newest entry and in the address box and removes nothing; Back,
 // Forward and Reload open only recorded addresses, and nothing with an empty history. The
 // window is real (its address box without the drawn buttons), on an X server of the run's own when there is no display.
-#include "browser/wxWebBrowserBase.h"
+#include "tools/browser/wxWebBrowserBase.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -6,10 +6,10 @@
 // which a download keeps those the panel lists. Every package gets one transfer in order; a
 // download comes from below the address with the settings' proxy and credentials, an upload
 // goes to the address as it stands and carries neither; the local files stay in the folder.
-#include "common/URLDesc.h"
-#include "gui/WebInterfacePanel.h"
-#include "web/DataTransferMgr.h"
-#include "web/PackageListReader.h"
+#include "foundation/common/URLDesc.h"
+#include "shell/gui/WebInterfacePanel.h"
+#include "foundation/web/DataTransferMgr.h"
+#include "foundation/web/PackageListReader.h"
 
 #include "FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as the widget theme file, which users edit by hand: loading either fails
 // and leaves the theme list as it was, or appends themes that every lookup, name list and
 // colour list can walk, and the widgets' lookup still finds a theme for any name.
-#include "drawing/ThemeAble.h"
-#include "drawing/ThemesHelper.h"
+#include "toolkit/drawing/ThemeAble.h"
+#include "toolkit/drawing/ThemesHelper.h"
 
 #include "FuzzSupport.h"
 

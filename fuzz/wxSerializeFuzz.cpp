@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a settings stream, driven by a script of reads taken from the
 // front of the input, so every reader path meets corrupt data.
-#include "common/wxSerialize.h"
+#include "foundation/common/wxSerialize.h"
 
 #include "FuzzSupport.h"
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Holds the order of the areas: src/CMakeLists.txt lists them lowest first, and a file of an
-area may include only its own area and those listed before it; an area's USES may name only
-earlier areas. Prints each breach as file:line and exits 1 when there is one.
+"""Holds the order of the layers: src/CMakeLists.txt lists the groups lowest first, and each
+group's CMakeLists.txt lists its areas lowest first. A file of an area may include only its own
+area, the areas before it in its group and the areas of the groups before its group; an area's
+USES may name only those too. Includes name a file by its group and area ("group/area/File.h").
+Prints each breach as file:line and exits 1 when there is one.
 
     scripts/check-layers.py [SRC_DIR]      (default: src beside this script)
 """
@@ -9,19 +11,34 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/(?:([A-Za-z0-9_]+)/)?')
 SUBDIR = re.compile(r'^\s*add_subdirectory\(\s*([A-Za-z0-9_]+)\s*\)')
 SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.cc', '.cxx', '.c', '.inl', '.in')
 
 
-def area_order(src):
-    order = []
-    with open(os.path.join(src, 'CMakeLists.txt'), encoding='utf-8') as f:
+def subdirs(cmake):
+    names = []
+    with open(cmake, encoding='utf-8') as f:
         for line in f:
             m = SUBDIR.match(line)
             if m:
-                order.append(m.group(1))
-    return order
+                names.append(m.group(1))
+    return names
+
+
+def layers(src):
+    """The areas lowest first, as (group, area, folder); a group of None for an area that
+    stands in src/ itself."""
+    found = []
+    for name in subdirs(os.path.join(src, 'CMakeLists.txt')):
+        cmake = os.path.join(src, name, 'CMakeLists.txt')
+        inner = subdirs(cmake) if os.path.isfile(cmake) else []
+        if inner:
+            for area in inner:
+                found.append((name, area, os.path.join(src, name, area)))
+        else:
+            found.append((None, name, os.path.join(src, name)))
+    return found
 
 
 def uses_of(cmake_text):
@@ -40,20 +57,33 @@ def uses_of(cmake_text):
     return names
 
 
+def describe(group, area):
+    return f'"{group}/{area}"' if group else f'"{area}"'
+
+
 def check(src):
-    order = area_order(src)
-    rank = {name: i for i, name in enumerate(order)}
+    order = layers(src)
+    rank = {area: i for i, (_, area, _) in enumerate(order)}
+    group_of = {area: group for group, area, _ in order}
+    groups = {group for group, _, _ in order if group}
     breaches = []
-    for area in order:
-        root = os.path.join(src, area)
+
+    def later(area, used):
+        g, u = group_of[area], group_of[used]
+        if g and u and g != u:
+            return f'a later group ("{u}" comes after "{g}")'
+        return 'a later area of its group' if g else 'a later area'
+
+    for group, area, root in order:
         cmake = os.path.join(root, 'CMakeLists.txt')
         if os.path.isfile(cmake):
             with open(cmake, encoding='utf-8') as f:
                 text = f.read()
             for used in uses_of(text):
                 if used in rank and rank[used] >= rank[area]:
-                    breaches.append(f'{os.path.relpath(cmake)}: area "{area}" uses "{used}", '
-                                    f'which is not listed before it')
+                    what = 'itself' if used == area else later(area, used)
+                    breaches.append(f'{os.path.relpath(cmake)}: area {describe(group, area)} uses "{used}", '
+                                    f'which is {what}')
         for folder, _, files in os.walk(root):
             for name in sorted(files):
                 if not name.endswith(SOURCE_ENDINGS):
@@ -62,9 +92,29 @@ def check(src):
                 with open(path, encoding='utf-8', errors='replace') as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
-                        if m and m.group(1) in rank and rank[m.group(1)] > rank[area]:
-                            breaches.append(f'{os.path.relpath(path)}:{number}: area "{area}" includes '
-                                            f'"{m.group(1)}/", which comes later in src/CMakeLists.txt')
+                        if not m:
+                            continue
+                        first, second = m.group(1), m.group(2)
+                        where = f'{os.path.relpath(path)}:{number}: area {describe(group, area)}'
+                        if first in groups:
+                            if second not in rank or group_of[second] != first:
+                                breaches.append(f'{where} includes "{first}/{second}/", which is no area '
+                                                f'of the group "{first}"')
+                                continue
+                            used = second
+                            named = f'{first}/{second}/'
+                        elif first in rank:
+                            used = first
+                            named = f'{first}/'
+                            if group_of[used]:
+                                breaches.append(f'{where} includes "{named}" without its group '
+                                                f'"{group_of[used]}/"')
+                                continue
+                        else:
+                            continue
+                        if rank[used] > rank[area]:
+                            breaches.append(f'{where} includes "{named}", which is {later(area, used)} '
+                                            f'in src/CMakeLists.txt')
     return breaches
 
 
@@ -80,7 +130,8 @@ def main():
     if breaches:
         print(f'check-layers: {len(breaches)} include(s) or use(s) of a later area', file=sys.stderr)
         return 1
-    print('check-layers: every area includes only itself and the areas before it')
+    print('check-layers: every area includes only itself, the areas before it in its group and '
+          'the groups before its own')
     return 0
 
 

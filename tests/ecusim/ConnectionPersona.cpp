@@ -1,8 +1,8 @@
 #include "ecusim/ConnectionPersona.h"
 
-#include "ecuclients/BaudRateSelector.h"
-#include "ecuclients/DeviceModeSelector.h"
-#include "eculink/TxData.h"
+#include "ecu/ecuclients/BaudRateSelector.h"
+#include "ecu/ecuclients/DeviceModeSelector.h"
+#include "ecu/eculink/TxData.h"
 
 #include <wx/string.h>
 

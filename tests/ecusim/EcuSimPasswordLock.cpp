@@ -1,6 +1,6 @@
 #include "ecusim/EcuSimPasswordLock.h"
 
-#include "config/DevicePassword.h"
+#include "foundation/config/DevicePassword.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ecusim/EcuSimStateFile.h"
 
-#include "common/FileHelper.h"
+#include "foundation/common/FileHelper.h"
 
 #include <wx/string.h>
 

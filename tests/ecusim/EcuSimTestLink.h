@@ -2,8 +2,8 @@
 
 #include "ecusim/EcuSimulator.h"
 
-#include "eculink/EscapedCrcFrame.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include <poll.h>
 #include <unistd.h>

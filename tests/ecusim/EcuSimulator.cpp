@@ -1,9 +1,9 @@
 #include "ecusim/EcuSimulator.h"
 
-#include "common/Math.h"
-#include "eculink/EscapedCrcFrame.h"
-#include "triggerframes/TriggerFrameFSM.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "foundation/common/Math.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "ecu/triggerframes/TriggerFrameFSM.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include <algorithm>
 #include <cstdio>

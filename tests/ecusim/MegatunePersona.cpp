@@ -1,7 +1,7 @@
 #include "ecusim/MegatunePersona.h"
 
-#include "eculink/EscapedCrcFrame.h"
-#include "eculink/VORUPacket.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <wx/dynarray.h>
 

@@ -1,8 +1,8 @@
 #include "ecusim/MegatunePersona.h"
 
-#include "eculink/VORUPacket.h"
+#include "ecu/eculink/VORUPacket.h"
 #include "ecusim/EcuSimulator.h"
-#include "triggerframes/TriggerFrameFSMCRC.h"
+#include "ecu/triggerframes/TriggerFrameFSMCRC.h"
 
 #include <gtest/gtest.h>
 

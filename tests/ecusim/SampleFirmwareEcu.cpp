@@ -1,14 +1,14 @@
 #include "ecusim/SampleFirmwareEcu.h"
 
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "config/SymbolTable.h"
-#include "description/FirmwareConfigParser.h"
-#include "description/K5iniParser.h"
-#include "description/MTConfigData.h"
+#include "foundation/config/Symbol.h"
+#include "foundation/config/SymbolMgr.h"
+#include "foundation/config/SymbolTable.h"
+#include "formats/filereaders/FirmwareConfigParser.h"
+#include "formats/description/K5iniParser.h"
+#include "formats/description/MTConfigData.h"
 #include "ecusim/FirmwareIdentityPersona.h"
-#include "filereaders/FirmwareConfigData.h"
-#include "lineparsers/ParseHeader.h"
+#include "formats/filereaders/FirmwareConfigData.h"
+#include "formats/lineparsers/ParseHeader.h"
 
 #include "support/HexFilePages.h"
 

@@ -1,6 +1,6 @@
 #include "ecusim/SdCardPersona.h"
 
-#include "eculink/EscapedCrcFrame.h"
+#include "ecu/eculink/EscapedCrcFrame.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "aim/AIMDetectorEvent.h"
-#include "eculink/InputEvent.h"
-#include "eculink/VORUPacket.h"
+#include "tuning/aim/AIMDetectorEvent.h"
+#include "ecu/eculink/InputEvent.h"
+#include "ecu/eculink/VORUPacket.h"
 
 #include <wx/event.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "eculink/SerialConfig.h"
-#include "eculink/SerialPortHandlerSFile.h"
-#include "realtime/SFloodProcess.h"
+#include "ecu/eculink/SerialConfig.h"
+#include "ecu/eculink/SerialPortHandlerSFile.h"
+#include "ecudata/realtime/SFloodProcess.h"
 
 #include "ecusim/BootLoaderPersona.h"
 #include "ecusim/EcuSimServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmapcanvas/bcMessageDialog.h"
+#include "toolkit/bitmapcanvas/bcMessageDialog.h"
 
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>

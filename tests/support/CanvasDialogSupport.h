@@ -1,10 +1,10 @@
 #pragma once
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "bitmapcanvas/BitmapCanvasWidgetBase.h"
-#include "bitmapcanvas/bcButton.h"
-#include "bitmapcanvas/bcLabel.h"
-#include "bitmapcanvas/bcThemeTables.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "toolkit/bitmapcanvas/bcButton.h"
+#include "toolkit/bitmapcanvas/bcLabel.h"
+#include "toolkit/bitmapcanvas/bcThemeTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/QuorLogReader.h"
-#include "eculink/VORUPacket.h"
-#include "eculink/Voru.h"
+#include "ecu/device/QuorLogReader.h"
+#include "ecu/eculink/VORUPacket.h"
+#include "ecu/eculink/Voru.h"
 
 #include <wx/string.h>
 

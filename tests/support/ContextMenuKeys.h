@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmapcanvas/CanvasProbes.h"
+#include "toolkit/bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 
 #include <wx/event.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/CommunicationConfig.h"
-#include "device/QuorTuneEventDispatcher.h"
-#include "eculink/QuorDeviceControllerEvent.h"
+#include "foundation/config/CommunicationConfig.h"
+#include "ecu/device/QuorTuneEventDispatcher.h"
+#include "ecu/eculink/QuorDeviceControllerEvent.h"
 
 #include "support/EventPump.h"
 #include "support/SimulatedK5.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "events/EepromRawDataEvent.h"
-#include "events/GeneralEvent.h"
+#include "foundation/events/EepromRawDataEvent.h"
+#include "foundation/events/GeneralEvent.h"
 
 #include <wx/event.h>
 

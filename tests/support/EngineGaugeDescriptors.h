@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/Symbol.h"
-#include "description/MTConfigData.h"
-#include "widgets/GaugeDescManager.h"
-#include "widgets/QUORGaugeDesc.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/MTConfigData.h"
+#include "viewers/widgets/GaugeDescManager.h"
+#include "viewers/widgets/QUORGaugeDesc.h"
 
 #include <wx/string.h>
 

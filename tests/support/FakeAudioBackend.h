@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/AudioCallbackStream.h"
-#include "platform/AudioDeviceInfo.h"
-#include "platform/AudioError.h"
-#include "platform/AudioStream.h"
+#include "foundation/platform/AudioCallbackStream.h"
+#include "foundation/platform/AudioDeviceInfo.h"
+#include "foundation/platform/AudioError.h"
+#include "foundation/platform/AudioStream.h"
 
 #include <cstdint>
 #include <functional>

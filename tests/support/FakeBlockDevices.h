@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RemovableBlockDevices.h"
+#include "foundation/platform/RemovableBlockDevices.h"
 #include "support/TempDir.h"
 
 #include <wx/filefn.h>

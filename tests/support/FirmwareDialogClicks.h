@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ecuconnect/BootModeDialog.h"
-#include "firmware/SimpleFwDlg.h"
-#include "firmware/SimpleFwPanel.h"
+#include "tools/ecuconnect/BootModeDialog.h"
+#include "tools/firmware/SimpleFwDlg.h"
+#include "tools/firmware/SimpleFwPanel.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/ScreenInput.h"

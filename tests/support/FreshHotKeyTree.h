@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/DirHelper.h"
-#include "hotkeymanager/wxHotKeyManager.h"
-#include "sqlite/SQLiteRegistry.h"
+#include "foundation/common/DirHelper.h"
+#include "toolkit/hotkeymanager/wxHotKeyManager.h"
+#include "foundation/sqlite/SQLiteRegistry.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mainwindow/MainFrame.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/TbTbEditMode.h"
-#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "application/mainwindow/MainFrame.h"
+#include "shell/toolbars/FrameLayoutHandler.h"
+#include "shell/toolbars/TbTbEditMode.h"
+#include "viewers/widgets/GaugeCarrierAuiMDIChildFrame.h"
 
-#include "bitmapcanvas/CanvasProbes.h"
+#include "toolkit/bitmapcanvas/CanvasProbes.h"
 #include "support/ContextMenuKeys.h"
 #include "support/EventPump.h"
 

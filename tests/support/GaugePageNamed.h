@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/MainFrame.h"
-#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "application/mainwindow/MainFrame.h"
+#include "viewers/widgets/GaugeCarrierAuiMDIChildFrame.h"
 
 #include <wx/aui/auibook.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eculink/SerialPorts.h"
+#include "ecu/eculink/SerialPorts.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/PtyPair.h"
 

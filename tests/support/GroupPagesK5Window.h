@@ -1,13 +1,13 @@
 #pragma once
 
-#include "loggraph/MultiValueGraph.h"
-#include "realtime/LogHistoryMgr.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/TbTbEditMode.h"
-#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
-#include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/GroupMember.h"
-#include "widgets/QuorWidgetBase.h"
+#include "viewers/loggraph/MultiValueGraph.h"
+#include "ecudata/realtime/LogHistoryMgr.h"
+#include "shell/toolbars/FrameLayoutHandler.h"
+#include "shell/toolbars/TbTbEditMode.h"
+#include "viewers/widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "viewers/widgets/GaugeGroupManagerSQL.h"
+#include "viewers/widgets/GroupMember.h"
+#include "viewers/widgets/QuorWidgetBase.h"
 
 #include "support/EventPump.h"
 #include "support/GroupPage.h"

@@ -1,4 +1,4 @@
-#include "platform/IdleEvents.h"
+#include "foundation/platform/IdleEvents.h"
 #include "support/CaseProcesses.h"
 #include "support/XWindows.h"
 #include "support/TestLogTarget.h"

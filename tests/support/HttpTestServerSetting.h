@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/ConfigFile.h"
-#include "web/ServerAddressPolicy.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/web/ServerAddressPolicy.h"
 
 // The loopback test servers speak plain http, which the program takes from its own servers
 // only when the settings allow a test server.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/FileDropTarget.h"
+#include "shell/gui/FileDropTarget.h"
 
 #include <wx/arrstr.h>
 #include <wx/panel.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/RTDataInputBase.h"
+#include "ecudata/realtime/RTDataInputBase.h"
 
 // A live-data input that is always ready, reads nothing and reports the id a test sets.
 class InputOfId : public RTDataInputBase

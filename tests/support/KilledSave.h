@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FileHelper.h"
+#include "foundation/common/FileHelper.h"
 
 #include <wx/string.h>
 

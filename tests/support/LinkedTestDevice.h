@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/QuorDeviceControllerBase.h"
-#include "eculink/CommunicationController2.h"
+#include "ecu/device/QuorDeviceControllerBase.h"
+#include "ecu/eculink/CommunicationController2.h"
 
 #include <wx/event.h>
 

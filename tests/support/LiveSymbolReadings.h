@@ -1,7 +1,7 @@
 #pragma once
 
-#include "realtime/RTDataMgrBase.h"
-#include "realtime/RTDataViewerBase.h"
+#include "ecudata/realtime/RTDataMgrBase.h"
+#include "ecudata/realtime/RTDataViewerBase.h"
 
 #include <wx/string.h>
 

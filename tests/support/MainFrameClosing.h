@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/QuorTuneController.h"
-#include "device/QuorDeviceController.h"
-#include "mainwindow/MainFrame.h"
+#include "application/app/QuorTuneController.h"
+#include "ecu/device/QuorDeviceController.h"
+#include "application/mainwindow/MainFrame.h"
 #include "support/EventPump.h"
 
 #include <wx/app.h>

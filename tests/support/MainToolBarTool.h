@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mainwindow/MainFrame.h"
-#include "toolbars/FrameLayoutHandler.h"
-#include "toolbars/QuorToolBarToolBase.h"
-#include "toolbars/TbTbStaticControl.h"
+#include "application/mainwindow/MainFrame.h"
+#include "shell/toolbars/FrameLayoutHandler.h"
+#include "shell/toolbars/QuorToolBarToolBase.h"
+#include "shell/toolbars/TbTbStaticControl.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SteadyClock.h"
+#include "foundation/common/SteadyClock.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmapcanvas/bcMessageDialog.h"
+#include "toolkit/bitmapcanvas/bcMessageDialog.h"
 
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"

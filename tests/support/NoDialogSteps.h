@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/UserDialogStepIF.h"
+#include "shell/gui/UserDialogStepIF.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/Symbol.h"
-#include "description/MTConfigData.h"
-#include "ecusetup/OutputChannelsCfg.h"
+#include "foundation/config/Symbol.h"
+#include "formats/description/MTConfigData.h"
+#include "tuning/ecusetup/OutputChannelsCfg.h"
 
 #include "support/EventPump.h"
 #include "support/MenuClicks.h"

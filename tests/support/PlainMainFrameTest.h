@@ -1,10 +1,10 @@
 #pragma once
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
-#include "description/MTConfigData.h"
-#include "gui/WorkingDirDb.h"
-#include "mainwindow/MainFrame.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "foundation/common/DirHelper.h"
+#include "formats/description/MTConfigData.h"
+#include "shell/gui/WorkingDirDb.h"
+#include "application/mainwindow/MainFrame.h"
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"

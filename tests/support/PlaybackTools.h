@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FilePlayCommander.h"
-#include "toolbars/QuorToolBarToolBase.h"
+#include "application/app/FilePlayCommander.h"
+#include "shell/toolbars/QuorToolBarToolBase.h"
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filereaders/EepromCfgSaverListener.h"
+#include "formats/filereaders/EepromCfgSaverListener.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/UserLog.h"
+#include "foundation/common/UserLog.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "staticdata/STDataIOBase.h"
+#include "ecudata/staticdata/STDataIOBase.h"
 
 // A link to the ECU that takes no write and no burn, as one whose commands the device
 // controller refuses; it counts what it was asked.

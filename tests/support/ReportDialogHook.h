@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ErrorReportDialog.h"
+#include "tools/reports/ErrorReportDialog.h"
 
 #include <wx/modalhook.h>
 

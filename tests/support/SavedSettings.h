@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 
 #include <string>
 

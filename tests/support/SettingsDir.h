@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/DirHelper.h"
-#include "config/ConfigFile.h"
+#include "foundation/common/DirHelper.h"
+#include "foundation/config/ConfigFile.h"
 #include "support/TempDir.h"
 
 #include <wx/utils.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/DisplaySizeProvider.h"
-#include "gui/DisplayHelper.h"
-#include "widgets/GaugeGroupManagerSQL.h"
+#include "foundation/config/DisplaySizeProvider.h"
+#include "shell/gui/DisplayHelper.h"
+#include "viewers/widgets/GaugeGroupManagerSQL.h"
 
 #include "support/EventPump.h"
 #include "support/SampleK5Window.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
-#include "gui/WorkingDirDb.h"
-#include "mainwindow/MainFrame.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "foundation/common/DirHelper.h"
+#include "shell/gui/WorkingDirDb.h"
+#include "application/mainwindow/MainFrame.h"
 
 #include "support/SettingsDir.h"
 #include "support/StoredEcuPort.h"

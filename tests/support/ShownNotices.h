@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmapcanvas/InfoWindow.h"
+#include "toolkit/bitmapcanvas/InfoWindow.h"
 
 #include <wx/stattext.h>
 #include <wx/timer.h>

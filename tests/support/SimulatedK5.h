@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DirHelper.h"
+#include "foundation/common/DirHelper.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "description/MTConfigData.h"
-#include "gui/WorkingDirDb.h"
-#include "mainwindow/MainFrame.h"
-#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
-#include "widgets/GaugeGroupManagerSQL.h"
+#include "formats/description/MTConfigData.h"
+#include "shell/gui/WorkingDirDb.h"
+#include "application/mainwindow/MainFrame.h"
+#include "viewers/widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "viewers/widgets/GaugeGroupManagerSQL.h"
 
 #include "support/GroupPage.h"
 #include "support/MainFrameClosing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmapcanvas/CanvasProbes.h"
+#include "toolkit/bitmapcanvas/CanvasProbes.h"
 #include "support/PixelColour.h"
 
 #include <wx/stattext.h>

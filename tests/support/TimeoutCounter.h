@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eculink/TimeoutListener.h"
+#include "ecu/eculink/TimeoutListener.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DirHelper.h"
+#include "foundation/common/DirHelper.h"
 
 #include "support/TempDir.h"
 

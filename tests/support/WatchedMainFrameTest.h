@@ -1,12 +1,12 @@
 #pragma once
 
-#include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
-#include "description/MTConfigData.h"
-#include "device/QuorTuneEventDispatcher.h"
-#include "eculink/QuorDeviceControllerEvent.h"
-#include "gui/WorkingDirDb.h"
-#include "mainwindow/MainFrame.h"
+#include "toolkit/bitmapcanvas/BitmapCanvasParentBase.h"
+#include "foundation/common/DirHelper.h"
+#include "formats/description/MTConfigData.h"
+#include "ecu/device/QuorTuneEventDispatcher.h"
+#include "ecu/eculink/QuorDeviceControllerEvent.h"
+#include "shell/gui/WorkingDirDb.h"
+#include "application/mainwindow/MainFrame.h"
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"

@@ -5,14 +5,14 @@
 // symbols are those their key handlers compare and the key strings those a key press builds.
 // Each file is written beside its place and renamed over it, so a failed run leaves no
 // half-filled database behind.
-#include "curves/CurveEditor.h"
-#include "gauges/DifferentialGauge.h"
-#include "gauges/QuorGraphWidgetAgg.h"
-#include "gpsgauges/GPSRouteGauge.h"
-#include "hotkeymanager/wxHotKeyManager.h"
-#include "loggraph/MultiValueGraph.h"
-#include "tables/QUORTableEditor.h"
-#include "tables/TableEditor3D.h"
+#include "tuning/curves/CurveEditor.h"
+#include "viewers/gauges/DifferentialGauge.h"
+#include "viewers/gauges/QuorGraphWidgetAgg.h"
+#include "viewers/gpsgauges/GPSRouteGauge.h"
+#include "toolkit/hotkeymanager/wxHotKeyManager.h"
+#include "viewers/loggraph/MultiValueGraph.h"
+#include "tuning/tables/QUORTableEditor.h"
+#include "tuning/tables/TableEditor3D.h"
 
 #include <sqlite3.h>
 

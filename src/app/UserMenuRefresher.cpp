@@ -1,9 +1,0 @@
-#include "app/UserMenuRefresher.h"
-
-#include "gui/UserDialogBase.h"
-
-void UserMenuRefresher::update()
-{
-    if (m_dialogs)
-        m_dialogs->updateMenuItems(m_menuBar);
-}

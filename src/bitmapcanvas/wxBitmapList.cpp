@@ -1,5 +1,0 @@
-#include "bitmapcanvas/wxBitmapList.h"
-
-#include <wx/listimpl.cpp>
-
-WX_DEFINE_LIST(wxBitmapList);

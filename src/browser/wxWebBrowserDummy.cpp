@@ -1,8 +1,0 @@
-#include "browser/wxWebBrowserDummy.h"
-
-wxWebBrowserDummy::wxWebBrowserDummy(wxWindow* parent) : wxWebBrowserBase(parent) {}
-
-bool wxWebBrowserDummy::LoadURL(const wxString&)
-{
-    return false;
-}

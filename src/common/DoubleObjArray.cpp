@@ -1,5 +1,0 @@
-#include "common/DoubleObjArray.h"
-
-#include <wx/arrimpl.cpp>
-
-WX_DEFINE_OBJARRAY(DoubleObjArray);

@@ -1,5 +1,0 @@
-#include "common/IntSet.h"
-
-#include <wx/listimpl.cpp>
-
-WX_DEFINE_LIST(IntSetList);

@@ -1,3 +1,0 @@
-#include "common/RangeList.h"
-
-const RangeList::Range RANGE_NONE(-1, -1);

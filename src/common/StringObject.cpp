@@ -1,3 +1,0 @@
-#include "common/StringObject.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(StringObject, wxObject);

@@ -1,3 +1,0 @@
-#include "config/AudioConfig.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(AudioConfig, wxObject);

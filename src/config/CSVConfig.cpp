@@ -1,3 +1,0 @@
-#include "config/CSVConfig.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(CSVConfig, wxObject);

@@ -1,3 +1,0 @@
-#include "config/CommunicationConfig.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(CommunicationConfig, wxObject);

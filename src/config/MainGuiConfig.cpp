@@ -1,3 +1,0 @@
-#include "config/MainGuiConfig.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(MainGuiConfig, wxObject);

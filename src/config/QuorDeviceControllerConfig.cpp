@@ -1,3 +1,0 @@
-#include "config/QuorDeviceControllerConfig.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerConfig, wxObject);

@@ -1,3 +1,0 @@
-#include "description/QuorCurveDialogDesc.h"
-
-wxIMPLEMENT_CLASS(QuorCurveDialogDesc, wxObject);

@@ -1,3 +1,0 @@
-#include "description/SuperCurveDescriptor.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(SuperCurveDescriptor, wxObject);

@@ -1,3 +1,0 @@
-#include "description/SuperTableDescriptor.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(SuperTableDescriptor, wxObject);

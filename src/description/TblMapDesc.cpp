@@ -1,3 +1,0 @@
-#include "description/TblMapDesc.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(TblMapDesc, wxObject);

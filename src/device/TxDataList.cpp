@@ -1,5 +1,0 @@
-#include "device/TxDataList.h"
-
-#include <wx/listimpl.cpp>
-
-WX_DEFINE_LIST(TxDataList);

@@ -1,5 +1,0 @@
-#include "drawing/wxAggBlur.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxAggBlur, wxObject);
-
-const wxAggBlur wxAggNoShadow;

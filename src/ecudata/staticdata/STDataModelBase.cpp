@@ -1,0 +1,3 @@
+#include "ecudata/staticdata/STDataModelBase.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(STDataModelBase, wxObject);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "eculink/QuorCommand.h"
-
-// Makes the ECU store its working configuration in non-volatile memory.
-class BurnCommand : public QuorCommand
-{
-};

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "eculink/QuorCommand.h"
-
-// Reads every page of the VORU descriptor's page list.
-class ReadAllPageCommand : public QuorCommand
-{
-};

@@ -1,5 +1,0 @@
-#include "eculink/VORUPacketList.h"
-
-#include <wx/listimpl.cpp>
-
-WX_DEFINE_LIST(VORUPacketList);

@@ -1,6 +1,0 @@
-#include "editors/ConfigletCell.h"
-
-ConfigletCell::ConfigletCell(const Symbol& symbol, int row, int column)
-    : m_symbol(symbol), m_row(row), m_column(column)
-{
-}

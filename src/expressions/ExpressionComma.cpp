@@ -1,8 +1,0 @@
-#include "expressions/ExpressionComma.h"
-
-#include "expressions/ExpError.h"
-
-void ExpressionComma::interpret(RPNStack&)
-{
-    throw ExpError::SyntaxError("Illegal token : COMMA");
-}

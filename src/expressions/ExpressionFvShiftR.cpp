@@ -1,9 +1,0 @@
-#include "expressions/ExpressionFvShiftR.h"
-
-void ExpressionFvShiftR::interpret(RPNStack& stack)
-{
-    double left = 0.0;
-    double right = 0.0;
-    if (popNumbers(stack, left, right))
-        stack.pushNumber(toInt32(left) >> (toInt32(right) & 31));
-}

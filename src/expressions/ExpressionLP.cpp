@@ -1,8 +1,0 @@
-#include "expressions/ExpressionLP.h"
-
-#include "expressions/ExpError.h"
-
-void ExpressionLP::interpret(RPNStack&)
-{
-    throw ExpError::SyntaxError("Illegal token : LP");
-}

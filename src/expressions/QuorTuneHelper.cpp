@@ -1,3 +1,0 @@
-#include "expressions/QuorTuneHelper.h"
-
-VariableData* QuorTuneHelper::staticVariables = nullptr;

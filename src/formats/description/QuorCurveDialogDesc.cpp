@@ -1,0 +1,3 @@
+#include "formats/description/QuorCurveDialogDesc.h"
+
+wxIMPLEMENT_CLASS(QuorCurveDialogDesc, wxObject);

@@ -1,0 +1,3 @@
+#include "formats/description/SuperCurveDescriptor.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SuperCurveDescriptor, wxObject);

@@ -1,0 +1,3 @@
+#include "formats/description/SuperTableDescriptor.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SuperTableDescriptor, wxObject);

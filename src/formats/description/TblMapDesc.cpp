@@ -1,0 +1,3 @@
+#include "formats/description/TblMapDesc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(TblMapDesc, wxObject);

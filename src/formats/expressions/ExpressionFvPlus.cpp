@@ -1,0 +1,9 @@
+#include "formats/expressions/ExpressionFvPlus.h"
+
+void ExpressionFvPlus::interpret(RPNStack& stack)
+{
+    double left = 0.0;
+    double right = 0.0;
+    if (popNumbers(stack, left, right))
+        stack.pushNumber(left + right);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "formats/expressions/ExpressionBase.h"
+
+class ExpressionFvPlus : public ExpressionBase
+{
+public:
+    ExpressionFvPlus() : ExpressionBase(RPN_TOKEN_OPERATOR, 130) {}
+    void interpret(RPNStack& stack) override;
+    wxString toString() const override { return "+"; }
+};

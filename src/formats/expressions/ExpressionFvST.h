@@ -1,0 +1,11 @@
+#pragma once
+
+#include "formats/expressions/ExpressionBase.h"
+
+class ExpressionFvST : public ExpressionBase
+{
+public:
+    ExpressionFvST() : ExpressionBase(RPN_TOKEN_OPERATOR, 110) {}
+    void interpret(RPNStack& stack) override;
+    wxString toString() const override { return "<"; }
+};

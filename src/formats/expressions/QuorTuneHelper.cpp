@@ -1,0 +1,3 @@
+#include "formats/expressions/QuorTuneHelper.h"
+
+VariableData* QuorTuneHelper::staticVariables = nullptr;

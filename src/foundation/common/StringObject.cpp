@@ -1,0 +1,3 @@
+#include "foundation/common/StringObject.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(StringObject, wxObject);

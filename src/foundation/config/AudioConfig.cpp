@@ -1,0 +1,3 @@
+#include "foundation/config/AudioConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(AudioConfig, wxObject);

@@ -1,0 +1,3 @@
+#include "foundation/config/CSVConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSVConfig, wxObject);

@@ -1,0 +1,3 @@
+#include "foundation/config/CommunicationConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CommunicationConfig, wxObject);

@@ -1,0 +1,3 @@
+#include "foundation/config/MainGuiConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MainGuiConfig, wxObject);

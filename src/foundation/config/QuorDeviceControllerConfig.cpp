@@ -1,0 +1,3 @@
+#include "foundation/config/QuorDeviceControllerConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerConfig, wxObject);

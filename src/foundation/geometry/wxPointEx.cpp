@@ -1,0 +1,3 @@
+#include "foundation/geometry/wxPointEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

@@ -1,0 +1,3 @@
+#include "foundation/geometry/wxSizeEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);

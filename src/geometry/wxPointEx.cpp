@@ -1,3 +1,0 @@
-#include "geometry/wxPointEx.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

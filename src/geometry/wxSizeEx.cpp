@@ -1,3 +1,0 @@
-#include "geometry/wxSizeEx.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);

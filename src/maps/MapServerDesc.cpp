@@ -1,5 +1,0 @@
-#include "maps/MapServerDesc.h"
-
-MapServerDesc::MapServerDesc(const wxString& title) : m_title(title)
-{
-}

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "common/QuorObjArray.h"
-#include "opengl/OpenGLVector.h"
-
-// Owning array of point copies, for the 3D point lists of the drawer.
-QUOR_DECLARE_OBJARRAY(OpenGLVector, OpenGLVectorArray);

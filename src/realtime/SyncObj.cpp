@@ -1,5 +1,0 @@
-#include "realtime/SyncObj.h"
-
-SyncObj::SyncObj() : m_notEmpty(m_notEmptyMutex), m_notFull(m_notFullMutex) {}
-
-SyncObj::~SyncObj() = default;

@@ -1,3 +1,0 @@
-#include "reports/ErrorReportManagerIF.h"
-
-wxIMPLEMENT_ABSTRACT_CLASS(ErrorReportManagerIF, wxObject);

@@ -1,5 +1,0 @@
-#include "sparktest/RTSignalViewerBase.h"
-
-RTSignalViewerBase::RTSignalViewerBase() = default;
-
-RTSignalViewerBase::~RTSignalViewerBase() = default;

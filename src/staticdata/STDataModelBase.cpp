@@ -1,3 +1,0 @@
-#include "staticdata/STDataModelBase.h"
-
-wxIMPLEMENT_ABSTRACT_CLASS(STDataModelBase, wxObject);

@@ -1,5 +1,0 @@
-#pragma once
-
-// The program icon lives with the canvas windows, which use it too; this name still serves
-// the includes that have not moved.
-#include "bitmapcanvas/ProgramIcon.h"

@@ -1,0 +1,3 @@
+#include "tools/reports/ErrorReportManagerIF.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(ErrorReportManagerIF, wxObject);

@@ -1,0 +1,5 @@
+#include "tuning/sparktest/RTSignalViewerBase.h"
+
+RTSignalViewerBase::RTSignalViewerBase() = default;
+
+RTSignalViewerBase::~RTSignalViewerBase() = default;

@@ -1,0 +1,7 @@
+#include "viewers/triggerlog/TriggerLogK5.h"
+
+TriggerLogK5::TriggerLogK5(wxEvtHandler* eventTarget) : TriggerLogEvt(eventTarget)
+{
+}
+
+TriggerLogK5::~TriggerLogK5() = default;

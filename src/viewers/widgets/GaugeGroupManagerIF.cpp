@@ -1,0 +1,3 @@
+#include "viewers/widgets/GaugeGroupManagerIF.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(GaugeGroupManagerIF, wxEvtHandler);

@@ -1,0 +1,9 @@
+#include "viewers/widgets/QuorControlBase.h"
+
+QuorControlBase::QuorControlBase()
+    : GroupMember(nullptr, defaultGaugeProperties, nullptr, -1)
+    , SelectableWidgetBase(nullptr)
+{
+}
+
+QuorControlBase::~QuorControlBase() = default;

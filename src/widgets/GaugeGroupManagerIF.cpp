@@ -1,3 +1,0 @@
-#include "widgets/GaugeGroupManagerIF.h"
-
-wxIMPLEMENT_ABSTRACT_CLASS(GaugeGroupManagerIF, wxEvtHandler);
