@@ -18,7 +18,7 @@ public:
     static std::string sourceDir();
     static std::string source(const std::string& relative);
     // A file the build made for the tests, below the tests' build folder:
-    // generated("/parsers/maps/host64.map").
+    // generated("/formats/filereaders/maps/host64.map").
     static std::string generated(const std::string& relative);
     // The built programs that the tests start.
     static std::string consoleProgram();

@@ -67,8 +67,8 @@ std::map<wxString, long> configSymbols(const std::map<wxString, long>& all)
 // The map the build linked for a data/parsers/mapfile program ("host64"), against nm's listing of it.
 void expectMapMatchesNm(const std::string& program)
 {
-    const wxString map = TestPaths::generated("/filereaders/maps/" + program + ".map");
-    const wxString nm = TestPaths::generated("/filereaders/maps/" + program + ".nm");
+    const wxString map = TestPaths::generated("/formats/filereaders/maps/" + program + ".map");
+    const wxString nm = TestPaths::generated("/formats/filereaders/maps/" + program + ".nm");
     SymbolOffsetHash offsets;
     {
         SimpleMapParser parser(&offsets);

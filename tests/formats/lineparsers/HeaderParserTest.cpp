@@ -462,7 +462,7 @@ CompilerLayout readCompilerLayout()
 {
     CompilerLayout layout;
     wxTextFile file;
-    EXPECT_TRUE(file.Open(TestPaths::generated("/lineparsers/headers/layout_offsets.txt")));
+    EXPECT_TRUE(file.Open(TestPaths::generated("/formats/lineparsers/headers/layout_offsets.txt")));
     for (size_t i = 0; i < file.GetLineCount(); ++i)
     {
         wxArrayString f = wxStringTokenize(file.GetLine(i), " ");
