@@ -231,8 +231,12 @@ supp="$root/tests/sanitizers"
 # symbols; with symbols on, every GUI case's end read the line tables of all the libraries it
 # had loaded to name its frames, some 0.3 s of processor time a case. So the suite runs without
 # them, and a failed test runs again with them, so that its report names the lines.
+# The leak checker's own record of the dynamic thread-local blocks goes wrong with this C
+# library: it scanned a range from near address 0 and crashed after an OpenGL test had passed,
+# depending only on how the program lay in memory. Without that record it cannot miss a leak,
+# only take a block that only such storage holds for one.
 LP_NUM_THREADS=0 \
-ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0:symbolize=0" \
 LSAN_OPTIONS_RERUN="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
