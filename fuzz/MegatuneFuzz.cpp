@@ -17,6 +17,7 @@
 #include "ecu/eculink/ReadPageCommand.h"
 #include "ecu/eculink/StringCommand.h"
 #include "ecu/eculink/TxData.h"
+#include "ecu/eculink/Voru.h"
 #include "ecu/eculink/WritePageCommand.h"
 
 #include "FuzzNoSleep.h"
@@ -61,19 +62,19 @@ private:
         fuzzCheck(packet.getAddress() == 0);
         switch (packet.getType())
         {
-        case Megatune::REALTIME_FRAME:
+        case Voru::REALTIME:
             fuzzCheck(packet.getLength() == m_realtimeLength + 3);
             break;
-        case Megatune::TIME_MARK:
-        case Megatune::FRAME_RATE:
+        case Voru::CLIENT_UPTIME:
+        case Voru::REALTIME_RATE:
             fuzzCheck(packet.getLength() == 4);
             break;
-        case Megatune::PAGE_TRANSFER:
+        case Voru::PAGE_TRANSFER_STATE:
             fuzzCheck(packet.getLength() == 1);
             break;
-        case Megatune::PING:
-        case Megatune::REALTIME_TIMEOUT:
-        case Megatune::REALTIME_CRC_ERROR:
+        case Voru::PING:
+        case Voru::REALTIME_TIMEOUT:
+        case Voru::REALTIME_CRC_ERROR:
             fuzzCheck(packet.getLength() == 0);
             break;
         default:

@@ -1,5 +1,7 @@
 #include "foundation/common/HexColourText.h"
 
+#include <wx/wxcrt.h>
+
 bool HexColourText::parse(const wxString& text, uint32_t& rgb)
 {
     if (text.length() <= 7 || !(text.StartsWith(wxS("0x")) || text.StartsWith(wxS("0X"))))

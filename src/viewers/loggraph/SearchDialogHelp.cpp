@@ -5,6 +5,7 @@
 #include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 SearchDialogHelp::SearchDialogHelp(wxWindow* parent, const wxArrayString& symbolNames)
