@@ -177,9 +177,9 @@ TEST_F(MainFrameInputMarkersTest, AnOutageKeepsTheMarkersReadings)
             before.push_back(Held{needle, needle->getPeakMax(), needle->getPeakMin()});
         }
     ASSERT_FALSE(before.empty());
-    const auto kept = [&](bool exactly) {
+    const auto kept = [&](const std::vector<Held>& readings, bool exactly) {
         std::vector<std::string> moved;
-        for (const Held& held : before)
+        for (const Held& held : readings)
         {
             QuorGaugeAgg* needle = held.needle.get();
             if (needle == nullptr)
@@ -205,15 +205,23 @@ TEST_F(MainFrameInputMarkersTest, AnOutageKeepsTheMarkersReadings)
     server.stop();
     ASSERT_TRUE(EventPump::until([&] { return !shownLive("rpm") && !shownLive("map"); }, 5000))
         << "the needles show the link gone";
+    // Frames already on their way when the line went may still widen the readings; from the
+    // moment the needles show the link gone, they stay as they are.
+    std::vector<std::string> moved = kept(before, false);
+    EXPECT_TRUE(moved.empty()) << "at the outage " << moved.front();
+    std::vector<Held> atOutage;
+    for (const Held& held : before)
+        if (QuorGaugeAgg* needle = held.needle.get())
+            atOutage.push_back(Held{needle, needle->getPeakMax(), needle->getPeakMin()});
     EventPump::forMs(3000);
-    std::vector<std::string> moved = kept(true);
+    moved = kept(atOutage, true);
     EXPECT_TRUE(moved.empty()) << "through the outage " << moved.front();
 
     ASSERT_TRUE(server.listenTcp(port)) << server.error();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "not online again";
     ASSERT_TRUE(EventPump::until([&] { return shownLive("map") && shownLive("rpm"); }, 10000)) << "live again";
     EventPump::forMs(1000);
-    moved = kept(false);
+    moved = kept(before, false);
     EXPECT_TRUE(moved.empty()) << "with the link back " << moved.front();
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
