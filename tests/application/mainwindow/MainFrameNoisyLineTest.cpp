@@ -308,21 +308,29 @@ class MainFrameNoisyBurstTest : public MainFrameNoisyLineTest, public ::testing:
 {
 };
 
-// The bound is the plain tree's. A probe the clean line cut short costs a round of the other
-// rates (some 3 s) before the found one comes again, and the sanitized tree, several times
-// slower and run under load, needs more around it.
+// The worst moment for the line to come clean is just after the ECU's answer to a probe at
+// its own rate was damaged: the scan waits out that probe, probes the five other rates, and
+// the next scan starts a second after it. Each probe waits the settings' time-out of 200 ms
+// and the detector's 256 ms, the first of a scan after the driver's pause of 64 ms: 3800 ms
+// the link cannot shorten. Then come the find, the password probe, the identity answers, the
+// pages at 19200 baud and three live frames, some 1.5 s in the plain tree; the sanitized tree,
+// several times slower and run under load, needs more for them.
+constexpr int kProbeMs = 200 + 256;
+constexpr int kRescanMs = 64 + 6 * kProbeMs + 1000;
 #ifdef TUNEBENCH_SANITIZED
-constexpr int kBackWithinMs = 8000;
+constexpr int kConnectionMs = 5000;
 #else
-constexpr int kBackWithinMs = 5000;
+constexpr int kConnectionMs = 2000;
 #endif
+constexpr int kBackWithinMs = kRescanMs + kConnectionMs;
 } // namespace
 
 // A burst of heavy noise, then a clean line, with the ECU answering all along: whatever the
 // burst did to the polls, the page reads and the synchronisations (bytes lost, added or
 // changed, answers cut short or too long) and wherever the link was when the line came clean,
-// the session is never given up and is back online, with live frames, within 5 s.
-TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComingClean)
+// the session is never given up and is back online, with live frames, within a scan of every
+// rate, the second before the next one, and the connection.
+TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinARescanAndAConnectionOfTheLineComingClean)
 {
     const Burst& burst = GetParam();
     NoisyLine line(server.ptyPath(), 0, burst.seed, burst.damage);
@@ -384,10 +392,18 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
     }
     RecordProperty("pageReads", std::to_string(persona->megatune().pageReads(firstPage) - pageReadsBefore));
 
+    // The last find on the clean line starts the connection that brings the session back.
+    int finds = count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+    long long foundMs = 0;
     long long framesAtOnline = -1;
     const bool back = EventPump::until(
         [&] {
             stopped = stopped || !device()->isWorking();
+            if (count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD) != finds)
+            {
+                finds = count(Code::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+                foundMs = msSince(clean);
+            }
             if (!online())
             {
                 framesAtOnline = -1;
@@ -400,9 +416,12 @@ TEST_P(MainFrameNoisyBurstTest, TheSessionIsBackWithinFiveSecondsOfTheLineComing
         kBackWithinMs);
     const long long backMs = msSince(clean);
     RecordProperty("backMs", std::to_string(backMs));
+    RecordProperty("foundMs", std::to_string(foundMs));
     EXPECT_TRUE(back) << "not online with live frames within " << kBackWithinMs
                       << " ms of the clean line; the link field says \""
                       << linkField() << "\"";
+    EXPECT_LE(backMs - foundMs, kConnectionMs) << "the connection from the find " << foundMs
+                                               << " ms after the clean line";
     EXPECT_FALSE(stopped) << "the link was given up";
     EXPECT_EQ(count(Code::QDC_EVENT_CANNOT_CONNECT), 0);
     EXPECT_TRUE(userLogLinesStarting(kGivenUpStart).empty());
