@@ -13,6 +13,7 @@
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
 #include "support/TestPaths.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -270,19 +271,12 @@ protected:
                 return "no dialog came up";
             return clicked ? std::string() : "no " + std::string(window.save) + " button to click";
         }
-        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         failed = choose(window);
         if (!failed.empty())
             return failed;
         wxWeakRef<wxWindow> opened;
-        EventPump::until(
-            [&] {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (before.count(w) == 0 && w->IsShown() && !w->IsBeingDeleted())
-                        opened = w;
-                return opened.get() != nullptr;
-            },
-            10000);
+        EventPump::until([&] { return (opened = before.shown()).get() != nullptr; }, 10000);
         if (!opened)
             return "no window came up";
         if (!ScreenInput::clickOn(saveButtonOf(opened, window)))
