@@ -19,6 +19,7 @@
 #include "support/StderrToFile.h"
 #include "support/ToolkitComplaints.h"
 #include "support/UserLogLines.h"
+#include "support/WindowsOpenedSince.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
@@ -60,14 +61,14 @@ protected:
     template <class Window>
     Window* openFromDev(const char* row)
     {
-        const std::vector<Window*> before = WindowLookup::topLevelsOf<Window>();
+        const WindowsOpenedSince before;
         const std::string missed = MenuClicks::choose(frame.get(), {"Dev", row});
         EXPECT_EQ(missed, "") << row;
         Window* opened = nullptr;
         EventPump::until(
             [&] {
                 for (Window* w : WindowLookup::topLevelsOf<Window>())
-                    if (std::find(before.begin(), before.end(), w) == before.end() && w->IsShownOnScreen())
+                    if (!before.wasThere(w) && w->IsShownOnScreen())
                         opened = w;
                 return opened != nullptr;
             },
@@ -351,12 +352,12 @@ TEST_F(MainFrameDevWindowsTest, EveryDevRowOpensOrTellsSomethingWholeOnTheScreen
         notices.seen.clear();
         userLog.lines.clear();
         DevDialogs modal;
-        std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         const auto opened = [&] {
             std::vector<wxTopLevelWindow*> windows;
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* window = dynamic_cast<wxTopLevelWindow*>(w))
-                    if (std::find(before.begin(), before.end(), w) == before.end() &&
+                    if (!before.wasThere(w) &&
                         dynamic_cast<InfoWindow*>(w) == nullptr && !w->IsBeingDeleted() && w->IsShownOnScreen())
                         windows.push_back(window);
             return windows;

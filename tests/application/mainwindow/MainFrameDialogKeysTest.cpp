@@ -12,6 +12,7 @@
 #include "support/MenuRows.h"
 #include "support/SampleK5Window.h"
 #include "support/ScreenInput.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <wx/bookctrl.h>
 #include <wx/msgdlg.h>
@@ -292,7 +293,7 @@ TEST_F(MainFrameDialogKeysTest, EscapeClosesHotKeyManagingAndTheHelpWindow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(MenuRows::pathOf(c.row));
-        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         const int item = MenuRows::rowId(frame->GetMenuBar(), c.row);
         ASSERT_NE(item, wxNOT_FOUND);
         command(item);
@@ -300,7 +301,7 @@ TEST_F(MainFrameDialogKeysTest, EscapeClosesHotKeyManagingAndTheHelpWindow)
         ASSERT_TRUE(EventPump::until(
             [&] {
                 for (wxWindow* w : wxTopLevelWindows)
-                    if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted() &&
+                    if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted() &&
                         static_cast<wxTopLevelWindow*>(w)->IsActive())
                         opened = static_cast<wxTopLevelWindow*>(w);
                 return opened != nullptr;

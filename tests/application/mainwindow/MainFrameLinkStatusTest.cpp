@@ -31,6 +31,7 @@
 #include "support/SampleK5Window.h"
 #include "support/ShippedGroupsK5Window.h"
 #include "support/ShownNotices.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <wx/dialog.h>
 #include <wx/filefn.h>
@@ -422,10 +423,10 @@ protected:
                std::to_string(ecuState());
     }
     // A window shown since the set was taken, not a notice.
-    static wxTopLevelWindow* newWindow(const std::set<wxWindow*>& before)
+    static wxTopLevelWindow* newWindow(const WindowsOpenedSince& before)
     {
         for (wxWindow* w : wxTopLevelWindows)
-            if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted() && dynamic_cast<InfoWindow*>(w) == nullptr)
+            if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted() && dynamic_cast<InfoWindow*>(w) == nullptr)
                 return dynamic_cast<wxTopLevelWindow*>(w);
         return nullptr;
     }
@@ -454,7 +455,7 @@ TEST_P(MainFrameLinkUnderWindowTest, TheEcuGoingAwayUnderTheWindowIsShownAndTold
 
     // Run from the event loop, so that a modal window is handled inside its own loop, and not
     // inside a yield, where the pumping below would run nothing.
-    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    const WindowsOpenedSince before;
     bool done = false;
     long long tookMs = -1;
     std::string seenThen;

@@ -51,6 +51,7 @@
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -134,7 +135,12 @@ void collect(wxMenu* menu, const wxString& path, std::vector<Item>& items)
 // What a chosen item may change, as the user sees it.
 struct Snapshot
 {
-    std::set<wxWindow*> windows;
+    // Known by weak references: a window that went can leave its address to a new one.
+    std::vector<wxWeakRef<wxWindow>> windows;
+    bool holds(const wxWindow* w) const
+    {
+        return std::any_of(windows.begin(), windows.end(), [w](const wxWeakRef<wxWindow>& was) { return was.get() == w; });
+    }
     size_t modals = 0;
     bool fullScreen = false;
     wxRect rect;
@@ -191,7 +197,7 @@ protected:
         Snapshot s;
         for (wxWindow* w : wxTopLevelWindows)
             if (w != frame.get() && w->IsShown() && !w->IsBeingDeleted())
-                s.windows.insert(w);
+                s.windows.emplace_back(w);
         s.modals = dialogs.titles.size();
         if (!frame)
             return s;
@@ -230,8 +236,8 @@ protected:
     static std::string changed(const Snapshot& before, const Snapshot& now)
     {
         std::string what;
-        for (wxWindow* w : now.windows)
-            if (!before.windows.count(w))
+        for (const wxWeakRef<wxWindow>& w : now.windows)
+            if (w && !before.holds(w.get()))
                 what += " window \"" + w->GetLabel().ToStdString() + "\"";
         if (now.modals > before.modals)
             what += " dialog";
@@ -324,7 +330,7 @@ protected:
         const auto opened = [&] {
             std::vector<wxWindow*> windows;
             for (wxWindow* w : wxTopLevelWindows)
-                if (w != frame.get() && w->IsShown() && !w->IsBeingDeleted() && !before.windows.count(w))
+                if (w != frame.get() && w->IsShown() && !w->IsBeingDeleted() && !before.holds(w))
                     windows.push_back(w);
             return windows;
         };

@@ -11,6 +11,7 @@
 
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <wx/dialog.h>
 #include <wx/ffile.h>
@@ -109,7 +110,7 @@ TEST_F(MainFrameSettingsLinkTest, EachSettingsWindowOpenedAndClosedUnsavedLeaves
         SCOPED_TRACE(r.row);
         const int item = menuItem(r.menu, r.row);
         ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
-        std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         bool modal = false;
         bool flowingWhileOpen = false;
         bool onlineWhileOpen = false;
@@ -129,7 +130,7 @@ TEST_F(MainFrameSettingsLinkTest, EachSettingsWindowOpenedAndClosedUnsavedLeaves
             // A window of its own: live data go on while it is open, then its close box.
             std::vector<wxWeakRef<wxWindow>> opened;
             for (wxWindow* window : wxTopLevelWindows)
-                if (before.count(window) == 0 && !window->IsBeingDeleted() && window->IsShown())
+                if (!before.wasThere(window) && !window->IsBeingDeleted() && window->IsShown())
                     opened.emplace_back(window);
             EXPECT_FALSE(opened.empty()) << "the row opens a window";
             onlineWhileOpen = online();

@@ -11,6 +11,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/MenuRows.h"
 #include "support/SampleK5Window.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/button.h>
@@ -207,7 +208,7 @@ protected:
     {
         SCOPED_TRACE(what);
         escaper.step = what;
-        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         const size_t modalsBefore = dialogs.ended.size();
         const int answeredBefore = dialogs.answered;
         const int tabBefore = mainTab();
@@ -216,7 +217,7 @@ protected:
         const auto newWindows = [&] {
             shown.clear();
             for (wxWindow* w : wxTopLevelWindows)
-                if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted())
                     if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
                         shown.push_back(tlw);
             return !shown.empty();

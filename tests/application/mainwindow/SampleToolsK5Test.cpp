@@ -16,6 +16,7 @@
 #include "support/LiveSymbolReadings.h"
 #include "support/SampleK5Window.h"
 #include "support/ShownNotices.h"
+#include "support/WindowsOpenedSince.h"
 
 #include <gtest/gtest.h>
 
@@ -101,13 +102,13 @@ protected:
             ADD_FAILURE() << "the item is greyed while connected";
             return nullptr;
         }
-        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         command(item);
         wxTopLevelWindow* shown = nullptr;
         EventPump::until(
             [&] {
                 for (wxWindow* w : wxTopLevelWindows)
-                    if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                    if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted())
                         shown = dynamic_cast<wxTopLevelWindow*>(w);
                 return shown != nullptr;
             },

@@ -12,6 +12,7 @@
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WindowsOpenedSince.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -272,13 +273,13 @@ protected:
                 int item = wxNOT_FOUND;
                 ASSERT_TRUE(EventPump::until([&] { return (item = menuItem(menu->name, entry.label)) != wxNOT_FOUND; },
                                              10000));
-                std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+                const WindowsOpenedSince before;
                 command(item);
                 wxWindow* shown = nullptr;
                 EXPECT_TRUE(EventPump::until(
                     [&] {
                         for (wxWindow* w : wxTopLevelWindows)
-                            if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                            if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted())
                                 shown = w;
                         return shown != nullptr;
                     },

@@ -11,6 +11,7 @@
 #include "support/SimulatorProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WindowsOpenedSince.h"
 #include "support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ protected:
     void open(const Row& row)
     {
         SCOPED_TRACE(row.what);
-        std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         const size_t modalsBefore = hook.shown.size();
         command(row.id);
         std::vector<wxWindow*> shown;
@@ -243,7 +244,7 @@ protected:
             [&] {
                 shown.clear();
                 for (wxWindow* w : wxTopLevelWindows)
-                    if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                    if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted())
                         shown.push_back(w);
                 return hook.shown.size() > modalsBefore || !shown.empty();
             },
