@@ -18,7 +18,7 @@
 
 namespace
 {
-const char* const kCommands[K5FirmwareInfoFetcher::COMMAND_COUNT] = {"Man", "mdv", "mdV", "mci", "bye", "Q", "S"};
+const char* const kCommands[K5FirmwareInfoFetcher::COMMAND_COUNT] = {"Man", "mdv", "mdV", "mdV", "mci", "bye", "Q", "S"};
 
 // Device answers are ISO-8859-1 text.
 wxString answerText(const TxData* answer)
@@ -54,6 +54,7 @@ IRecognizer* answerRecognizer(int index)
     case K5FirmwareInfoFetcher::CMD_COMPILATION_TIME:
         return new LengthRecognizer(16);
     case K5FirmwareInfoFetcher::CMD_VERSION:
+    case K5FirmwareInfoFetcher::CMD_VERSION_AGAIN:
         return new FirmwareVersionRecognizer();
     case K5FirmwareInfoFetcher::CMD_SERIAL:
         return new SerialRecognizer(12);
@@ -128,7 +129,7 @@ void K5FirmwareInfoFetcher::answerStep(uint8_t byte)
         return;
     if (!storeAnswer())
     {
-        Logger::logMessage(0, "%s in line:%d the answer to \"%s\" is no text: the line damaged it",
+        Logger::logMessage(0, "%s in line:%d the answer to \"%s\" cannot be the ECU's: the line damaged it",
                            __PRETTY_FUNCTION__, __LINE__, commandText(m_commandIndex));
         m_state = STATE_FAILED;
         return;
@@ -187,6 +188,15 @@ bool K5FirmwareInfoFetcher::storeAnswer()
         m_info->setCompilationTime(text);
         break;
     case CMD_VERSION:
+        m_firstVersion = text;
+        break;
+    case CMD_VERSION_AGAIN:
+        if (text != m_firstVersion)
+        {
+            Logger::logMessage(0, "%s the version read \"%s\", then \"%s\": the line damaged one", __PRETTY_FUNCTION__,
+                               static_cast<const char*>(m_firstVersion.utf8_str()), static_cast<const char*>(text.utf8_str()));
+            return false;
+        }
         m_info->setVersionString(text);
         break;
     case CMD_SERIAL:

@@ -2,6 +2,8 @@
 
 #include "ecu/eculink/CommunicationControllerClient.h"
 
+#include <wx/string.h>
+
 #include <memory>
 #include <vector>
 
@@ -10,11 +12,13 @@ class FirmwareInfoFetcherListener;
 class ResponseRecognizer;
 class TimeoutListener;
 
-// Reads the ECU's firmware identity with seven text commands, one after the other: "Man"
-// enters Man mode, "mdv", "mdV" and "mci" ask for compilation time, version and serial
-// number, "bye" leaves again, "Q" and "S" ask for signature and compile options. Each command
-// goes out only after a pass in which the line stayed quiet. Reports the identity
-// (FirmwareInfoFetcherListener) or a failure (TimeoutListener) from finish.
+// Reads the ECU's firmware identity with text commands, one after the other: "Man" enters Man
+// mode, "mdv", "mdV" and "mci" ask for compilation time, version and serial number, "bye"
+// leaves again, "Q" and "S" ask for signature and compile options. The version is asked twice
+// and must read alike: its answer carries no CRC, and one digit changed on a noisy line would
+// name a firmware the ECU does not run. Each command goes out only after a pass in which the
+// line stayed quiet. Reports the identity (FirmwareInfoFetcherListener) or a failure
+// (TimeoutListener) from finish.
 class K5FirmwareInfoFetcher : public CommunicationControllerClient
 {
 public:
@@ -32,11 +36,12 @@ public:
         CMD_MAN = 0,
         CMD_COMPILATION_TIME = 1,
         CMD_VERSION = 2,
-        CMD_SERIAL = 3,
-        CMD_BYE = 4,
-        CMD_SIGNATURE = 5,
-        CMD_OPTIONS = 6,
-        COMMAND_COUNT = 7
+        CMD_VERSION_AGAIN = 3,
+        CMD_SERIAL = 4,
+        CMD_BYE = 5,
+        CMD_SIGNATURE = 6,
+        CMD_OPTIONS = 7,
+        COMMAND_COUNT = 8
     };
 
     // The ECU needs a moment after each answer before it takes the next command.
@@ -62,8 +67,9 @@ public:
 private:
     void answerStep(uint8_t byte);
     void emptyReadStep();
-    // Stores what the current command's recogniser holds; false when too little came, or when
-    // the compilation time or the signature holds a byte that is no printable text.
+    // Stores what the current command's recogniser holds; false when too little came, when
+    // the compilation time or the signature holds a byte that is no printable text, or when the
+    // version read again differs.
     bool storeAnswer();
     void nextCommand();
 
@@ -74,4 +80,5 @@ private:
     FirmwareInfoFetcherListener* m_listener;
     TimeoutListener* m_timeoutListener;
     int m_busyBytes;
+    wxString m_firstVersion;
 };

@@ -18,12 +18,12 @@ using Persona = FirmwareIdentityPersona;
 
 namespace
 {
-const std::string kAllCommands = "ManmdvmdVmcibyeQS";
+const std::string kAllCommands = "ManmdvmdVmdVmcibyeQS";
 
 // The ECU's answer up to the byte that completes it.
 Persona::Bytes completeAnswer(int index)
 {
-    if (index == K5FirmwareInfoFetcher::CMD_VERSION)
+    if (index == K5FirmwareInfoFetcher::CMD_VERSION || index == K5FirmwareInfoFetcher::CMD_VERSION_AGAIN)
         return Persona::bytes(std::string("V") + Persona::kEcuVersion);
     return Persona::ecu().reply(K5FirmwareInfoFetcher::commandText(index));
 }
@@ -83,7 +83,7 @@ TEST(K5FirmwareInfoFetcherTest, ShortAndMissingAnswersOverTheLink)
         {"S of 25 bytes is stored", "S", Persona::bytes("Options-answer-of-25-byte"), true, kAllCommands,
          [](const FirmwareInfo& info) { EXPECT_EQ(info.getOptionsText(), "Options-answer-of-25-byte"); }},
         {"S of 23 bytes fails", "S", Persona::bytes("Options-answer-of-23-by"), false, kAllCommands, nullptr},
-        {"Q of 22 bytes fails", "Q", Persona::bytes("Signature-of-22-bytes-"), false, "ManmdvmdVmcibyeQ", nullptr},
+        {"Q of 22 bytes fails", "Q", Persona::bytes("Signature-of-22-bytes-"), false, "ManmdvmdVmdVmcibyeQ", nullptr},
         {"mdV noise after the version is dropped", "mdV", Persona::bytes("V1.1.09-beta-build\r\n"), true,
          kAllCommands,
          [](const FirmwareInfo& info) {
@@ -95,9 +95,9 @@ TEST(K5FirmwareInfoFetcherTest, ShortAndMissingAnswersOverTheLink)
         {"a Q of 26 bytes with bytes that are no text fails", "Q",
          {'K', '5', ' ', 's', 'a', 'm', 'p', 0xFC, 0x26, 0xDE, 0xFF, 'l', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a', 'r',
           'e', ' ', '1', '.', '4'},
-         false, "ManmdvmdVmcibyeQ", nullptr},
+         false, "ManmdvmdVmdVmcibyeQ", nullptr},
         {"a Q of 24 bytes with a control byte fails", "Q", Persona::bytes("Signature-of-24-\x01ytes-K5"), false,
-         "ManmdvmdVmcibyeQ", nullptr},
+         "ManmdvmdVmdVmcibyeQ", nullptr},
         {"an mdv with a byte that is no text fails", "mdv", Persona::bytes("2026-11-30 0\x8a:15"), false, "Manmdv",
          nullptr},
         {"a Q padded with blanks and NULs is the signature", "Q",
@@ -105,7 +105,7 @@ TEST(K5FirmwareInfoFetcherTest, ShortAndMissingAnswersOverTheLink)
           0, 0},
          true, kAllCommands,
          [](const FirmwareInfo& info) { EXPECT_TRUE(info.getSignature().StartsWith("K5 sample fw 1.4")); }},
-        {"no bye answer fails", "bye", {}, false, "ManmdvmdVmcibye", nullptr},
+        {"no bye answer fails", "bye", {}, false, "ManmdvmdVmdVmcibye", nullptr},
         {"a serial of the wrong form is still reported", "mci", Persona::bytes("no serial!!!"), true, kAllCommands,
          [](const FirmwareInfo& info) {
              EXPECT_EQ(info.getSerialNumber(), "UNKNOWN");
@@ -173,10 +173,11 @@ TEST(K5FirmwareInfoFetcherPassTest, HundredEmptyReadsEndTheWait)
         {K5FirmwareInfoFetcher::CMD_MAN, K5FirmwareInfoFetcher::STATE_WAIT_QUIET, 1},
         {K5FirmwareInfoFetcher::CMD_COMPILATION_TIME, K5FirmwareInfoFetcher::STATE_FAILED, 1},
         {K5FirmwareInfoFetcher::CMD_VERSION, K5FirmwareInfoFetcher::STATE_FAILED, 2},
-        {K5FirmwareInfoFetcher::CMD_SERIAL, K5FirmwareInfoFetcher::STATE_FAILED, 3},
-        {K5FirmwareInfoFetcher::CMD_BYE, K5FirmwareInfoFetcher::STATE_FAILED, 4},
-        {K5FirmwareInfoFetcher::CMD_SIGNATURE, K5FirmwareInfoFetcher::STATE_FAILED, 5},
-        {K5FirmwareInfoFetcher::CMD_OPTIONS, K5FirmwareInfoFetcher::STATE_FAILED, 6},
+        {K5FirmwareInfoFetcher::CMD_VERSION_AGAIN, K5FirmwareInfoFetcher::STATE_FAILED, 3},
+        {K5FirmwareInfoFetcher::CMD_SERIAL, K5FirmwareInfoFetcher::STATE_FAILED, 4},
+        {K5FirmwareInfoFetcher::CMD_BYE, K5FirmwareInfoFetcher::STATE_FAILED, 5},
+        {K5FirmwareInfoFetcher::CMD_SIGNATURE, K5FirmwareInfoFetcher::STATE_FAILED, 6},
+        {K5FirmwareInfoFetcher::CMD_OPTIONS, K5FirmwareInfoFetcher::STATE_FAILED, 7},
     };
     for (const auto& row : rows)
     {
@@ -214,4 +215,46 @@ TEST(K5FirmwareInfoFetcherPassTest, DeviceThatNeverStopsSendingFailsTheFetch)
     fetcher.finish();
     EXPECT_EQ(outcome.timeouts, 1);
     EXPECT_TRUE(outcome.fetched.empty());
+}
+
+// The version comes without a CRC: asked twice, two readings that differ are the line's damage
+// (a digit changed by one bit still reads as a version), and no identity is reported; alike,
+// that version is the ECU's.
+TEST(K5FirmwareInfoFetcherPassTest, TheVersionReadTwiceMustReadAlike)
+{
+    const struct
+    {
+        const char* again;
+        bool fetched;
+    } rows[] = {{"V1.4.00", true}, {"V1.4.10", false}, {"V1.5.00", false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.again);
+        Outcome outcome;
+        K5FirmwareInfoFetcher fetcher(&outcome, &outcome);
+        answerUpTo(fetcher, K5FirmwareInfoFetcher::CMD_VERSION);
+        EXPECT_EQ(pass(fetcher), Persona::bytes("mdV"));
+        passesWith(fetcher, Persona::bytes("V1.4.00"));
+        pass(fetcher);
+        EXPECT_EQ(pass(fetcher), Persona::bytes("mdV"));
+        passesWith(fetcher, Persona::bytes(row.again));
+        if (!row.fetched)
+        {
+            ASSERT_TRUE(fetcher.isFinished());
+            fetcher.finish();
+            EXPECT_EQ(outcome.timeouts, 1);
+            EXPECT_TRUE(outcome.fetched.empty());
+            continue;
+        }
+        for (int i = K5FirmwareInfoFetcher::CMD_SERIAL; i < K5FirmwareInfoFetcher::COMMAND_COUNT; ++i)
+        {
+            pass(fetcher);
+            pass(fetcher);
+            passesWith(fetcher, completeAnswer(i));
+        }
+        ASSERT_TRUE(fetcher.isFinished());
+        fetcher.finish();
+        ASSERT_EQ(outcome.fetched.size(), 1u);
+        EXPECT_EQ(outcome.fetched.at(0).getVersionString(), "1.4.00");
+    }
 }
