@@ -1,5 +1,7 @@
 #include "toolkit/bitmapcanvas/ScreenFit.h"
 
+#include "foundation/platform/FirstShowSize.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -157,10 +159,13 @@ void ScreenFit::fitContent(wxTopLevelWindow* window)
     if (window == nullptr)
         return;
     fitNow(window);
-    // The toolkit knows the size of a text for sure only once the window is on the screen. The
+    // The toolkit knows the size of a text for sure only once the window is on the screen. A
+    // first show waits for the window manager's answer, on a loaded machine past the next turn
+    // of the event loop: fitted again then, the window would keep the sizes it had before. The
     // room the manager's frame takes when it is learned is given back at every window's first
     // show, in one place for all of them (FirstShowSize).
-    window->CallAfter([window] { fitNow(window); });
+    FirstShowSize::whenOnScreen(window->GetHandle(),
+                                [window] { window->CallAfter([window] { fitNow(window); }); });
 }
 
 void ScreenFit::fitNow(wxTopLevelWindow* window)
