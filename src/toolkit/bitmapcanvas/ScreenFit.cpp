@@ -185,7 +185,12 @@ void ScreenFit::fitNow(wxTopLevelWindow* window)
                 continue;
             if (child->GetSizer() != nullptr)
             {
-                const wxSize inner = child->GetSizer()->GetMinSize() + child->GetSize() - child->GetClientSize();
+                // A scrolled area's scroll bars show while it is smaller than what it holds, as
+                // when the window is not fitted yet: the room they take then is no part of its need.
+                const wxSize frame = dynamic_cast<wxScrollHelperBase*>(child) != nullptr
+                                         ? child->GetWindowBorderSize()
+                                         : child->GetSize() - child->GetClientSize();
+                const wxSize inner = child->GetSizer()->GetMinSize() + frame;
                 client.IncTo(inner);
             }
             // A notebook asks for its largest page.
