@@ -105,6 +105,10 @@ void layOutAll(wxWindow* window)
     wxSizer* sizer = window->GetSizer();
     if (sizer != nullptr && client.x >= sizer->GetMinSize().x && client.y >= sizer->GetMinSize().y)
         window->Layout();
+    // A frame without a sizer gives its inside to its one part, which may still stand where
+    // the toolkit's first layout put it, at the stand-in size of a first show.
+    else if (sizer == nullptr && window->IsTopLevel())
+        window->Layout();
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel() && child->IsShown())
             layOutAll(child);
