@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace
 {
@@ -401,6 +402,32 @@ bool FirstShowSize::give(void* nativeWindow)
         return false;
     gtk_widget_size_allocate(widget, &allocation);
     return true;
+}
+
+namespace
+{
+void runOnMap(GtkWidget* widget, gpointer data)
+{
+    // Taken before the handler goes, and the work with it.
+    const std::function<void()> work = *static_cast<std::function<void()>*>(data);
+    g_signal_handlers_disconnect_by_data(widget, data);
+    work();
+}
+}
+
+void FirstShowSize::whenOnScreen(void* nativeWindow, std::function<void()> work)
+{
+    if (!work)
+        return;
+    auto* widget = static_cast<GtkWidget*>(nativeWindow);
+    if (widget == nullptr || !GTK_IS_WIDGET(widget) || gtk_widget_get_mapped(widget))
+    {
+        work();
+        return;
+    }
+    g_signal_connect_data(widget, "map", G_CALLBACK(runOnMap), new std::function<void()>(std::move(work)),
+                          [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+                          G_CONNECT_AFTER);
 }
 
 void FirstShowSize::install()

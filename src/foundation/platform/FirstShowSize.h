@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Under a window manager the toolkit realises a top-level window two pixels by one and holds
 // its first show back until the manager has told the size of its frame; the window is then
 // shown and laid out once at those two pixels by one: menu bars, tool bars, buttons and scroll
@@ -34,4 +36,8 @@ public:
     // and all, where it was placed. The native widget is wxWindow::GetHandle's; true when it
     // was laid out, false for one that is not a top-level window or was realised before.
     static bool give(void* nativeWindow);
+    // Runs the work once the toolkit has put the window on the screen (wxWindow::GetHandle's
+    // native widget): at once when it is there already, else when it is mapped, which at a
+    // first show waits for the manager's answer. Dropped when the window goes first.
+    static void whenOnScreen(void* nativeWindow, std::function<void()> work);
 };

@@ -1,5 +1,7 @@
 #include "toolkit/bitmapcanvas/ScreenFit.h"
 
+#include "foundation/platform/FirstShowSize.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -103,6 +105,10 @@ void layOutAll(wxWindow* window)
     wxSizer* sizer = window->GetSizer();
     if (sizer != nullptr && client.x >= sizer->GetMinSize().x && client.y >= sizer->GetMinSize().y)
         window->Layout();
+    // A frame without a sizer gives its inside to its one part, which may still stand where
+    // the toolkit's first layout put it, at the stand-in size of a first show.
+    else if (sizer == nullptr && window->IsTopLevel())
+        window->Layout();
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel() && child->IsShown())
             layOutAll(child);
@@ -157,10 +163,13 @@ void ScreenFit::fitContent(wxTopLevelWindow* window)
     if (window == nullptr)
         return;
     fitNow(window);
-    // The toolkit knows the size of a text for sure only once the window is on the screen. The
+    // The toolkit knows the size of a text for sure only once the window is on the screen. A
+    // first show waits for the window manager's answer, on a loaded machine past the next turn
+    // of the event loop: fitted again then, the window would keep the sizes it had before. The
     // room the manager's frame takes when it is learned is given back at every window's first
     // show, in one place for all of them (FirstShowSize).
-    window->CallAfter([window] { fitNow(window); });
+    FirstShowSize::whenOnScreen(window->GetHandle(),
+                                [window] { window->CallAfter([window] { fitNow(window); }); });
 }
 
 void ScreenFit::fitNow(wxTopLevelWindow* window)
@@ -180,7 +189,12 @@ void ScreenFit::fitNow(wxTopLevelWindow* window)
                 continue;
             if (child->GetSizer() != nullptr)
             {
-                const wxSize inner = child->GetSizer()->GetMinSize() + child->GetSize() - child->GetClientSize();
+                // A scrolled area's scroll bars show while it is smaller than what it holds, as
+                // when the window is not fitted yet: the room they take then is no part of its need.
+                const wxSize frame = dynamic_cast<wxScrollHelperBase*>(child) != nullptr
+                                         ? child->GetWindowBorderSize()
+                                         : child->GetSize() - child->GetClientSize();
+                const wxSize inner = child->GetSizer()->GetMinSize() + frame;
                 client.IncTo(inner);
             }
             // A notebook asks for its largest page.

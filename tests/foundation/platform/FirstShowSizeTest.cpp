@@ -557,3 +557,39 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeOtherFrameTest, ::testing::Values
                              return std::string(info.param.what);
                          });
 } // namespace
+
+// Work asked for once a window is on the screen: not while it waits for its first show, which
+// under a window manager waits for the manager's answer, however long the program's own events
+// take meanwhile; at its first map, with the window mapped then; at once for a window on the
+// screen already; never for a window that goes before it was shown.
+TEST_F(FirstShowSizeScreenTest, WorkForAWindowOnTheScreenWaitsForItsFirstMap)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Waited for", wxPoint(100, 100), wxSize(300, 200));
+    auto* widget = static_cast<GtkWidget*>(frame->GetHandle());
+    int runs = 0;
+    bool mappedAtRun = false;
+    FirstShowSize::whenOnScreen(widget, [&] {
+        ++runs;
+        mappedAtRun = gtk_widget_get_mapped(widget);
+    });
+    EventPump::forMs(200);
+    EXPECT_EQ(runs, 0) << "ran for a window never shown";
+    frame->Show();
+    EXPECT_TRUE(EventPump::until([&] { return runs > 0; }, 10000)) << "never ran";
+    EXPECT_TRUE(mappedAtRun) << "ran before the window was on the screen";
+    EventPump::forMs(200);
+    EXPECT_EQ(runs, 1) << "ran again at a later event";
+
+    int onScreen = 0;
+    FirstShowSize::whenOnScreen(widget, [&] { ++onScreen; });
+    EXPECT_EQ(onScreen, 1) << "waited although the window was on the screen";
+    frame->Destroy();
+    EventPump::forMs(20);
+
+    auto* gone = new wxFrame(nullptr, wxID_ANY, "Gone", wxPoint(100, 100), wxSize(300, 200));
+    int goneRuns = 0;
+    FirstShowSize::whenOnScreen(gone->GetHandle(), [&] { ++goneRuns; });
+    gone->Destroy();
+    EventPump::forMs(200);
+    EXPECT_EQ(goneRuns, 0);
+}
