@@ -35,6 +35,7 @@
 #include "support/ScreenInput.h"
 #include "support/StderrToFile.h"
 #include "support/WindowLookup.h"
+#include "support/WindowsOpenedSince.h"
 #include "support/XWindowOf.h"
 #include "support/XWindows.h"
 
@@ -787,7 +788,7 @@ protected:
     void open(int item, const std::string& what, Leaving leaving = BY_ESCAPE)
     {
         SCOPED_TRACE(what);
-        std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        const WindowsOpenedSince before;
         bool measured = false;
         const size_t boxesBefore = hook.boxTitles.size();
         hook.measure = [&](wxTopLevelWindow* w) {
@@ -813,7 +814,7 @@ protected:
             [&] {
                 shown.clear();
                 for (wxWindow* w : wxTopLevelWindows)
-                    if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                    if (!before.wasThere(w) && w->IsShown() && !w->IsBeingDeleted())
                         if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
                             shown.push_back(tlw);
                 return measured || !shown.empty();
