@@ -181,6 +181,17 @@ protected:
         return EventPump::until([&] { return dialog && dialog->getDownloadPanel()->IsShown(); }, ms);
     }
 
+    // The search a rescan started has listed the card and what its worker posted is handed on:
+    // a list landing after the test has put the dialog in its searching stage would end that
+    // stage before the event the test sends next.
+    bool rescanOver()
+    {
+        if (!listed() || !EventPump::until([&] { return device->idle(); }, 5000))
+            return false;
+        EventPump::forMs(100);
+        return true;
+    }
+
     bool idleAgain(int ms = 60000)
     {
         return EventPump::until([&] { return dialog && dialog->getStage() == SDCardDialog::STAGE_IDLE &&
@@ -428,6 +439,7 @@ TEST_F(SDCardDialogTest, LinkLostWhileIdleOrSearchingIsToldAndGivenBackOnce)
     // without giving back a second time what it no longer holds.
     click(panel->getRescan());
     EXPECT_TRUE(dialog->holdsLink());
+    ASSERT_TRUE(rescanOver());
     SDCardEvent started(0);
     started.setResult(1);
     dialog->GetEventHandler()->AddPendingEvent(started);
