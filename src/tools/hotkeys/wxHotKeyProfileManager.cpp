@@ -96,6 +96,8 @@ void wxHotKeyProfileManager::OnMenu(wxCommandEvent& event)
     }
     Logger::logMessage(0, "%s", "wxHotKeyProfileManager::OnMenu str=" + entry->second.title);
     auto* editor = new wxHotKeyManagerGUI(m_parent, "HotKey manager GUI");
-    editor->Show();
+    // Filled and fitted before it is shown: the window manager places it at the size it has,
+    // where a window that grew after its show could reach past the screen's edge.
     editor->LoadTarget(entry->second.title, entry->second.targetId);
+    editor->Show();
 }
