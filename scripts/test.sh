@@ -12,7 +12,10 @@
 # halves their build; the first builds its areas one source at a time, so a missing include
 # still shows there. The test programs are unity builds in every tree.
 # $TUNEBENCH_JOBS sets the parallel jobs of the builds (default: one per processor) and
-# $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors).
+# $TUNEBENCH_TEST_JOBS the tests run at once (default: eight for every five processors). No test
+# starts while the machine's load is above $TUNEBENCH_TEST_LOAD (default: one per processor), so
+# that beside other work, another copy of this command included, the tests that wait on windows
+# and timers are not starved.
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
 # Each suite of a test program is one CTest test; its program forks a process for each case.
@@ -29,6 +32,7 @@ export TUNEBENCH_JOBS="$jobs"
 # A test mostly waits on windows, timers and devices: at one test per processor the suites kept
 # about nine of fifteen processors busy.
 test_jobs="${TUNEBENCH_TEST_JOBS:-$(( (jobs * 8 + 4) / 5 ))}"
+test_load="${TUNEBENCH_TEST_LOAD:-$jobs}"
 
 "$root/scripts/install-deps.sh"
 . "$root/scripts/compiler-cache.sh"
@@ -66,7 +70,7 @@ run_suite() {
   fi
   echo "== $label: running the tests"
   if (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --output-on-failure -j"$test_jobs" --timeout 600 "$@") 2>&1 | tee "$log"; then
+        ctest --output-on-failure -j"$test_jobs" --test-load "$test_load" --timeout 600 "$@") 2>&1 | tee "$log"; then
     :
   else
     local failed="$dir/Testing/Temporary/LastTestsFailed.log"
@@ -82,7 +86,7 @@ run_suite() {
       rerun_env=(env "LSAN_OPTIONS=$LSAN_OPTIONS_RERUN")
     fi
     if ! (cd "$dir" && "${rerun_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --output-on-failure -j"$test_jobs" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
+            ctest --output-on-failure -j"$test_jobs" --test-load "$test_load" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
       echo "== $label: tests failed twice" >&2
       return 1
     fi
