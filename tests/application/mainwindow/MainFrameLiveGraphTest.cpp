@@ -550,6 +550,9 @@ TEST_F(MainFrameLiveGraphTest, AnOutageIsMarkedOnTheTimeRulerWhereTheRecordsCame
 
     // On the screen: the mark's colour in the ruler band at the column of that record, and
     // nowhere else along the ruler.
+    // The graph moves on with every live frame: what it was to paint is painted first, so that
+    // the picture shows the columns read here, and no frame is handled between the two.
+    shown->Update();
     const GraphColumn* column = nullptr;
     for (const GraphColumn* each : shown->getColumns())
         if (column == nullptr && each->recordIndex >= before)
