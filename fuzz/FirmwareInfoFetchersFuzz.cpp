@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(reports.fetched + reports.timeouts == 1);
     if (kind == 0)
     {
-        const std::string all = "ManmdvmdVmcibyeQS";
+        const std::string all = "ManmdvmdVmdVmcibyeQS";
         fuzzCheck(all.compare(0, sent.size(), sent) == 0);
         fuzzCheck(reports.fetched == 0 || sent == all);
     }
