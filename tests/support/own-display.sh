@@ -77,6 +77,8 @@ if [[ -n ${TUNEBENCH_OWN_DISPLAY_WM:-} ]]; then
     cat "$dir/wm.log" >&2
     exit 1
   fi
+  # A test of a manager that answers late holds it up for a while.
+  export TUNEBENCH_OWN_DISPLAY_WM_PID=$wm
 fi
 
 # A test that still runs shortly before CTest's time-out shows where its threads stand, so a

@@ -33,6 +33,8 @@ struct Settling
     wxSize guessed;
     bool outerX = false;
     bool outerY = false;
+    // Where the toolkit left it when it took a frame told after the show.
+    wxSize grownTo;
     // How often it was put back, and whether that is due when the pending events are handled.
     int restored = 0;
     bool restoreDue = false;
@@ -84,7 +86,10 @@ gboolean watchSettling(gpointer data)
         settling->shownAt = now;
     }
     wxTopLevelWindow* window = windowOf(widget);
-    const bool framed = window != nullptr && (window->GetSize() - window->GetClientSize()).y > 0;
+    // Framed as its last size event told: a frame the toolkit took since has its size event
+    // still to come.
+    const wxSize frame = window != nullptr ? window->GetSize() - window->GetClientSize() : wxSize();
+    const bool framed = frame.y > 0 && frame == settling->frame;
     if (now - settling->shownAt < kLongestUs && (!framed || now - settling->changedAt < kQuietUs))
         return G_SOURCE_CONTINUE;
     // The source ends with the data: it must not be removed twice.
@@ -207,14 +212,18 @@ wxSize workAreaOf(GtkWidget* widget)
 }
 
 // The window has just taken the manager's frame, larger by the growth than the one it was
-// sized with: its minimum keeps its inside.
+// sized with: its minimum keeps its inside, as it does at the window's next opening, where the
+// toolkit reckons with the right frame. None is larger than the work area: a minimum the screen
+// cannot hold keeps the window past its edge.
 void keepLeastInside(wxTopLevelWindow* window, const wxSize& area, const wxSize& growth)
 {
     wxSize least = window->GetMinSize();
     if (least.x > 0 && growth.x > 0)
-        least.x = std::max(least.x, std::min(least.x + growth.x, area.x));
+        least.x += growth.x;
     if (least.y > 0 && growth.y > 0)
-        least.y = std::max(least.y, std::min(least.y + growth.y, area.y));
+        least.y += growth.y;
+    least.x = std::min(least.x, area.x);
+    least.y = std::min(least.y, area.y);
     if (least != window->GetMinSize())
         window->SetMinSize(least);
 }
@@ -251,7 +260,8 @@ bool atGuessedInside(wxTopLevelWindow* window, const Settling& settling, const w
 {
     const wxSize inside = window->GetClientSize();
     const wxSize frame = window->GetSize() - inside;
-    return settling.kept && frame != settling.guessed && inside == settling.askedInside &&
+    return settling.kept && frame != settling.guessed &&
+           (inside == settling.askedInside || window->GetSize() == settling.grownTo) &&
            window->GetSize() != askedWithin(settling, frame, area);
 }
 
@@ -305,7 +315,11 @@ bool keepAskedSize(wxTopLevelWindow* window, Settling& settling, const wxSize& a
         const wxSize target = askedWithin(*still, frame, area);
         // The content's room is the inside it gets.
         still->had = target - frame;
+        const wxSize before = window->GetSize();
         window->SetSize(target);
+        // Held where it stands (by its minimum): its content is laid out there.
+        if (window->GetSize() == before)
+            window->SendSizeEvent();
     });
     return true;
 }
@@ -363,6 +377,15 @@ public:
         {
             endSettling(widget);
             return Event_Skip;
+        }
+        // The frame told after the toolkit stopped waiting for it and showed the window with the
+        // one it guessed: the toolkit grows the window by the difference, and its minimum, which
+        // so keeps its inside as above, but past the work area for a window that filled it.
+        if (frame != settling->frame)
+        {
+            keepLeastInside(window, area, wxSize());
+            settling->frame = frame;
+            settling->grownTo = window->GetSize();
         }
         if (keepAskedSize(window, *settling, area))
             return Event_Processed;

@@ -22,6 +22,9 @@
 
 #include <gtk/gtk.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -382,6 +385,118 @@ TEST_F(FirstShowSizeScreenTest, AWindowAsLargeAsTheWorkAreaStaysWithinIt)
     frame->Destroy();
     EventPump::forMs(20);
 }
+
+// Holds the window manager up, as a loaded machine does, until it goes.
+class HeldManager
+{
+public:
+    HeldManager()
+    {
+        const char* pid = std::getenv("TUNEBENCH_OWN_DISPLAY_WM_PID");
+        m_pid = pid != nullptr ? std::atoi(pid) : 0;
+        if (m_pid > 0 && kill(m_pid, SIGSTOP) != 0)
+            m_pid = 0;
+    }
+    ~HeldManager() { release(); }
+    bool held() const { return m_pid > 0; }
+    void release()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+std::string sizeText(const wxSize& size)
+{
+    return std::to_string(size.x) + " x " + std::to_string(size.y);
+}
+
+struct LateFrameCase
+{
+    const char* what;
+    // Its outer size: as large as the work area, or the size its code gives it.
+    bool fillsTheWorkArea;
+    wxSize size;
+    // That size is its minimum too, as for a window fitted to its content.
+    bool sizeIsMinimum;
+    // The manager tells the frame in time, or late.
+    bool late;
+};
+
+void PrintTo(const LateFrameCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const LateFrameCase kLateFrameCases[] = {
+    {"AsLargeAsTheWorkAreaAndAtLeastThat", true, wxSize(), true, true},
+    {"AsLargeAsTheWorkArea", true, wxSize(), false, true},
+    {"SizedByItsCodeAndAtLeastThat", false, wxSize(500, 350), true, true},
+    {"SizedByItsCode", false, wxSize(500, 350), false, true},
+    {"AsLargeAsTheWorkAreaAndAtLeastThatInTime", true, wxSize(), true, false},
+    {"AsLargeAsTheWorkAreaInTime", true, wxSize(), false, false},
+    {"SizedByItsCodeAndAtLeastThatInTime", false, wxSize(500, 350), true, false},
+    {"SizedByItsCodeInTime", false, wxSize(500, 350), false, false},
+};
+
+class FirstShowSizeLateFrameTest : public ::testing::TestWithParam<LateFrameCase>
+{
+protected:
+    void SetUp() override { FirstShowSize::install(); }
+};
+
+// The manager tells the frame only after the toolkit has stopped waiting for it and shown the
+// window with the frame it guessed, as on a loaded machine: the window opens as when it is told
+// in time, at the size its code gave it (the inside, where that is its minimum too), within the
+// work area, and so does its minimum; the content takes the inside.
+TEST_P(FirstShowSizeLateFrameTest, TheWindowOpensAtItsSizeWithinTheWorkAreaWhetherTheFrameIsToldInTimeOrLate)
+{
+    const LateFrameCase& c = GetParam();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize size = c.fillsTheWorkArea ? wxSize(400, area.height) : c.size;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Told late", area.GetPosition(), size);
+    auto* content = new wxPanel(frame);
+    content->SetMinSize(wxSize(300, c.fillsTheWorkArea ? area.height + 200 : 200));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(content, 1, wxEXPAND);
+    frame->SetSizer(top);
+    if (c.sizeIsMinimum)
+        frame->SetMinSize(frame->GetSize());
+    if (c.late)
+    {
+        HeldManager manager;
+        ASSERT_TRUE(manager.held()) << "no window manager to hold";
+        frame->Show();
+        // Past the toolkit's wait for the frame.
+        EventPump::forMs(1500);
+        manager.release();
+    }
+    else
+        frame->Show();
+    ASSERT_TRUE(EventPump::until([&] { return (frame->GetSize() - frame->GetClientSize()).y > 0; }, 10000))
+        << "the window manager framed nothing";
+    EventPump::until([&] { return !FirstShowSize::settling(frame->GetHandle()); }, 10000);
+    EventPump::forMs(1000);
+    // A minimum keeps its inside, as at the window's next opening, within the work area.
+    const wxSize framed = frame->GetSize() - frame->GetClientSize();
+    const wxSize expected = c.sizeIsMinimum
+                                ? wxSize(std::min(size.x + framed.x, area.width), std::min(size.y + framed.y, area.height))
+                                : size;
+    EXPECT_EQ(sizeText(frame->GetSize()), sizeText(expected));
+    EXPECT_LE(frame->GetMinSize().y, area.height);
+    EXPECT_EQ(sizeText(content->GetSize()), sizeText(frame->GetClientSize()));
+    frame->Destroy();
+    EventPump::forMs(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstShowSizeLateFrameTest, ::testing::ValuesIn(kLateFrameCases),
+                         [](const ::testing::TestParamInfo<LateFrameCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // Larger than its content, as a size the program restores: it keeps that outer size.
 TEST_F(FirstShowSizeScreenTest, AWindowLargerThanItsContentKeepsItsOuterSize)
