@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -583,6 +584,8 @@ int LogHistoryMgr::boundLiveLocked()
 
 void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
 {
+    // Its pages, channels and derived values are all read by the global description's symbols.
+    std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
     const int type = packet.getType();
     if (isPagePacket(type))
     {

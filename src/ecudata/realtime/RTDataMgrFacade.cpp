@@ -1,12 +1,15 @@
 #include "ecudata/realtime/RTDataMgrFacade.h"
 
 #include "foundation/common/Logger.h"
+#include "formats/description/MTConfigData.h"
 #include "ecu/eculink/VORUPacket.h"
 #include "ecu/eculink/Voru.h"
 #include "ecudata/realtime/RT2ViewerConverter.h"
 #include "ecudata/realtime/RTDataInputBase.h"
 #include "ecudata/realtime/RTDataInputVORU.h"
 #include "ecudata/realtime/RTDataViewerBase.h"
+
+#include <mutex>
 
 wxIMPLEMENT_DYNAMIC_CLASS(RTDataMgrFacade, RTDataMgrBase);
 
@@ -149,6 +152,7 @@ bool RTDataMgrFacade::onPacket(const VORUPacket& packet)
         return false;
     }
     purgeViewers();
+    std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
     return input->prepareAndDecode(packet);
 }
 

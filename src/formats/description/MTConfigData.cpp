@@ -30,6 +30,12 @@ MTConfigData* MTConfigData::getGlobal()
     return g_global;
 }
 
+std::recursive_mutex& MTConfigData::globalChange()
+{
+    static std::recursive_mutex change;
+    return change;
+}
+
 MTConfigData* MTConfigData::createGlobal()
 {
     g_global = new MTConfigData;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     virtual ~MTConfigData();
 
     static MTConfigData* getGlobal();
+    // The link reads a firmware's description into the global container on its own thread,
+    // while live frames go on being decoded by the symbols held there: each holds this
+    // meanwhile, so that no frame is decoded by symbols being freed or half read in.
+    static std::recursive_mutex& globalChange();
     // A new empty container becomes the global one; the previous one is left to its holders.
     static MTConfigData* createGlobal();
     static void destroyGlobal();

@@ -2,6 +2,7 @@
 #include "foundation/common/LiveValue.h"
 #include "ecudata/realtime/RTDataMgrFacade.h"
 #include "ecudata/realtime/RTDataViewerBase.h"
+#include "formats/description/MTConfigData.h"
 
 #include "LiveDataTestSupport.h"
 #include "support/LogCapture.h"
@@ -10,8 +11,10 @@
 
 #include <wx/stopwatch.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -193,6 +196,56 @@ TEST_F(RTDataMgrFacadeTest, FrameReachesTheViewersWithItsRequestedAndCalculatedN
     EXPECT_DOUBLE_EQ(pushed["rpm"], 1000.0);
     EXPECT_DOUBLE_EQ(pushed["rpmTwice"], 2002.0);
     EXPECT_DOUBLE_EQ(full["map"], 0.0) << "the full map has the whole page";
+}
+
+// The link reads a firmware's description anew on its own thread, holding the description's
+// change lock, while frames go on being decoded on the GUI thread: no frame is decoded by
+// symbols being freed or half read in, and every frame is decoded whole by one description.
+TEST_F(RTDataMgrFacadeTest, FramesDecodedWhileTheDescriptionIsReadAnewOnAnotherThreadUseOneWholeDescription)
+{
+    NamesViewer viewer(manager, {"rpm", "rpmTwice"});
+    manager.registerViewer(&viewer);
+    std::atomic<bool> done{false};
+    std::atomic<int> readings{0};
+    std::thread link([&] {
+        while (!done)
+        {
+            std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
+            table.clear();
+            addChannel(table, "rpm", 0, 2);
+            addChannel(table, "map", 2, 1);
+            addCalculated(table, "rpmPlus", "{rpm + 1}");
+            addCalculated(table, "rpmTwice", "{rpmPlus * 2}");
+            dependencies(table);
+            ++readings;
+        }
+    });
+    int decoded = 0;
+    bool whole = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (whole && (std::chrono::steady_clock::now() < until || readings < 20))
+    {
+        const uint16_t rpm = static_cast<uint16_t>(1000 + decoded % 1000);
+        if (manager.onPacket(frame(rpm)))
+        {
+            manager.notifyViewers();
+            ++decoded;
+        }
+        if (!viewer.pushes.empty())
+        {
+            DoubleHash pushed = viewer.pushes.back();
+            if (pushed.count("rpmTwice") != 0 && pushed["rpmTwice"] != 2.0 * (pushed["rpm"] + 1))
+            {
+                ADD_FAILURE() << "frame " << decoded << ": rpm " << pushed["rpm"] << ", rpmTwice " << pushed["rpmTwice"];
+                whole = false;
+            }
+            viewer.pushes.clear();
+        }
+    }
+    done = true;
+    link.join();
+    EXPECT_GT(decoded, 20);
+    EXPECT_GE(readings.load(), 20);
 }
 
 TEST_F(RTDataMgrFacadeTest, PacketOfAnotherTypeIsRefusedWithoutAPurge)
