@@ -38,8 +38,6 @@
 
 #include <wx/thread.h>
 
-#include <mutex>
-
 wxDEFINE_EVENT(wxEVT_QDC_START_TIMER, wxCommandEvent);
 
 bool QuorDeviceController::s_collectingPages = false;
@@ -762,7 +760,6 @@ bool QuorDeviceController::parseDescription()
             return false;
         // From here the page layout is the new firmware's, whole only once it synchronised.
         m_syncPending = true;
-        std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
         return MTConfigHelper::parseMTConfigData(firmware, MTConfigData::getGlobal(), true);
     }
     catch (const ParserException& e)

@@ -151,8 +151,9 @@ bool RTDataMgrFacade::onPacket(const VORUPacket& packet)
                            type);
         return false;
     }
-    purgeViewers();
+    // The viewers' names are looked up in the description too.
     std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
+    purgeViewers();
     return input->prepareAndDecode(packet);
 }
 

@@ -45,9 +45,9 @@ public:
     virtual ~MTConfigData();
 
     static MTConfigData* getGlobal();
-    // The link reads a firmware's description into the global container on its own thread,
-    // while live frames go on being decoded by the symbols held there: each holds this
-    // meanwhile, so that no frame is decoded by symbols being freed or half read in.
+    // Held by every reading of a description into the global container (the link reads one on
+    // its own thread) and by a live decoder while it decodes a frame by the symbols held there,
+    // so that no frame is decoded by symbols being freed or half read in.
     static std::recursive_mutex& globalChange();
     // A new empty container becomes the global one; the previous one is left to its holders.
     static MTConfigData* createGlobal();

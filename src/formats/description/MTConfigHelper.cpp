@@ -15,6 +15,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <mutex>
+
 wxDEFINE_EVENT(wxEVT_MTCONFIG_LOADED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_MTCONFIG_NOT_FOUND, wxThreadEvent);
 
@@ -48,6 +50,10 @@ bool MTConfigHelper::parseMTConfigData(const FirmwareInfo& info, MTConfigData* d
     const bool global = !data || data == MTConfigData::getGlobal();
     if (!data)
         data = MTConfigData::getGlobal();
+    // The link reads the global description on its own thread, the GUI when a log is opened.
+    std::unique_lock<std::recursive_mutex> change(MTConfigData::globalChange(), std::defer_lock);
+    if (global)
+        change.lock();
     Logger::logMessage(0, "MTConfigHelper::parseMTConfigData() START");
     if (!data)
         return false;

@@ -106,12 +106,17 @@ class RTDataMgrFacadeTest : public testing::Test
 protected:
     RTDataMgrFacadeTest() : manager(&table), input(&table, &full)
     {
+        describe();
+        manager.setInput(&input);
+    }
+
+    void describe()
+    {
         addChannel(table, "rpm", 0, 2);
         addChannel(table, "map", 2, 1);
         addCalculated(table, "rpmPlus", "{rpm + 1}");
         addCalculated(table, "rpmTwice", "{rpmPlus * 2}");
         dependencies(table);
-        manager.setInput(&input);
     }
 
     static VORUPacket frame(uint16_t rpm, uint8_t map = 0)
@@ -212,11 +217,7 @@ TEST_F(RTDataMgrFacadeTest, FramesDecodedWhileTheDescriptionIsReadAnewOnAnotherT
         {
             std::lock_guard<std::recursive_mutex> change(MTConfigData::globalChange());
             table.clear();
-            addChannel(table, "rpm", 0, 2);
-            addChannel(table, "map", 2, 1);
-            addCalculated(table, "rpmPlus", "{rpm + 1}");
-            addCalculated(table, "rpmTwice", "{rpmPlus * 2}");
-            dependencies(table);
+            describe();
             ++readings;
         }
     });
