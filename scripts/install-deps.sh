@@ -2,6 +2,13 @@
 # Installs the Debian packages the build, the programs and the tests need, when missing.
 set -euo pipefail
 
+# Two copies of the test command started together on a fresh machine would both install, and the
+# second would fail on apt's lock: one copy installs while the other waits, then finds all there.
+if [ -z "${TUNEBENCH_DEPS_LOCKED:-}" ] && command -v flock >/dev/null 2>&1; then
+  export TUNEBENCH_DEPS_LOCKED=1
+  exec flock "${TMPDIR:-/tmp}/tunebench-install-deps.lock" "$0" "$@"
+fi
+
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libexpat1-dev
@@ -38,5 +45,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Other users of apt (an upgrade running by itself) are waited for too.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -qq
+"${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
