@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -38,8 +39,10 @@ struct Settling
     // How often it was put back, and whether that is due when the pending events are handled.
     int restored = 0;
     bool restoreDue = false;
-    // When it was first on the screen, and when it last changed size (µs).
+    // When it was first on the screen, when the manager was first seen to have told its frame,
+    // and when it last changed size (µs).
     gint64 shownAt = 0;
+    gint64 toldAt = 0;
     gint64 changedAt = 0;
     guint watch = 0;
 };
@@ -53,6 +56,36 @@ const char* const kSettlingKey = "tunebench-first-show-settling";
 constexpr gint64 kQuietUs = 500 * 1000;
 constexpr gint64 kLongestUs = 3000 * 1000;
 constexpr guint kWatchMs = 100;
+// A loaded machine's manager can tell the frame seconds after the show; the toolkit then grows
+// the window by it, however long after. A manager that never does is given up on after this.
+constexpr gint64 kLongestUntoldUs = 30 * 1000 * 1000;
+
+// Whether the window manager tells frames at all, and whether it has told this window's: until
+// then the frame the window has is the toolkit's guess, whatever its size.
+bool managerTellsFrames(GtkWidget* widget)
+{
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
+        return false;
+    return gdk_x11_screen_supports_net_wm_hint(gtk_widget_get_screen(widget),
+                                               gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) != FALSE;
+}
+
+bool frameTold(GtkWidget* widget)
+{
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (native == nullptr)
+        return false;
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    const bool found = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4, FALSE, &type, &format,
+                                        &length, &data) != FALSE;
+    g_free(data);
+    return found && length > 0;
+}
 
 wxTopLevelWindow* windowOf(GtkWidget* widget)
 {
@@ -85,12 +118,25 @@ gboolean watchSettling(gpointer data)
             return G_SOURCE_CONTINUE;
         settling->shownAt = now;
     }
+    // The frame the manager told is taken by the toolkit as its notice of it is handled: quiet
+    // is counted from the moment it was seen told.
+    if (settling->toldAt == 0)
+    {
+        if (!managerTellsFrames(widget) || frameTold(widget))
+            settling->toldAt = now;
+        else if (now - settling->shownAt < kLongestUntoldUs)
+            return G_SOURCE_CONTINUE;
+        else
+            settling->toldAt = now;
+    }
     wxTopLevelWindow* window = windowOf(widget);
     // Framed as its last size event told: a frame the toolkit took since has its size event
     // still to come.
     const wxSize frame = window != nullptr ? window->GetSize() - window->GetClientSize() : wxSize();
     const bool framed = frame.y > 0 && frame == settling->frame;
-    if (now - settling->shownAt < kLongestUs && (!framed || now - settling->changedAt < kQuietUs))
+    const gint64 quietSince = std::max(settling->changedAt, settling->toldAt);
+    if (now - std::max(settling->shownAt, settling->toldAt) < kLongestUs &&
+        (!framed || now - quietSince < kQuietUs))
         return G_SOURCE_CONTINUE;
     // The source ends with the data: it must not be removed twice.
     settling->watch = 0;

@@ -7,6 +7,7 @@
 #include "foundation/platform/FirstShowSize.h"
 
 #include "support/EventPump.h"
+#include "support/HeldWindowManager.h"
 #include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/XWindowOf.h"
@@ -22,8 +23,6 @@
 
 #include <gtk/gtk.h>
 
-#include <signal.h>
-#include <sys/types.h>
 
 #include <algorithm>
 #include <climits>
@@ -386,30 +385,6 @@ TEST_F(FirstShowSizeScreenTest, AWindowAsLargeAsTheWorkAreaStaysWithinIt)
     EventPump::forMs(20);
 }
 
-// Holds the window manager up, as a loaded machine does, until it goes.
-class HeldManager
-{
-public:
-    HeldManager()
-    {
-        const char* pid = std::getenv("TUNEBENCH_OWN_DISPLAY_WM_PID");
-        m_pid = pid != nullptr ? std::atoi(pid) : 0;
-        if (m_pid > 0 && kill(m_pid, SIGSTOP) != 0)
-            m_pid = 0;
-    }
-    ~HeldManager() { release(); }
-    bool held() const { return m_pid > 0; }
-    void release()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGCONT);
-        m_pid = 0;
-    }
-
-private:
-    pid_t m_pid = 0;
-};
-
 std::string sizeText(const wxSize& size)
 {
     return std::to_string(size.x) + " x " + std::to_string(size.y);
@@ -423,8 +398,9 @@ struct LateFrameCase
     wxSize size;
     // That size is its minimum too, as for a window fitted to its content.
     bool sizeIsMinimum;
-    // The manager tells the frame in time, or late.
-    bool late;
+    // How long after the show the manager tells the frame: in time (0), after the toolkit
+    // stopped waiting for it, or seconds after that, as a loaded machine's manager can.
+    int heldMs;
 };
 
 void PrintTo(const LateFrameCase& c, std::ostream* os)
@@ -433,14 +409,18 @@ void PrintTo(const LateFrameCase& c, std::ostream* os)
 }
 
 const LateFrameCase kLateFrameCases[] = {
-    {"AsLargeAsTheWorkAreaAndAtLeastThat", true, wxSize(), true, true},
-    {"AsLargeAsTheWorkArea", true, wxSize(), false, true},
-    {"SizedByItsCodeAndAtLeastThat", false, wxSize(500, 350), true, true},
-    {"SizedByItsCode", false, wxSize(500, 350), false, true},
-    {"AsLargeAsTheWorkAreaAndAtLeastThatInTime", true, wxSize(), true, false},
-    {"AsLargeAsTheWorkAreaInTime", true, wxSize(), false, false},
-    {"SizedByItsCodeAndAtLeastThatInTime", false, wxSize(500, 350), true, false},
-    {"SizedByItsCodeInTime", false, wxSize(500, 350), false, false},
+    {"AsLargeAsTheWorkAreaAndAtLeastThat", true, wxSize(), true, 1500},
+    {"AsLargeAsTheWorkArea", true, wxSize(), false, 1500},
+    {"SizedByItsCodeAndAtLeastThat", false, wxSize(500, 350), true, 1500},
+    {"SizedByItsCode", false, wxSize(500, 350), false, 1500},
+    {"AsLargeAsTheWorkAreaAndAtLeastThatSecondsLate", true, wxSize(), true, 4500},
+    {"AsLargeAsTheWorkAreaSecondsLate", true, wxSize(), false, 4500},
+    {"SizedByItsCodeAndAtLeastThatSecondsLate", false, wxSize(500, 350), true, 4500},
+    {"SizedByItsCodeSecondsLate", false, wxSize(500, 350), false, 4500},
+    {"AsLargeAsTheWorkAreaAndAtLeastThatInTime", true, wxSize(), true, 0},
+    {"AsLargeAsTheWorkAreaInTime", true, wxSize(), false, 0},
+    {"SizedByItsCodeAndAtLeastThatInTime", false, wxSize(500, 350), true, 0},
+    {"SizedByItsCodeInTime", false, wxSize(500, 350), false, 0},
 };
 
 class FirstShowSizeLateFrameTest : public ::testing::TestWithParam<LateFrameCase>
@@ -450,7 +430,8 @@ protected:
 };
 
 // The manager tells the frame only after the toolkit has stopped waiting for it and shown the
-// window with the frame it guessed, as on a loaded machine: the window opens as when it is told
+// window with the frame it guessed, as on a loaded machine, even seconds after the show: the
+// window opens as when it is told
 // in time, at the size its code gave it (the inside, where that is its minimum too), within the
 // work area, and so does its minimum; the content takes the inside.
 TEST_P(FirstShowSizeLateFrameTest, TheWindowOpensAtItsSizeWithinTheWorkAreaWhetherTheFrameIsToldInTimeOrLate)
@@ -466,13 +447,12 @@ TEST_P(FirstShowSizeLateFrameTest, TheWindowOpensAtItsSizeWithinTheWorkAreaWheth
     frame->SetSizer(top);
     if (c.sizeIsMinimum)
         frame->SetMinSize(frame->GetSize());
-    if (c.late)
+    if (c.heldMs > 0)
     {
-        HeldManager manager;
+        HeldWindowManager manager;
         ASSERT_TRUE(manager.held()) << "no window manager to hold";
         frame->Show();
-        // Past the toolkit's wait for the frame.
-        EventPump::forMs(1500);
+        EventPump::forMs(c.heldMs);
         manager.release();
     }
     else
