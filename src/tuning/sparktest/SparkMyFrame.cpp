@@ -27,7 +27,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -127,6 +126,8 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
     }
     // The build field as wide as its text, the first taking the rest; the window wide
     // enough for both.
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_notebook, 1, wxEXPAND);
     if (wxStatusBar* bar = GetStatusBar())
     {
         const int margins = 40;
@@ -134,8 +135,12 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
         const int widths[] = {-1, build};
         bar->SetStatusWidths(2, widths);
         const int first = bar->GetTextExtent(bar->GetStatusText(0)).x + margins;
-        SetMinSize(wxSize(std::max(GetMinSize().x, first + build), GetMinSize().y));
+        top->SetMinSize(wxSize(first + build, -1));
     }
+    // Sized by its inside, which its pages and the status fields decide: an outer size would
+    // leave the inside to the frame the toolkit guesses before the window manager tells it, and
+    // the window would open larger the first time than after.
+    SetSizerAndFit(top);
 }
 
 SparkMyFrame::~SparkMyFrame()
