@@ -124,10 +124,10 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
         SetStatusText(_("No sound card found."), 0);
         text->AppendText(AudioController::noSoundCardText() + "\n");
     }
-    // The build field as wide as its text, the first taking the rest; the window wide
-    // enough for both.
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_notebook, 1, wxEXPAND);
+    // The build field as wide as its text, the first taking the rest; the window wide
+    // enough for both.
     if (wxStatusBar* bar = GetStatusBar())
     {
         const int margins = 40;

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>

@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -34,11 +35,12 @@ Opening openTester(bool late)
     auto* tester = new SparkMyFrame(nullptr, "Spark Tester");
     Opening opened;
     {
-        HeldWindowManager manager;
+        std::optional<HeldWindowManager> manager;
         if (late)
-            EXPECT_TRUE(manager.held()) << "no window manager to hold";
-        else
-            manager.release();
+        {
+            manager.emplace();
+            EXPECT_TRUE(manager->held()) << "no window manager to hold";
+        }
         tester->Show();
         ScreenFit::fitContent(tester);
         // Past the toolkit's wait for the frame.
